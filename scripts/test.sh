@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh || exit 1
+bash scripts/build.sh || exit 1
+
+status=0
+
+echo "== native tests (ctest)"
+ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
+
+echo "== web tests (vitest)"
+mkdir -p test-results
+rm -f test-results/vitest-engine.json
+npx vitest run --reporter=default --reporter=json --outputFile.json=test-results/vitest-engine.json || status=1
+node scripts/web-test-summary.mjs test-results/vitest-engine.json || status=1
+
+exit $status

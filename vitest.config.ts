@@ -1,0 +1,14 @@
+import { defineConfig } from 'vitest/config';
+
+// Plain-Node unit tests: the engine (store, modes, management), the shell's
+// framework-free services and the build-time tools.
+export default defineConfig({
+  test: {
+    include: ['web/**/*.spec.ts', 'tools/**/*.spec.ts'],
+    exclude: ['web/**/*.ng.spec.ts', 'node_modules/**'],
+    environment: 'node',
+    globals: true,
+    testTimeout: 60_000,
+    pool: 'threads',
+  },
+});
