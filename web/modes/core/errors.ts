@@ -1,0 +1,73 @@
+export type ErrorDetails = Record<string, unknown>;
+
+/** Translates a key of the shared namespace with parameters. */
+export type Translator = (key: string, params: ErrorDetails) => string;
+
+/** A condition a screen can produce; the message is a translation key. */
+export class PelCoreError extends Error {
+  constructor(
+    key: string,
+    readonly details: ErrorDetails = {},
+  ) {
+    super(key);
+    this.name = new.target.name;
+  }
+
+  override toString(): string {
+    return `${this.message} (${JSON.stringify(this.details)})`;
+  }
+
+  translatedMessage(translate: Translator): string {
+    return translate(this.message, this.details);
+  }
+}
+
+export class InvalidTournamentStateError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-INVALID_TOURNAMENT_STATE';
+  constructor(state: string) {
+    super(InvalidTournamentStateError.KEY, { state });
+  }
+}
+
+export class LateCheckInNotPossibleError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-LATE_CHECK_IN_NOT_POSSIBLE';
+  constructor() {
+    super(LateCheckInNotPossibleError.KEY, { message: 'Check-in is not possible anymore' });
+  }
+}
+
+export class NotEnoughEntriesError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-NOT_ENOUGH_ENTRIES';
+  constructor(disciplineName: string, disciplineShortName: string) {
+    super(NotEnoughEntriesError.KEY, { disciplineName, disciplineShortName });
+  }
+}
+
+export class NoNewRoundPossibleError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-NO_NEW_ROUND_POSSIBLE';
+  constructor() {
+    super(NoNewRoundPossibleError.KEY, {});
+  }
+}
+
+export class InvalidPouleSizeError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-INVALID_POULE_SIZE';
+  constructor(pouleName: string | null | undefined, count: number) {
+    super(InvalidPouleSizeError.KEY, { pouleName: pouleName ?? '?', count });
+  }
+}
+
+export class InvalidPoulesEntryCountError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-INVALID_POULES_ENTRY_COUNT';
+  constructor(count: number) {
+    super(InvalidPoulesEntryCountError.KEY, { count });
+  }
+}
+
+/** A name outside a closed set of names reached a choice over that set. */
+export class UnreachableCaseError extends Error {
+  constructor(value: unknown) {
+    super('Unreachable case: ' + JSON.stringify(value));
+    this.name = 'UnreachableCaseError';
+  }
+}
