@@ -1,0 +1,52 @@
+import type { EntryId } from '../core';
+
+/** Symmetric counts over a fixed set of ids, the diagonal included. */
+export class PairMatrix {
+  private index = new Map<EntryId, number>();
+  private ids: EntryId[] = [];
+  private cells = new Float64Array(0);
+
+  constructor(ids: readonly EntryId[] = []) {
+    this.clear(ids);
+  }
+
+  clear(ids: readonly EntryId[]): void {
+    this.ids = [...new Set(ids)];
+    this.index = new Map(this.ids.map((id, i) => [id, i]));
+    this.cells = new Float64Array(this.ids.length * this.ids.length);
+  }
+
+  exists(a: EntryId, b: EntryId): boolean {
+    return this.index.has(a) && this.index.has(b);
+  }
+
+  increment(a: EntryId, b: EntryId): void {
+    this.set(a, b, this.get(a, b) + 1);
+  }
+
+  set(a: EntryId, b: EntryId, value: number): void {
+    const i = this.position(a);
+    const j = this.position(b);
+    const n = this.ids.length;
+    this.cells[i * n + j] = value;
+    this.cells[j * n + i] = value;
+  }
+
+  get(a: EntryId, b: EntryId): number {
+    return this.cells[this.position(a) * this.ids.length + this.position(b)] as number;
+  }
+
+  /** a's counts in the order of the set; empty for an id outside it. */
+  getRow(a: EntryId): number[] {
+    const i = this.index.get(a);
+    if (i === undefined) return [];
+    const n = this.ids.length;
+    return Array.from(this.cells.subarray(i * n, (i + 1) * n));
+  }
+
+  private position(id: EntryId): number {
+    const i = this.index.get(id);
+    if (i === undefined) throw new Error('Entry ' + id + ' is not in the matrix');
+    return i;
+  }
+}
