@@ -10,6 +10,8 @@ import { TOURNAMENT_MODE_CONFIGS, type TournamentModeConfig } from './tournament
 export interface ModeStandingsRow {
   entryId: EntryId;
   paused?: boolean;
+  /** Lives left in last-one-standing groups. */
+  lives?: number;
 }
 
 /** The meta record given to late entries. */
