@@ -1,0 +1,148 @@
+import { TOURNAMENT_MODE_CONFIGS, type Side, type TournamentMode } from '../../modes/core';
+import { isWinnerOf, loserSide, winnerSide, type SidedMatch } from '../evaluation/match-sides';
+import { sideIds } from '../evaluation/result-values';
+import type { StatsMap } from '../evaluation/standings-stats';
+
+/** A match of the bracket as the places read it. */
+export interface PlacedMatch extends SidedMatch {
+  isLiveResult?: boolean;
+}
+
+export function isEliminationMode(mode: string | undefined): boolean {
+  return mode !== undefined && !!TOURNAMENT_MODE_CONFIGS[mode as TournamentMode]?.elimination;
+}
+
+const roundHalfUp = (value: number) => Math.floor(value + 0.5);
+
+/** Every key's result in the previous stage: the first row found for the entry. */
+export function applyPrelimResults(stats: StatsMap, previousRows: readonly { entryId: string; result: number }[]): void {
+  const firstRow = new Map<string, number>();
+  for (const row of previousRows) if (!firstRow.has(row.entryId)) firstRow.set(row.entryId, row.result);
+  for (const [key, s] of stats) {
+    const result = firstRow.get(key);
+    if (result !== undefined) s.prelimResult = result;
+  }
+}
+
+/**
+ * Single elimination: the place follows from the round an entry went out in. With a third-place
+ * match the semi-final losers wait for it with result 0.
+ */
+export function applyEliminationPlaces(stats: StatsMap, numRounds: number, thirdPlace: boolean): void {
+  for (const s of stats.values()) {
+    const last = s.lastRound;
+    const lost = s.matchesLost;
+    const decided =
+      last === numRounds ||
+      (thirdPlace ? (last < numRounds - 2 && lost === 1) || (last === numRounds - 1 && lost > 0) : lost > 0);
+    s.finalResult = decided;
+    if (!decided) s.result = 0;
+    else if (last === numRounds) s.result = lost === 0 ? 1 : 2;
+    else if (last === numRounds - 1) s.result = lost === 1 ? 3 : 4;
+    else s.result = 2 ** (numRounds - last - 1) + 1;
+  }
+}
+
+/** Double elimination: out after two losses, placed by the loser-bracket round reached. */
+export function applyDoubleEliminationPlaces(stats: StatsMap, numRounds: number, matches: readonly PlacedMatch[]): void {
+  const finalMatch = matches.at(-1);
+  for (const [key, s] of stats) {
+    const last = s.lastRound;
+    const decided = last === numRounds || s.matchesLost > 1;
+    s.finalResult = decided;
+    if (!decided) s.result = 0;
+    else if (last === numRounds) s.result = finalMatch && isWinnerOf(finalMatch, key) ? 1 : 2;
+    else if (last === numRounds - 1) s.result = 3;
+    else if (last === numRounds - 3) s.result = 4;
+    else s.result = loserBracketPlace(last, numRounds);
+  }
+}
+
+function loserBracketPlace(lastRound: number, numRounds: number): number {
+  const o = roundHalfUp((2 * (lastRound - 2)) / 3) + 1;
+  const r = numRounds - Math.ceil(numRounds / 3) - 1;
+  const s = o - 2 >= r - 1 ? 1 : 2 ** Math.floor((r - o) / 2);
+  return o % 2 === 0 ? 2 * s + 1 : 3 * s + 1;
+}
+
+/**
+ * Winner and loser of a finished score. A live score decides nothing yet, and neither do
+ * equal points, which a knock-out match cannot end with.
+ */
+function decidedSides(match: PlacedMatch): { winner: Side; loser: Side } | undefined {
+  if (match.isLiveResult) return undefined;
+  const winner = winnerSide(match);
+  const loser = loserSide(match);
+  if (winner === undefined || loser === undefined || winner === loser) return undefined;
+  return { winner, loser };
+}
+
+function place(stats: StatsMap, side: Side, result: number, finalResult: boolean, placed: Set<string>): void {
+  for (const id of sideIds(side)) {
+    const s = stats.get(id);
+    if (!s) continue;
+    s.result = result;
+    s.finalResult = finalResult;
+    placed.add(id);
+  }
+}
+
+/** Unplaced entries carry their previous-stage result, undecided. */
+function carryPrelimResults(stats: StatsMap, placed: ReadonlySet<string>): void {
+  for (const [key, s] of stats) {
+    if (placed.has(key)) continue;
+    s.result = s.prelimResult;
+    s.finalResult = false;
+  }
+}
+
+/** Direct play-offs: match k decides places 2k + 1 and 2k + 2. */
+export function applyPlayoffPlaces(stats: StatsMap, matches: readonly PlacedMatch[]): void {
+  const placed = new Set<string>();
+  matches.forEach((match, k) => {
+    if (match.entries.length < 2) {
+      place(stats, match.entries[0], 2 * k + 1, true, placed);
+      return;
+    }
+    const sides = decidedSides(match);
+    if (sides) {
+      place(stats, sides.winner, 2 * k + 1, true, placed);
+      place(stats, sides.loser, 2 * k + 2, true, placed);
+    } else {
+      for (const side of match.entries) place(stats, side, 2 * k + 1, false, placed);
+    }
+  });
+  carryPrelimResults(stats, placed);
+}
+
+/** Poules of five matches: winners' match, barrage and losers' match decide the four places. */
+export function applyPoulePlaces(stats: StatsMap, matches: readonly PlacedMatch[]): void {
+  const placed = new Set<string>();
+  if (matches.length === 5) {
+    const winners = decidedSides(matches[2]!);
+    const losers = decidedSides(matches[3]!);
+    const barrage = decidedSides(matches[4]!);
+    if (winners) place(stats, winners.winner, 1, true, placed);
+    if (barrage) {
+      place(stats, barrage.winner, 2, true, placed);
+      place(stats, barrage.loser, 3, true, placed);
+    }
+    if (losers) place(stats, losers.loser, 4, true, placed);
+  }
+  carryPrelimResults(stats, placed);
+}
+
+/** The places of a knock-out or poule group; other modes keep the rank as their result. */
+export function applyPlaces(
+  stats: StatsMap,
+  mode: string,
+  numRounds: number,
+  eliminationThirdPlace: boolean,
+  matches: readonly PlacedMatch[],
+): void {
+  if (mode === 'poules') applyPoulePlaces(stats, matches);
+  if (!isEliminationMode(mode)) return;
+  if (mode === 'double_elimination') applyDoubleEliminationPlaces(stats, numRounds, matches);
+  else if (mode === 'direct_playoffs') applyPlayoffPlaces(stats, matches);
+  else applyEliminationPlaces(stats, numRounds, eliminationThirdPlace);
+}
