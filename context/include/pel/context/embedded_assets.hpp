@@ -76,6 +76,8 @@ class EmbeddedAssets {
     return pageHashes_;
   }
   std::size_t size() const { return entries_.size(); }
+  std::uint64_t hashKey() const { return hashKey_; }
+  std::span<const Displacement> displacements() const { return displacements_; }
   std::span<const AssetEntry> entries() const { return entries_; }
 
  private:
