@@ -1,0 +1,2 @@
+export * from './double-elimination-bracket';
+export * from './double-elimination-mode';
