@@ -1,0 +1,276 @@
+import { matchEntryIds, type EntryId, type IdRound, type IdRounds, type PairingStyle } from '../core';
+import type { MatchHistory } from '../history';
+import {
+  createByeOrders,
+  MAX_BYE_PREFERENCE_ATTEMPTS,
+  probeForcedByeOn,
+  searchWithByePreferenceOn,
+} from './bye-preference';
+import { improveClosenessOfIndices } from './closeness';
+import { PoolIndex } from './find-pairing';
+import { isCompleteRound } from './complete-round';
+import { metTable } from './met-table';
+import { buildPartnerGraph, filterPartnerGraph, type PartnerGraph } from './partner-graph';
+import { createClosenessCost, createPartnerScore } from './pairing-scores';
+import {
+  isPairing,
+  searchPairing,
+  type IndexPairing,
+  type SearchOptions,
+  type SearchResult,
+  type SearchStats,
+} from './pairing-search';
+
+export const LOOKAHEAD_MAX_STEPS = 20_000;
+export const FALLBACK_MAX_STEPS = 800_000;
+/** "cap-exceeded" results a pass tolerates; the next one ends the pass. */
+export const CAP_EXCEEDED_PER_PASS = 2;
+
+export interface CompleteMatchingOptions {
+  /** Given when the round must leave a further round possible for all of them. */
+  allEntries?: readonly EntryId[];
+  style?: PairingStyle;
+  stats?: SearchStats;
+}
+
+type IndexAccept = (pairing: IndexPairing) => boolean;
+
+/**
+ * One round for the entries: pairs, then the bye. Tries the preferred byes and the narrowest score gaps
+ * first, with and then without the lookahead, and falls back to any pairing without a rematch. An empty list
+ * means that no such pairing exists.
+ */
+export function completeMatching(
+  entries: readonly EntryId[],
+  history: MatchHistory,
+  idRounds: IdRounds,
+  options: CompleteMatchingOptions = {},
+): IdRound {
+  return new MatchingRun(entries, history, idRounds, options).run();
+}
+
+/** Rejects a pairing after which the whole field could not be paired again without a rematch. */
+class Lookahead {
+  private readonly base: PartnerGraph;
+  private readonly toAll: Int32Array;
+  private readonly partnerOf: Int32Array;
+
+  constructor(
+    all: readonly EntryId[],
+    entries: readonly EntryId[],
+    history: MatchHistory,
+    private readonly stats: SearchStats | undefined,
+  ) {
+    const size = all.length;
+    const met = metTable(all, history);
+    this.base = buildPartnerGraph(size, (a, b) => met[a * size + b] === 0);
+    const allIndex = new Map(all.map((id, i) => [id, i]));
+    this.toAll = Int32Array.from(entries, (id) => allIndex.get(id) ?? -1);
+    this.partnerOf = new Int32Array(size);
+  }
+
+  readonly accepts: IndexAccept = (pairing) => {
+    const partnerOf = this.partnerOf.fill(-1);
+    for (let k = 0; k < pairing.left.length; k++) {
+      const a = this.toAll[pairing.left[k] as number] as number;
+      const b = this.toAll[pairing.right[k] as number] as number;
+      if (a < 0 || b < 0) continue;
+      partnerOf[a] = b;
+      partnerOf[b] = a;
+    }
+    const next = filterPartnerGraph(this.base, (v, u) => partnerOf[v] !== u);
+    return searchPairing(next, { maxSteps: LOOKAHEAD_MAX_STEPS, stats: this.stats }) !== 'infeasible';
+  };
+}
+
+class MatchingRun {
+  private readonly n: number;
+  private readonly pool: PoolIndex;
+  private readonly style: PairingStyle;
+  private readonly hpOf = new Map<EntryId, number>();
+  private readonly posOf = new Map<EntryId, number>();
+  private readonly hp: Int32Array;
+  private readonly met: Uint8Array;
+  private readonly maxHalfPoints: number;
+  private readonly odd: boolean;
+  private readonly noBye: number[];
+  private readonly lookahead?: Lookahead;
+  private readonly stats?: SearchStats;
+  /** Not-met partners sorted by partner score; every gap's graph is filtered from it. */
+  private readonly scored: PartnerGraph;
+  private readonly gapGraphs: PartnerGraph[] = [];
+  private byeGap = 0;
+  private strictByeOrder: number[] = [];
+  private nonStrictByeOrder: number[] = [];
+
+  constructor(
+    private readonly entries: readonly EntryId[],
+    history: MatchHistory,
+    idRounds: IdRounds,
+    options: CompleteMatchingOptions,
+  ) {
+    const n = entries.length;
+    this.n = n;
+    this.pool = new PoolIndex(entries);
+    this.style = options.style ?? 'monrad';
+    this.stats = options.stats;
+    entries.forEach((id, i) => {
+      this.posOf.set(id, i);
+      this.hpOf.set(id, Math.round(2 * (history.points.get(id) ?? 0)));
+    });
+    this.hp = Int32Array.from(entries, (id) => this.hpOf.get(id) as number);
+    this.maxHalfPoints = Math.max(0, ...this.hp);
+    this.met = metTable(entries, history);
+    this.odd = n % 2 === 1;
+    const noByeIds = getEntriesWithNoByes(entries, idRounds);
+    this.noBye = this.pool.indicesOf(noByeIds);
+    if (options.allEntries) this.lookahead = new Lookahead(options.allEntries, entries, history, this.stats);
+    if (this.odd) this.prepareByes(noByeIds, history, idRounds);
+
+    const partnerScore = createPartnerScore(this.style, {
+      halfPoints: this.hpOf,
+      position: this.posOf,
+      standingsLength: n,
+      pool: entries,
+    });
+    this.scored = buildPartnerGraph(
+      n,
+      (a, b) => this.met[a * n + b] === 0,
+      (a, b) => partnerScore(entries[a] as EntryId, entries[b] as EntryId),
+    );
+  }
+
+  run(): IdRound {
+    const accepts: (IndexAccept | undefined)[] = this.lookahead ? [this.lookahead.accepts, undefined] : [undefined];
+    for (const accept of accepts) {
+      const found = this.schedule(accept);
+      if (found) return found;
+    }
+    return this.fallback();
+  }
+
+  private prepareByes(noBye: readonly EntryId[], history: MatchHistory, idRounds: IdRounds): void {
+    const played = new Map<EntryId, number>();
+    for (const round of idRounds) {
+      for (const match of round) {
+        for (const id of new Set(matchEntryIds(match))) played.set(id, (played.get(id) ?? 0) + 1);
+      }
+    }
+    const mostPlayed = Math.max(0, ...this.entries.map((id) => played.get(id) ?? 0));
+    this.byeGap = Math.max(2, Math.round(0.8 * mostPlayed));
+    const byeCount = new Map(this.entries.map((id) => [id, history.entryStats.get(id)?.byeCount ?? 0]));
+    const orders = createByeOrders(this.style, {
+      byeCandidates: noBye,
+      entries: this.entries,
+      byeCount,
+      position: this.posOf,
+    });
+    this.strictByeOrder = this.pool.indicesOf(orders.strictByeOrder);
+    this.nonStrictByeOrder = this.pool.indicesOf(orders.nonStrictByeOrder);
+  }
+
+  /** With an even count no bye is placed, so a strict and a non-strict pass would search alike. */
+  private passes(): boolean[] {
+    if (this.odd && this.noBye.length > 0) return [true, false];
+    return [false];
+  }
+
+  private schedule(accept: IndexAccept | undefined): IdRound | undefined {
+    for (const strict of this.passes()) {
+      const found = (this.odd && this.byePreferencePhase(strict, accept)) || this.gapPhase(strict, accept);
+      if (found) return found;
+    }
+    return undefined;
+  }
+
+  /** A preferred bye entry at a modest score gap comes before a narrower gap with another bye. */
+  private byePreferencePhase(strict: boolean, accept: IndexAccept | undefined): IdRound | undefined {
+    const order = strict ? this.strictByeOrder : this.nonStrictByeOrder;
+    const widest = Math.min(this.byeGap, this.maxHalfPoints);
+    for (const candidate of order.slice(0, MAX_BYE_PREFERENCE_ATTEMPTS)) {
+      for (let gap = 0; gap <= widest; gap++) {
+        const found = probeForcedByeOn(this.gapGraph(gap), candidate, { accept, stats: this.stats });
+        if (isPairing(found)) return this.finish(found, gap, accept);
+      }
+    }
+    return undefined;
+  }
+
+  private gapPhase(strict: boolean, accept: IndexAccept | undefined): IdRound | undefined {
+    const order = strict ? this.strictByeOrder : this.nonStrictByeOrder;
+    let capped = 0;
+    for (let gap = 0; gap <= this.maxHalfPoints; gap++) {
+      const options: SearchOptions = { byeCandidates: this.noBye, strictBye: strict, accept, stats: this.stats };
+      const graph = this.gapGraph(gap);
+      const found: SearchResult =
+        this.odd && gap > this.byeGap
+          ? searchWithByePreferenceOn(graph, order, options)
+          : searchPairing(graph, options);
+      if (isPairing(found)) return this.finish(found, gap, accept);
+      if (found === 'cap-exceeded' && ++capped > CAP_EXCEEDED_PER_PASS) break;
+    }
+    return undefined;
+  }
+
+  private fallback(): IdRound {
+    const graph = buildPartnerGraph(this.n, (a, b) => this.met[a * this.n + b] === 0);
+    const found = searchPairing(graph, { maxSteps: FALLBACK_MAX_STEPS, stats: this.stats });
+    return isPairing(found) ? this.toRound(found.left, found.right, found.bye) : [];
+  }
+
+  /** Entries may meet when they have not met and their scores differ by at most `gap` half points. */
+  private gapGraph(gap: number): PartnerGraph {
+    let graph = this.gapGraphs[gap];
+    if (!graph) {
+      const hp = this.hp;
+      graph = filterPartnerGraph(this.scored, (a, b) => Math.abs((hp[a] as number) - (hp[b] as number)) <= gap);
+      this.gapGraphs[gap] = graph;
+    }
+    return graph;
+  }
+
+  /** Polishes a found pairing under the rules that found it and appends the bye. */
+  private finish(found: IndexPairing, gap: number, accept: IndexAccept | undefined): IdRound {
+    const { n, met, hp } = this;
+    const polished = improveClosenessOfIndices(
+      found,
+      (a, b) => met[a * n + b] === 0 && Math.abs((hp[a] as number) - (hp[b] as number)) <= gap,
+      hp,
+      this.closenessCost(found.bye),
+      accept && ((pairs) => accept({ left: pairs.left, right: pairs.right, bye: found.bye })),
+    );
+    return this.toRound(polished.left, polished.right, found.bye);
+  }
+
+  /** The cost of every two paired entries, tabulated once for the sweeps. */
+  private closenessCost(bye: number): (a: number, b: number) => number {
+    const { n, entries } = this;
+    const pool = entries.filter((_, i) => i !== bye);
+    const cost = createClosenessCost(this.style, { position: this.posOf, halfPoints: this.hpOf, pool });
+    const table = new Float64Array(n * n);
+    for (let a = 0; a < n; a++) {
+      if (a === bye) continue;
+      for (let b = a + 1; b < n; b++) {
+        if (b !== bye) table[a * n + b] = table[b * n + a] = cost(entries[a] as EntryId, entries[b] as EntryId);
+      }
+    }
+    return (a, b) => table[a * n + b] as number;
+  }
+
+  private toRound(left: Int32Array, right: Int32Array, bye: number): IdRound {
+    const at = (i: number) => this.entries[i] as EntryId;
+    const round: IdRound = Array.from(left, (l, k) => [at(l), at(right[k] as number)]);
+    if (bye >= 0) round.push([at(bye)]);
+    isCompleteRound(round, this.n);
+    return round;
+  }
+}
+
+/** The entries that never had a bye, in the given order. */
+export function getEntriesWithNoByes(entries: readonly EntryId[], idRounds: IdRounds): EntryId[] {
+  const hadBye = new Set<EntryId>();
+  for (const round of idRounds) {
+    for (const match of round) if (match.length === 1) matchEntryIds(match).forEach((id) => hadBye.add(id));
+  }
+  return entries.filter((id) => !hadBye.has(id));
+}

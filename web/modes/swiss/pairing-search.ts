@@ -1,0 +1,215 @@
+import type { PartnerGraph } from './partner-graph';
+
+export const DEFAULT_MAX_STEPS = 200_000;
+
+/** A complete pairing over pool indices: pairs[k] = (left[k], right[k]); bye -1 when the pool is even. */
+export interface IndexPairing {
+  readonly left: Int32Array;
+  readonly right: Int32Array;
+  readonly bye: number;
+}
+
+export type SearchResult = IndexPairing | 'infeasible' | 'cap-exceeded';
+
+/** Steps spent, summed over every search that is handed the same record. */
+export interface SearchStats {
+  steps: number;
+}
+
+export interface SearchOptions {
+  maxSteps?: number;
+  /** Pool indices that may take the bye; absent means anyone may. */
+  byeCandidates?: readonly number[];
+  strictBye?: boolean;
+  /** Called on every complete pairing; the arrays are views that are only valid during the call. */
+  accept?: (pairing: IndexPairing) => boolean;
+  stats?: SearchStats;
+}
+
+export function isPairing(result: SearchResult): result is IndexPairing {
+  return typeof result !== 'string';
+}
+
+/**
+ * Depth-first search for a perfect matching, plus one bye when the pool is odd. The most constrained free
+ * entry is taken first and its partners are tried in list order, so the first pairing found is the
+ * preferred one. The search is bounded by steps, never by time.
+ */
+export function searchPairing(graph: PartnerGraph, options: SearchOptions = {}): SearchResult {
+  const maxSteps = options.maxSteps ?? DEFAULT_MAX_STEPS;
+  const odd = graph.size % 2 === 1;
+  let eligible: Uint8Array | undefined;
+  if (odd && options.byeCandidates) {
+    eligible = markCandidates(graph.size, options.byeCandidates);
+    if (!eligible && options.strictBye) return 'infeasible';
+  }
+  if (graph.oddComponents > (odd ? 1 : 0)) return 'infeasible';
+
+  const first = new Search(graph, maxSteps, eligible, options.accept).run();
+  addSteps(options.stats, first.steps);
+  if (isPairing(first.result) || first.result === 'cap-exceeded') return first.result;
+  if (!eligible || options.strictBye) return 'infeasible';
+  const retry = new Search(graph, maxSteps, undefined, options.accept).run();
+  addSteps(options.stats, retry.steps);
+  return retry.result;
+}
+
+function markCandidates(size: number, candidates: readonly number[]): Uint8Array | undefined {
+  const marks = new Uint8Array(size);
+  let any = false;
+  for (const c of candidates) {
+    if (c < 0 || c >= size) continue;
+    marks[c] = 1;
+    any = true;
+  }
+  return any ? marks : undefined;
+}
+
+function addSteps(stats: SearchStats | undefined, steps: number): void {
+  if (stats) stats.steps += steps;
+}
+
+/**
+ * One run of the backtracking search. Free entries sit in a doubly linked list in pool order and every
+ * entry keeps a running count of its free partners, so choosing the most constrained entry costs one pass
+ * over the free list and taking or freeing an entry one pass over its partners. Entries are freed in the
+ * reverse order in which they were taken, which restores the list exactly.
+ */
+class Search {
+  private steps = 0;
+  private capped = false;
+  private readonly free: Uint8Array;
+  private readonly freePartners: Int32Array;
+  private readonly next: Int32Array;
+  private readonly prev: Int32Array;
+  private readonly head: number;
+  /** Free entries that may still take a restricted bye. */
+  private freeEligible = 0;
+  private readonly left: Int32Array;
+  private readonly right: Int32Array;
+  private pairCount = 0;
+  private bye = -1;
+
+  constructor(
+    private readonly graph: PartnerGraph,
+    private readonly maxSteps: number,
+    private readonly eligible: Uint8Array | undefined,
+    private readonly accept: ((pairing: IndexPairing) => boolean) | undefined,
+  ) {
+    const size = graph.size;
+    this.free = new Uint8Array(size).fill(1);
+    this.freePartners = new Int32Array(size);
+    for (let v = 0; v < size; v++) this.freePartners[v] = (graph.offsets[v + 1] as number) - (graph.offsets[v] as number);
+    this.head = size;
+    this.next = new Int32Array(size + 1);
+    this.prev = new Int32Array(size + 1);
+    // head -> 0 -> 1 -> ... -> size - 1 -> head; the sentinel's index is size.
+    for (let v = 0; v < size; v++) {
+      this.next[v] = v + 1;
+      this.prev[v] = v === 0 ? this.head : v - 1;
+    }
+    this.next[this.head] = size > 0 ? 0 : this.head;
+    this.prev[this.head] = size > 0 ? size - 1 : this.head;
+    if (eligible) for (let v = 0; v < size; v++) this.freeEligible += eligible[v] as number;
+    this.left = new Int32Array(size >> 1);
+    this.right = new Int32Array(size >> 1);
+  }
+
+  run(): { result: SearchResult; steps: number } {
+    const found = this.step(this.graph.size, this.graph.size % 2 === 0);
+    if (found) return { result: this.pairing(true), steps: this.steps };
+    return { result: this.capped ? 'cap-exceeded' : 'infeasible', steps: this.steps };
+  }
+
+  private step(remaining: number, byeTaken: boolean): boolean {
+    if (++this.steps > this.maxSteps) {
+      this.capped = true;
+      return false;
+    }
+    if (remaining === 0) return this.accept === undefined || this.accept(this.pairing(false));
+
+    const chosen = this.mostConstrained();
+    this.take(chosen);
+    const { offsets, partners } = this.graph;
+    const end = offsets[chosen + 1] as number;
+    for (let k = offsets[chosen] as number; k < end; k++) {
+      const partner = partners[k] as number;
+      if (this.free[partner] === 0) continue;
+      this.take(partner);
+      this.left[this.pairCount] = chosen;
+      this.right[this.pairCount] = partner;
+      this.pairCount++;
+      if (this.byeStillPossible(byeTaken) && this.step(remaining - 2, byeTaken)) return true;
+      this.pairCount--;
+      this.release(partner);
+      if (this.capped) {
+        this.release(chosen);
+        return false;
+      }
+    }
+    if (!byeTaken && this.mayTakeBye(chosen)) {
+      this.bye = chosen;
+      if (this.step(remaining - 1, true)) return true;
+      this.bye = -1;
+    }
+    this.release(chosen);
+    return false;
+  }
+
+  /**
+   * A restricted bye that no free entry may take any more can never be placed: the branch is hopeless,
+   * however the others are paired. Cutting it here finds the same pairing as an unbounded search would.
+   */
+  private byeStillPossible(byeTaken: boolean): boolean {
+    return byeTaken || this.eligible === undefined || this.freeEligible > 0;
+  }
+
+  private mayTakeBye(v: number): boolean {
+    return this.eligible === undefined || this.eligible[v] === 1;
+  }
+
+  /** The free entry with the fewest free partners, the earliest in the pool on ties. */
+  private mostConstrained(): number {
+    let best = -1;
+    let bestCount = Number.MAX_SAFE_INTEGER;
+    for (let v = this.next[this.head] as number; v !== this.head; v = this.next[v] as number) {
+      const count = this.freePartners[v] as number;
+      if (count < bestCount) {
+        best = v;
+        bestCount = count;
+        if (count === 0) break;
+      }
+    }
+    return best;
+  }
+
+  private take(v: number): void {
+    this.free[v] = 0;
+    const before = this.prev[v] as number;
+    const after = this.next[v] as number;
+    this.next[before] = after;
+    this.prev[after] = before;
+    this.adjustPartners(v, -1);
+    if (this.eligible !== undefined) this.freeEligible -= this.eligible[v] as number;
+  }
+
+  private release(v: number): void {
+    this.free[v] = 1;
+    this.next[this.prev[v] as number] = v;
+    this.prev[this.next[v] as number] = v;
+    this.adjustPartners(v, 1);
+    if (this.eligible !== undefined) this.freeEligible += this.eligible[v] as number;
+  }
+
+  private adjustPartners(v: number, by: number): void {
+    const { offsets, partners } = this.graph;
+    const end = offsets[v + 1] as number;
+    for (let k = offsets[v] as number; k < end; k++) this.freePartners[partners[k] as number] += by;
+  }
+
+  private pairing(copy: boolean): IndexPairing {
+    const left = this.left.subarray(0, this.pairCount);
+    const right = this.right.subarray(0, this.pairCount);
+    return copy ? { left: left.slice(), right: right.slice(), bye: this.bye } : { left, right, bye: this.bye };
+  }
+}
