@@ -1,0 +1,272 @@
+#include "pel/framework/app.hpp"
+
+#include <glib-unix.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+
+#include "asset_scheme.hpp"
+#include "pel/framework/log.hpp"
+#include "web_runtime.hpp"
+#include "web_view_factory.hpp"
+#include "worker_pool.hpp"
+
+namespace pel::fw {
+namespace {
+
+constexpr std::string_view kOrigin = "pel_framework::app";
+
+std::string wrap_init_script(const std::string& script) {
+  return "(function () { " + script + " })();";
+}
+
+std::filesystem::path user_data_dir(const std::string& identifier) {
+  return std::filesystem::path(g_get_user_data_dir()) / identifier;
+}
+
+// The arguments this process was started with, program path excluded.
+std::vector<std::string> own_arguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+  if (!args.empty()) args.erase(args.begin());
+  return args;
+}
+
+void start_again() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    log(LogLevel::Error, kOrigin, "failed to restart app: " + ec.message());
+    return;
+  }
+  std::vector<std::string> args = own_arguments();
+  args.insert(args.begin(), exe.string());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  GError* error = nullptr;
+  if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr,
+                     &error)) {
+    log(LogLevel::Error, kOrigin, std::string("failed to restart app: ") + error->message);
+    g_error_free(error);
+  }
+}
+
+}  // namespace
+
+struct AppBuilder::State {
+  std::vector<Component> components;
+  std::function<void(std::string_view)> console_sink;
+  std::string runtime_dir = PEL_WEBKIT_RUNTIME_DIR;
+};
+
+class RunningApp final : public App {
+ public:
+  RunningApp(AppConfig config, std::vector<Component> components,
+             std::function<void(std::string_view)> console_sink, std::string runtime_dir)
+      : config_(std::move(config)),
+        data_dir_(user_data_dir(config_.identifier)),
+        components_(std::move(components)),
+        runtime_dir_(std::move(runtime_dir)),
+        workers_(std::max(2u, std::thread::hardware_concurrency())) {
+    setup_.console_sink = std::move(console_sink);
+    for (const auto& c : components_) {
+      for (const auto& s : c.init_scripts) setup_.init_scripts.push_back(wrap_init_script(s));
+    }
+  }
+
+  const AppConfig& config() const override { return config_; }
+  const std::filesystem::path& data_dir() const override { return data_dir_; }
+  const std::vector<Component>& components() const override { return components_; }
+
+  void create_web_context(AssetProvider assets) {
+    std::filesystem::create_directories(data_dir_);
+    const auto data = (data_dir_ / "webview").string();
+    const auto cache = (data_dir_ / "cache").string();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    setup_.context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    register_asset_scheme(setup_.context, *this, std::move(assets));
+  }
+
+  std::optional<std::string> create_window(const WindowConfig& config) override {
+    if (windows_.contains(config.label)) {
+      return "a window with label `" + config.label + "` already exists";
+    }
+    if (!web_runtime_available(runtime_dir_)) {
+      show_missing_runtime_dialog();
+      return "the WebKitGTK runtime was not found in " + runtime_dir_;
+    }
+    auto window = build_window(config, setup_);
+    g_signal_connect_data(window->gtk_window(), "destroy", G_CALLBACK(on_window_destroyed),
+                          new DestroyTarget{this, config.label},
+                          [](gpointer p, GClosure*) { delete static_cast<DestroyTarget*>(p); },
+                          GConnectFlags(0));
+    log(LogLevel::Debug, kOrigin, "window " + config.label + " created");
+    windows_.emplace(config.label, std::move(window));
+    return std::nullopt;
+  }
+
+  Window* find_window(std::string_view label) override {
+    auto it = windows_.find(std::string(label));
+    return it == windows_.end() ? nullptr : it->second.get();
+  }
+
+  std::vector<std::string> window_labels() const override {
+    std::vector<std::string> labels;
+    for (const auto& [label, _] : windows_) labels.push_back(label);
+    return labels;
+  }
+
+  void post_to_main(std::function<void()> work) override {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer p) -> gboolean {
+          (*static_cast<std::function<void()>*>(p))();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(work)),
+        [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+  }
+
+  void run_on_worker(std::function<void()> work) override { workers_.submit(std::move(work)); }
+
+  void exit(int code) override {
+    post_to_main([this, code] {
+      if (ending_) return;
+      ending_ = true;
+      exit_code_ = code;
+      gtk_main_quit();
+    });
+  }
+
+  void restart() override {
+    post_to_main([this] { restart_requested_ = true; });
+    exit(0);
+  }
+
+  // Initialises the components in registration order.
+  void set_up_components() {
+    for (auto& c : components_) {
+      if (c.setup) c.setup(*this);
+    }
+  }
+
+  void create_configured_windows() {
+    for (const auto& w : config_.windows) {
+      if (auto error = create_window(w)) {
+        setup_failure_ = *error;
+        ending_ = true;
+        gtk_main_quit();
+        return;
+      }
+    }
+  }
+
+  std::optional<std::string> take_setup_failure() { return setup_failure_; }
+
+  // Orderly end after the loop: exit events, windows, workers, then the
+  // process ends.
+  [[noreturn]] void finish() {
+    for (auto& c : components_) {
+      if (c.on_exit) c.on_exit(*this);
+    }
+    closing_ = true;
+    for (auto& [label, window] : windows_) gtk_widget_destroy(GTK_WIDGET(window->gtk_window()));
+    windows_.clear();
+    workers_.stop();
+    if (restart_requested_) start_again();
+    std::fflush(stdout);
+    std::exit(exit_code_);
+  }
+
+ private:
+  struct DestroyTarget {
+    RunningApp* app;
+    std::string label;
+  };
+
+  static void on_window_destroyed(GtkWidget*, gpointer data) {
+    auto* target = static_cast<DestroyTarget*>(data);
+    RunningApp* app = target->app;
+    if (app->closing_) return;
+    app->windows_.erase(target->label);
+    // The application ends with its last window.
+    if (app->windows_.empty()) app->exit(0);
+  }
+
+  AppConfig config_;
+  std::filesystem::path data_dir_;
+  std::vector<Component> components_;
+  std::string runtime_dir_;
+  WebViewSetup setup_;
+  std::map<std::string, std::unique_ptr<Window>> windows_;
+  WorkerPool workers_;
+  std::optional<std::string> setup_failure_;
+  bool ending_ = false;
+  bool closing_ = false;
+  bool restart_requested_ = false;
+  int exit_code_ = 0;
+};
+
+AppBuilder::AppBuilder() : state_(std::make_unique<State>()) {}
+AppBuilder::~AppBuilder() = default;
+
+AppBuilder& AppBuilder::add_component(Component component) {
+  state_->components.push_back(std::move(component));
+  return *this;
+}
+
+AppBuilder& AppBuilder::forward_page_console(std::function<void(std::string_view)> sink) {
+  state_->console_sink = std::move(sink);
+  return *this;
+}
+
+AppBuilder& AppBuilder::set_web_runtime_dir(std::string dir) {
+  state_->runtime_dir = std::move(dir);
+  return *this;
+}
+
+RunFailure AppBuilder::run(AppConfig config, AssetProvider assets) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return {RunFailure::Stage::Build, "failed to initialise GTK: cannot open the display"};
+  }
+  // Lives until the process ends inside finish().
+  auto* app = new RunningApp(std::move(config), std::move(state_->components),
+                             std::move(state_->console_sink), state_->runtime_dir);
+  try {
+    app->create_web_context(std::move(assets));
+    app->set_up_components();
+  } catch (const std::exception& e) {
+    return {RunFailure::Stage::Build, e.what()};
+  }
+  g_idle_add(
+      [](gpointer p) -> gboolean {
+        static_cast<RunningApp*>(p)->create_configured_windows();
+        return G_SOURCE_REMOVE;
+      },
+      app);
+  // A session ending or Ctrl+C takes the orderly way out, so the web view's
+  // storage is closed cleanly.
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal_number,
+        [](gpointer p) -> gboolean {
+          static_cast<RunningApp*>(p)->exit(0);
+          return G_SOURCE_CONTINUE;
+        },
+        app);
+  }
+  gtk_main();
+  if (auto failure = app->take_setup_failure()) return {RunFailure::Stage::Setup, *failure};
+  app->finish();
+}
+
+}  // namespace pel::fw

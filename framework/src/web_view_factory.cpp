@@ -1,0 +1,104 @@
+#include "web_view_factory.hpp"
+
+#include "pel/framework/app.hpp"
+
+namespace pel::fw {
+namespace {
+
+// Mirrors console output and uncaught errors of the page to the sink.
+constexpr const char* kConsoleScript = R"JS((function () {
+  const post = (text) => {
+    try { window.webkit.messageHandlers.pelConsole.postMessage(String(text)); } catch (e) {}
+  };
+  for (const level of ['log', 'info', 'warn', 'error', 'debug']) {
+    const original = console[level];
+    console[level] = function (...args) {
+      post(level + ': ' + args.map((a) => (typeof a === 'string' ? a : JSON.stringify(a))).join(' '));
+      return original.apply(this, args);
+    };
+  }
+  window.addEventListener('error', (e) => post('uncaught: ' + e.message));
+  window.addEventListener('unhandledrejection', (e) => post('unhandled rejection: ' + String(e.reason)));
+})();)JS";
+
+void on_console_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* sink = static_cast<std::function<void(std::string_view)>*>(data);
+  char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  (*sink)(text);
+  g_free(text);
+}
+
+void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+WebKitUserContentManager* build_content_manager(const WebViewSetup& setup) {
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  if (setup.console_sink) {
+    auto* sink = new std::function<void(std::string_view)>(setup.console_sink);
+    g_signal_connect_data(
+        manager, "script-message-received::pelConsole", G_CALLBACK(on_console_message), sink,
+        [](gpointer p, GClosure*) { delete static_cast<std::function<void(std::string_view)>*>(p); },
+        GConnectFlags(0));
+    webkit_user_content_manager_register_script_message_handler(manager, "pelConsole");
+    add_user_script(manager, kConsoleScript);
+  }
+  for (const auto& source : setup.init_scripts) add_user_script(manager, source);
+  return manager;
+}
+
+void apply_size_hints(GtkWindow* window, const WindowConfig& config) {
+  GdkGeometry geometry{};
+  int hints = 0;
+  if (config.min_width || config.min_height) {
+    geometry.min_width = static_cast<int>(config.min_width.value_or(0));
+    geometry.min_height = static_cast<int>(config.min_height.value_or(0));
+    hints |= GDK_HINT_MIN_SIZE;
+  }
+  if (config.max_width || config.max_height) {
+    geometry.max_width = static_cast<int>(config.max_width.value_or(G_MAXSHORT));
+    geometry.max_height = static_cast<int>(config.max_height.value_or(G_MAXSHORT));
+    hints |= GDK_HINT_MAX_SIZE;
+  }
+  if (hints) gtk_window_set_geometry_hints(window, nullptr, &geometry, GdkWindowHints(hints));
+}
+
+}  // namespace
+
+std::string resolve_window_url(std::string_view url) {
+  const std::string text(url);
+  if (g_uri_peek_scheme(text.c_str())) return text;
+  std::string_view path = url;
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path == "index.html") path = {};
+  return std::string(kAssetOrigin) + "/" + std::string(path);
+}
+
+std::unique_ptr<Window> build_window(const WindowConfig& config, const WebViewSetup& setup) {
+  GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(widget);
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(config.width),
+                              static_cast<int>(config.height));
+  apply_size_hints(window, config);
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorations);
+  gtk_window_set_focus_on_map(window, config.focus);
+  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  if (config.maximized) gtk_window_maximize(window);
+
+  WebKitUserContentManager* manager = build_content_manager(setup);
+  auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context,
+                                                "user-content-manager", manager, nullptr));
+  g_object_unref(manager);
+  gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(web_view));
+  webkit_web_view_load_uri(web_view, resolve_window_url(config.url).c_str());
+  if (config.visible) gtk_widget_show_all(widget);
+  return std::make_unique<Window>(config, widget, web_view);
+}
+
+}  // namespace pel::fw

@@ -1,0 +1,28 @@
+#pragma once
+// Builds windows with their web views over one shared web context.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pel/framework/config.hpp"
+#include "pel/framework/window.hpp"
+
+namespace pel::fw {
+
+struct WebViewSetup {
+  WebKitWebContext* context = nullptr;
+  // Already wrapped, in the order they run.
+  std::vector<std::string> init_scripts;
+  std::function<void(std::string_view)> console_sink;
+};
+
+// Where a window's `url` points: application paths resolve against the asset
+// origin ("index.html" is its root), absolute addresses stay as they are.
+std::string resolve_window_url(std::string_view url);
+
+std::unique_ptr<Window> build_window(const WindowConfig& config, const WebViewSetup& setup);
+
+}  // namespace pel::fw

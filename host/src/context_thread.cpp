@@ -1,0 +1,50 @@
+#include "context_thread.hpp"
+
+#include <pthread.h>
+
+#include <cstring>
+#include <exception>
+
+namespace pel::host {
+namespace {
+
+struct ThreadJob {
+  pel::context::EmbeddedAssets assets;
+  ContextBuild result;
+};
+
+void* thread_body(void* data) {
+  auto* job = static_cast<ThreadJob*>(data);
+  try {
+    job->result.context = context_thread_main(std::move(job->assets));
+  } catch (const std::exception& e) {
+    job->result.failure = std::string(e.what()) +
+                          "\nthe generated application context failed during creation";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+pel::context::AppContext context_thread_main(pel::context::EmbeddedAssets assets) {
+  return pel::context::build_app_context(std::move(assets));
+}
+
+ContextBuild build_context_on_thread(pel::context::EmbeddedAssets assets) {
+  ThreadJob job{std::move(assets), {}};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  int error = pthread_attr_setstacksize(&attr, kContextThreadStack);
+  pthread_t thread{};
+  if (error == 0) error = pthread_create(&thread, &attr, thread_body, &job);
+  pthread_attr_destroy(&attr);
+  if (error != 0) {
+    return {std::nullopt, std::string("unable to create thread with 8MiB stack: ") +
+                              std::strerror(error)};
+  }
+  pthread_setname_np(thread, "gen-app-context");
+  pthread_join(thread, nullptr);
+  return std::move(job.result);
+}
+
+}  // namespace pel::host

@@ -1,0 +1,39 @@
+#include "host_components.hpp"
+
+#include "pel/framework/log_component.hpp"
+#include "pel/framework/standard_components.hpp"
+
+namespace pel::host {
+namespace {
+
+// A second start restores and focuses the main window; its arguments and
+// working directory are not used.
+void focus_main_window(pel::fw::App& app, const std::vector<std::string>&, const std::string&) {
+  pel::fw::Window* main = app.find_window("main");
+  if (!main) return;
+  main->unminimize();
+  main->focus();
+}
+
+pel::fw::Component desktop_component(const std::string& script) {
+  pel::fw::Component desktop;
+  desktop.name = "pel-desktop";
+  desktop.init_scripts.push_back(script);
+  return desktop;
+}
+
+}  // namespace
+
+void register_host_components(pel::fw::AppBuilder& builder, const std::string& desktop_script,
+                              bool updates) {
+  builder.add_component(pel::fw::make_single_instance_component(focus_main_window));
+  builder.add_component(pel::fw::make_log_component());
+  builder.add_component(pel::fw::make_dialog_component());
+  builder.add_component(pel::fw::make_fs_component());
+  builder.add_component(pel::fw::make_opener_component({.link_click_script = true}));
+  builder.add_component(pel::fw::make_process_component());
+  builder.add_component(desktop_component(desktop_script));
+  (void)updates;  // the updater component joins here once it exists
+}
+
+}  // namespace pel::host

@@ -1,0 +1,14 @@
+#pragma once
+// The host's components, registered in the order the framework initialises
+// them and adds their page scripts.
+
+#include <string>
+
+#include "pel/framework/app.hpp"
+
+namespace pel::host {
+
+void register_host_components(pel::fw::AppBuilder& builder, const std::string& desktop_script,
+                              bool updates);
+
+}  // namespace pel::host
