@@ -1,4 +1,5 @@
 export * from './buckets';
+export * from './engine-logger';
 export * from './entry-types';
 export * from './errors';
 export * from './lists';

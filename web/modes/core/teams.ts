@@ -24,7 +24,7 @@ function firstWithMiddle<T>(full: readonly T[], t: number, k: number): T[][] {
 }
 
 /** k blocks of t, every block but the first reversed, team c takes the c-th of every block. */
-function firstWithLast<T>(full: readonly T[], t: number, k: number): T[][] {
+function firstWithLast<T>(full: readonly T[], t: number): T[][] {
   const blocks = chunks(full, t).map((block, b) => (b === 0 ? block : block.reverse()));
   return Array.from({ length: t }, (_, c) => blocks.map((block) => block[c] as T));
 }
@@ -55,7 +55,7 @@ export function buildTeams<T>(
       teams = firstWithMiddle(full, t, k);
       break;
     case 'firstWithLast':
-      teams = firstWithLast(full, t, k);
+      teams = firstWithLast(full, t);
       break;
     case 'random':
       teams = chunks(shuffle(full, true, random), k);

@@ -1,17 +1,9 @@
-import {
-  RoundNameKey,
-  TournamentModeBase,
-  type EntryId,
-  type IdRounds,
-  type RoundName,
-  type Seed,
-  type StageOptions,
-  type Winners,
-} from '../core';
+import { RoundNameKey, type IdRounds, type RoundName, type Seed, type Winners } from '../core';
+import { FixedBracketMode } from '../elimination';
 import { DoubleEliminationBracket } from './double-elimination-bracket';
 
 /** Out after the second lost match; the group stores both brackets as one list of rounds in playing order. */
-export class DoubleEliminationMode extends TournamentModeBase {
+export class DoubleEliminationMode extends FixedBracketMode {
   constructor() {
     super('double_elimination');
   }
@@ -25,15 +17,11 @@ export class DoubleEliminationMode extends TournamentModeBase {
     return { name: RoundNameKey.LOSER_BRACKET, nameParams: { index: Math.round((2 * (k - 2)) / 3) + 1 } };
   }
 
-  override initializeFromSeed(seed: Seed, _options?: StageOptions): IdRounds {
-    return DoubleEliminationBracket.bracketToRounds(...DoubleEliminationBracket.updateBracket(seed));
-  }
-
-  override async newRound(_entryIds: EntryId[], rounds: IdRounds, winners: Winners): Promise<IdRounds> {
-    if (rounds.length === 0) return [];
-    const [winnerBracket] = DoubleEliminationBracket.roundsToBrackets(rounds);
-    const [winnerWinners, loserWinners] = DoubleEliminationBracket.winnersToBrackets(winners);
-    const seed = winnerBracket[0] as Seed;
+  /** The seed is the first winner column, which is also the group's first round. */
+  protected override buildBracket(seed: Seed, winners?: Winners): IdRounds {
+    const [winnerWinners, loserWinners] = winners
+      ? DoubleEliminationBracket.winnersToBrackets(winners)
+      : [undefined, undefined];
     return DoubleEliminationBracket.bracketToRounds(
       ...DoubleEliminationBracket.updateBracket(seed, loserWinners, winnerWinners),
     );

@@ -9,11 +9,12 @@ import {
   type Winners,
 } from '../core';
 import { DirectPlayoffsSeeding } from './direct-playoffs-seeding';
+import { FixedBracketMode } from './fixed-bracket-mode';
 import { LordHaveMercyService } from './lord-have-mercy-service';
 import { SingleEliminationBracket } from './single-elimination-bracket';
 
 /** Knock-out with a match for third place; rounds are the bracket's columns. */
-export class EliminationMode extends TournamentModeBase {
+export class EliminationMode extends FixedBracketMode {
   constructor() {
     super('elimination');
   }
@@ -24,29 +25,19 @@ export class EliminationMode extends TournamentModeBase {
     return { name: RoundNameKey.FINALS, nameParams: { denominator } };
   }
 
-  override initializeFromSeed(seed: Seed, _options?: StageOptions): IdRounds {
-    return SingleEliminationBracket.updateBracket(seed);
-  }
-
-  override async newRound(_entryIds: EntryId[], rounds: IdRounds, winners: Winners): Promise<IdRounds> {
-    if (rounds.length === 0) return [];
-    return SingleEliminationBracket.updateBracket(SingleEliminationBracket.getSeedFromBracket(rounds), winners);
+  protected override buildBracket(seed: Seed, winners?: Winners): IdRounds {
+    return SingleEliminationBracket.updateBracket(seed, winners);
   }
 }
 
 /** Knock-out of transient two-player teams, mixed after every pair of matches; rounds are not named. */
-export class LordHaveMercyMode extends TournamentModeBase {
+export class LordHaveMercyMode extends FixedBracketMode {
   constructor() {
     super('lord_have_mercy');
   }
 
-  override initializeFromSeed(seed: Seed, _options?: StageOptions): IdRounds {
-    return LordHaveMercyService.updateBracket(seed);
-  }
-
-  override async newRound(_entryIds: EntryId[], rounds: IdRounds, winners: Winners): Promise<IdRounds> {
-    if (rounds.length === 0) return [];
-    return LordHaveMercyService.updateBracket(SingleEliminationBracket.getSeedFromBracket(rounds), winners);
+  protected override buildBracket(seed: Seed, winners?: Winners): IdRounds {
+    return LordHaveMercyService.updateBracket(seed, winners);
   }
 }
 
