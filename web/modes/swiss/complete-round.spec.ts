@@ -1,0 +1,34 @@
+import { createByeOrders } from './bye-preference';
+import { isCompleteRound, sortMatchesByStandings } from './complete-round';
+import type { IdRound } from '../core';
+
+describe('isCompleteRound', () => {
+  it.each<[IdRound, number, string | undefined]>([
+    [[['a', 'b'], ['c']], 3, undefined],
+    [[['a', 'b'], ['a']], 3, 'swiss matching bug: entry placed twice within one round'],
+    [[['a', 'b']], 3, 'swiss matching bug: round covers 2 of 3 entries'],
+  ])('%j of %i entries', (round, n, error) => {
+    if (error) expect(() => isCompleteRound(round, n)).toThrow(error);
+    else expect(() => isCompleteRound(round, n)).not.toThrow();
+  });
+});
+
+describe('sortMatchesByStandings', () => {
+  it('puts real matches first, by their best-placed entry, and keeps the sides in order', () => {
+    const matches: IdRound = [['c'], ['x', 'y'], ['d', 'b'], ['z', 'a']];
+    expect(sortMatchesByStandings(matches, ['a', 'b', 'c', 'd'])).toEqual([['z', 'a'], ['d', 'b'], ['x', 'y'], ['c']]);
+  });
+});
+
+describe('createByeOrders', () => {
+  it('orders the strict byes lowest ranked first and the others by fewest byes', () => {
+    const entries = ['a', 'b', 'c', 'd', 'e'];
+    const orders = createByeOrders('monrad', {
+      byeCandidates: ['a', 'c', 'e'],
+      entries,
+      byeCount: new Map([['a', 0], ['b', 1], ['c', 0], ['d', 1], ['e', 0]]),
+      position: new Map(entries.map((id, i) => [id, i])),
+    });
+    expect(orders).toEqual({ strictByeOrder: ['e', 'c', 'a'], nonStrictByeOrder: ['e', 'c', 'a', 'd', 'b'] });
+  });
+});
