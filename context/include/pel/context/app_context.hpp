@@ -9,6 +9,7 @@
 
 #include "pel/context/app_config.hpp"
 #include "pel/context/embedded_assets.hpp"
+#include "pel/context/host_capability.hpp"
 
 namespace pel::context {
 
@@ -44,6 +45,8 @@ struct WindowIcon {
 // never changed; moved from the context thread to the main thread.
 struct AppContext {
   AppConfig config;
+  // Holds the host capability table; the command bridge checks every call here.
+  std::unique_ptr<const AccessTable> access;
   std::unique_ptr<const EmbeddedAssets> assets;
   std::optional<WindowIcon> defaultWindowIcon;
   PackageInfo package;
