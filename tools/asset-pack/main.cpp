@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pel-asset-pack WEB_FOLDER OUTPUT_FOLDER FUNCTION\n";
     return 2;
   }
+  if (!std::filesystem::is_directory(argv[1])) {
+    std::cerr << "pel-asset-pack: web build not found: " << argv[1]
+              << " (build the web application first: npx ng build)\n";
+    return 1;
+  }
   try {
     const std::filesystem::path output(argv[2]);
     const std::string function = argv[3];

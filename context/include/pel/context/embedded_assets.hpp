@@ -24,7 +24,7 @@ using Displacement = std::array<std::uint32_t, 2>;
 
 // A content-security-policy source of a script: "'sha256-<base64>'".
 struct CspHash {
-  enum class Kind { Script, Style };
+  enum class Kind { Script };
   Kind kind = Kind::Script;
   std::string source;
 };
