@@ -45,6 +45,14 @@ TEST(SipHash, MatchesTheReferenceVectors) {
   }
 }
 
+// The variant the asset map uses; reference tag of the empty message.
+TEST(SipHash, OneThreeVariantMatchesItsReferenceVector) {
+  const Tag expected{0xe7, 0x7e, 0xbc, 0xb2, 0x27, 0x88, 0xa5, 0xbe,
+                     0xfd, 0x62, 0xdb, 0x6a, 0xdd, 0x30, 0x30, 0x01};
+  EXPECT_EQ(tag_bytes(siphash128<1, 3>(0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL, {})),
+            expected);
+}
+
 TEST(SipHash, IndexWrapsIn32Bits) {
   const AssetHashes h{0, 0xffffffffu, 5};
   // d2 + f1*d1 + f2 = 7 + 0xffffffff*2 + 5 wraps to 10 (mod 2^32).
