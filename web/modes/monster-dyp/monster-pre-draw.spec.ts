@@ -88,6 +88,19 @@ describe('pre-draw', () => {
     for (let seed = 1; seed <= 3; seed++) expect(preDrawnMatches(n, pairs(), seededRandom(seed))).toHaveLength(count);
   });
 
+  it('never reserves for the bye a player who sat out in the running round', () => {
+    const first = MonsterDypDraw.firstRound(players(14), 2, false);
+    expect(byesOf(first)).toEqual(['p7', 'p14']);
+    const history = new MatchHistory(players(14), [first], [], 2);
+    expect(MonsterDypDraw.calculateByePenalty(['p7'], history, 2)).toBeGreaterThanOrEqual(1_000);
+    for (let seed = 1; seed <= 10; seed++) {
+      const reserved = MonsterPreDraw.selectByeCandidates(players(14), history, 2, 2, seededRandom(seed));
+      expect(reserved).toHaveLength(2);
+      expect(reserved).not.toContain('p7');
+      expect(reserved).not.toContain('p14');
+    }
+  });
+
   it('keeps the players most due for the bye out of pre-drawn matches', () => {
     // p1..p12 had a bye in rounds 0..5, p1 and p2 sit out again in the running round: p13 and p14 are due.
     const rest = (byes: EntryId[], shift: number): IdRound => {
