@@ -1,0 +1,212 @@
+import type { Subject } from 'rxjs';
+import { applyChangeToCollections } from './apply-handlers';
+import { isTransientChange, type Change } from './changes';
+import type { TournamentDatabase } from './tournament-database';
+import { TournamentLock } from './tournament-lock';
+import { TransactionFormatMigration } from './transaction-format-migration';
+import { createTransactionRecord, type Transaction, type TransactionName } from './transaction';
+
+export interface TimestampGenerator {
+  now(): number;
+}
+
+export const systemClock: TimestampGenerator = { now: () => Date.now() };
+
+/** Options of the persistence service, passed on to the change handler unchanged. */
+export interface PersistenceOptions {
+  timestampGenerator?: TimestampGenerator;
+  /** No close timer: transactions are made only by a flush. */
+  manualMode?: boolean;
+  transactionNumber?: number;
+  transactionTimestamp?: number;
+  internalId?: string;
+}
+
+export interface ReplayOptions {
+  force?: boolean;
+  emit?: boolean;
+}
+
+/** What the change handler needs of the tournament streams. */
+export interface TransactionPublisher {
+  readonly transactionStream: Subject<Transaction>;
+}
+
+export const TRANSACTION_CLOSE_DELAY_MS = 100;
+
+// Changes are kept and applied as their JSON form: what is logged is exactly
+// what a stored or received copy replays, and the collections never share an
+// object with a change record (the collections add members to what they hold).
+const jsonCopy = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
+
+/**
+ * Applies the changes of one tournament database, cuts the stored ones into
+ * numbered transactions 100 ms after the last change, and replays transactions
+ * from elsewhere under the tournament lock.
+ */
+export class ChangeHandler {
+  private changeLog: Change[] = [];
+  private transactionLog: Transaction[] = [];
+  private newTransactions: Transaction[] = [];
+  private currentTransactionName: TransactionName | undefined;
+  private closeTimer: ReturnType<typeof setTimeout> | undefined;
+  private readonly manualMode: boolean;
+  private readonly timestampGenerator: TimestampGenerator;
+  private head: { number: number; timestamp: number; internalId: string | undefined };
+
+  constructor(
+    private readonly db: TournamentDatabase,
+    private readonly streams: TransactionPublisher,
+    options: PersistenceOptions = {},
+  ) {
+    this.manualMode = options.manualMode ?? false;
+    this.timestampGenerator = options.timestampGenerator ?? systemClock;
+    this.head = {
+      number: options.transactionNumber ?? -1,
+      timestamp: options.transactionTimestamp ?? -1,
+      internalId: options.internalId,
+    };
+  }
+
+  get lastTransactionNumber(): number {
+    return this.head.number;
+  }
+
+  get lastTransactionTimestamp(): number {
+    return this.head.timestamp;
+  }
+
+  get lastInternalId(): string | undefined {
+    return this.head.internalId;
+  }
+
+  /** Logs the change for the next transaction (when `log`), then applies it to the collections. */
+  async applyChange(change: Change, log = true): Promise<void> {
+    const recorded = jsonCopy(change);
+    if (log) {
+      this.changeLog.push(recorded);
+      if (!this.manualMode) this.restartCloseTimer();
+    }
+    applyChangeToCollections(this.db, log ? jsonCopy(recorded) : recorded);
+  }
+
+  /** Names the transaction being collected; the first name wins. */
+  prepareTransaction(name: TransactionName): void {
+    this.currentTransactionName ??= name;
+  }
+
+  /** Closes the transaction being collected; transient changes alone make none. */
+  createTransaction(): Transaction | undefined {
+    const changes = this.changeLog.filter((change) => !isTransientChange(change));
+    if (changes.length === 0) {
+      this.changeLog = [];
+      this.currentTransactionName = undefined;
+      return undefined;
+    }
+    const tournamentId = this.db.tournaments.getTournamentId();
+    if (!tournamentId) throw new Error('No tournamentId set');
+    const continues = this.head.number > -1 && this.head.internalId !== undefined;
+    const transaction = createTransactionRecord(
+      tournamentId,
+      this.timestampGenerator.now(),
+      changes,
+      this.currentTransactionName,
+      continues ? this.head.number : undefined,
+      continues ? this.head.internalId : undefined,
+    );
+    this.changeLog = [];
+    this.currentTransactionName = undefined;
+    this.transactionLog.push(transaction);
+    this.newTransactions.push(transaction);
+    if (this.head.number === -1 || transaction.number > this.head.number) this.moveHead(transaction, transaction.internalId);
+    this.streams.transactionStream.next(transaction);
+    return transaction;
+  }
+
+  getNewTransactions(clear = false): Transaction[] {
+    this.createTransaction();
+    const taken = [...this.newTransactions];
+    if (clear) this.newTransactions = [];
+    return taken;
+  }
+
+  getTransactionLog(): Transaction[] {
+    this.createTransaction();
+    return [...this.transactionLog];
+  }
+
+  /** Replays one transaction under the tournament lock; false when it is already reflected. */
+  replayTransaction(transaction: Transaction, options: ReplayOptions = {}): Promise<boolean> {
+    return TournamentLock.withTournamentLock(transaction.tournamentId, () => this.replayLocked(transaction, options));
+  }
+
+  async replayTransactions(transactions: Transaction[], options: ReplayOptions = {}): Promise<void> {
+    for (const transaction of transactions) await this.replayTransaction(transaction, options);
+  }
+
+  setTransactionState(number: number, timestamp: number, internalId: string | undefined): void {
+    this.head = { number, timestamp, internalId };
+  }
+
+  /** Forgets the collected changes, the log and the head; keeps new transactions and the pending name. */
+  reset(): void {
+    this.changeLog = [];
+    this.transactionLog = [];
+    this.head = { number: -1, timestamp: -1, internalId: undefined };
+    this.cancelCloseTimer();
+  }
+
+  private async replayLocked(transaction: Transaction, options: ReplayOptions): Promise<boolean> {
+    const force = options.force ?? false;
+    // Local changes still collecting came first: they are numbered before what arrives now.
+    if (this.changeLog.some((change) => !isTransientChange(change))) this.createTransaction();
+    TransactionFormatMigration.migrate(transaction, this.db);
+    const { number, internalId, basedOn } = transaction;
+    const last = this.head.number;
+    if ((last > -1 && number < last) || (internalId === this.head.internalId && number === last)) {
+      console.debug(`[${transaction.tournamentId}] Skipped transaction ${number}: this.tournament has a higher or same revision`);
+      return false;
+    }
+    const continuityError = number !== last + 1
+      ? `Transaction number ${number} is not the next transaction. Last transaction number was ${last}`
+      : basedOn && basedOn !== this.head.internalId ? `Transaction ${number} is not based on the last transaction` : undefined;
+    if (continuityError) {
+      if (!force) throw new Error(continuityError);
+      console.error(continuityError);
+    }
+    for (const change of transaction.changes) {
+      try {
+        await this.applyChange(change, false);
+      } catch (error) {
+        console.error(`Error while applying change ${change.change} from transaction ${number}`);
+        if (!force) throw error;
+        console.error(error);
+      }
+    }
+    this.transactionLog.push(transaction);
+    this.moveHead(transaction, internalId ?? String(transaction.timestamp));
+    if (options.emit ?? true) this.streams.transactionStream.next(transaction);
+    return true;
+  }
+
+  private moveHead(transaction: Transaction, internalId: string): void {
+    this.head = { number: transaction.number, timestamp: transaction.timestamp, internalId };
+  }
+
+  private restartCloseTimer(): void {
+    this.cancelCloseTimer();
+    this.closeTimer = setTimeout(() => {
+      this.closeTimer = undefined;
+      try {
+        this.createTransaction();
+      } catch (error) {
+        console.error(error);
+      }
+    }, TRANSACTION_CLOSE_DELAY_MS);
+  }
+
+  private cancelCloseTimer(): void {
+    if (this.closeTimer !== undefined) clearTimeout(this.closeTimer);
+    this.closeTimer = undefined;
+  }
+}

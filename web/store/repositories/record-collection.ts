@@ -1,0 +1,84 @@
+import type Loki from 'lokijs';
+import { mergeRecord, withoutBookkeeping } from '../partial-record';
+
+type Loose = Record<string, unknown>;
+export type Query = LokiQuery<Loose>;
+
+/**
+ * One indexed in-memory collection. Stored records are replaced, never
+ * changed in place, so a record handed out earlier stays as it was.
+ * Results are in insertion order unless a caller sorts them.
+ */
+export class RecordCollection<T extends object> {
+  private readonly collection: Collection<Loose>;
+
+  constructor(db: Loki, name: string, private readonly key: string | undefined, indices: string[]) {
+    this.collection = db.addCollection<Loose>(name, {
+      unique: key ? [key] : [],
+      indices,
+      disableMeta: true,
+      disableChangesApi: true,
+    });
+  }
+
+  /** Inserts a copy of the record without the bookkeeping it may carry; a duplicate key fails. */
+  insert(record: T): T {
+    return this.collection.insert(withoutBookkeeping(record) as Loose) as T;
+  }
+
+  byKey(value: unknown): T | undefined {
+    if (!this.key || value === undefined || value === null) return undefined;
+    return this.collection.by(this.key, value as never) as T | undefined;
+  }
+
+  all(): T[] {
+    return this.collection.data.slice() as T[];
+  }
+
+  count(query?: Query): number {
+    return this.collection.count(query);
+  }
+
+  find(query: Query): T[] {
+    const found = this.collection.find(query) as (Loose & { $loki: number })[];
+    return found.sort((a, b) => a.$loki - b.$loki) as T[];
+  }
+
+  findOne(query: Query): T | undefined {
+    return this.find(query)[0];
+  }
+
+  where(test: (record: T) => boolean): T[] {
+    return (this.collection.data as T[]).filter(test);
+  }
+
+  /** Replaces the stored record by the merge of it and the partial; identity and key are kept. */
+  merge(stored: T, partial: object): T {
+    const merged = mergeRecord(stored, withoutBookkeeping(partial)) as Loose;
+    const kept = stored as Loose;
+    merged['$loki'] = kept['$loki'];
+    if (this.key) merged[this.key] = kept[this.key];
+    return this.collection.update(merged) as T;
+  }
+
+  /** Replaces the stored record by a new version of it (same `$loki`). */
+  replace(stored: T, next: T): T {
+    const record = { ...(next as Loose), $loki: (stored as Loose)['$loki'] };
+    return this.collection.update(record) as T;
+  }
+
+  /** Merges into the record of the same key, or inserts it. */
+  upsert(record: T): T {
+    const stored = this.key ? this.byKey((record as Loose)[this.key]) : undefined;
+    return stored ? this.merge(stored, record) : this.insert(record);
+  }
+
+  remove(records: T | T[]): void {
+    const list = Array.isArray(records) ? records : [records];
+    if (list.length) this.collection.remove(list as Loose[]);
+  }
+
+  clear(): void {
+    this.collection.clear({ removeIndices: false });
+  }
+}

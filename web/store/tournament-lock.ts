@@ -1,0 +1,100 @@
+/** Releases a held lock; calling it again does nothing. */
+export type ReleaseLock = () => void;
+
+interface Waiter {
+  serve(release: ReleaseLock): void;
+}
+
+interface LockEntry {
+  locked: boolean;
+  waitQueue: Waiter[];
+}
+
+export const DEFAULT_ACQUIRE_TIMEOUT_MS = 10_000;
+export const DEFAULT_OPERATION_TIMEOUT_MS = 5_000;
+
+export function lockTimeoutMessage(key: string): string {
+  return `Timeout waiting for lock on resource ${key}`;
+}
+
+/**
+ * One asynchronous lock per key (a tournament id) for the whole window.
+ * Not re-entrant; waiters are served first come, first served, and ownership
+ * passes directly from the releaser to the next waiter.
+ */
+export class TournamentLock {
+  private static readonly table = new Map<string, LockEntry>();
+
+  static acquireLock(key: string, timeout = DEFAULT_ACQUIRE_TIMEOUT_MS): Promise<ReleaseLock> {
+    let entry = this.table.get(key);
+    if (!entry) {
+      entry = { locked: false, waitQueue: [] };
+      this.table.set(key, entry);
+    }
+    if (!entry.locked) {
+      entry.locked = true;
+      return Promise.resolve(this.releaseOnce(key));
+    }
+    const queue = entry.waitQueue;
+    return new Promise<ReleaseLock>((resolve, reject) => {
+      const waiter: Waiter = {
+        serve: (release) => {
+          clearTimeout(timer);
+          resolve(release);
+        },
+      };
+      const timer = setTimeout(() => {
+        const at = queue.indexOf(waiter);
+        if (at >= 0) queue.splice(at, 1);
+        reject(new Error(lockTimeoutMessage(key)));
+      }, timeout);
+      queue.push(waiter);
+    });
+  }
+
+  /** Hands the lock of the key to its next waiter, or frees it. */
+  static releaseLock(key: string): void {
+    const entry = this.table.get(key);
+    if (!entry?.locked) return;
+    const next = entry.waitQueue.shift();
+    if (next) next.serve(this.releaseOnce(key));
+    else this.table.delete(key);
+  }
+
+  static async withTournamentLock<T>(key: string, operation: () => Promise<T> | T, timeout = DEFAULT_OPERATION_TIMEOUT_MS): Promise<T> {
+    const release = await this.acquireLock(key, timeout);
+    try {
+      return await operation();
+    } finally {
+      release();
+    }
+  }
+
+  /** Whether the key is held; for tests and diagnostics. */
+  static isLocked(key: string): boolean {
+    return this.table.get(key)?.locked ?? false;
+  }
+
+  // A second call of a holder's release must not release whoever holds the lock next.
+  private static releaseOnce(key: string): ReleaseLock {
+    let released = false;
+    return () => {
+      if (released) return;
+      released = true;
+      this.releaseLock(key);
+    };
+  }
+}
+
+type AsyncMethod<A extends unknown[], R> = (this: { tournamentId: unknown }, ...args: A) => Promise<R>;
+
+/**
+ * Wraps an asynchronous method of an object with a `tournamentId` so that it
+ * runs under that tournament's lock.
+ */
+export function lockedOperation(timeout = DEFAULT_OPERATION_TIMEOUT_MS) {
+  return <A extends unknown[], R>(method: AsyncMethod<A, R>): AsyncMethod<A, R> =>
+    function (this: { tournamentId: unknown }, ...args: A): Promise<R> {
+      return TournamentLock.withTournamentLock(String(this.tournamentId), () => method.apply(this, args), timeout);
+    };
+}
