@@ -94,6 +94,19 @@ describe('later rounds', () => {
     }
   });
 
+  it('draws teams of three with the players left over by whole matches on the bye', () => {
+    const random = seededRandom(6);
+    const rounds: IdRounds = [];
+    for (let r = 0; r < 6; r++) rounds.push(MonsterDypDraw.calculateRound(players(17), rounds, 3, false, random));
+    const byes = rounds.map(byesOf);
+    rounds.forEach((round, r) => {
+      expect(round.flatMap(matchEntryIds).sort()).toEqual(players(17).sort());
+      expect(teamsOf(round).map((team) => team.length)).toEqual([3, 3, 3, 3]);
+      expect(byes[r]).toHaveLength(5);
+      if (r > 0) expect(byes[r]?.filter((player) => byes[r - 1]?.includes(player))).toEqual([]);
+    });
+  });
+
   it('draws with byes when preventByes finds no bye-free split', async () => {
     const rounds = await drawRounds(7, 3, true, 5);
     rounds.forEach((round) => expect(byesOf(round)).toHaveLength(3));
