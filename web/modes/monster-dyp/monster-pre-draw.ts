@@ -65,10 +65,10 @@ export class MonsterPreDraw {
 
   /**
    * The last round is partial while pre-drawn matches have started it and the rest is still to be drawn.
-   * Pre-drawing stops being possible once the running round is complete, so a partial round always leaves
-   * out every player of a match of the previous round that was still being played. A round drawn whole
-   * while some players were paused holds their partners and opponents: once they resume, they wait for
-   * the next round instead of being added to the finished one.
+   * Matches are pre-drawn only while a match of the running round is still being played, and its players
+   * are not free, so a partial round leaves out every player of some match of the previous round. A round
+   * drawn whole while some players were paused holds their partners and opponents: once they resume, they
+   * wait for the next round instead of being added to the finished one.
    */
   static isPartialRound(players: readonly EntryId[], idRounds: IdRounds, roundIndex: number): boolean {
     const round = idRounds[roundIndex];
