@@ -86,15 +86,13 @@ export class TournamentLock {
   }
 }
 
-type AsyncMethod<A extends unknown[], R> = (this: { tournamentId: unknown }, ...args: A) => Promise<R>;
-
 /**
  * Wraps an asynchronous method of an object with a `tournamentId` so that it
  * runs under that tournament's lock.
  */
 export function lockedOperation(timeout = DEFAULT_OPERATION_TIMEOUT_MS) {
-  return <A extends unknown[], R>(method: AsyncMethod<A, R>): AsyncMethod<A, R> =>
-    function (this: { tournamentId: unknown }, ...args: A): Promise<R> {
+  return <This extends { tournamentId: unknown }, A extends unknown[], R>(method: (this: This, ...args: A) => Promise<R>) =>
+    function (this: This, ...args: A): Promise<R> {
       return TournamentLock.withTournamentLock(String(this.tournamentId), () => method.apply(this, args), timeout);
     };
 }
