@@ -19,7 +19,10 @@ export interface StandingsRowIdentity {
 /** One entry's line in a group's standings: identity, the assignment's entry meta, then the figures. */
 export type StandingsRow = StandingsRowIdentity & EntryMeta & StandingsStats & { hash?: string };
 
-/** Builds a row field by field in the fixed order: identity, entry meta, stats; a later source overwrites. */
+/**
+ * Builds a row field by field in the fixed order: identity, entry meta, stats; a later source overwrites.
+ * The row takes over the identity record and the stats' members.
+ */
 export function fromStats(identity: StandingsRowIdentity, entryMeta: EntryMeta | undefined, stats: StandingsStats): StandingsRow {
-  return { ...identity, ...entryMeta, ...stats, opponents: { ...stats.opponents } } as StandingsRow;
+  return Object.assign(identity, entryMeta, stats) as StandingsRow;
 }

@@ -1,0 +1,186 @@
+import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
+import { assignHash } from '../../store/object-hash';
+import type { EntryRelation, Group, Match, Round, Stage, StandingsRow as StoredRow } from '../../store/entities';
+import type { Transaction } from '../../store/transaction';
+import { evaluateByes, evaluateMatches } from '../evaluation/match-evaluation';
+import { createStats, type StatsMap } from '../evaluation/standings-stats';
+import { applyPlaces, applyPrelimResults } from './places';
+import { applyBuchholz, applyCorrectedPoints, applyLives, applySonnebornBerger } from './standings-aggregates';
+import {
+  getAllColumnsMap,
+  getAvailableColumns,
+  getAvailableColumnsMap,
+  getSelectedColumns,
+  listAllColumns,
+  type StandingsConfig,
+} from './standings-columns';
+import { fromStats, type StandingsRow } from './standings-row';
+import { sortStandings } from './standings-sort';
+
+/** Change names after which the standings of the whole tournament are recomputed. */
+export const STANDINGS_TRIGGER_CHANGES: ReadonlySet<string> = new Set([
+  'REMOVE_ROUND',
+  'UPDATE_MATCH',
+  'ADD_MATCHES',
+  'PAUSE_ENTRY',
+  'UNPAUSE_ENTRY',
+  'DEACTIVATE_ENTRY',
+  'REACTIVATE_ENTRY',
+  'ADD_ENTRIES',
+  'ASSIGN_ENTRIES',
+  'UPDATE_ENTRY_ASSIGNMENTS',
+  'UNASSIGN_ENTRIES',
+  'UPDATE_CHECK_IN_ORDER',
+  'UPDATE_DRAW_ORDER',
+  'MOVE_ENTRY_TO_DISCIPLINE',
+  'UPDATE_STAGE',
+  'REPLACE_ENTRY_IN_DISCIPLINE',
+]);
+
+/** The reader queries the standings need. */
+export interface StandingsReader {
+  groupOrNullById(groupId: string): Group | null | undefined;
+  stageOrNullById(stageId: string): Stage | null | undefined;
+  groupsByTournament(tournamentId: string): Group[];
+  groupsByStage(stageId: string): Group[];
+  stagesByDiscipline(disciplineId: string): Stage[];
+  entryAssignmentsByGroup(groupId: string, options: { includeDeactivated?: boolean }): EntryRelation[];
+  roundsByGroup(groupId: string): Round[];
+  matchesByRound(roundId: string): Match[];
+  previousStageOrNull(stageId: string): Stage | null | undefined;
+  standingsByStage(stageId: string): StoredRow[][];
+  pausedEntryIdsByGroup(groupId: string): string[];
+  deactivatedEntryIdsByDiscipline(disciplineIds: string[]): string[];
+}
+
+/** What the calculator needs of an engine instance: its reader and writer. */
+export interface StandingsPersistence {
+  reader: StandingsReader;
+  writer: { updateStandings(groupId: string, rows: StoredRow[]): Promise<void> };
+}
+
+/** The effective options of a group: the stage's overlaid by the group's, completed with the defaults. */
+export function effectiveOptions(stage: Pick<Stage, 'options'>, group: Pick<Group, 'options'>): StageOptions {
+  return { ...defaultStageOptions(), ...(stage.options as Partial<StageOptions>), ...(group.options as Partial<StageOptions>) };
+}
+
+/**
+ * Recomputes the standings of an open tournament and writes them as transient changes. It holds no
+ * state; every operation receives the engine instance of the tournament.
+ */
+export class StandingsCalculator {
+  static getAllColumnsMap = getAllColumnsMap;
+  static getAvailableColumnsMap = getAvailableColumnsMap;
+  static getAvailableColumns = getAvailableColumns;
+  static getSelectedColumns = getSelectedColumns;
+  static listAllColumns = listAllColumns;
+  static sortStandings = sortStandings;
+
+  /** Whether a transaction holds a change that can move a standing. */
+  static triggersRecalculation(transaction: Pick<Transaction, 'changes'>): boolean {
+    return transaction.changes.some((change) => STANDINGS_TRIGGER_CHANGES.has(change.change));
+  }
+
+  static async recalculateFromTransaction(persistence: StandingsPersistence, transaction: Transaction): Promise<void> {
+    if (!StandingsCalculator.triggersRecalculation(transaction)) return;
+    console.log('will recalculate');
+    await StandingsCalculator.recalculateTournament(persistence, transaction.tournamentId);
+  }
+
+  static async recalculateTournament(persistence: StandingsPersistence, tournamentId: string): Promise<void> {
+    for (const group of persistence.reader.groupsByTournament(tournamentId)) {
+      await StandingsCalculator.recalculateGroup(persistence, group._id);
+    }
+  }
+
+  static async recalculateDiscipline(persistence: StandingsPersistence, disciplineId: string): Promise<void> {
+    for (const stage of persistence.reader.stagesByDiscipline(disciplineId)) {
+      await StandingsCalculator.recalculateStage(persistence, stage._id);
+    }
+  }
+
+  static async recalculateStage(persistence: StandingsPersistence, stageId: string): Promise<void> {
+    if (!persistence.reader.stageOrNullById(stageId)) throw new Error('Stage not found');
+    for (const group of persistence.reader.groupsByStage(stageId)) {
+      await StandingsCalculator.recalculateGroup(persistence, group._id);
+    }
+  }
+
+  static async recalculateGroup(persistence: StandingsPersistence, groupId: string): Promise<void> {
+    const rows = StandingsCalculator.computeGroup(persistence.reader, groupId);
+    await persistence.writer.updateStandings(groupId, rows as unknown as StoredRow[]);
+  }
+
+  /** The finished, sorted and hashed rows of one group, read in one synchronous pass. */
+  static computeGroup(reader: StandingsReader, groupId: string): StandingsRow[] {
+    const group = reader.groupOrNullById(groupId);
+    if (!group) throw new Error('Group not found');
+    const stage = reader.stageOrNullById(group.stageId);
+    if (!stage) throw new Error('Stage not found');
+    const mode = (group.tournamentMode ?? stage.tournamentMode) as TournamentMode;
+    const options = effectiveOptions(stage, group);
+    const config = stage.standingsConfig as Partial<StandingsConfig> | undefined;
+
+    const assignments = firstAssignmentPerEntry(reader.entryAssignmentsByGroup(groupId, { includeDeactivated: true }));
+    const stats: StatsMap = new Map(assignments.map((a) => [a.entryId, createStats()]));
+
+    const rounds = reader.roundsByGroup(groupId);
+    const allMatches: Match[] = [];
+    for (const round of rounds) {
+      const matches = reader.matchesByRound(round._id);
+      allMatches.push(...matches);
+      evaluateMatches(stats, round.index + 1, matches.filter((m) => m.state === 'played'), options);
+      evaluateByes(stats, round.index + 1, matches.filter((m) => m.state === 'bye'), options);
+    }
+    const played = allMatches.filter((m) => m.state === 'played');
+    applyBuchholz(stats, played);
+    applySonnebornBerger(stats, played, options.matchConfigurations.length);
+
+    const previous = reader.previousStageOrNull(stage._id);
+    if (previous) applyPrelimResults(stats, reader.standingsByStage(previous._id).flat() as unknown as StandingsRow[]);
+    applyPlaces(stats, mode, rounds.length, options.eliminationThirdPlace, allMatches);
+
+    const rows = buildRows(group, stage, assignments, stats);
+    const paused = new Set(reader.pausedEntryIdsByGroup(groupId));
+    const deactivated = new Set(reader.deactivatedEntryIdsByDiscipline(group.disciplineIds));
+    for (const row of rows) {
+      if (paused.has(row.entryId)) row.paused = true;
+      if (deactivated.has(row.entryId)) row.deactivated = true;
+    }
+    applyCorrectedPoints(rows);
+    if (mode === 'last_one_standing') applyLives(rows, options.maxLostMatches);
+
+    const selected = getSelectedColumns(mode, options, config?.columns ?? []);
+    sortStandings(rows, { hideRemoved: config?.hideRemoved ?? true, hidePaused: config?.hidePaused ?? false }, selected);
+    return rows.map((row) => assignHash(row));
+  }
+}
+
+/** An entry assigned in several disciplines of a shared stage gets one row, from its first assignment. */
+function firstAssignmentPerEntry(assignments: EntryRelation[]): EntryRelation[] {
+  const seen = new Set<string>();
+  return assignments.filter((a) => !seen.has(a.entryId) && seen.add(a.entryId));
+}
+
+/** Rows in check-in order; entries without a draw order follow those with one. */
+function buildRows(group: Group, stage: Stage, assignments: EntryRelation[], stats: StatsMap): StandingsRow[] {
+  let nextStartIndex = assignments.filter((a) => a.drawOrder !== undefined && a.drawOrder !== null).length;
+  return assignments.map((assignment) =>
+    fromStats(
+      {
+        _id: `${group._id}_${assignment.entryId}`,
+        entryId: assignment.entryId,
+        tournamentId: stage.tournamentId,
+        stageId: stage._id,
+        disciplineId: assignment.disciplineId,
+        groupId: group._id,
+        startIndex: assignment.drawOrder ?? nextStartIndex++,
+        order: 0,
+        deactivated: !!assignment.deactivated,
+        paused: false,
+      },
+      assignment.entryMeta,
+      stats.get(assignment.entryId)!,
+    ),
+  );
+}

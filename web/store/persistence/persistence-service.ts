@@ -1,0 +1,127 @@
+import type { Subscription } from 'rxjs';
+
+import { RecalculationQueue } from '../../management/standings/recalculation-queue';
+import { StandingsCalculator, type StandingsReader } from '../../management/standings/standings-calculator';
+import { Logger } from '../../shell/logging';
+import { ChangeHandler, systemClock, type PersistenceOptions } from '../change-handler';
+import type { TournamentDatabase } from '../tournament-database';
+import type { TournamentDump } from '../tournament-dump';
+import { TournamentReader } from '../tournament-reader';
+import { TournamentStreams } from '../tournament-streams';
+import type { Transaction, TransactionName } from '../transaction';
+import { TournamentWriter } from '../tournament-writer';
+
+/**
+ * The engine instance of one tournament: its database with reader, streams, change handler and
+ * writer, and standings that follow every transaction. Saving is the tournament service's business.
+ */
+export class PersistenceService {
+  readonly reader: TournamentReader;
+  readonly streams: TournamentStreams;
+  readonly changeHandler: ChangeHandler;
+  readonly writer: TournamentWriter;
+  private readonly log = Logger.get('PersistenceService');
+  private readonly standingsQueue = new RecalculationQueue((error) =>
+    this.log.error('Standings recalculation failed', error),
+  );
+  private readonly subscription: Subscription;
+
+  constructor(
+    private readonly db: TournamentDatabase,
+    options: PersistenceOptions = {},
+  ) {
+    this.reader = new TournamentReader(db);
+    this.streams = new TournamentStreams(db, this.reader);
+    this.changeHandler = new ChangeHandler(db, this.streams, options);
+    this.writer = new TournamentWriter(db, this.changeHandler, options.timestampGenerator ?? systemClock);
+    this.subscription = this.streams.transactionStream.subscribe((transaction) => this.followTransaction(transaction));
+  }
+
+  /** Empties every collection and resets the change handler, keeping every part. */
+  init(): void {
+    this.db.clear();
+    this.changeHandler.reset();
+  }
+
+  prepareTransaction(name: TransactionName): void {
+    this.changeHandler.prepareTransaction(name);
+  }
+
+  createTransaction(): Transaction[] {
+    return this.changeHandler.getNewTransactions(true);
+  }
+
+  getCurrentTransactionNumber(): number {
+    return this.changeHandler.lastTransactionNumber;
+  }
+
+  /** Rebuilds the database from a chain: replayed silently, then the standings computed once. */
+  async loadTournament(transactions: Transaction[], force = false): Promise<void> {
+    Logger.time('PersistenceService-loadTournament');
+    const streamsEnabled = this.db.getStreamsEnabled();
+    this.db.setStreamsEnabled(false);
+    this.init();
+    await this.changeHandler.replayTransactions(transactions, { force, emit: false });
+    await this.standingsQueue.whenSettled();
+    await StandingsCalculator.recalculateTournament(this.standingsPersistence(), this.db.tournamentId);
+    this.db.setStreamsEnabled(streamsEnabled);
+    Logger.timeEnd('PersistenceService-loadTournament');
+  }
+
+  reloadFromDump(dump: TournamentDump): void {
+    this.changeHandler.reset();
+    this.changeHandler.setTransactionState(
+      dump.transactionNumber,
+      dump.transactionTimestamp,
+      dump.transactionInternalId || undefined,
+    );
+    this.db.loadFromDump(dump);
+  }
+
+  dump(appVersion: string, sport: string): TournamentDump {
+    const handler = this.changeHandler;
+    return this.db.dump(
+      appVersion,
+      sport,
+      handler.lastTransactionNumber,
+      handler.lastTransactionTimestamp,
+      handler.lastInternalId ?? '',
+    );
+  }
+
+  /** Starts a recalculation of all standings in the background; failures are logged. */
+  recalculateStandings(): void {
+    this.standingsQueue.schedule(() =>
+      StandingsCalculator.recalculateTournament(this.standingsPersistence(), this.db.tournamentId),
+    );
+  }
+
+  /** Settles when no background recalculation runs or waits. */
+  standingsSettled(): Promise<void> {
+    return this.standingsQueue.whenSettled();
+  }
+
+  setStreamsEnabled(enabled: boolean): void {
+    this.db.setStreamsEnabled(enabled);
+  }
+
+  /** Stops following the transaction stream. */
+  destroy(): void {
+    this.subscription.unsubscribe();
+  }
+
+  _getInternalLokiDb(): ReturnType<TournamentDatabase['_getInternalLokiDb']> {
+    return this.db._getInternalLokiDb();
+  }
+
+  private followTransaction(transaction: Transaction): void {
+    if (!StandingsCalculator.triggersRecalculation(transaction)) return;
+    this.standingsQueue.schedule(() =>
+      StandingsCalculator.recalculateFromTransaction(this.standingsPersistence(), transaction),
+    );
+  }
+
+  private standingsPersistence(): { reader: StandingsReader; writer: TournamentWriter } {
+    return { reader: this.reader, writer: this.writer };
+  }
+}
