@@ -30,7 +30,7 @@ function sourceStage(groups: Record<string, Partial<StandingsRow>[]>): { reader:
       return row;
     }),
   );
-  const reader: SeedReader = {
+  const reader = {
     stageById: () => stage,
     groupsByStage: () => groupRecords,
     standingsByStageGrouped: (_id: string, source: SeedSource = {}) => {
@@ -46,7 +46,7 @@ function sourceStage(groups: Record<string, Partial<StandingsRow>[]>): { reader:
       return grouped;
     },
   };
-  return { reader, rows };
+  return { reader: reader as unknown as SeedReader, rows };
 }
 
 const ranked = (prefix: string, points: number[]) => points.map((p, i) => ({ entryId: `${prefix}${i + 1}`, points: p }));
@@ -76,7 +76,7 @@ describe('qualified rows across groups', () => {
   it('ranks group winners by the sort columns, then the later tie-breaks', () => {
     const reader = sourceStage({ A: ranked('a', [5, 1]), B: ranked('b', [5, 1]) }).reader;
     const builder = new SeedBuilder(reader, STAGE);
-    const merged = builder.selectPlaceRange([...reader.standingsByStageGrouped(STAGE).values()], 0, 1);
+    const merged = builder.selectPlaceRange([...reader.standingsByStageGrouped(STAGE).values()] as unknown as StandingsRow[][], 0, 1);
     expect(ids(merged)).toEqual([['a1']]);
   });
 

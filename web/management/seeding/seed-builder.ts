@@ -13,7 +13,7 @@ import {
 } from '../../modes/core';
 import { DirectPlayoffsSeeding, EliminationSeeding } from '../../modes/elimination';
 import { PoulesService, type FinalsKind } from '../../modes/poules';
-import type { Group, Stage } from '../../store/entities';
+import type { TournamentReader } from '../../store/tournament-reader';
 import { getSelectedColumns, type ConfiguredColumn, type StandingsColumn } from '../standings/standings-columns';
 import type { StandingsRow } from '../standings/standings-row';
 import { sortColumnsOf, standingsSortOrder, type SortSwitches } from '../standings/standings-sort';
@@ -63,11 +63,7 @@ export interface StageSeed extends SeedResult {
 }
 
 /** The reader queries the seed builder uses. */
-export interface SeedReader {
-  stageById(stageId: string): Stage;
-  groupsByStage(stageId: string): Group[];
-  standingsByStageGrouped(stageId: string, source?: SeedSource): Map<string, StandingsRow[]>;
-}
+export type SeedReader = Pick<TournamentReader, 'stageById' | 'groupsByStage' | 'standingsByStageGrouped'>;
 
 /** Ranks rows of different groups against each other: empty and deactivated rows last. */
 const ACROSS_GROUPS: SortSwitches = { emptyLast: true, deactivatedLast: true, pausedLast: false };
@@ -84,7 +80,7 @@ export class SeedBuilder {
 
   /** The qualified rows, one list per source group. */
   getEntriesForGroup(settings: Pick<SeedSettings, 'source' | 'fromPlace' | 'toPlace'>): StandingsRow[][] {
-    const grouped = [...this.reader.standingsByStageGrouped(this.sourceStageId, settings.source).values()];
+    const grouped = [...this.groupedRows(settings.source).values()];
     if (settings.fromPlace === undefined && settings.toPlace === undefined) return grouped;
     const from = settings.fromPlace ?? 1;
     const count = settings.toPlace === undefined ? Infinity : settings.toPlace - from + 1;
@@ -134,7 +130,7 @@ export class SeedBuilder {
 
   /** Every poule of the source (or the one named) has all its rows on a final place. */
   poulesFinished(source: SeedSource = {}): boolean {
-    const grouped = this.reader.standingsByStageGrouped(this.sourceStageId, source);
+    const grouped = this.groupedRows(source);
     const groups = this.reader
       .groupsByStage(this.sourceStageId)
       .filter((group) => source.groupId === undefined || group._id === source.groupId);
@@ -181,6 +177,11 @@ export class SeedBuilder {
       table.push(...bucket.map((row) => row.entryId));
     }
     return table;
+  }
+
+  /** The source stage's rows per group; stored rows are the calculator's full rows. */
+  private groupedRows(source: SeedSource): Map<string, StandingsRow[]> {
+    return this.reader.standingsByStageGrouped(this.sourceStageId, source) as unknown as Map<string, StandingsRow[]>;
   }
 
   private sourceColumns(): StandingsColumn[] {

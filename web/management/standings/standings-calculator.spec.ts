@@ -55,6 +55,30 @@ describe('recalculateGroup', () => {
     ]);
   });
 
+  it('fills every column of a row, worked by hand', async () => {
+    const fixture = await TournamentFixture.create();
+    const { groupId } = await fixture.addGroup('swiss', ['a', 'b', 'c'], {
+      options: { matchConfigurations: [{ name: 'Default', draw: false, numPoints: 11, numSets: 2, twoAhead: false, quickEntry: false }] },
+      columns: [{ _id: 'points', sort: true, visible: true }],
+    });
+    const [first] = await fixture.addRound(groupId, 0, [['a', 'b'], ['c']]);
+    const [second] = await fixture.addRound(groupId, 1, [['b', 'c'], ['a']]);
+    await fixture.play(first!._id, [[11, 5], [9, 11], [11, 3]]);
+    await fixture.play(second!._id, [[11, 0], [11, 0]]);
+    await StandingsCalculator.recalculateGroup(fixture.persistence, groupId);
+
+    const rows = rowsOf(fixture, groupId);
+    expect(rows.map((r) => r.entryId)).toEqual(['a', 'b', 'c']);
+    expect(rows[0]).toMatchObject({
+      rank: 1, result: 1, prelimResult: -1, lives: 0, lastRound: 2, firstRound: 1, correctedPointsPerMatch: 2,
+      pointsPerMatch: 2, points: 2, bh1: 2, bh2: 2, averageBh1: 1, averageBh2: 1, sb: 2, goalsDiff: 12, goalsIn: 19,
+      goals: 31, setsDiff: 1, setsWon: 2, setsLost: 1, matches: 1, matchesDiff: 1, matchesDraw: 0, matchesLost: 0,
+      matchesWon: 1, encounterDiff: 1, encounterDraw: 0, encounterWon: 1, encounterLost: 0, hasCorrectedValue: false,
+      finalResult: false, opponents: { b: 1 },
+    });
+    expect(rows[2]).toMatchObject({ matches: 1, firstRound: 2, lastRound: 2, lives: -1, points: 0, correctedPointsPerMatch: 0 });
+  });
+
   it('numbers entries without a draw order after those with one', async () => {
     const fixture = await TournamentFixture.create();
     const { groupId } = await fixture.addGroup('swiss', ['a', 'b', 'c', 'd', 'e']);

@@ -1,6 +1,8 @@
 import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
 import { assignHash } from '../../store/object-hash';
-import type { EntryRelation, Group, Match, Round, Stage, StandingsRow as StoredRow } from '../../store/entities';
+import type { EntryRelation, Group, Match, Stage, StandingsRow as StoredRow } from '../../store/entities';
+import type { TournamentReader } from '../../store/tournament-reader';
+import type { TournamentWriter } from '../../store/tournament-writer';
 import type { Transaction } from '../../store/transaction';
 import { evaluateByes, evaluateMatches } from '../evaluation/match-evaluation';
 import { createStats, type StatsMap } from '../evaluation/standings-stats';
@@ -38,25 +40,26 @@ export const STANDINGS_TRIGGER_CHANGES: ReadonlySet<string> = new Set([
 ]);
 
 /** The reader queries the standings need. */
-export interface StandingsReader {
-  groupOrNullById(groupId: string): Group | null | undefined;
-  stageOrNullById(stageId: string): Stage | null | undefined;
-  groupsByTournament(tournamentId: string): Group[];
-  groupsByStage(stageId: string): Group[];
-  stagesByDiscipline(disciplineId: string): Stage[];
-  entryAssignmentsByGroup(groupId: string, options: { includeDeactivated?: boolean }): EntryRelation[];
-  roundsByGroup(groupId: string): Round[];
-  matchesByRound(roundId: string): Match[];
-  previousStageOrNull(stageId: string): Stage | null | undefined;
-  standingsByStage(stageId: string): StoredRow[][];
-  pausedEntryIdsByGroup(groupId: string): string[];
-  deactivatedEntryIdsByDiscipline(disciplineIds: string[]): string[];
-}
+export type StandingsReader = Pick<
+  TournamentReader,
+  | 'groupOrNullById'
+  | 'stageOrNullById'
+  | 'groupsByTournament'
+  | 'groupsByStage'
+  | 'stagesByDiscipline'
+  | 'entryAssignmentsByGroup'
+  | 'roundsByGroup'
+  | 'matchesByRound'
+  | 'previousStageOrNull'
+  | 'standingsByStage'
+  | 'pausedEntryIdsByGroup'
+  | 'deactivatedEntryIdsByDiscipline'
+>;
 
 /** What the calculator needs of an engine instance: its reader and writer. */
 export interface StandingsPersistence {
   reader: StandingsReader;
-  writer: { updateStandings(groupId: string, rows: StoredRow[]): Promise<void> };
+  writer: Pick<TournamentWriter, 'updateStandings'>;
 }
 
 /** The effective options of a group: the stage's overlaid by the group's, completed with the defaults. */
