@@ -3,7 +3,6 @@ import {
   defaultStageOptions,
   interleave,
   teamId,
-  TOURNAMENT_MODE_CONFIGS,
   UnreachableCaseError,
   type Seed,
   type Side,
@@ -13,6 +12,7 @@ import {
 } from '../../modes/core';
 import { DirectPlayoffsSeeding, EliminationSeeding } from '../../modes/elimination';
 import { PoulesService, type FinalsKind } from '../../modes/poules';
+import { getTournamentModeConfig } from '../../modes/registry';
 import type { TournamentReader } from '../../store/tournament-reader';
 import { getSelectedColumns, type ConfiguredColumn, type StandingsColumn } from '../standings/standings-columns';
 import type { StandingsRow } from '../standings/standings-row';
@@ -103,7 +103,7 @@ export class SeedBuilder {
   }
 
   getSeed(settings: SeedSettings): SeedResult {
-    const transient = !!TOURNAMENT_MODE_CONFIGS[settings.mode]?.transientTeams;
+    const transient = !!getTournamentModeConfig(settings.mode).transientTeams;
     const groups: Unit[][] = this.getEntriesForGroup(settings).map((rows) =>
       settings.createTeams
         ? buildTeams(rows, settings.teamSeedingMode, settings.options.numPlayersPerTeam, false)

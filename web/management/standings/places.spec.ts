@@ -8,7 +8,6 @@ import {
   applyPlayoffPlaces,
   applyPoulePlaces,
   applyPrelimResults,
-  isEliminationMode,
   type PlacedMatch,
 } from './places';
 
@@ -163,17 +162,6 @@ describe('previous-stage results and the dispatch', () => {
     const s: StatsMap = new Map([['a', createStats()], ['b', createStats()]]);
     applyPrelimResults(s, [{ entryId: 'a', result: 3 }, { entryId: 'a', result: 9 }]);
     expect([s.get('a')!.prelimResult, s.get('b')!.prelimResult]).toEqual([3, -1]);
-  });
-
-  it.each([
-    ['elimination', true],
-    ['lord_have_mercy', true],
-    ['double_elimination', true],
-    ['direct_playoffs', true],
-    ['poules', false],
-    ['swiss', false],
-  ])('%s is an elimination mode: %s', (mode, elimination) => {
-    expect(isEliminationMode(mode)).toBe(elimination);
   });
 
   it('leaves the places of other modes to the rank', () => {

@@ -1,4 +1,5 @@
-import { TOURNAMENT_MODE_CONFIGS, type Side, type TournamentMode } from '../../modes/core';
+import type { Side } from '../../modes/core';
+import { isEliminationMode } from '../../modes/registry';
 import { isWinnerOf, loserSide, winnerSide, type SidedMatch } from '../evaluation/match-sides';
 import { sideIds } from '../evaluation/result-values';
 import type { StatsMap } from '../evaluation/standings-stats';
@@ -6,10 +7,6 @@ import type { StatsMap } from '../evaluation/standings-stats';
 /** A match of the bracket as the places read it. */
 export interface PlacedMatch extends SidedMatch {
   isLiveResult?: boolean;
-}
-
-export function isEliminationMode(mode: string | undefined): boolean {
-  return mode !== undefined && !!TOURNAMENT_MODE_CONFIGS[mode as TournamentMode]?.elimination;
 }
 
 const roundHalfUp = (value: number) => Math.floor(value + 0.5);
