@@ -3,13 +3,12 @@ import { isEliminationMode } from '../../modes/registry';
 import { isWinnerOf, loserSide, winnerSide, type SidedMatch } from '../evaluation/match-sides';
 import { sideIds } from '../evaluation/result-values';
 import type { StatsMap } from '../evaluation/standings-stats';
+import { roundHalfUp } from './standings-aggregates';
 
 /** A match of the bracket as the places read it. */
 export interface PlacedMatch extends SidedMatch {
   isLiveResult?: boolean;
 }
-
-const roundHalfUp = (value: number) => Math.floor(value + 0.5);
 
 /** Every key's result in the previous stage: the first row found for the entry. */
 export function applyPrelimResults(stats: StatsMap, previousRows: readonly { entryId: string; result: number }[]): void {

@@ -148,7 +148,8 @@ export function applySonnebornBerger(stats: StatsMap, playedMatches: readonly Ev
   for (const s of stats.values()) s.sb = roundTo2Decimals(s.sb);
 }
 
-const roundHalfUp = (value: number) => Math.floor(value + 0.5);
+/** Rounding to the nearest integer with halves up, also for negative values. */
+export const roundHalfUp = (value: number): number => Math.floor(value + 0.5);
 
 /**
  * Corrected points per match: entries that came late, sat out or left play fewer matches than the
