@@ -1,0 +1,7 @@
+export * from './places';
+export * from './recalculation-queue';
+export * from './standings-aggregates';
+export * from './standings-calculator';
+export * from './standings-columns';
+export * from './standings-row';
+export * from './standings-sort';
