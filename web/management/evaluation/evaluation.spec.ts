@@ -182,11 +182,11 @@ describe('isCompleteEncounter and isCompleteResult', () => {
 });
 
 describe('pointsFromEncounters', () => {
-  it.each<[string, EnteredEncounter[] | undefined, [number | null, number | null]]>([
-    ['no encounters', [], [null, null]],
-    ['no result at all', undefined, [null, null]],
+  it.each<[string, EnteredEncounter[] | undefined, [number | undefined, number | undefined]]>([
+    ['no encounters', [], [undefined, undefined]],
+    ['no result at all', undefined, [undefined, undefined]],
     ['one set: the raw score', [[[13, 7]]], [13, 7]],
-    ['one set with a missing value', [[[13, null]]], [13, null]],
+    ['one set with a missing value', [[[13, null]]], [13, undefined]],
     ['one encounter: the sets won', [[[11, 5], [5, 11], [11, 9]]], [2, 1]],
     ['one encounter with empty sets', [[[11, 5], [null, null]]], [1, 0]],
     ['three encounters with a drawn third', [[[13, 1]], [[1, 13]], [[5, 5]]], [2, 2]],

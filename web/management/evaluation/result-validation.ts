@@ -66,17 +66,18 @@ export function isCompleteResult(
   );
 }
 
-export type ResultPoints = [number | null, number | null];
+/** Points per side; a value is missing while it cannot be read from the result. */
+export type ResultPoints = [number | undefined, number | undefined];
 
 /**
  * The points of a result: the raw score of a single set, the sets won in a single encounter,
  * otherwise the encounters won per side.
  */
 export function pointsFromEncounters(encounters: readonly EnteredEncounter[] | undefined): ResultPoints {
-  if (!encounters || encounters.length === 0) return [null, null];
+  if (!encounters || encounters.length === 0) return [undefined, undefined];
   if (encounters.length === 1 && encounters[0]!.length === 1) {
     const [a, b] = encounters[0]![0]!;
-    return [readScore(a) ?? null, readScore(b) ?? null];
+    return [readScore(a), readScore(b)];
   }
   const counts = encounters.map(setsWon);
   if (counts.length === 1) return counts[0]!.sets;
