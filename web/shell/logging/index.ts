@@ -13,3 +13,4 @@ export {
   type LogStorageConfig,
 } from './log-storage';
 export { Logger, loggerDisplayName, type LogRecord, type LogTransport, type NamedLogger } from './logger';
+export { routeEngineLogs } from './engine-logs';
