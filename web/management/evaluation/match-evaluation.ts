@@ -67,8 +67,14 @@ function evaluateMatch(stats: StatsMap, roundNumber: number, match: EvaluatedMat
       const [a, b] = setValues(set, configuration);
       goalsLeft += a;
       goalsRight += b;
-      credit(stats, left, (s) => ((s.goals += a), (s.goalsIn += b)));
-      credit(stats, right, (s) => ((s.goals += b), (s.goalsIn += a)));
+      credit(stats, left, (s) => {
+        s.goals += a;
+        s.goalsIn += b;
+      });
+      credit(stats, right, (s) => {
+        s.goals += b;
+        s.goalsIn += a;
+      });
       if (a > b) {
         setsLeft++;
         credit(stats, left, (s) => s.setsWon++);
@@ -95,7 +101,12 @@ function evaluateMatch(stats: StatsMap, roundNumber: number, match: EvaluatedMat
   const close = !!options.useCloseMatchRating && isCloseMatch(goalsLeft, goalsRight, options.closeMatchDifference ?? 1);
   if (encountersLeft > encountersRight) creditDecision(stats, left, right, close, options);
   else if (encountersRight > encountersLeft) creditDecision(stats, right, left, close, options);
-  else credit(stats, [...left, ...right], (s) => ((s.matchesDraw += 1), (s.points += options.pointsForDraw)));
+  else {
+    credit(stats, [...left, ...right], (s) => {
+      s.matchesDraw += 1;
+      s.points += options.pointsForDraw;
+    });
+  }
 }
 
 /** Quick entry counts a won set 1:0 and an even set 1:1; missing values count 0. */
@@ -114,7 +125,10 @@ function creditDecision(
   options: EvaluationOptions,
 ): void {
   credit(stats, winners, (s) => (s.matchesWon += 1));
-  credit(stats, losers, (s) => ((s.matchesLost += 1), (s.lives -= 1)));
+  credit(stats, losers, (s) => {
+    s.matchesLost += 1;
+    s.lives -= 1;
+  });
   for (const w of winners) {
     for (const l of losers) {
       const winner = statsOf(stats, w);
