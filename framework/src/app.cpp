@@ -11,9 +11,12 @@
 #include <system_error>
 
 #include "asset_scheme.hpp"
+#include "command_bridge.hpp"
+#include "pel/framework/invoke_key.hpp"
 #include "pel/framework/log.hpp"
 #include "web_runtime.hpp"
 #include "web_view_factory.hpp"
+#include "window_components.hpp"
 #include "worker_pool.hpp"
 
 namespace pel::fw {
@@ -61,6 +64,8 @@ void start_again() {
 }  // namespace
 
 struct AppBuilder::State {
+  std::string invoke_key = make_invoke_key();
+  AccessCheck access_check;
   std::vector<Component> components;
   std::function<void(std::string_view)> console_sink;
   std::string runtime_dir = PEL_WEBKIT_RUNTIME_DIR;
@@ -68,14 +73,19 @@ struct AppBuilder::State {
 
 class RunningApp final : public App {
  public:
-  RunningApp(AppConfig config, std::vector<Component> components,
-             std::function<void(std::string_view)> console_sink, std::string runtime_dir)
+  RunningApp(AppConfig config, AppBuilder::State& state)
       : config_(std::move(config)),
         data_dir_(user_data_dir(config_.identifier)),
-        components_(std::move(components)),
-        runtime_dir_(std::move(runtime_dir)),
+        components_(std::move(state.components)),
+        runtime_dir_(state.runtime_dir),
+        bridge_(*this, state.invoke_key, std::move(state.access_check)),
         workers_(std::max(2u, std::thread::hardware_concurrency())) {
-    setup_.console_sink = std::move(console_sink);
+    setup_.console_sink = std::move(state.console_sink);
+    setup_.invoke_sink = [this](const std::string& label, const std::string& page_url,
+                                std::string_view message) {
+      bridge_.receive(label, page_url, message);
+    };
+    setup_.init_scripts.push_back(bridge_page_script(state.invoke_key));
     for (const auto& c : components_) {
       for (const auto& s : c.init_scripts) setup_.init_scripts.push_back(wrap_init_script(s));
     }
@@ -134,6 +144,18 @@ class RunningApp final : public App {
         },
         new std::function<void()>(std::move(work)),
         [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+  }
+
+  void emit_to_channel(const std::string& window_label, const std::string& channel,
+                       nlohmann::json message) override {
+    constexpr std::string_view prefix = "__CHANNEL__:";
+    if (!channel.starts_with(prefix)) return;
+    const std::string script = "window.__PEL_INTERNALS__.deliver(" +
+                               std::to_string(std::stoll(channel.substr(prefix.size()))) + ", " +
+                               message.dump() + ");";
+    post_to_main([this, window_label, script] {
+      if (Window* window = find_window(window_label)) run_page_script(*window, script);
+    });
   }
 
   void run_on_worker(std::function<void()> work) override { workers_.submit(std::move(work)); }
@@ -207,6 +229,7 @@ class RunningApp final : public App {
   std::vector<Component> components_;
   std::string runtime_dir_;
   WebViewSetup setup_;
+  CommandBridge bridge_;
   std::map<std::string, std::unique_ptr<Window>> windows_;
   WorkerPool workers_;
   std::optional<std::string> setup_failure_;
@@ -221,6 +244,11 @@ AppBuilder::~AppBuilder() = default;
 
 AppBuilder& AppBuilder::add_component(Component component) {
   state_->components.push_back(std::move(component));
+  return *this;
+}
+
+AppBuilder& AppBuilder::set_access_check(AccessCheck check) {
+  state_->access_check = std::move(check);
   return *this;
 }
 
@@ -239,8 +267,9 @@ RunFailure AppBuilder::run(AppConfig config, AssetProvider assets) {
     return {RunFailure::Stage::Build, "failed to initialise GTK: cannot open the display"};
   }
   // Lives until the process ends inside finish().
-  auto* app = new RunningApp(std::move(config), std::move(state_->components),
-                             std::move(state_->console_sink), state_->runtime_dir);
+  state_->components.push_back(make_window_component());
+  state_->components.push_back(make_webview_component());
+  auto* app = new RunningApp(std::move(config), *state_);
   try {
     app->create_web_context(std::move(assets));
     app->set_up_components();

@@ -28,6 +28,32 @@ void on_console_message(WebKitUserContentManager*, WebKitJavascriptResult* resul
   g_free(text);
 }
 
+struct InvokeTarget {
+  const WebViewSetup* setup;
+  std::string label;
+  WebKitWebView* web_view;
+};
+
+void on_invoke_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* target = static_cast<InvokeTarget*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  const char* uri = webkit_web_view_get_uri(target->web_view);
+  target->setup->invoke_sink(target->label, uri ? uri : "", text);
+  g_free(text);
+}
+
+void connect_invoke_handler(WebKitUserContentManager* manager, const WebViewSetup& setup,
+                            const std::string& label, WebKitWebView* web_view) {
+  if (!setup.invoke_sink) return;
+  g_signal_connect_data(
+      manager, "script-message-received::pelInvoke", G_CALLBACK(on_invoke_message),
+      new InvokeTarget{&setup, label, web_view},
+      [](gpointer p, GClosure*) { delete static_cast<InvokeTarget*>(p); }, GConnectFlags(0));
+  webkit_user_content_manager_register_script_message_handler(manager, "pelInvoke");
+}
+
 void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -94,6 +120,7 @@ std::unique_ptr<Window> build_window(const WindowConfig& config, const WebViewSe
   WebKitUserContentManager* manager = build_content_manager(setup);
   auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context,
                                                 "user-content-manager", manager, nullptr));
+  connect_invoke_handler(manager, setup, config.label, web_view);
   g_object_unref(manager);
   gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(web_view));
   webkit_web_view_load_uri(web_view, resolve_window_url(config.url).c_str());

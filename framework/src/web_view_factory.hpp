@@ -17,6 +17,10 @@ struct WebViewSetup {
   // Already wrapped, in the order they run.
   std::vector<std::string> init_scripts;
   std::function<void(std::string_view)> console_sink;
+  // Receives each host command message with the window label and the web
+  // view's own address.
+  std::function<void(const std::string& label, const std::string& page_url, std::string_view)>
+      invoke_sink;
 };
 
 // Where a window's `url` points: application paths resolve against the asset

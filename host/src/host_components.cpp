@@ -24,13 +24,17 @@ pel::fw::Component desktop_component(const std::string& script) {
 
 }  // namespace
 
-void register_host_components(pel::fw::AppBuilder& builder, const std::string& desktop_script,
-                              bool updates) {
+void register_host_components(pel::fw::AppBuilder& builder, const SharedContext& context,
+                              const std::string& desktop_script, bool updates) {
+  // Paths chosen in the save dialog are the only ones files may be written to.
+  auto file_scope = std::make_shared<pel::fw::FileScope>();
+  builder.set_access_check(access_check(context));
   builder.add_component(pel::fw::make_single_instance_component(focus_main_window));
   builder.add_component(pel::fw::make_log_component());
-  builder.add_component(pel::fw::make_dialog_component());
-  builder.add_component(pel::fw::make_fs_component());
-  builder.add_component(pel::fw::make_opener_component({.link_click_script = true}));
+  builder.add_component(pel::fw::make_dialog_component(file_scope));
+  builder.add_component(pel::fw::make_fs_component(file_scope));
+  builder.add_component(pel::fw::make_opener_component(
+      {.scope_check = opener_scope_check(context), .link_click_script = true}));
   builder.add_component(pel::fw::make_process_component());
   builder.add_component(desktop_component(desktop_script));
   (void)updates;  // the updater component joins here once it exists

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "access.hpp"
 #include "pel/framework/app.hpp"
 
 namespace pel::host {
 
-void register_host_components(pel::fw::AppBuilder& builder, const std::string& desktop_script,
-                              bool updates);
+void register_host_components(pel::fw::AppBuilder& builder, const SharedContext& context,
+                              const std::string& desktop_script, bool updates);
 
 }  // namespace pel::host

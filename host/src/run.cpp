@@ -113,13 +113,13 @@ void run() {
     pel::fw::log(framework_level(level), origin, message);
   });
 
+  auto context = std::make_shared<const pel::context::AppContext>(std::move(*built.context));
   pel::fw::AppBuilder builder;
-  register_host_components(builder, desktop_init_script(desktop.sport, updates), updates);
+  register_host_components(builder, context, desktop_init_script(desktop.sport, updates), updates);
 #ifdef PEL_TEST_HOOKS
   add_test_hooks(builder);
 #endif
 
-  auto context = std::make_shared<const pel::context::AppContext>(std::move(*built.context));
   const pel::fw::RunFailure failure =
       builder.run(framework_config(*context), asset_provider(context));
   if (failure.stage == pel::fw::RunFailure::Stage::Setup) fatal("Failed to setup app: " + failure.cause);

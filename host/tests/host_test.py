@@ -69,6 +69,7 @@ class Host:
 
     def __init__(self, exe, env, script=None):
         self.lines = []
+        self.consumed = 0  # lines before this index have been matched past
         self.cond = threading.Condition()
         if script is not None:
             path = os.path.join(env["HOME"], "test-script.js")
@@ -94,11 +95,12 @@ class Host:
         regex = re.compile(pattern)
         deadline = time.monotonic() + timeout
         with self.cond:
-            seen = 0
+            seen = self.consumed
             while True:
-                for line in self.lines[seen:]:
-                    match = regex.search(line)
+                for index in range(seen, len(self.lines)):
+                    match = regex.search(self.lines[index])
                     if match:
+                        self.consumed = index + 1
                         return match
                 seen = len(self.lines)
                 remaining = deadline - time.monotonic()
@@ -150,6 +152,8 @@ class Session:
             "LIBGL_ALWAYS_SOFTWARE": "1",
             "WEBKIT_DISABLE_COMPOSITING_MODE": "1",
             "NO_AT_BRIDGE": "1",
+            "PEL_TEST_SESSION": root,
+            "GSETTINGS_BACKEND": "memory",
         }
         self.hosts = []
 
@@ -161,9 +165,32 @@ class Session:
     def data_dir(self):
         return os.path.join(self.env["XDG_DATA_HOME"], IDENTIFIER)
 
+    def programs(self):
+        """Pids of this session's program processes, also those that a restart
+        started and that are no child of ours."""
+        marker = ("PEL_TEST_SESSION=" + self.dir.name).encode()
+        pids = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.readlink(f"/proc/{entry}/exe") != self.exe:
+                    continue
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        pids.append(int(entry))
+            except OSError:
+                continue
+        return pids
+
     def close(self):
         for host in self.hosts:
             host.kill()
+        for pid in self.programs():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
         self.dir.cleanup()
 
 
@@ -310,6 +337,252 @@ def case_indexeddb_persists(s):
           f"after restart: {value}")
     host.stop()
     check(os.path.isdir(os.path.join(s.data_dir(), "webview")), "profile not under the data folder")
+
+
+def invoke_probe(calls):
+    """A script that runs each [command, args, headers] and reports the outcomes."""
+    return report("""(async () => {
+      const out = [];
+      for (const [cmd, args, headers] of %s) {
+        const body = args && args.bytes ? new Uint8Array(args.bytes) : args;
+        try { out.push(['ok', await __PEL_INTERNALS__.invoke(cmd, body, { headers })]); }
+        catch (e) { out.push(['err', e]); }
+      }
+      return out;
+    })()""" % json.dumps(calls))
+
+
+def case_refusals(s):
+    not_granted = "/tmp/pel-not-granted.json"
+    calls = [
+        (["plugin:dialog|message", {"message": "x"}], ["err", "Command plugin:dialog|message not allowed by ACL"]),
+        (["plugin:fs|read_file", {"path": "/etc/passwd"}], ["err", "Command plugin:fs|read_file not allowed by ACL"]),
+        (["plugin:process|exit", {}], ["err", "Command plugin:process|exit not allowed by ACL"]),
+        (["plugin:log|log", {}], ["err", "Command plugin:log|log not allowed by ACL"]),
+        (["plugin:Window|get_all_windows", {}], ["err", "Command plugin:Window|get_all_windows not allowed by ACL"]),
+        (["Plugin:window|get_all_windows", {}], ["err", "Command Plugin:window|get_all_windows not found"]),
+        (["hello", {}], ["err", "Command hello not found"]),
+        (["plugin:updater|check", {}], ["err", "plugin updater not found"]),
+        (["plugin:app|version", {}], ["err", "plugin app not found"]),
+        (["plugin:window|title", {}], ["err", "Command title not found"]),
+        (["plugin:window|set_focus", {}], ["err", "command set_focus missing required key label"]),
+        (["plugin:window|set_focus", {"label": 5}], None),
+        (["plugin:window|set_focus", {"label": "nowhere"}], ["err", "window not found"]),
+        (["plugin:window|get_all_windows", {}], ["ok", ["main"]]),
+        (["plugin:fs|write_file", {"bytes": [1, 2, 3]}, {"path": not_granted, "options": "undefined"}],
+         ["err", "forbidden path: " + not_granted]),
+        (["plugin:fs|write_file", {"bytes": [1]}, {}], ["err", "missing file path"]),
+        (["plugin:opener|open_url", {"url": "file:///etc/passwd"}], ["err", "Not allowed to open url file:///etc/passwd"]),
+        (["plugin:opener|open_url", {"url": "javascript:alert(1)"}], ["err", "Not allowed to open url javascript:alert(1)"]),
+        (["plugin:opener|open_url", {"url": "https://127.0.0.1/", "with": "sh"}],
+         ["err", "Not allowed to open url https://127.0.0.1/ with sh"]),
+    ]
+    host = s.launch(invoke_probe([c for c, _ in calls]), FLATPAK_ID="")
+    results = host.result()
+    for (call, expected), got in zip(calls, results):
+        if expected is None:
+            check(got[0] == "err" and got[1].startswith("invalid args `label` for command `set_focus`: "),
+                  f"{call}: {got}")
+        else:
+            check(got == expected, f"{call}: expected {expected}, got {got}")
+    check(not os.path.exists(not_granted), "a refused write wrote a file")
+    host.stop()
+
+
+def serve_page(body):
+    """A plain HTTP page on loopback; gives its address and the server."""
+    import http.server
+
+    class Page(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            data = body.encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Page)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return f"http://127.0.0.1:{server.server_address[1]}/remote.html", server
+
+
+def case_remote_page(s):
+    url, server = serve_page("<!doctype html><title>remote</title><p>remote page</p>")
+    try:
+        script = report("""(async () => {
+          if (location.protocol === 'pel:') {
+            await __PEL_INTERNALS__.invoke('plugin:webview|create_webview_window',
+              { options: { label: 'display', url: %s, title: 'remote', width: 400, height: 300 } });
+            return 'opened';
+          }
+          try { return { page: location.href, answer: await __PEL_INTERNALS__.invoke('plugin:window|get_all_windows') }; }
+          catch (e) { return { page: location.href, refused: e }; }
+        })()""" % json.dumps(url))
+        host = s.launch(script)
+        check(host.result() == "opened", "display window not opened")
+        value = host.result()
+        check(value == {"page": url, "refused": "Command plugin:window|get_all_windows not allowed by ACL"},
+              f"remote page: {value}")
+        host.stop()
+    finally:
+        server.shutdown()
+
+
+def find_window(display, name, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = xdotool(display, "search", "--name", name)
+        if found:
+            return found.split("\n")[-1]
+        time.sleep(0.1)
+    raise Failure(f"no window named {name!r}")
+
+
+def answer_save_dialog(display, keys):
+    window = find_window(display, "^Save File$")
+    xdotool(display, "windowfocus", "--sync", window)
+    time.sleep(0.3)  # let the dialog take its first keystrokes
+    for step in keys:
+        xdotool(display, *step)
+
+
+SAVE_SCRIPT = report("""(async () => {
+  const I = __PEL_INTERNALS__;
+  // A channel takes the next id, so the save call below answers to id + 1.
+  const probe = new I.Channel();
+  let settled = null;
+  const save = I.invoke('plugin:dialog|save', { options: { defaultPath: 'export.json' } })
+    .then((v) => (settled = { value: v }), (e) => (settled = { error: e }));
+  window.webkit.messageHandlers.pelInvoke.postMessage(JSON.stringify({
+    cmd: 'plugin:window|get_all_windows', callback: probe.id + 1, error: probe.id + 2,
+    key: '00000000000000000000', payload: { json: {} }, headers: {} }));
+  console.log('PEL-RESULT "dialog open"');
+  await save;
+  const path = settled.value;
+  const bytes = new Uint8Array(256 * 64).map((_, i) => i % 256);
+  await I.invoke('plugin:fs|write_file', bytes, { headers: { path: encodeURIComponent(path), options: 'undefined' } });
+  console.log('PEL-RESULT ' + JSON.stringify({ settled, written: bytes.length }));
+  return await I.invoke('plugin:dialog|save', { options: { defaultPath: 'second.json' } });
+})()""")
+
+
+def case_save_dialog(s):
+    target = os.path.join(s.dir.name, "chosen", "export.json")
+    os.makedirs(os.path.dirname(target))
+    host = s.launch(SAVE_SCRIPT)
+    host.wait_line("invoke key of a host command request did not match")
+    check(host.result() == "dialog open", "save was not called")
+    display = s.env["DISPLAY"]
+    answer_save_dialog(display, [("key", "ctrl+a"), ("type", "--delay", "5", target), ("key", "Return")])
+    value = host.result()
+    check(value["settled"] == {"value": target}, f"the save call got {value['settled']}")
+    expected = bytes(i % 256 for i in range(256 * 64))
+    with open(target, "rb") as f:
+        check(f.read() == expected, "written bytes differ from the page's")
+    answer_save_dialog(display, [("key", "Escape")])
+    check(host.result() is None, "a cancelled dialog did not answer null")
+    host.stop()
+
+
+def case_open_url(s):
+    record = os.path.join(s.dir.name, "opened.txt")
+    recorder = os.path.join(s.dir.name, "recorder.sh")
+    with open(recorder, "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{record}"\n')
+    os.chmod(recorder, 0o755)
+    apps = os.path.join(s.env["XDG_DATA_HOME"], "applications")
+    os.makedirs(apps)
+    schemes = ["http", "https", "mailto", "tel"]
+    with open(os.path.join(apps, "pel-recorder.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder + " %u\n"
+                "MimeType=" + "".join(f"x-scheme-handler/{x};" for x in schemes) + "\n")
+    os.makedirs(s.env["XDG_CONFIG_HOME"])
+    with open(os.path.join(s.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\n" + "".join(f"x-scheme-handler/{x}=pel-recorder.desktop\n" for x in schemes))
+    host = s.launch(report("""(async () => {
+      const I = __PEL_INTERNALS__;
+      const out = [];
+      for (const url of ['https://127.0.0.1/results?round=2', 'mailto:club@127.0.0.1', 'file:///etc/hosts']) {
+        try { out.push(await I.invoke('plugin:opener|open_url', { url })); } catch (e) { out.push(e); }
+      }
+      if (document.readyState === 'loading') await new Promise((r) => addEventListener('DOMContentLoaded', r));
+      const link = document.createElement('a');
+      link.href = 'https://127.0.0.1/clicked';
+      document.body.append(link);
+      link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true }));
+      const plain = document.createElement('a');
+      plain.href = 'https://127.0.0.1/plain';
+      plain.addEventListener('click', (e) => e.preventDefault());
+      document.body.append(plain);
+      plain.click();
+      return out;
+    })()"""))
+    value = host.result()
+    check(value == [None, None, "Not allowed to open url file:///etc/hosts"], f"answers {value}")
+    expected = ["https://127.0.0.1/results?round=2", "mailto:club@127.0.0.1", "https://127.0.0.1/clicked"]
+    deadline = time.monotonic() + 10
+    opened = []
+    while time.monotonic() < deadline:
+        if os.path.exists(record):
+            with open(record) as f:
+                opened = f.read().split()
+            if len(opened) >= 3:
+                break
+        time.sleep(0.1)
+    time.sleep(0.3)  # a stray fourth launch would show up by now
+    with open(record) as f:
+        opened = f.read().split()
+    check(sorted(opened) == sorted(expected), f"the default handler got {opened}")
+    host.stop()
+
+
+DISPLAY_SCRIPT = report("""(async () => {
+  const I = __PEL_INTERNALS__;
+  if (location.pathname === '/display') {
+    return { page: 'display', size: [innerWidth, innerHeight], global: window.__PEL_DESKTOP__ };
+  }
+  const options = { label: 'display', url: '/display', title: document.title, width: 1280, height: 720 };
+  const first = await I.invoke('plugin:webview|create_webview_window', { options });
+  let second;
+  try { second = await I.invoke('plugin:webview|create_webview_window', { options }); } catch (e) { second = e; }
+  const labels = (await I.invoke('plugin:window|get_all_windows')).sort();
+  const focus = await I.invoke('plugin:window|set_focus', { label: 'display' });
+  return { page: 'main', first, second, labels, focus };
+})()""")
+
+
+def case_display_window(s):
+    host = s.launch(DISPLAY_SCRIPT)
+    results = {}
+    for _ in range(2):
+        value = host.result()
+        results[value.pop("page")] = value
+    check(results["main"] == {"first": None, "second": "a window with label `display` already exists",
+                              "labels": ["display", "main"], "focus": None}, f"main page: {results['main']}")
+    check(results["display"] == {"size": [1280, 720], "global": {"sport": "petanque", "updates": True}},
+          f"display page: {results['display']}")
+    host.stop()
+
+
+def case_restart(s):
+    host = s.launch(report("""(async () => {
+      const starts = Number(localStorage.getItem('starts') || 0) + 1;
+      localStorage.setItem('starts', String(starts));
+      if (starts === 1) setTimeout(() => __PEL_INTERNALS__.invoke('plugin:process|restart'), 100);
+      return starts;
+    })()"""))
+    check(host.result() == 1, "first start")
+    first_pid = host.proc.pid
+    check(host.proc.wait(15) == 0, "the restarted process did not end with 0")
+    # The new process writes to the same standard error.
+    check(host.result() == 2, "no second start after restart")
+    pids = s.programs()
+    check(len(pids) == 1 and pids[0] != first_pid, f"programs running after restart: {pids}")
+    os.kill(pids[0], signal.SIGTERM)
 
 
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}

@@ -45,6 +45,10 @@ class App {
   virtual std::vector<std::string> window_labels() const = 0;
 
   // Any thread.
+  // Sends `message` to the page channel that a call passed as `channel`
+  // (its "__CHANNEL__:<id>" argument) in the window `window_label`.
+  virtual void emit_to_channel(const std::string& window_label, const std::string& channel,
+                               nlohmann::json message) = 0;
   virtual void post_to_main(std::function<void()> work) = 0;
   virtual void run_on_worker(std::function<void()> work) = 0;
   // Ends the event loop; components get their exit event, then the process
@@ -62,6 +66,9 @@ class AppBuilder {
   AppBuilder& operator=(const AppBuilder&) = delete;
 
   AppBuilder& add_component(Component component);
+  // Decides every host command call before its component runs; without it
+  // every call is refused.
+  AppBuilder& set_access_check(AccessCheck check);
   // Lines that pages write to their console go to `sink` as well.
   AppBuilder& forward_page_console(std::function<void(std::string_view)> sink);
   // Folder of the WebKitGTK helper processes; the system's by default.
@@ -72,8 +79,10 @@ class AppBuilder {
   // process from inside; it only returns when the start fails.
   RunFailure run(AppConfig config, AssetProvider assets);
 
- private:
+  // Filled by the builder's methods; read once by `run`.
   struct State;
+
+ private:
   std::unique_ptr<State> state_;
 };
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,28 @@ struct CommandResult {
   static CommandResult failure(std::string text) { return {false, std::move(text)}; }
 };
 
+// Thrown by a handler to fail its call with `what()` as the failure text.
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Runs on a worker thread; window work must be posted to the main thread.
 using CommandHandler = std::function<CommandResult(App&, const Invocation&)>;
+
+// Registered component names and the commands each knows.
+using ComponentCommands = std::map<std::string, std::set<std::string, std::less<>>, std::less<>>;
+
+// One call as the access check sees it; all of it comes from the web view.
+struct CallSite {
+  std::string_view command;
+  std::string_view window_label;
+  std::string_view page_url;
+};
+
+// Gives the refusal text of a call, or nothing when it may run.
+using AccessCheck =
+    std::function<std::optional<std::string>(const CallSite&, const ComponentCommands&)>;
 
 struct Component {
   std::string name;

@@ -1,0 +1,219 @@
+#include "command_bridge.hpp"
+
+#include <glib.h>
+
+#include <cstdio>
+
+#include "pel/framework/log.hpp"
+
+namespace pel::fw {
+namespace {
+
+constexpr std::string_view kOrigin = "pel_framework::bridge";
+
+constexpr const char* kBridgeScript = R"JS((function () {
+  const KEY = "@KEY@";
+  const handler = window.webkit.messageHandlers.pelInvoke;
+  const post = handler.postMessage.bind(handler);
+  const stringify = JSON.stringify;
+  let nextId = 1;
+  const pending = new Map();
+  const channels = new Map();
+
+  function base64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  }
+
+  function payloadOf(args) {
+    if (args instanceof ArrayBuffer) return { bytes: base64(new Uint8Array(args)) };
+    if (ArrayBuffer.isView(args)) {
+      return { bytes: base64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)) };
+    }
+    return { json: args === undefined ? {} : args };
+  }
+
+  function headersOf(options) {
+    const out = {};
+    if (options && options.headers) {
+      new Headers(options.headers).forEach((value, name) => { out[name] = value; });
+    }
+    return out;
+  }
+
+  class Channel {
+    constructor(onmessage) {
+      this.id = nextId++;
+      this.onmessage = onmessage || (() => {});
+      channels.set(this.id, this);
+    }
+    toJSON() { return '__CHANNEL__:' + this.id; }
+  }
+
+  function invoke(cmd, args, options) {
+    return new Promise((resolve, reject) => {
+      const callback = nextId++;
+      const error = nextId++;
+      const entry = { resolve, reject, callback, error };
+      pending.set(callback, entry);
+      pending.set(error, entry);
+      post(stringify({ cmd, callback, error, key: KEY, payload: payloadOf(args), headers: headersOf(options) }));
+    });
+  }
+
+  function settle(id, value) {
+    const entry = pending.get(id);
+    if (!entry) return;
+    pending.delete(entry.callback);
+    pending.delete(entry.error);
+    if (id === entry.callback) entry.resolve(value); else entry.reject(value);
+  }
+
+  function deliver(channelId, message) {
+    const channel = channels.get(channelId);
+    if (channel) channel.onmessage(message);
+  }
+
+  Object.defineProperty(window, '__PEL_INTERNALS__', {
+    value: Object.freeze({ invoke, Channel, settle, deliver }),
+  });
+})();)JS";
+
+nlohmann::json parse_message(std::string_view message) {
+  nlohmann::json request = nlohmann::json::parse(message, nullptr, false);
+  if (request.is_discarded() || !request.is_object()) return nullptr;
+  return request;
+}
+
+bool same_key(const std::string& expected, const nlohmann::json& given) {
+  if (!given.is_string()) return false;
+  const auto& text = given.get_ref<const std::string&>();
+  if (text.size() != expected.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) diff |= text[i] ^ expected[i];
+  return diff == 0;
+}
+
+bool valid_id(const nlohmann::json& id) { return id.is_number_integer(); }
+
+std::optional<std::vector<std::uint8_t>> decode_base64(const std::string& text) {
+  gsize length = 0;
+  guchar* data = g_base64_decode(text.c_str(), &length);
+  std::vector<std::uint8_t> bytes(data, data + length);
+  g_free(data);
+  return bytes;
+}
+
+// Fills the call from the request; gives a failure text for a malformed one.
+std::optional<std::string> read_call(const nlohmann::json& request, Invocation& call) {
+  const auto& cmd = request.value("cmd", nlohmann::json());
+  if (!cmd.is_string()) return "invalid invoke request: missing command name";
+  call.command = cmd.get<std::string>();
+  const auto& payload = request.value("payload", nlohmann::json::object());
+  if (!payload.is_object()) return "invalid invoke request: payload is not an object";
+  if (payload.contains("bytes") && payload["bytes"].is_string()) {
+    call.body = decode_base64(payload["bytes"].get<std::string>());
+    call.args = nullptr;
+  } else {
+    call.args = payload.value("json", nlohmann::json::object());
+  }
+  const nlohmann::json headers = request.value("headers", nlohmann::json::object());
+  if (!headers.is_object()) return "invalid invoke request: headers is not an object";
+  for (const auto& [name, value] : headers.items()) {
+    if (value.is_string()) call.headers[name] = value.get<std::string>();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string bridge_page_script(const std::string& invoke_key) {
+  std::string script = kBridgeScript;
+  script.replace(script.find("@KEY@"), 5, invoke_key);
+  return script;
+}
+
+CommandBridge::CommandBridge(App& app, std::string invoke_key, AccessCheck check)
+    : app_(app), key_(std::move(invoke_key)), check_(std::move(check)) {
+  for (const auto& component : app_.components()) {
+    auto& commands = registered_[component.name];
+    for (const auto& [name, handler] : component.commands) commands.insert(name);
+  }
+}
+
+void CommandBridge::receive(const std::string& window_label, const std::string& page_url,
+                            std::string_view message) {
+  const nlohmann::json request = parse_message(message);
+  if (request.is_null() || !valid_id(request.value("callback", nlohmann::json())) ||
+      !valid_id(request.value("error", nlohmann::json()))) {
+    return;  // nothing to answer
+  }
+  if (!same_key(key_, request.value("key", nlohmann::json()))) {
+    std::fprintf(stderr, "invoke key of a host command request did not match; request dropped\n");
+    return;
+  }
+  const auto callback = request["callback"].get<std::int64_t>();
+  const auto error = request["error"].get<std::int64_t>();
+  auto call = std::make_shared<Invocation>();
+  call->window_label = window_label;
+  call->page_url = page_url;
+  if (auto malformed = read_call(request, *call)) {
+    answer(window_label, error, *malformed);
+    return;
+  }
+  app_.run_on_worker([this, call, callback, error] {
+    const CommandResult result = dispatch(*call);
+    answer(call->window_label, result.ok ? callback : error, result.value);
+  });
+}
+
+CommandResult CommandBridge::dispatch(const Invocation& call) const {
+  const CallSite site{call.command, call.window_label, call.page_url};
+  if (!check_) return CommandResult::failure("Command " + call.command + " not allowed by ACL");
+  if (auto refusal = check_(site, registered_)) return CommandResult::failure(*refusal);
+
+  constexpr std::string_view prefix = "plugin:";
+  const std::string_view name = call.command;
+  if (!name.starts_with(prefix)) return CommandResult::failure("Command " + call.command + " not found");
+  const std::string_view rest = name.substr(prefix.size());
+  const auto bar = rest.find('|');
+  const std::string_view component_name = rest.substr(0, bar);
+  std::string_view command_name = bar == std::string_view::npos ? "" : rest.substr(bar + 1);
+  command_name = command_name.substr(0, command_name.find('|'));
+  for (const auto& component : app_.components()) {
+    if (component.name != component_name) continue;
+    auto handler = component.commands.find(command_name);
+    if (handler == component.commands.end()) {
+      return CommandResult::failure("Command " + std::string(command_name) + " not found");
+    }
+    try {
+      return handler->second(app_, call);
+    } catch (const CommandError& e) {
+      return CommandResult::failure(e.what());
+    } catch (const std::exception& e) {
+      log(LogLevel::Error, kOrigin, call.command + " failed: " + e.what());
+      return CommandResult::failure(e.what());
+    }
+  }
+  return CommandResult::failure("plugin " + std::string(component_name) + " not found");
+}
+
+void CommandBridge::answer(const std::string& window_label, std::int64_t id,
+                           const nlohmann::json& value) {
+  std::string script = "window.__PEL_INTERNALS__.settle(" + std::to_string(id) + ", " +
+                       value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
+  app_.post_to_main([this, window_label, script = std::move(script)] {
+    if (Window* window = app_.find_window(window_label)) run_page_script(*window, script);
+  });
+}
+
+void run_page_script(Window& window, const std::string& script) {
+  webkit_web_view_evaluate_javascript(window.web_view(), script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+}  // namespace pel::fw

@@ -1,0 +1,13 @@
+#pragma once
+// Core components the builder always registers: window queries and focus,
+// and creating further windows.
+
+#include "pel/framework/app.hpp"
+#include "pel/framework/component.hpp"
+
+namespace pel::fw {
+
+Component make_window_component();
+Component make_webview_component();
+
+}  // namespace pel::fw
