@@ -61,49 +61,126 @@ export function improveClosenessOfIndices(
   cost: IndexScore,
   accept?: (pairs: IndexPairs) => boolean,
 ): IndexPairs {
-  let current = { left: pairs.left.slice(), right: pairs.right.slice() };
+  const swaps = new SwapTable(pairs, allowed, hp, cost);
   for (let sweep = 0; sweep < MAX_CLOSENESS_SWEEPS; sweep++) {
-    const best = bestSwap(current, allowed, hp, cost);
+    const best = swaps.best();
     if (!best) break;
-    const next = { left: current.left.slice(), right: current.right.slice() };
-    [next.left[best.i], next.right[best.i]] = best.first;
-    [next.left[best.j], next.right[best.j]] = best.second;
+    const next = swaps.pairsAfter(best);
     if (accept && !accept(next)) break;
-    current = next;
+    swaps.apply(best);
   }
-  return current;
+  return swaps.pairs();
 }
 
-function bestSwap(pairs: IndexPairs, allowed: IndexPredicate, hp: ArrayLike<number>, cost: IndexScore) {
-  const { left, right } = pairs;
-  const m = left.length;
-  const gap = (a: number, b: number) => Math.abs((hp[a] as number) - (hp[b] as number));
-  const gaps = new Float64Array(m);
-  const costs = new Float64Array(m);
-  for (let k = 0; k < m; k++) {
-    gaps[k] = gap(left[k] as number, right[k] as number);
-    costs[k] = cost(left[k] as number, right[k] as number);
+/**
+ * The best re-pairing of every two matches, kept up to date as swaps are applied: a swap changes two
+ * matches, so only their rows of the table are computed again, and each sweep just scans the table.
+ */
+class SwapTable {
+  private readonly left: Int32Array;
+  private readonly right: Int32Array;
+  private readonly m: number;
+  private readonly gaps: Float64Array;
+  private readonly costs: Float64Array;
+  /** Per i < j at i * m + j: 0 no gain, 1 the re-pairing ([e, g], [f, h]), 2 the re-pairing ([e, h], [f, g]). */
+  private readonly option: Uint8Array;
+  private readonly pointGain: Float64Array;
+  private readonly closenessGain: Float64Array;
+
+  constructor(
+    pairs: IndexPairs,
+    private readonly allowed: IndexPredicate,
+    private readonly hp: ArrayLike<number>,
+    private readonly cost: IndexScore,
+  ) {
+    this.left = pairs.left.slice();
+    this.right = pairs.right.slice();
+    const m = (this.m = this.left.length);
+    this.gaps = new Float64Array(m);
+    this.costs = new Float64Array(m);
+    this.option = new Uint8Array(m * m);
+    this.pointGain = new Float64Array(m * m);
+    this.closenessGain = new Float64Array(m * m);
+    for (let k = 0; k < m; k++) this.measure(k);
+    for (let i = 0; i < m; i++) for (let j = i + 1; j < m; j++) this.evaluate(i, j);
   }
-  let best: SwapCandidate | undefined;
-  const consider = (i: number, j: number, a: number, b: number, c: number, d: number) => {
-    if (!allowed(a, b) || !allowed(c, d)) return;
-    const pointGain = (gaps[i] as number) + (gaps[j] as number) - gap(a, b) - gap(c, d);
-    const closenessGain = (costs[i] as number) + (costs[j] as number) - cost(a, b) - cost(c, d);
+
+  pairs(): IndexPairs {
+    return { left: this.left.slice(), right: this.right.slice() };
+  }
+
+  /** The largest point gain, then the largest closeness gain; the first found wins a tie. */
+  best(): SwapCandidate | undefined {
+    const { m, option, pointGain, closenessGain } = this;
+    let at = -1;
+    for (let i = 0; i < m; i++) {
+      for (let k = i * m + i + 1; k < (i + 1) * m; k++) {
+        if (option[k] === 0) continue;
+        const better =
+          at < 0 ||
+          (pointGain[k] as number) > (pointGain[at] as number) ||
+          (pointGain[k] === pointGain[at] && (closenessGain[k] as number) > (closenessGain[at] as number));
+        if (better) at = k;
+      }
+    }
+    if (at < 0) return undefined;
+    const i = Math.floor(at / m);
+    const j = at % m;
+    const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [number, number, number, number];
+    const [first, second]: [number, number][] = option[at] === 1 ? [[e, g], [f, h]] : [[e, h], [f, g]];
+    return { i, j, first, second, pointGain: pointGain[at] as number, closenessGain: closenessGain[at] as number };
+  }
+
+  pairsAfter(swap: SwapCandidate): IndexPairs {
+    const next = this.pairs();
+    [next.left[swap.i], next.right[swap.i]] = swap.first;
+    [next.left[swap.j], next.right[swap.j]] = swap.second;
+    return next;
+  }
+
+  apply(swap: SwapCandidate): void {
+    [this.left[swap.i], this.right[swap.i]] = swap.first;
+    [this.left[swap.j], this.right[swap.j]] = swap.second;
+    this.measure(swap.i);
+    this.measure(swap.j);
+    for (let k = 0; k < this.m; k++) {
+      for (const changed of [swap.i, swap.j]) {
+        if (k !== changed) this.evaluate(Math.min(k, changed), Math.max(k, changed));
+      }
+    }
+  }
+
+  private gap(a: number, b: number): number {
+    return Math.abs((this.hp[a] as number) - (this.hp[b] as number));
+  }
+
+  private measure(k: number): void {
+    const a = this.left[k] as number;
+    const b = this.right[k] as number;
+    this.gaps[k] = this.gap(a, b);
+    this.costs[k] = this.cost(a, b);
+  }
+
+  private evaluate(i: number, j: number): void {
+    const at = i * this.m + j;
+    this.option[at] = 0;
+    const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [number, number, number, number];
+    this.consider(at, 1, i, j, e, g, f, h);
+    this.consider(at, 2, i, j, e, h, f, g);
+  }
+
+  /** Records the re-pairing [a, b], [c, d] of matches i and j when it gains and beats the one recorded. */
+  private consider(at: number, option: number, i: number, j: number, a: number, b: number, c: number, d: number): void {
+    if (!this.allowed(a, b) || !this.allowed(c, d)) return;
+    const pointGain = (this.gaps[i] as number) + (this.gaps[j] as number) - this.gap(a, b) - this.gap(c, d);
+    const closenessGain = (this.costs[i] as number) + (this.costs[j] as number) - this.cost(a, b) - this.cost(c, d);
     if (pointGain < 0 || (pointGain === 0 && closenessGain <= 0)) return;
-    if (best && (pointGain < best.pointGain || (pointGain === best.pointGain && closenessGain <= best.closenessGain))) {
-      return;
+    if (this.option[at] !== 0) {
+      const recorded = this.pointGain[at] as number;
+      if (pointGain < recorded || (pointGain === recorded && closenessGain <= (this.closenessGain[at] as number))) return;
     }
-    best = { i, j, first: [a, b], second: [c, d], pointGain, closenessGain };
-  };
-  for (let i = 0; i < m; i++) {
-    const e = left[i] as number;
-    const f = right[i] as number;
-    for (let j = i + 1; j < m; j++) {
-      const g = left[j] as number;
-      const h = right[j] as number;
-      consider(i, j, e, g, f, h);
-      consider(i, j, e, h, f, g);
-    }
+    this.option[at] = option;
+    this.pointGain[at] = pointGain;
+    this.closenessGain[at] = closenessGain;
   }
-  return best;
 }

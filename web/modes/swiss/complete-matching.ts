@@ -10,7 +10,7 @@ import { improveClosenessOfIndices } from './closeness';
 import { PoolIndex } from './find-pairing';
 import { isCompleteRound } from './complete-round';
 import { metTable } from './met-table';
-import { buildPartnerGraph, filterPartnerGraph, type PartnerGraph } from './partner-graph';
+import { buildPartnerGraph, filterPartnerGraph, withoutPartners, type PartnerGraph } from './partner-graph';
 import { createClosenessCost, createPartnerScore } from './pairing-scores';
 import {
   isPairing,
@@ -49,11 +49,20 @@ export function completeMatching(
   return new MatchingRun(entries, history, idRounds, options).run();
 }
 
-/** Rejects a pairing after which the whole field could not be paired again without a rematch. */
+/**
+ * Rejects a pairing after which the whole field could not be paired again without a rematch.
+ *
+ * The check fails only when no such next round exists (a pairing that exists is always found, or the step
+ * limit runs out, which also passes). So the last next round found is kept as a witness: while it shares no
+ * pair with the pairing being checked, the pairing passes without a search. The closeness sweeps change two
+ * matches at a time, so most of their checks end there.
+ */
 class Lookahead {
   private readonly base: PartnerGraph;
   private readonly toAll: Int32Array;
   private readonly partnerOf: Int32Array;
+  /** Partner of every entry in the last next round found; -1 for none. */
+  private readonly witness: Int32Array;
 
   constructor(
     all: readonly EntryId[],
@@ -67,20 +76,36 @@ class Lookahead {
     const allIndex = new Map(all.map((id, i) => [id, i]));
     this.toAll = Int32Array.from(entries, (id) => allIndex.get(id) ?? -1);
     this.partnerOf = new Int32Array(size);
+    this.witness = new Int32Array(size);
   }
+
+  private hasWitness = false;
 
   readonly accepts: IndexAccept = (pairing) => {
     const partnerOf = this.partnerOf.fill(-1);
+    let witnessHolds = this.hasWitness;
     for (let k = 0; k < pairing.left.length; k++) {
       const a = this.toAll[pairing.left[k] as number] as number;
       const b = this.toAll[pairing.right[k] as number] as number;
       if (a < 0 || b < 0) continue;
       partnerOf[a] = b;
       partnerOf[b] = a;
+      if (this.witness[a] === b) witnessHolds = false;
     }
-    const next = filterPartnerGraph(this.base, (v, u) => partnerOf[v] !== u);
-    return searchPairing(next, { maxSteps: LOOKAHEAD_MAX_STEPS, stats: this.stats }) !== 'infeasible';
+    if (witnessHolds) return true;
+    const found = searchPairing(withoutPartners(this.base, partnerOf), { maxSteps: LOOKAHEAD_MAX_STEPS, stats: this.stats });
+    if (isPairing(found)) this.keepWitness(found);
+    return found !== 'infeasible';
   };
+
+  private keepWitness(next: IndexPairing): void {
+    this.witness.fill(-1);
+    for (let k = 0; k < next.left.length; k++) {
+      this.witness[next.left[k] as number] = next.right[k] as number;
+      this.witness[next.right[k] as number] = next.left[k] as number;
+    }
+    this.hasWitness = true;
+  }
 }
 
 class MatchingRun {

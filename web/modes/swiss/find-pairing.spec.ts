@@ -157,7 +157,8 @@ describe('findPairing', () => {
       const options: FindPairingOptions = {
         byeCandidates: roll < 0.25 ? undefined : pool.filter(() => random() < 0.3),
         strictBye: random() < 0.5,
-        partnerScore: random() < 0.5 ? (a, b) => (weights.get(a) as number) + (weights.get(b) as number) : undefined,
+        // Whole and fractional scores take different sorting paths.
+        partnerScore: [undefined, (a: EntryId, b: EntryId) => (weights.get(a) as number) - (weights.get(b) as number), (a: EntryId, b: EntryId) => ((weights.get(a) as number) + (weights.get(b) as number)) / 3][trial % 5 % 3],
         accept: random() < 0.3 ? (m) => m.length % 3 !== 1 : undefined,
       };
       const bounded = { ...options, maxSteps: random() < 0.4 ? 1 + Math.floor(random() * 40) : undefined };

@@ -19,28 +19,24 @@ export type IndexScore = (a: number, b: number) => number;
 
 /** Lists in pool order, or sorted by score ascending with pool order on ties. */
 export function buildPartnerGraph(size: number, allowed: IndexPredicate, score?: IndexScore): PartnerGraph {
+  const mark = new Uint8Array(size * size);
   const degree = new Int32Array(size);
-  const edges: number[] = [];
   for (let a = 0; a < size; a++) {
     for (let b = a + 1; b < size; b++) {
       if (!allowed(a, b)) continue;
-      edges.push(a, b);
+      mark[a * size + b] = mark[b * size + a] = 1;
       degree[a]++;
       degree[b]++;
     }
   }
   const offsets = offsetsOf(degree);
   const partners = new Int32Array(offsets[size] as number);
-  const fill = offsets.slice(0, size);
-  // Edges come with a < b in ascending order of a, then b, so each list fills in pool order.
-  for (let k = 0; k < edges.length; k += 2) {
-    const a = edges[k] as number;
-    const b = edges[k + 1] as number;
-    partners[fill[a]++] = b;
-    partners[fill[b]++] = a;
+  let count = 0;
+  for (let v = 0; v < size; v++) {
+    for (let u = 0, row = v * size; u < size; u++) if (mark[row + u]) partners[count++] = u;
   }
   if (score) sortByScore(size, offsets, partners, score);
-  return { size, offsets, partners, oddComponents: countOddComponents(size, offsets, partners) };
+  return withComponents(size, offsets, partners);
 }
 
 /**
@@ -60,8 +56,16 @@ export function filterPartnerGraph(graph: PartnerGraph, keep: IndexPredicate): P
     }
   }
   newOffsets[size] = count;
-  const filtered = kept.slice(0, count);
-  return { size, offsets: newOffsets, partners: filtered, oddComponents: countOddComponents(size, newOffsets, filtered) };
+  return withComponents(size, newOffsets, kept.slice(0, count));
+}
+
+/** The graph without the pairs (v, partnerOf[v]); -1 keeps every partner of v. */
+export function withoutPartners(graph: PartnerGraph, partnerOf: Int32Array): PartnerGraph {
+  return filterPartnerGraph(graph, (v, u) => partnerOf[v] !== u);
+}
+
+function withComponents(size: number, offsets: Int32Array, partners: Int32Array): PartnerGraph {
+  return { size, offsets, partners, oddComponents: countOddComponents(size, offsets, partners) };
 }
 
 function offsetsOf(degree: Int32Array): Int32Array {
@@ -73,35 +77,52 @@ function offsetsOf(degree: Int32Array): Int32Array {
 function sortByScore(size: number, offsets: Int32Array, partners: Int32Array, score: IndexScore): void {
   const keys = new Float64Array(size);
   const byKey = (x: number, y: number) => (keys[x] as number) - (keys[y] as number) || x - y;
+  const packed = new Float64Array(size);
   for (let v = 0; v < size; v++) {
     const list = partners.subarray(offsets[v], offsets[v + 1]);
-    for (const u of list) keys[u] = score(v, u);
-    list.sort(byKey);
+    let integral = true;
+    for (const u of list) {
+      const key = score(v, u);
+      keys[u] = key;
+      integral &&= Number.isInteger(key) && Number.isSafeInteger(Math.abs(key) * size + size);
+    }
+    if (!integral) {
+      list.sort(byKey);
+      continue;
+    }
+    // Whole-numbered scores sort natively as key * size + u, which orders by score, then pool order.
+    const slot = packed.subarray(0, list.length);
+    list.forEach((u, k) => (slot[k] = (keys[u] as number) * size + u));
+    slot.sort();
+    slot.forEach((value, k) => (list[k] = ((value % size) + size) % size));
   }
 }
 
 function countOddComponents(size: number, offsets: Int32Array, partners: Int32Array): number {
   const seen = new Uint8Array(size);
   const stack = new Int32Array(size);
+  let seenCount = 0;
   let odd = 0;
   for (let start = 0; start < size; start++) {
     if (seen[start]) continue;
+    const before = seenCount;
     seen[start] = 1;
+    seenCount++;
     let top = 0;
     stack[top++] = start;
-    let members = 0;
-    while (top > 0) {
+    // Once every entry is seen the component is complete: dense graphs finish after a few lists.
+    while (top > 0 && seenCount < size) {
       const v = stack[--top] as number;
-      members++;
       for (let k = offsets[v] as number; k < (offsets[v + 1] as number); k++) {
         const u = partners[k] as number;
         if (!seen[u]) {
           seen[u] = 1;
+          seenCount++;
           stack[top++] = u;
         }
       }
     }
-    if (members % 2 === 1) odd++;
+    if ((seenCount - before) % 2 === 1) odd++;
   }
   return odd;
 }

@@ -1,0 +1,134 @@
+/**
+ * Swiss draw benchmark: `npx tsx web/modes/bench/draw-bench.ts` prints JSON.
+ *
+ * - rounds: fields of 63/64 .. 511/512 entries in both styles, 7 rounds with about 10 % draws; per round the
+ *   worst milliseconds and search steps over 5 seeds.
+ * - preDraw: 64 entries, the fourth round under way with 6 matches still running; the worst of 5 seeds.
+ * - matching: on the allowed graph of the fourth round (pairs that have not met), the time of a
+ *   maximum-weight matching that minimises the total score gap, and the ratio of our total gap to that
+ *   optimum (the optimum may put the bye anywhere, ours prefers low-ranked entries without one).
+ */
+import blossom from 'edmonds-blossom';
+import { defaultStageOptions, type EntryId, type IdRound, type PairingStyle, type Winners } from '../core';
+import { MatchHistory } from '../history';
+import { SwissMode } from '../swiss';
+import { SwissField } from './swiss-field';
+
+const SIZES = [64, 128, 256, 512];
+const STYLES: PairingStyle[] = ['monrad', 'dutch'];
+const SEEDS = [11, 22, 33, 44, 55];
+const ROUNDS = 7;
+const COMPARED_ROUND = 3;
+
+interface RoundFigures {
+  round: number;
+  worstMs: number;
+  worstSteps: number;
+}
+
+interface MatchingFigures {
+  blossomMs: number;
+  ourGap: number;
+  optimalGap: number;
+  ratio: number;
+}
+
+const round1 = (x: number) => Math.round(x * 10) / 10;
+
+function timed<T>(run: () => T): [T, number] {
+  const start = performance.now();
+  const result = run();
+  return [result, performance.now() - start];
+}
+
+async function timedAsync<T>(run: () => Promise<T>): Promise<[T, number]> {
+  const start = performance.now();
+  const result = await run();
+  return [result, performance.now() - start];
+}
+
+/** Total score gap of a round's pairs, in points. */
+function totalGap(round: IdRound, history: MatchHistory): number {
+  const points = (id: EntryId) => history.points.get(id) ?? 0;
+  return round.reduce((sum, m) => (m.length === 2 ? sum + Math.abs(points(m[0] as EntryId) - points(m[1] as EntryId)) : sum), 0);
+}
+
+/** The least total score gap over the largest matchings of the not-met pairs. */
+function optimalMatching(field: SwissField, standings: EntryId[], ourRound: IdRound): MatchingFigures {
+  const history = new MatchHistory(standings, field.idRounds, field.winners);
+  const points = standings.map((id) => history.points.get(id) ?? 0);
+  // Weights fall with the gap; one scale step outweighs any sum of gaps, so the most pairs come first.
+  const scale = 1 + 2 * standings.length * (Math.max(...points) - Math.min(...points) + 1);
+  const edges: [number, number, number][] = [];
+  standings.forEach((a, i) => {
+    for (let j = i + 1; j < standings.length; j++) {
+      if (history.againstMatrix.get(a, standings[j] as EntryId) === 0) {
+        edges.push([i, j, scale - 2 * Math.abs((points[i] as number) - (points[j] as number))]);
+      }
+    }
+  });
+  const [mates, blossomMs] = timed(() => blossom(edges, true));
+  let optimalGap = 0;
+  mates.forEach((mate, i) => {
+    if (mate > i) optimalGap += Math.abs((points[i] as number) - (points[mate] as number));
+  });
+  const ourGap = totalGap(ourRound, history);
+  const ratio = optimalGap === 0 ? (ourGap === 0 ? 1 : Infinity) : ourGap / optimalGap;
+  return { blossomMs: round1(blossomMs), ourGap, optimalGap, ratio: Math.round(ratio * 1000) / 1000 };
+}
+
+async function benchRounds(size: number, style: PairingStyle) {
+  const perRound: RoundFigures[] = Array.from({ length: ROUNDS }, (_, r) => ({ round: r + 1, worstMs: 0, worstSteps: 0 }));
+  let matching: MatchingFigures | undefined;
+  for (const seed of SEEDS) {
+    const field = new SwissField({ size, style, seed });
+    for (let r = 0; r < ROUNDS; r++) {
+      const stats = { steps: 0 };
+      const [{ standings, round }, ms] = await timedAsync(() => field.drawRound(stats));
+      const figures = perRound[r] as RoundFigures;
+      figures.worstMs = Math.max(figures.worstMs, round1(ms));
+      figures.worstSteps = Math.max(figures.worstSteps, stats.steps);
+      if (r === COMPARED_ROUND && seed === SEEDS[0]) matching = optimalMatching(field, standings, round);
+      field.play(round);
+    }
+  }
+  return {
+    entries: size,
+    style,
+    worstMs: Math.max(...perRound.map((f) => f.worstMs)),
+    worstSteps: Math.max(...perRound.map((f) => f.worstSteps)),
+    perRound,
+    matching,
+  };
+}
+
+/** Three full rounds, then the fourth drawn with all but 6 of its matches finished. */
+async function benchPreDraw(style: PairingStyle) {
+  const mode = new SwissMode();
+  const options = defaultStageOptions({ pairingStyle: style, preDrawMatches: true });
+  let worstMs = 0;
+  let drawn = 0;
+  for (const seed of SEEDS) {
+    const field = new SwissField({ size: 64, style, seed });
+    for (let r = 0; r < 3; r++) field.play((await field.drawRound()).round);
+    const { standings, round } = await field.drawRound();
+    const rounds = [...field.idRounds, round];
+    const winners: Winners = [...field.winners, round.map((_, u) => (u < round.length - 6 ? 0 : undefined))];
+    const [result, ms] = await timedAsync(() => mode.preDrawMatches(standings, rounds, winners, 'single', options));
+    worstMs = Math.max(worstMs, round1(ms));
+    if (result) drawn++;
+  }
+  return { entries: 64, running: 6, style, worstMs, seedsWithAMatch: drawn };
+}
+
+async function main(): Promise<void> {
+  const rounds = [];
+  for (const size of SIZES) {
+    for (const entries of [size - 1, size]) for (const style of STYLES) rounds.push(await benchRounds(entries, style));
+  }
+  const preDraw = [];
+  for (const style of STYLES) preDraw.push(await benchPreDraw(style));
+  console.log(JSON.stringify({ seeds: SEEDS.length, roundsPerField: ROUNDS, rounds, preDraw }, null, 2));
+}
+
+await main();
