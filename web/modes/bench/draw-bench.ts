@@ -9,7 +9,13 @@
  *   optimum (the optimum may put the bye anywhere, ours prefers low-ranked entries without one).
  */
 import blossom from 'edmonds-blossom';
-import { defaultStageOptions, type EntryId, type IdRound, type PairingStyle, type Winners } from '../core';
+import {
+  defaultStageOptions,
+  type EntryId,
+  type IdRound,
+  type PairingStyle,
+  type Winners,
+} from '../core';
 import { MatchHistory } from '../history';
 import { SwissMode } from '../swiss';
 import { SwissField } from './swiss-field';
@@ -50,11 +56,19 @@ async function timedAsync<T>(run: () => Promise<T>): Promise<[T, number]> {
 /** Total score gap of a round's pairs, in points. */
 function totalGap(round: IdRound, history: MatchHistory): number {
   const points = (id: EntryId) => history.points.get(id) ?? 0;
-  return round.reduce((sum, m) => (m.length === 2 ? sum + Math.abs(points(m[0] as EntryId) - points(m[1] as EntryId)) : sum), 0);
+  return round.reduce(
+    (sum, m) =>
+      m.length === 2 ? sum + Math.abs(points(m[0] as EntryId) - points(m[1] as EntryId)) : sum,
+    0,
+  );
 }
 
 /** The least total score gap over the largest matchings of the not-met pairs. */
-function optimalMatching(field: SwissField, standings: EntryId[], ourRound: IdRound): MatchingFigures {
+function optimalMatching(
+  field: SwissField,
+  standings: EntryId[],
+  ourRound: IdRound,
+): MatchingFigures {
   const history = new MatchHistory(standings, field.idRounds, field.winners);
   const points = standings.map((id) => history.points.get(id) ?? 0);
   // Weights fall with the gap; one scale step outweighs any sum of gaps, so the most pairs come first.
@@ -74,11 +88,20 @@ function optimalMatching(field: SwissField, standings: EntryId[], ourRound: IdRo
   });
   const ourGap = totalGap(ourRound, history);
   const ratio = optimalGap === 0 ? (ourGap === 0 ? 1 : Infinity) : ourGap / optimalGap;
-  return { blossomMs: round1(blossomMs), ourGap, optimalGap, ratio: Math.round(ratio * 1000) / 1000 };
+  return {
+    blossomMs: round1(blossomMs),
+    ourGap,
+    optimalGap,
+    ratio: Math.round(ratio * 1000) / 1000,
+  };
 }
 
 async function benchRounds(size: number, style: PairingStyle) {
-  const perRound: RoundFigures[] = Array.from({ length: ROUNDS }, (_, r) => ({ round: r + 1, worstMs: 0, worstSteps: 0 }));
+  const perRound: RoundFigures[] = Array.from({ length: ROUNDS }, (_, r) => ({
+    round: r + 1,
+    worstMs: 0,
+    worstSteps: 0,
+  }));
   let matching: MatchingFigures | undefined;
   for (const seed of SEEDS) {
     const field = new SwissField({ size, style, seed });
@@ -88,7 +111,8 @@ async function benchRounds(size: number, style: PairingStyle) {
       const figures = perRound[r] as RoundFigures;
       figures.worstMs = Math.max(figures.worstMs, round1(ms));
       figures.worstSteps = Math.max(figures.worstSteps, stats.steps);
-      if (r === COMPARED_ROUND && seed === SEEDS[0]) matching = optimalMatching(field, standings, round);
+      if (r === COMPARED_ROUND && seed === SEEDS[0])
+        matching = optimalMatching(field, standings, round);
       field.play(round);
     }
   }
@@ -113,8 +137,13 @@ async function benchPreDraw(style: PairingStyle) {
     for (let r = 0; r < 3; r++) field.play((await field.drawRound()).round);
     const { standings, round } = await field.drawRound();
     const rounds = [...field.idRounds, round];
-    const winners: Winners = [...field.winners, round.map((_, u) => (u < round.length - 6 ? 0 : undefined))];
-    const [result, ms] = await timedAsync(() => mode.preDrawMatches(standings, rounds, winners, 'single', options));
+    const winners: Winners = [
+      ...field.winners,
+      round.map((_, u) => (u < round.length - 6 ? 0 : undefined)),
+    ];
+    const [result, ms] = await timedAsync(() =>
+      mode.preDrawMatches(standings, rounds, winners, 'single', options),
+    );
     worstMs = Math.max(worstMs, round1(ms));
     if (result) drawn++;
   }
@@ -124,11 +153,14 @@ async function benchPreDraw(style: PairingStyle) {
 async function main(): Promise<void> {
   const rounds = [];
   for (const size of SIZES) {
-    for (const entries of [size - 1, size]) for (const style of STYLES) rounds.push(await benchRounds(entries, style));
+    for (const entries of [size - 1, size])
+      for (const style of STYLES) rounds.push(await benchRounds(entries, style));
   }
   const preDraw = [];
   for (const style of STYLES) preDraw.push(await benchPreDraw(style));
-  console.log(JSON.stringify({ seeds: SEEDS.length, roundsPerField: ROUNDS, rounds, preDraw }, null, 2));
+  console.log(
+    JSON.stringify({ seeds: SEEDS.length, roundsPerField: ROUNDS, rounds, preDraw }, null, 2),
+  );
 }
 
 await main();

@@ -42,13 +42,19 @@ export class SwissField {
   standings(): EntryId[] {
     const start = new Map(this.ids.map((id, i) => [id, i]));
     const points = (id: EntryId) => this.points.get(id) as number;
-    return [...this.ids].sort((a, b) => points(b) - points(a) || (start.get(a) as number) - (start.get(b) as number));
+    return [...this.ids].sort(
+      (a, b) => points(b) - points(a) || (start.get(a) as number) - (start.get(b) as number),
+    );
   }
 
   /** Draws as the mode does for a group without a partial round; `stats` counts the search steps. */
   async drawRound(stats?: SearchStats): Promise<DrawnRound> {
     const standings = this.standings();
-    const lookahead = SwissMode.drawsWithLookahead(standings, this.idRounds, this.options.numRoundsPlanned);
+    const lookahead = SwissMode.drawsWithLookahead(
+      standings,
+      this.idRounds,
+      this.options.numRoundsPlanned,
+    );
     const round = await SwissPairing.calculateSwissSystem(standings, this.idRounds, this.winners, {
       allEntries: lookahead ? standings : undefined,
       style: this.options.style,
@@ -67,7 +73,8 @@ export class SwissField {
     });
     round.forEach((match, u) => {
       const winner = results[u];
-      const credit = (side: unknown, by: number) => this.points.set(side as EntryId, (this.points.get(side as EntryId) as number) + by);
+      const credit = (side: unknown, by: number) =>
+        this.points.set(side as EntryId, (this.points.get(side as EntryId) as number) + by);
       if (match.length === 1) credit(match[0], 1);
       else if (winner === -1) match.forEach((side) => credit(side, 0.5));
       else if (winner !== undefined) credit(match[winner], 1);

@@ -8,7 +8,11 @@ export const MAX_BYE_PREFERENCE_ATTEMPTS = 8;
 export const BYE_PREFERENCE_MAX_STEPS = 20_000;
 
 /** A search in which only `candidate` may take the bye. */
-export function probeForcedByeOn(graph: PartnerGraph, candidate: number, options: SearchOptions): SearchResult {
+export function probeForcedByeOn(
+  graph: PartnerGraph,
+  candidate: number,
+  options: SearchOptions,
+): SearchResult {
   return searchPairing(graph, {
     ...options,
     byeCandidates: [candidate],
@@ -50,7 +54,8 @@ export function createByeOrders(_style: PairingStyle, input: ByeOrderInput): Bye
   return {
     strictByeOrder: [...input.byeCandidates].reverse(),
     nonStrictByeOrder: [...input.entries].sort(
-      (a, b) => valueOf(byeCount, a) - valueOf(byeCount, b) || valueOf(position, b) - valueOf(position, a),
+      (a, b) =>
+        valueOf(byeCount, a) - valueOf(byeCount, b) || valueOf(position, b) - valueOf(position, a),
     ),
   };
 }

@@ -38,7 +38,8 @@ export function improveStandingsCloseness(
   const ids = pairs.flat();
   const index = new Map(ids.map((id, i) => [id, i]));
   const at = (i: number) => ids[i] as EntryId;
-  const toPairs = (p: IndexPairs) => Array.from(p.left, (l, k): EntryPair => [at(l), at(p.right[k] as number)]);
+  const toPairs = (p: IndexPairs) =>
+    Array.from(p.left, (l, k): EntryPair => [at(l), at(p.right[k] as number)]);
   const costOf = cost ?? ((a: EntryId, b: EntryId) => (valueOf(pos, a) - valueOf(pos, b)) ** 2);
   const improved = improveClosenessOfIndices(
     {
@@ -119,16 +120,38 @@ class SwapTable {
         const better =
           at < 0 ||
           (pointGain[k] as number) > (pointGain[at] as number) ||
-          (pointGain[k] === pointGain[at] && (closenessGain[k] as number) > (closenessGain[at] as number));
+          (pointGain[k] === pointGain[at] &&
+            (closenessGain[k] as number) > (closenessGain[at] as number));
         if (better) at = k;
       }
     }
     if (at < 0) return undefined;
     const i = Math.floor(at / m);
     const j = at % m;
-    const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [number, number, number, number];
-    const [first, second]: [number, number][] = option[at] === 1 ? [[e, g], [f, h]] : [[e, h], [f, g]];
-    return { i, j, first, second, pointGain: pointGain[at] as number, closenessGain: closenessGain[at] as number };
+    const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [
+      number,
+      number,
+      number,
+      number,
+    ];
+    const [first, second]: [number, number][] =
+      option[at] === 1
+        ? [
+            [e, g],
+            [f, h],
+          ]
+        : [
+            [e, h],
+            [f, g],
+          ];
+    return {
+      i,
+      j,
+      first,
+      second,
+      pointGain: pointGain[at] as number,
+      closenessGain: closenessGain[at] as number,
+    };
   }
 
   pairsAfter(swap: SwapCandidate): IndexPairs {
@@ -164,20 +187,40 @@ class SwapTable {
   private evaluate(i: number, j: number): void {
     const at = i * this.m + j;
     this.option[at] = 0;
-    const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [number, number, number, number];
+    const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [
+      number,
+      number,
+      number,
+      number,
+    ];
     this.consider(at, 1, i, j, e, g, f, h);
     this.consider(at, 2, i, j, e, h, f, g);
   }
 
   /** Records the re-pairing [a, b], [c, d] of matches i and j when it gains and beats the one recorded. */
-  private consider(at: number, option: number, i: number, j: number, a: number, b: number, c: number, d: number): void {
+  private consider(
+    at: number,
+    option: number,
+    i: number,
+    j: number,
+    a: number,
+    b: number,
+    c: number,
+    d: number,
+  ): void {
     if (!this.allowed(a, b) || !this.allowed(c, d)) return;
-    const pointGain = (this.gaps[i] as number) + (this.gaps[j] as number) - this.gap(a, b) - this.gap(c, d);
-    const closenessGain = (this.costs[i] as number) + (this.costs[j] as number) - this.cost(a, b) - this.cost(c, d);
+    const pointGain =
+      (this.gaps[i] as number) + (this.gaps[j] as number) - this.gap(a, b) - this.gap(c, d);
+    const closenessGain =
+      (this.costs[i] as number) + (this.costs[j] as number) - this.cost(a, b) - this.cost(c, d);
     if (pointGain < 0 || (pointGain === 0 && closenessGain <= 0)) return;
     if (this.option[at] !== 0) {
       const recorded = this.pointGain[at] as number;
-      if (pointGain < recorded || (pointGain === recorded && closenessGain <= (this.closenessGain[at] as number))) return;
+      if (
+        pointGain < recorded ||
+        (pointGain === recorded && closenessGain <= (this.closenessGain[at] as number))
+      )
+        return;
     }
     this.option[at] = option;
     this.pointGain[at] = pointGain;

@@ -1,4 +1,10 @@
-import { matchEntryIds, type EntryId, type IdRound, type IdRounds, type PairingStyle } from '../core';
+import {
+  matchEntryIds,
+  type EntryId,
+  type IdRound,
+  type IdRounds,
+  type PairingStyle,
+} from '../core';
 import type { MatchHistory } from '../history';
 import {
   createByeOrders,
@@ -10,7 +16,12 @@ import { improveClosenessOfIndices } from './closeness';
 import { PoolIndex } from './find-pairing';
 import { isCompleteRound } from './complete-round';
 import { metTable } from './met-table';
-import { buildPartnerGraph, filterPartnerGraph, withoutPartners, type PartnerGraph } from './partner-graph';
+import {
+  buildPartnerGraph,
+  filterPartnerGraph,
+  withoutPartners,
+  type PartnerGraph,
+} from './partner-graph';
 import { createClosenessCost, createPartnerScore } from './pairing-scores';
 import {
   isPairing,
@@ -63,6 +74,7 @@ class Lookahead {
   private readonly partnerOf: Int32Array;
   /** Partner of every entry in the last next round found; -1 for none. */
   private readonly witness: Int32Array;
+  private hasWitness = false;
 
   constructor(
     all: readonly EntryId[],
@@ -79,7 +91,6 @@ class Lookahead {
     this.witness = new Int32Array(size);
   }
 
-  private hasWitness = false;
 
   readonly accepts: IndexAccept = (pairing) => {
     const partnerOf = this.partnerOf.fill(-1);
@@ -93,7 +104,10 @@ class Lookahead {
       if (this.witness[a] === b) witnessHolds = false;
     }
     if (witnessHolds) return true;
-    const found = searchPairing(withoutPartners(this.base, partnerOf), { maxSteps: LOOKAHEAD_MAX_STEPS, stats: this.stats });
+    const found = searchPairing(withoutPartners(this.base, partnerOf), {
+      maxSteps: LOOKAHEAD_MAX_STEPS,
+      stats: this.stats,
+    });
     if (isPairing(found)) this.keepWitness(found);
     return found !== 'infeasible';
   };
@@ -149,7 +163,8 @@ class MatchingRun {
     this.odd = n % 2 === 1;
     const noByeIds = getEntriesWithNoByes(entries, idRounds);
     this.noBye = this.pool.indicesOf(noByeIds);
-    if (options.allEntries) this.lookahead = new Lookahead(options.allEntries, entries, history, this.stats);
+    if (options.allEntries)
+      this.lookahead = new Lookahead(options.allEntries, entries, history, this.stats);
     if (this.odd) this.prepareByes(noByeIds, history, idRounds);
 
     const partnerScore = createPartnerScore(this.style, {
@@ -166,7 +181,9 @@ class MatchingRun {
   }
 
   run(): IdRound {
-    const accepts: (IndexAccept | undefined)[] = this.lookahead ? [this.lookahead.accepts, undefined] : [undefined];
+    const accepts: (IndexAccept | undefined)[] = this.lookahead
+      ? [this.lookahead.accepts, undefined]
+      : [undefined];
     for (const accept of accepts) {
       const found = this.schedule(accept);
       if (found) return found;
@@ -183,7 +200,9 @@ class MatchingRun {
     }
     const mostPlayed = Math.max(0, ...this.entries.map((id) => played.get(id) ?? 0));
     this.byeGap = Math.max(2, Math.round(0.8 * mostPlayed));
-    const byeCount = new Map(this.entries.map((id) => [id, history.entryStats.get(id)?.byeCount ?? 0]));
+    const byeCount = new Map(
+      this.entries.map((id) => [id, history.entryStats.get(id)?.byeCount ?? 0]),
+    );
     const orders = createByeOrders(this.style, {
       byeCandidates: noBye,
       entries: this.entries,
@@ -202,19 +221,26 @@ class MatchingRun {
 
   private schedule(accept: IndexAccept | undefined): IdRound | undefined {
     for (const strict of this.passes()) {
-      const found = (this.odd && this.byePreferencePhase(strict, accept)) || this.gapPhase(strict, accept);
+      const found =
+        (this.odd && this.byePreferencePhase(strict, accept)) || this.gapPhase(strict, accept);
       if (found) return found;
     }
     return undefined;
   }
 
   /** A preferred bye entry at a modest score gap comes before a narrower gap with another bye. */
-  private byePreferencePhase(strict: boolean, accept: IndexAccept | undefined): IdRound | undefined {
+  private byePreferencePhase(
+    strict: boolean,
+    accept: IndexAccept | undefined,
+  ): IdRound | undefined {
     const order = strict ? this.strictByeOrder : this.nonStrictByeOrder;
     const widest = Math.min(this.byeGap, this.maxHalfPoints);
     for (const candidate of order.slice(0, MAX_BYE_PREFERENCE_ATTEMPTS)) {
       for (let gap = 0; gap <= widest; gap++) {
-        const found = probeForcedByeOn(this.gapGraph(gap), candidate, { accept, stats: this.stats });
+        const found = probeForcedByeOn(this.gapGraph(gap), candidate, {
+          accept,
+          stats: this.stats,
+        });
         if (isPairing(found)) return this.finish(found, gap, accept);
       }
     }
@@ -225,7 +251,12 @@ class MatchingRun {
     const order = strict ? this.strictByeOrder : this.nonStrictByeOrder;
     let capped = 0;
     for (let gap = 0; gap <= this.maxHalfPoints; gap++) {
-      const options: SearchOptions = { byeCandidates: this.noBye, strictBye: strict, accept, stats: this.stats };
+      const options: SearchOptions = {
+        byeCandidates: this.noBye,
+        strictBye: strict,
+        accept,
+        stats: this.stats,
+      };
       const graph = this.gapGraph(gap);
       const found: SearchResult =
         this.odd && gap > this.byeGap
@@ -248,7 +279,10 @@ class MatchingRun {
     let graph = this.gapGraphs[gap];
     if (!graph) {
       const hp = this.hp;
-      graph = filterPartnerGraph(this.scored, (a, b) => Math.abs((hp[a] as number) - (hp[b] as number)) <= gap);
+      graph = filterPartnerGraph(
+        this.scored,
+        (a, b) => Math.abs((hp[a] as number) - (hp[b] as number)) <= gap,
+      );
       this.gapGraphs[gap] = graph;
     }
     return graph;
@@ -271,12 +305,17 @@ class MatchingRun {
   private closenessCost(bye: number): (a: number, b: number) => number {
     const { n, entries } = this;
     const pool = entries.filter((_, i) => i !== bye);
-    const cost = createClosenessCost(this.style, { position: this.posOf, halfPoints: this.hpOf, pool });
+    const cost = createClosenessCost(this.style, {
+      position: this.posOf,
+      halfPoints: this.hpOf,
+      pool,
+    });
     const table = new Float64Array(n * n);
     for (let a = 0; a < n; a++) {
       if (a === bye) continue;
       for (let b = a + 1; b < n; b++) {
-        if (b !== bye) table[a * n + b] = table[b * n + a] = cost(entries[a] as EntryId, entries[b] as EntryId);
+        if (b !== bye)
+          table[a * n + b] = table[b * n + a] = cost(entries[a] as EntryId, entries[b] as EntryId);
       }
     }
     return (a, b) => table[a * n + b] as number;
@@ -295,7 +334,8 @@ class MatchingRun {
 export function getEntriesWithNoByes(entries: readonly EntryId[], idRounds: IdRounds): EntryId[] {
   const hadBye = new Set<EntryId>();
   for (const round of idRounds) {
-    for (const match of round) if (match.length === 1) matchEntryIds(match).forEach((id) => hadBye.add(id));
+    for (const match of round)
+      if (match.length === 1) matchEntryIds(match).forEach((id) => hadBye.add(id));
   }
   return entries.filter((id) => !hadBye.has(id));
 }

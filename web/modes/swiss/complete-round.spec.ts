@@ -16,7 +16,12 @@ describe('isCompleteRound', () => {
 describe('sortMatchesByStandings', () => {
   it('puts real matches first, by their best-placed entry, and keeps the sides in order', () => {
     const matches: IdRound = [['c'], ['x', 'y'], ['d', 'b'], ['z', 'a']];
-    expect(sortMatchesByStandings(matches, ['a', 'b', 'c', 'd'])).toEqual([['z', 'a'], ['d', 'b'], ['x', 'y'], ['c']]);
+    expect(sortMatchesByStandings(matches, ['a', 'b', 'c', 'd'])).toEqual([
+      ['z', 'a'],
+      ['d', 'b'],
+      ['x', 'y'],
+      ['c'],
+    ]);
   });
 });
 
@@ -26,9 +31,18 @@ describe('createByeOrders', () => {
     const orders = createByeOrders('monrad', {
       byeCandidates: ['a', 'c', 'e'],
       entries,
-      byeCount: new Map([['a', 0], ['b', 1], ['c', 0], ['d', 1], ['e', 0]]),
+      byeCount: new Map([
+        ['a', 0],
+        ['b', 1],
+        ['c', 0],
+        ['d', 1],
+        ['e', 0],
+      ]),
       position: new Map(entries.map((id, i) => [id, i])),
     });
-    expect(orders).toEqual({ strictByeOrder: ['e', 'c', 'a'], nonStrictByeOrder: ['e', 'c', 'a', 'd', 'b'] });
+    expect(orders).toEqual({
+      strictByeOrder: ['e', 'c', 'a'],
+      nonStrictByeOrder: ['e', 'c', 'a', 'd', 'b'],
+    });
   });
 });

@@ -15,7 +15,8 @@ export const COMPLETION_MAX_STEPS = 20_000;
 export function outcomeCombinations(runningCount: number, restSize: number): number[][] {
   const exhaustiveCount = 3 ** runningCount;
   const exhaustive =
-    runningCount <= EXHAUSTIVE_MAX_RUNNING && (restSize <= EXHAUSTIVE_MAX_POOL || exhaustiveCount <= OUTCOME_SAMPLES);
+    runningCount <= EXHAUSTIVE_MAX_RUNNING &&
+    (restSize <= EXHAUSTIVE_MAX_POOL || exhaustiveCount <= OUTCOME_SAMPLES);
   if (exhaustive) {
     return Array.from({ length: exhaustiveCount }, (_, g) =>
       Array.from({ length: runningCount }, (_, m) => Math.floor(g / 3 ** m) % 3),
@@ -50,10 +51,13 @@ export class CompletionCheck {
     this.freeCount = free.length;
     this.index = new Map(this.universe.map((id, i) => [id, i]));
     this.met = metTable(this.universe, history);
-    this.base = Int32Array.from(this.universe, (id) => Math.round(2 * (history.points.get(id) ?? 0)));
+    this.base = Int32Array.from(this.universe, (id) =>
+      Math.round(2 * (history.points.get(id) ?? 0)),
+    );
     const byes = new Set<EntryId>();
     for (const round of history.previousRounds) {
-      for (const match of round) if (match.length === 1 && typeof match[0] === 'string') byes.add(match[0]);
+      for (const match of round)
+        if (match.length === 1 && typeof match[0] === 'string') byes.add(match[0]);
     }
     this.hadBye = Uint8Array.from(this.universe, (id) => (byes.has(id) ? 1 : 0));
   }
@@ -66,10 +70,14 @@ export class CompletionCheck {
     const fixedNeedsBye = fixed?.some((id) => !this.hadBye[this.index.get(id) as number]) ?? false;
     // Everyone left has had a bye, so the bye belongs to the entry of the fixed match that has had none.
     if (fixed && rest.length % 2 === 1 && candidates.length === 0 && fixedNeedsBye) return false;
-    const byeRule: SearchOptions = candidates.length > 0 ? { byeCandidates: candidates, strictBye: true } : {};
+    const byeRule: SearchOptions =
+      candidates.length > 0 ? { byeCandidates: candidates, strictBye: true } : {};
 
     const size = this.universe.length;
-    const restMet = buildPartnerGraph(rest.length, (a, b) => this.met[(rest[a] as number) * size + (rest[b] as number)] === 0);
+    const restMet = buildPartnerGraph(
+      rest.length,
+      (a, b) => this.met[(rest[a] as number) * size + (rest[b] as number)] === 0,
+    );
     const projected = new Int32Array(rest.length);
     const runningAt = rest.length - 2 * this.running.length;
     for (const outcomes of outcomeCombinations(this.running.length, rest.length)) {
@@ -79,8 +87,15 @@ export class CompletionCheck {
         projected[runningAt + 2 * m] += left;
         projected[runningAt + 2 * m + 1] += right;
       });
-      const graph = filterPartnerGraph(restMet, (a, b) => Math.abs((projected[a] as number) - (projected[b] as number)) <= span);
-      const found = searchPairing(graph, { ...byeRule, maxSteps: COMPLETION_MAX_STEPS, stats: this.stats });
+      const graph = filterPartnerGraph(
+        restMet,
+        (a, b) => Math.abs((projected[a] as number) - (projected[b] as number)) <= span,
+      );
+      const found = searchPairing(graph, {
+        ...byeRule,
+        maxSteps: COMPLETION_MAX_STEPS,
+        stats: this.stats,
+      });
       if (!isPairing(found)) return false;
     }
     return true;

@@ -35,6 +35,8 @@ describe('buildDutchModel', () => {
   });
 
   it('refuses an entry outside the pool', () => {
-    expect(() => dutchDev(model, 'a', 'z')).toThrow('dutchDev: entry is not part of the model pool');
+    expect(() => dutchDev(model, 'a', 'z')).toThrow(
+      'dutchDev: entry is not part of the model pool',
+    );
   });
 });

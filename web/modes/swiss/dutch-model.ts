@@ -20,7 +20,9 @@ export type NumberOf = ReadonlyMap<EntryId, number>;
  * score. A block with an odd count takes the best entry of the next non-empty block.
  */
 export function buildDutchModel(pool: readonly EntryId[], hp: NumberOf, pos: NumberOf): DutchModel {
-  const sorted = [...pool].sort((a, b) => valueOf(hp, b) - valueOf(hp, a) || valueOf(pos, a) - valueOf(pos, b));
+  const sorted = [...pool].sort(
+    (a, b) => valueOf(hp, b) - valueOf(hp, a) || valueOf(pos, a) - valueOf(pos, b),
+  );
   const blocks: EntryId[][] = [];
   for (const id of sorted) {
     const last = blocks[blocks.length - 1];
@@ -39,7 +41,12 @@ export function buildDutchModel(pool: readonly EntryId[], hp: NumberOf, pos: Num
     .filter((block) => block.length > 0)
     .forEach((block, blockIndex) =>
       block.forEach((id, rankInBlock) =>
-        entries.set(id, { blockIndex, rankInBlock, blockSize: block.length, position: valueOf(pos, id) }),
+        entries.set(id, {
+          blockIndex,
+          rankInBlock,
+          blockSize: block.length,
+          position: valueOf(pos, id),
+        }),
       ),
     );
   return { entries, poolSize: pool.length };

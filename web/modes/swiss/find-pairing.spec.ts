@@ -1,5 +1,10 @@
 import { seededRandom, type EntryId } from '../core';
-import { findPairing, type AllowedFn, type FindPairingOptions, type PairingResult } from './find-pairing';
+import {
+  findPairing,
+  type AllowedFn,
+  type FindPairingOptions,
+  type PairingResult,
+} from './find-pairing';
 
 const ids = (n: number) => Array.from({ length: n }, (_, i) => 'p' + i);
 const anyPair: AllowedFn = () => true;
@@ -38,10 +43,18 @@ function referenceSearch(
     const taken = new Set<EntryId>();
     const matching: [EntryId, EntryId][] = [];
     let bye: EntryId | undefined;
-    const freePartners = (a: EntryId) => (adjacency.get(a) as EntryId[]).filter((b) => !taken.has(b));
+    const freePartners = (a: EntryId) =>
+      (adjacency.get(a) as EntryId[]).filter((b) => !taken.has(b));
     const step = (remaining: number, byeTaken: boolean): boolean => {
       if (++steps > limit) return !(capped = true);
-      if (remaining === 0) return !options.accept || options.accept(matching.map((p) => [...p]), bye);
+      if (remaining === 0)
+        return (
+          !options.accept ||
+          options.accept(
+            matching.map((p) => [...p]),
+            bye,
+          )
+        );
       let chosen = '';
       let fewest = Infinity;
       for (const a of pool) {
@@ -53,7 +66,8 @@ function referenceSearch(
       for (const partner of freePartners(chosen)) {
         taken.add(partner);
         matching.push([chosen, partner]);
-        const hopeless = prune && !byeTaken && byeAllowed && [...byeAllowed].every((e) => taken.has(e));
+        const hopeless =
+          prune && !byeTaken && byeAllowed && [...byeAllowed].every((e) => taken.has(e));
         if (!hopeless && step(remaining - 2, byeTaken)) return true;
         matching.pop();
         taken.delete(partner);
@@ -87,7 +101,8 @@ function oddComponents(pool: EntryId[], adjacency: Map<EntryId, EntryId[]>): num
     let size = 0;
     while (stack.length) {
       size++;
-      for (const b of adjacency.get(stack.pop() as EntryId) as EntryId[]) if (!seen.has(b) && seen.add(b)) stack.push(b);
+      for (const b of adjacency.get(stack.pop() as EntryId) as EntryId[])
+        if (!seen.has(b) && seen.add(b)) stack.push(b);
     }
     odd += size % 2;
   }
@@ -96,18 +111,52 @@ function oddComponents(pool: EntryId[], adjacency: Map<EntryId, EntryId[]>): num
 
 describe('findPairing', () => {
   it.each<[string, number, AllowedFn, FindPairingOptions, PairingResult]>([
-    ['pairs in pool order', 4, anyPair, {}, { matching: [['p0', 'p1'], ['p2', 'p3']] }],
+    [
+      'pairs in pool order',
+      4,
+      anyPair,
+      {},
+      {
+        matching: [
+          ['p0', 'p1'],
+          ['p2', 'p3'],
+        ],
+      },
+    ],
     [
       'tries partners by score',
       4,
       anyPair,
       { partnerScore: (a, b) => -Math.abs(Number(a.slice(1)) - Number(b.slice(1))) },
-      { matching: [['p0', 'p3'], ['p1', 'p2']] },
+      {
+        matching: [
+          ['p0', 'p3'],
+          ['p1', 'p2'],
+        ],
+      },
     ],
     ['gives an odd pool one bye', 3, anyPair, {}, { matching: [['p0', 'p1']], bye: 'p2' }],
-    ['restricts the bye to the candidates', 3, anyPair, { byeCandidates: ['p0'] }, { matching: [['p1', 'p2']], bye: 'p0' }],
-    ['refuses a strict bye without a candidate in the pool', 3, anyPair, { byeCandidates: ['x'], strictBye: true }, 'infeasible'],
-    ['lets anyone take a non-strict bye without a candidate', 3, anyPair, { byeCandidates: [] }, { matching: [['p0', 'p1']], bye: 'p2' }],
+    [
+      'restricts the bye to the candidates',
+      3,
+      anyPair,
+      { byeCandidates: ['p0'] },
+      { matching: [['p1', 'p2']], bye: 'p0' },
+    ],
+    [
+      'refuses a strict bye without a candidate in the pool',
+      3,
+      anyPair,
+      { byeCandidates: ['x'], strictBye: true },
+      'infeasible',
+    ],
+    [
+      'lets anyone take a non-strict bye without a candidate',
+      3,
+      anyPair,
+      { byeCandidates: [] },
+      { matching: [['p0', 'p1']], bye: 'p2' },
+    ],
     [
       'repeats a non-strict search without the candidates',
       3,
@@ -115,11 +164,40 @@ describe('findPairing', () => {
       { byeCandidates: ['p1'] },
       { matching: [['p1', 'p2']], bye: 'p0' },
     ],
-    ['keeps a strict bye strict', 3, (a, b) => a !== 'p0' && b !== 'p0', { byeCandidates: ['p1'], strictBye: true }, 'infeasible'],
-    ['rejects two odd components at once', 6, (a, b) => (a < 'p3') === (b < 'p3'), { maxSteps: 1 }, 'infeasible'],
-    ['ignores bye rules for an even pool', 2, anyPair, { byeCandidates: ['x'], strictBye: true }, { matching: [['p0', 'p1']] }],
+    [
+      'keeps a strict bye strict',
+      3,
+      (a, b) => a !== 'p0' && b !== 'p0',
+      { byeCandidates: ['p1'], strictBye: true },
+      'infeasible',
+    ],
+    [
+      'rejects two odd components at once',
+      6,
+      (a, b) => a < 'p3' === b < 'p3',
+      { maxSteps: 1 },
+      'infeasible',
+    ],
+    [
+      'ignores bye rules for an even pool',
+      2,
+      anyPair,
+      { byeCandidates: ['x'], strictBye: true },
+      { matching: [['p0', 'p1']] },
+    ],
     ['reports a step limit that runs out', 8, anyPair, { maxSteps: 3 }, 'cap-exceeded'],
-    ['backtracks past rejected pairings', 4, anyPair, { accept: (m) => m[0]?.[1] === 'p3' }, { matching: [['p0', 'p3'], ['p1', 'p2']] }],
+    [
+      'backtracks past rejected pairings',
+      4,
+      anyPair,
+      { accept: (m) => m[0]?.[1] === 'p3' },
+      {
+        matching: [
+          ['p0', 'p3'],
+          ['p1', 'p2'],
+        ],
+      },
+    ],
     ['fails when every pairing is rejected', 4, anyPair, { accept: () => false }, 'infeasible'],
     ['pairs an empty pool', 0, anyPair, {}, { matching: [] }],
   ])('%s', (_name, n, allowed, options, expected) => {
@@ -128,15 +206,25 @@ describe('findPairing', () => {
 
   it('takes the entry with the fewest free partners first', () => {
     // p3 may only meet p0, so p0 must not be spent on p1.
-    const allowed: AllowedFn = (a, b) => (a === 'p3' || b === 'p3' ? a === 'p0' || b === 'p0' : true);
-    expect(findPairing(ids(4), allowed)).toEqual({ matching: [['p3', 'p0'], ['p1', 'p2']] });
+    const allowed: AllowedFn = (a, b) =>
+      a === 'p3' || b === 'p3' ? a === 'p0' || b === 'p0' : true;
+    expect(findPairing(ids(4), allowed)).toEqual({
+      matching: [
+        ['p3', 'p0'],
+        ['p1', 'p2'],
+      ],
+    });
   });
 
   it('abandons a restricted bye as soon as its candidate is paired', () => {
     // Only p1 may take the bye, and p0 tries p1 first: without the cut the search explores every pairing
     // of the other 29 entries before it moves on.
     const pool = ids(31);
-    const options: FindPairingOptions = { byeCandidates: ['p1'], strictBye: true, stats: { steps: 0 } };
+    const options: FindPairingOptions = {
+      byeCandidates: ['p1'],
+      strictBye: true,
+      stats: { steps: 0 },
+    };
     const found = findPairing(pool, anyPair, options);
     expect(found).toMatchObject({ bye: 'p1' });
     expect(options.stats?.steps).toBeLessThan(100);
@@ -158,10 +246,17 @@ describe('findPairing', () => {
         byeCandidates: roll < 0.25 ? undefined : pool.filter(() => random() < 0.3),
         strictBye: random() < 0.5,
         // Whole and fractional scores take different sorting paths.
-        partnerScore: [undefined, (a: EntryId, b: EntryId) => (weights.get(a) as number) - (weights.get(b) as number), (a: EntryId, b: EntryId) => ((weights.get(a) as number) + (weights.get(b) as number)) / 3][trial % 5 % 3],
+        partnerScore: [
+          undefined,
+          (a: EntryId, b: EntryId) => (weights.get(a) as number) - (weights.get(b) as number),
+          (a: EntryId, b: EntryId) => ((weights.get(a) as number) + (weights.get(b) as number)) / 3,
+        ][(trial % 5) % 3],
         accept: random() < 0.3 ? (m) => m.length % 3 !== 1 : undefined,
       };
-      const bounded = { ...options, maxSteps: random() < 0.4 ? 1 + Math.floor(random() * 40) : undefined };
+      const bounded = {
+        ...options,
+        maxSteps: random() < 0.4 ? 1 + Math.floor(random() * 40) : undefined,
+      };
       const stats = { steps: 0 };
       const fast = findPairing(pool, allowed, { ...bounded, stats });
       const reference = referenceSearch(pool, allowed, bounded, true);
@@ -169,7 +264,9 @@ describe('findPairing', () => {
       expect(stats.steps, `trial ${trial}`).toBe(reference.steps);
 
       const unbounded = { ...options, maxSteps: Number.MAX_SAFE_INTEGER };
-      expect(findPairing(pool, allowed, unbounded)).toEqual(referenceSearch(pool, allowed, unbounded, false).result);
+      expect(findPairing(pool, allowed, unbounded)).toEqual(
+        referenceSearch(pool, allowed, unbounded, false).result,
+      );
     }
   });
 });

@@ -36,7 +36,11 @@ export function isFound(result: PairingResult): result is Pairing {
 }
 
 /** Pairs every pool entry with an allowed partner, one entry taking the bye when the pool is odd. */
-export function findPairing(pool: readonly EntryId[], allowed: AllowedFn, options: FindPairingOptions = {}): PairingResult {
+export function findPairing(
+  pool: readonly EntryId[],
+  allowed: AllowedFn,
+  options: FindPairingOptions = {},
+): PairingResult {
   const pools = new PoolIndex(pool);
   return pools.search(pools.graph(allowed, options.partnerScore), options);
 }
@@ -51,8 +55,14 @@ export class PoolIndex {
 
   graph(allowed: AllowedFn, partnerScore?: (a: EntryId, b: EntryId) => number): PartnerGraph {
     const pool = this.pool;
-    const score = partnerScore && ((a: number, b: number) => partnerScore(pool[a] as EntryId, pool[b] as EntryId));
-    return buildPartnerGraph(pool.length, (a, b) => allowed(pool[a] as EntryId, pool[b] as EntryId), score);
+    const score =
+      partnerScore &&
+      ((a: number, b: number) => partnerScore(pool[a] as EntryId, pool[b] as EntryId));
+    return buildPartnerGraph(
+      pool.length,
+      (a, b) => allowed(pool[a] as EntryId, pool[b] as EntryId),
+      score,
+    );
   }
 
   /** -1 for an id outside the pool. */
@@ -88,13 +98,18 @@ export class PoolIndex {
   toIds(result: SearchResult): PairingResult {
     if (!isPairing(result)) return result;
     const bye = this.byeOf(result);
-    return bye === undefined ? { matching: this.pairsOf(result) } : { matching: this.pairsOf(result), bye };
+    return bye === undefined
+      ? { matching: this.pairsOf(result) }
+      : { matching: this.pairsOf(result), bye };
   }
 
   pairsOf(pairing: IndexPairing): EntryPair[] {
     const pairs: EntryPair[] = [];
     for (let k = 0; k < pairing.left.length; k++) {
-      pairs.push([this.pool[pairing.left[k] as number] as EntryId, this.pool[pairing.right[k] as number] as EntryId]);
+      pairs.push([
+        this.pool[pairing.left[k] as number] as EntryId,
+        this.pool[pairing.right[k] as number] as EntryId,
+      ]);
     }
     return pairs;
   }

@@ -4,10 +4,22 @@ import { metTable } from './met-table';
 describe('metTable', () => {
   it('marks the opponents of earlier matches, ids outside the history included', () => {
     // x only appears in the rounds, z nowhere.
-    const history = new MatchHistory(['c', 'a', 'b'], [[['a', 'x'], ['b', 'c']], [['a', 'b'], ['c']]], []);
+    const history = new MatchHistory(
+      ['c', 'a', 'b'],
+      [
+        [
+          ['a', 'x'],
+          ['b', 'c'],
+        ],
+        [['a', 'b'], ['c']],
+      ],
+      [],
+    );
     const ids = ['a', 'b', 'c', 'x', 'z'];
     const table = metTable(ids, history);
-    const met = ids.flatMap((a, i) => ids.filter((_, j) => j > i && table[i * ids.length + j]).map((b) => a + b));
+    const met = ids.flatMap((a, i) =>
+      ids.filter((_, j) => j > i && table[i * ids.length + j]).map((b) => a + b),
+    );
     expect(met).toEqual(['ab', 'ax', 'bc']);
   });
 });

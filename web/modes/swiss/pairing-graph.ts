@@ -46,13 +46,18 @@ export class Graph {
     this.nodes = ids.map((id, index) => ({ id, index, connections: [], rating: 0 }));
     this.byId = new Map(this.nodes.map((node) => [node.id, node]));
     for (const node of this.nodes) {
-      node.connections = this.nodes.filter((other) => other !== node).map((other) => ({ node: other, rating: 0 }));
+      node.connections = this.nodes
+        .filter((other) => other !== node)
+        .map((other) => ({ node: other, rating: 0 }));
     }
   }
 
   findNodeById(id: EntryId): GraphNode {
     const node = this.byId.get(id);
-    if (!node) throw new Error(`[Graph] findNodeById called with id ${id} but no node with this id was found`);
+    if (!node)
+      throw new Error(
+        `[Graph] findNodeById called with id ${id} but no node with this id was found`,
+      );
     return node;
   }
 
@@ -71,7 +76,14 @@ export class Graph {
     const edges: SigmaEdge[] = [];
     entryIds.forEach((id, r) => {
       const angle = (2 * Math.PI * r) / count;
-      nodes.push({ id, label: id, size: 24, x: 100 * Math.cos(angle), y: 100 * Math.sin(angle), color: '#e16f3d' });
+      nodes.push({
+        id,
+        label: id,
+        size: 24,
+        x: 100 * Math.cos(angle),
+        y: 100 * Math.sin(angle),
+        color: '#e16f3d',
+      });
       for (const connection of this.findNodeById(id).connections) {
         const target = connection.node.id;
         if ((listedAt.get(target) ?? -1) <= r) continue;
@@ -111,7 +123,8 @@ export function buildGraph(history: MatchHistory): Graph {
 export function updateGraphRatings(graph: Graph, history: MatchHistory): void {
   const standings = history.standings;
   const count = standings.length;
-  const points = (id: EntryId | undefined) => (id === undefined ? 0 : (history.points.get(id) ?? 0));
+  const points = (id: EntryId | undefined) =>
+    id === undefined ? 0 : (history.points.get(id) ?? 0);
   const top = points(standings[0]);
   const bottom = points(standings[count - 1]);
   for (const node of graph.nodes) {

@@ -99,7 +99,8 @@ class Search {
     const size = graph.size;
     this.free = new Uint8Array(size).fill(1);
     this.freePartners = new Int32Array(size);
-    for (let v = 0; v < size; v++) this.freePartners[v] = (graph.offsets[v + 1] as number) - (graph.offsets[v] as number);
+    for (let v = 0; v < size; v++)
+      this.freePartners[v] = (graph.offsets[v + 1] as number) - (graph.offsets[v] as number);
     this.head = size;
     this.next = new Int32Array(size + 1);
     this.prev = new Int32Array(size + 1);
@@ -210,6 +211,8 @@ class Search {
   private pairing(copy: boolean): IndexPairing {
     const left = this.left.subarray(0, this.pairCount);
     const right = this.right.subarray(0, this.pairCount);
-    return copy ? { left: left.slice(), right: right.slice(), bye: this.bye } : { left, right, bye: this.bye };
+    return copy
+      ? { left: left.slice(), right: right.slice(), bye: this.bye }
+      : { left, right, bye: this.bye };
   }
 }

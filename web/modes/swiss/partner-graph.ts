@@ -18,7 +18,11 @@ export type IndexPredicate = (a: number, b: number) => boolean;
 export type IndexScore = (a: number, b: number) => number;
 
 /** Lists in pool order, or sorted by score ascending with pool order on ties. */
-export function buildPartnerGraph(size: number, allowed: IndexPredicate, score?: IndexScore): PartnerGraph {
+export function buildPartnerGraph(
+  size: number,
+  allowed: IndexPredicate,
+  score?: IndexScore,
+): PartnerGraph {
   const mark = new Uint8Array(size * size);
   const degree = new Int32Array(size);
   for (let a = 0; a < size; a++) {
@@ -70,11 +74,17 @@ function withComponents(size: number, offsets: Int32Array, partners: Int32Array)
 
 function offsetsOf(degree: Int32Array): Int32Array {
   const offsets = new Int32Array(degree.length + 1);
-  for (let v = 0; v < degree.length; v++) offsets[v + 1] = (offsets[v] as number) + (degree[v] as number);
+  for (let v = 0; v < degree.length; v++)
+    offsets[v + 1] = (offsets[v] as number) + (degree[v] as number);
   return offsets;
 }
 
-function sortByScore(size: number, offsets: Int32Array, partners: Int32Array, score: IndexScore): void {
+function sortByScore(
+  size: number,
+  offsets: Int32Array,
+  partners: Int32Array,
+  score: IndexScore,
+): void {
   const keys = new Float64Array(size);
   const byKey = (x: number, y: number) => (keys[x] as number) - (keys[y] as number) || x - y;
   const packed = new Float64Array(size);

@@ -7,7 +7,9 @@ const SEEDS = Array.from({ length: 40 }, (_, i) => 1000 + 7 * i);
 /** Size of a maximum matching over the pairs that have not met, computed independently of the draw. */
 function maximumMatchingSize(ids: readonly EntryId[], met: Set<string>): number {
   const edges: [number, number, number][] = [];
-  ids.forEach((a, i) => ids.forEach((b, j) => j > i && !met.has(key(a, b)) && edges.push([i, j, 1])));
+  ids.forEach((a, i) =>
+    ids.forEach((b, j) => j > i && !met.has(key(a, b)) && edges.push([i, j, 1])),
+  );
   return blossom(edges, true).filter((mate) => mate >= 0).length / 2;
 }
 
@@ -25,14 +27,19 @@ function checkRound(standings: EntryId[], round: EntryId[][], tally: Tally): voi
   expect(placed.length).toBe(standings.length);
   for (const match of round) {
     if (match.length === 2) {
-      expect(tally.met.has(key(match[0] as EntryId, match[1] as EntryId)), `rematch ${match}`).toBe(false);
+      expect(tally.met.has(key(match[0] as EntryId, match[1] as EntryId)), `rematch ${match}`).toBe(
+        false,
+      );
     }
   }
   const byes = round.filter((match) => match.length === 1);
   expect(byes.length).toBe(standings.length % 2);
   for (const [bye] of byes as [EntryId][]) {
     const lowestWithoutBye = standings.filter((id) => !tally.byes.has(id)).slice(-8);
-    expect(lowestWithoutBye, `bye for ${bye} at ${standings.indexOf(bye) + 1} of ${standings.length}`).toContain(bye);
+    expect(
+      lowestWithoutBye,
+      `bye for ${bye} at ${standings.indexOf(bye) + 1} of ${standings.length}`,
+    ).toContain(bye);
   }
   for (const match of round) {
     if (match.length === 2) tally.met.add(key(match[0] as EntryId, match[1] as EntryId));
@@ -69,18 +76,22 @@ describe('swiss simulation', () => {
     [9, 'dutch'],
     [10, 'monrad'],
     [11, 'dutch'],
-  ])('%i entries, %s, played out: a round is empty only when no complete pairing exists', async (size, style) => {
-    for (const seed of SEEDS.slice(0, 6)) {
-      const field = new SwissField({ size, style, seed });
-      const met = new Set<string>();
-      for (let r = 0; r < size; r++) {
-        const { standings, round } = await field.drawRound();
-        const feasible = maximumMatchingSize(standings, met) === Math.floor(size / 2);
-        expect(round.length > 0, `seed ${seed}, round ${r + 1}`).toBe(feasible);
-        if (!feasible) break;
-        for (const match of round) if (match.length === 2) met.add(key(match[0] as EntryId, match[1] as EntryId));
-        field.play(round);
+  ])(
+    '%i entries, %s, played out: a round is empty only when no complete pairing exists',
+    async (size, style) => {
+      for (const seed of SEEDS.slice(0, 6)) {
+        const field = new SwissField({ size, style, seed });
+        const met = new Set<string>();
+        for (let r = 0; r < size; r++) {
+          const { standings, round } = await field.drawRound();
+          const feasible = maximumMatchingSize(standings, met) === Math.floor(size / 2);
+          expect(round.length > 0, `seed ${seed}, round ${r + 1}`).toBe(feasible);
+          if (!feasible) break;
+          for (const match of round)
+            if (match.length === 2) met.add(key(match[0] as EntryId, match[1] as EntryId));
+          field.play(round);
+        }
       }
-    }
-  });
+    },
+  );
 });

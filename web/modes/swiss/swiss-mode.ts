@@ -56,7 +56,11 @@ export class SwissMode extends TournamentModeBase {
   }
 
   /** Every round but the last planned one must leave a further round possible. */
-  static drawsWithLookahead(entryIds: readonly EntryId[], idRounds: IdRounds, numRoundsPlanned?: number): boolean {
+  static drawsWithLookahead(
+    entryIds: readonly EntryId[],
+    idRounds: IdRounds,
+    numRoundsPlanned?: number,
+  ): boolean {
     const planned = plannedRounds(numRoundsPlanned);
     return planned === undefined || roundBeingDrawn(entryIds, idRounds) < planned - 1;
   }
@@ -94,7 +98,11 @@ export class SwissMode extends TournamentModeBase {
   }
 
   /** While at most the first round is fully drawn and a partial round is the first or the second. */
-  override lateCheckInEnabled(entryIds: EntryId[], idRounds: IdRounds, _options: StageOptions): boolean {
+  override lateCheckInEnabled(
+    entryIds: EntryId[],
+    idRounds: IdRounds,
+    _options: StageOptions,
+  ): boolean {
     const { lastRound, currentRound } = SwissPreDraw.getLastAndCurrentRound(entryIds, idRounds);
     return lastRound <= 0 && currentRound <= 1;
   }

@@ -8,9 +8,18 @@ import {
   searchWithByePreferenceOn,
 } from './bye-preference';
 import { improveStandingsCloseness, MAX_CLOSENESS_SWEEPS } from './closeness';
-import { completeMatching, getEntriesWithNoByes, type CompleteMatchingOptions } from './complete-matching';
+import {
+  completeMatching,
+  getEntriesWithNoByes,
+  type CompleteMatchingOptions,
+} from './complete-matching';
 import { isCompleteRound, sortMatchesByStandings } from './complete-round';
-import { PoolIndex, type AllowedFn, type FindPairingOptions, type PairingResult } from './find-pairing';
+import {
+  PoolIndex,
+  type AllowedFn,
+  type FindPairingOptions,
+  type PairingResult,
+} from './find-pairing';
 import { buildGraph, updateGraphRatings } from './pairing-graph';
 
 /** The swiss round generator. */
@@ -26,7 +35,8 @@ export class SwissPairing {
     winners: Winners,
     options: CompleteMatchingOptions = {},
   ): Promise<IdRound> {
-    if (idRounds.length === 0) return Promise.resolve(SwissPairing.firstRound(entries, options.style ?? 'monrad'));
+    if (idRounds.length === 0)
+      return Promise.resolve(SwissPairing.firstRound(entries, options.style ?? 'monrad'));
     const history = new MatchHistory(entries, idRounds, winners, 1);
     const round = completeMatching(entries, history, idRounds, options);
     return Promise.resolve(sortMatchesByStandings(round, entries));
@@ -37,7 +47,8 @@ export class SwissPairing {
     const half = Math.floor(entries.length / 2);
     const at = (i: number) => entries[i] as EntryId;
     const round: IdRound = [];
-    for (let i = 0; i < half; i++) round.push(style === 'dutch' ? [at(i), at(half + i)] : [at(2 * i), at(2 * i + 1)]);
+    for (let i = 0; i < half; i++)
+      round.push(style === 'dutch' ? [at(i), at(half + i)] : [at(2 * i), at(2 * i + 1)]);
     if (entries.length % 2 === 1) round.push([at(entries.length - 1)]);
     return round;
   }
@@ -60,7 +71,9 @@ export class SwissPairing {
   ): PairingResult {
     const index = new PoolIndex(pool);
     const graph = index.graph(allowed, options.partnerScore);
-    return index.toIds(searchWithByePreferenceOn(graph, index.indicesOf(byeOrder), index.searchOptions(options)));
+    return index.toIds(
+      searchWithByePreferenceOn(graph, index.indicesOf(byeOrder), index.searchOptions(options)),
+    );
   }
 
   /** A search in which only `candidate` may take the bye. */
@@ -72,6 +85,8 @@ export class SwissPairing {
   ): PairingResult {
     const index = new PoolIndex(pool);
     const graph = index.graph(allowed, options.partnerScore);
-    return index.toIds(probeForcedByeOn(graph, index.indexOf(candidate), index.searchOptions(options)));
+    return index.toIds(
+      probeForcedByeOn(graph, index.indexOf(candidate), index.searchOptions(options)),
+    );
   }
 }

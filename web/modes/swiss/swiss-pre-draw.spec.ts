@@ -1,4 +1,10 @@
-import { defaultStageOptions, type EntryId, type IdRound, type IdRounds, type Winners } from '../core';
+import {
+  defaultStageOptions,
+  type EntryId,
+  type IdRound,
+  type IdRounds,
+  type Winners,
+} from '../core';
 import { MatchHistory } from '../history';
 import { SwissField } from '../bench/swiss-field';
 import { outcomeCombinations } from './completion-check';
@@ -7,23 +13,34 @@ import { SwissMode } from './swiss-mode';
 import { SwissPreDraw } from './swiss-pre-draw';
 
 const mode = new SwissMode();
-const ids = (n: number) => Array.from({ length: n }, (_, i) => 'e' + String(i + 1).padStart(2, '0'));
-const options = (numRoundsPlanned?: number) => defaultStageOptions({ preDrawMatches: true, numRoundsPlanned });
+const ids = (n: number) =>
+  Array.from({ length: n }, (_, i) => 'e' + String(i + 1).padStart(2, '0'));
+const options = (numRoundsPlanned?: number) =>
+  defaultStageOptions({ preDrawMatches: true, numRoundsPlanned });
 
 /**
  * A first round of 1-2, 3-4, ... (an odd last entry on the bye) of which the first `finished` matches are
  * won by their left side; the standings list the winners, the entries still playing, then the losers.
  */
-function firstRoundUnderWay(n: number, finished: number): { standings: EntryId[]; rounds: IdRounds; winners: Winners } {
+function firstRoundUnderWay(
+  n: number,
+  finished: number,
+): { standings: EntryId[]; rounds: IdRounds; winners: Winners } {
   const entries = ids(n);
   const round: IdRound = [];
   for (let i = 0; i + 1 < n; i += 2) round.push([entries[i] as EntryId, entries[i + 1] as EntryId]);
   if (n % 2 === 1) round.push([entries[n - 1] as EntryId]);
   const matches = round.length - (n % 2);
   const winners: Winners = [round.map((_, u) => (u < finished ? 0 : undefined))];
-  const sides = (side: 0 | 1, from: number, to: number) => round.slice(from, to).map((m) => m[side] as EntryId);
+  const sides = (side: 0 | 1, from: number, to: number) =>
+    round.slice(from, to).map((m) => m[side] as EntryId);
   const byes = n % 2 === 1 ? [entries[n - 1] as EntryId] : [];
-  const standings = [...sides(0, 0, finished), ...byes, ...round.slice(finished, matches).flat() as EntryId[], ...sides(1, 0, finished)];
+  const standings = [
+    ...sides(0, 0, finished),
+    ...byes,
+    ...(round.slice(finished, matches).flat() as EntryId[]),
+    ...sides(1, 0, finished),
+  ];
   return { standings, rounds: [round], winners };
 }
 
@@ -52,7 +69,12 @@ describe('outcomeCombinations', () => {
   });
 
   it('enumerates with the first match as the lowest base-3 digit', () => {
-    expect(outcomeCombinations(2, 12).slice(0, 4)).toEqual([[0, 0], [1, 0], [2, 0], [0, 1]]);
+    expect(outcomeCombinations(2, 12).slice(0, 4)).toEqual([
+      [0, 0],
+      [1, 0],
+      [2, 0],
+      [0, 1],
+    ]);
   });
 
   it('samples the three uniform outcomes first, then the generator', () => {
@@ -66,17 +88,53 @@ describe('outcomeCombinations', () => {
 describe('SwissPreDraw', () => {
   it.each<[string, IdRounds, number, { lastRound: number; currentRound: number }]>([
     ['no round', [], 8, { lastRound: -1, currentRound: -1 }],
-    ['a full round', [[['a', 'b'], ['c', 'd'], ['e', 'f'], ['g', 'h']]], 8, { lastRound: 0, currentRound: -1 }],
-    ['a full round with its bye', [[['a', 'b'], ['c', 'd'], ['e']]], 5, { lastRound: 0, currentRound: -1 }],
-    ['a partial second round', [[['a', 'b'], ['c', 'd'], ['e', 'f'], ['g', 'h']], [['a', 'c']]], 8, { lastRound: 0, currentRound: 1 }],
+    [
+      'a full round',
+      [
+        [
+          ['a', 'b'],
+          ['c', 'd'],
+          ['e', 'f'],
+          ['g', 'h'],
+        ],
+      ],
+      8,
+      { lastRound: 0, currentRound: -1 },
+    ],
+    [
+      'a full round with its bye',
+      [[['a', 'b'], ['c', 'd'], ['e']]],
+      5,
+      { lastRound: 0, currentRound: -1 },
+    ],
+    [
+      'a partial second round',
+      [
+        [
+          ['a', 'b'],
+          ['c', 'd'],
+          ['e', 'f'],
+          ['g', 'h'],
+        ],
+        [['a', 'c']],
+      ],
+      8,
+      { lastRound: 0, currentRound: 1 },
+    ],
   ])('round state with %s', (_name, rounds, n, expected) => {
     expect(SwissPreDraw.getLastAndCurrentRound(ids(n), rounds)).toEqual(expected);
   });
 
   it('pre-draws the best-ranked free entry against an equal score after the first round', () => {
     const { standings, rounds, winners } = firstRoundUnderWay(24, 6);
-    expect(SwissPreDraw.predrawMatch(standings, rounds, winners, 'monrad')).toEqual({ matches: [['e01', 'e03']], roundIndex: 1 });
-    expect(SwissPreDraw.predrawMatch(standings, rounds, winners, 'dutch')).toEqual({ matches: [['e01', 'e07']], roundIndex: 1 });
+    expect(SwissPreDraw.predrawMatch(standings, rounds, winners, 'monrad')).toEqual({
+      matches: [['e01', 'e03']],
+      roundIndex: 1,
+    });
+    expect(SwissPreDraw.predrawMatch(standings, rounds, winners, 'dutch')).toEqual({
+      matches: [['e01', 'e07']],
+      roundIndex: 1,
+    });
   });
 
   it('continues a partial round with the entries still free', () => {
@@ -93,7 +151,9 @@ describe('SwissPreDraw', () => {
     ['eleven free entries', 23, 5, true],
   ])('with %s', (_name, n, finished, drawn) => {
     const { standings, rounds, winners } = firstRoundUnderWay(n, finished);
-    expect(SwissPreDraw.predrawMatch(standings, rounds, winners, 'monrad') !== undefined).toBe(drawn);
+    expect(SwissPreDraw.predrawMatch(standings, rounds, winners, 'monrad') !== undefined).toBe(
+      drawn,
+    );
   });
 
   it('pairs only close scores, never a rematch, and repeats itself', async () => {
@@ -138,7 +198,13 @@ describe('SwissMode.preDrawMatches', () => {
     ['past the last planned round', 1, false],
   ])('pre-draws a single match %s', async (_name, planned, drawn) => {
     const { standings, rounds, winners } = firstRoundUnderWay(24, 6);
-    const result = await mode.preDrawMatches(standings, rounds, winners, 'single', options(planned));
+    const result = await mode.preDrawMatches(
+      standings,
+      rounds,
+      winners,
+      'single',
+      options(planned),
+    );
     expect(result?.matches.length).toBe(drawn ? 1 : undefined);
   });
 
@@ -148,13 +214,21 @@ describe('SwissMode.preDrawMatches', () => {
     const next = await mode.preDrawMatches(standings, rounds, winners, 'single', options(3));
     expect(next?.roundIndex).toBe(1);
     expect(next?.matches).toHaveLength(12);
-    expect(await mode.preDrawMatches(standings, rounds, winners, 'single', options(1))).toBeUndefined();
+    expect(
+      await mode.preDrawMatches(standings, rounds, winners, 'single', options(1)),
+    ).toBeUndefined();
   });
 
   it('completes a partial round at once when the previous round is complete', async () => {
     const { standings, rounds } = firstRoundUnderWay(24, 12);
     const partial = [...rounds, [['e01', 'e03']]];
-    const result = await mode.preDrawMatches(standings, partial, [Array(12).fill(0), []], 'single', options());
+    const result = await mode.preDrawMatches(
+      standings,
+      partial,
+      [Array(12).fill(0), []],
+      'single',
+      options(),
+    );
     expect(result?.roundIndex).toBe(1);
     expect(result?.matches).toHaveLength(11);
     expect(result?.matches.flat()).not.toContain('e01');
@@ -179,14 +253,31 @@ describe('late check-in', () => {
       'gives the bye entry the first newcomer and pairs the others',
       [[['a', 'b'], ['c']]],
       ['n1', 'n2', 'n3'],
-      [[['a', 'b'], ['c', 'n1'], ['n2', 'n3']]],
+      [
+        [
+          ['a', 'b'],
+          ['c', 'n1'],
+          ['n2', 'n3'],
+        ],
+      ],
     ],
-    ['gives an odd last newcomer a bye', [[['a', 'b']]], ['n1', 'n2', 'n3'], [[['a', 'b'], ['n1', 'n2'], ['n3']]]],
+    [
+      'gives an odd last newcomer a bye',
+      [[['a', 'b']]],
+      ['n1', 'n2', 'n3'],
+      [[['a', 'b'], ['n1', 'n2'], ['n3']]],
+    ],
     [
       'changes only the first round',
       [[['a', 'b'], ['c']], [['a', 'c']]],
       ['n1'],
-      [[['a', 'b'], ['c', 'n1']], [['a', 'c']]],
+      [
+        [
+          ['a', 'b'],
+          ['c', 'n1'],
+        ],
+        [['a', 'c']],
+      ],
     ],
   ])('%s', (_name, rounds, newIds, expected) => {
     expect(mode.lateCheckIn(['a', 'b', 'c'], rounds, newIds)).toEqual(expected);
@@ -194,6 +285,9 @@ describe('late check-in', () => {
 
   it('places three newcomers of a nine-entry first round with its bye', () => {
     const [round] = mode.lateCheckIn(ids(9), [full(9)], ['n1', 'n2', 'n3']);
-    expect(round?.slice(4)).toEqual([['e09', 'n1'], ['n2', 'n3']]);
+    expect(round?.slice(4)).toEqual([
+      ['e09', 'n1'],
+      ['n2', 'n3'],
+    ]);
   });
 });
