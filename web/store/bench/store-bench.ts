@@ -1,0 +1,176 @@
+// Store benchmark: builds a tournament of about 10,000 transactions and times
+// the steps of opening it, a dump, and one live change under 200 streams.
+// Run: npx tsx web/store/bench/store-bench.ts
+import { performance } from 'node:perf_hooks';
+import type { Subscription } from 'rxjs';
+import { seededRandom } from '../../modes/core';
+import { ChangeHandler } from '../change-handler';
+import * as C from '../changes';
+import { createTournamentRecord } from '../records';
+import { newMatch, openTestStore, player, TEST_TOURNAMENT_ID, type TestStore } from '../store-test-fixture';
+import { TournamentDatabase } from '../tournament-database';
+import { TournamentReader } from '../tournament-reader';
+import { TournamentStreams } from '../tournament-streams';
+import { validateTransactionChain } from '../transaction-chain';
+import type { Transaction } from '../transaction';
+
+const DISCIPLINES = 4;
+const PLAYERS_PER_DISCIPLINE = 32;
+const ROUNDS = 76;
+const COURTS = 16;
+const REPEATS = 5;
+const TID = TEST_TOURNAMENT_ID;
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return Number(sorted[Math.floor(sorted.length / 2)]!.toFixed(2));
+}
+
+async function timed(run: () => unknown | Promise<unknown>, repeats = REPEATS): Promise<number> {
+  const times: number[] = [];
+  for (let i = 0; i < repeats; i++) {
+    const start = performance.now();
+    await run();
+    times.push(performance.now() - start);
+  }
+  return median(times);
+}
+
+/** Every operation closes its own transaction, as the 100 ms close would at a club's pace. */
+async function buildTournament(): Promise<TestStore> {
+  let clock = Date.UTC(2026, 4, 1, 9);
+  const store = openTestStore({ manualMode: true, timestampGenerator: { now: () => (clock += 1000) } });
+  const { writer, changeHandler } = store;
+  const close = () => changeHandler.createTransaction();
+  const random = seededRandom(7);
+  await writer.addTournament(createTournamentRecord({ _id: TID, sport: 'petanque', name: 'Bench Open' }, new Date(clock).toISOString()));
+  await writer.addCourts(Array.from({ length: COURTS }, (_, i) => ({ _id: `court${i + 1}`, number: i + 1, name: String(i + 1) })));
+  close();
+  for (let d = 0; d < DISCIPLINES; d++) {
+    const discipline = await writer.addDiscipline(TID, { name: `Discipline ${d + 1}`, shortName: `D${d + 1}`, entryType: 'single' });
+    const stage = await writer.addStage(TID, [discipline._id], { name: 'Swiss', tournamentMode: 'swiss', options: {}, standingsConfig: {} });
+    const group = await writer.addGroup(TID, [discipline._id], stage._id, { name: 'COMMON-QUALIFICATION', state: 'running' });
+    const ids = Array.from({ length: PLAYERS_PER_DISCIPLINE }, (_, i) => `d${d}p${i}`);
+    await writer.addEntriesToDiscipline(ids.map((id) => player(id)), TID, discipline._id, stage._id, group._id);
+    close();
+    for (let r = 0; r < ROUNDS; r++) {
+      const round = await writer.addRound(TID, stage._id, group._id, group.order, { index: r });
+      const order = [...ids].sort(() => random() - 0.5);
+      const pairs = Array.from({ length: order.length / 2 }, (_, i) => newMatch(`${round._id}-${i}`, [order[2 * i]!, order[2 * i + 1]!]));
+      const matches = await writer.addMatches(TID, stage._id, group._id, round._id, r, pairs);
+      close();
+      for (const [i, match] of matches.entries()) {
+        const court = `court${(i % COURTS) + 1}`;
+        await writer.addActiveMatch(court, match._id, true);
+        close();
+        const left = Math.floor(random() * 14);
+        await writer.updateMatch(match._id, { encounters: [[[left, 13]]], points: [0, 1], winner: 1, state: 'played', endTime: new Date(clock).toISOString() });
+        await writer.removeActiveMatch(TID, court);
+        close();
+      }
+    }
+  }
+  return store;
+}
+
+function openDatabase(): { db: TournamentDatabase; handler: ChangeHandler; reader: TournamentReader; streams: TournamentStreams } {
+  const db = new TournamentDatabase(TID, false);
+  const reader = new TournamentReader(db);
+  const streams = new TournamentStreams(db, reader);
+  return { db, reader, streams, handler: new ChangeHandler(db, streams, { manualMode: true }) };
+}
+
+/** About 200 streams of the kinds the workspace keeps open. */
+function subscribeStreams(reader: TournamentReader, streams: TournamentStreams): Subscription[] {
+  const subscriptions: Subscription[] = [];
+  const keep = (stream: { subscribe(): Subscription }) => subscriptions.push(stream.subscribe());
+  const groups = reader.groupsByTournament(TID);
+  const stages = reader.stagesByTournament(TID);
+  keep(streams.tournament(TID));
+  keep(streams.disciplines(TID));
+  keep(streams.activeStages(TID));
+  keep(streams.nextMatchesByTournament(TID, { limit: 16 }));
+  keep(streams.courtIdsByTournament(TID));
+  keep(streams.unannouncedActiveMatches(TID));
+  keep(streams.anyMatchTrigger());
+  for (const group of groups) {
+    keep(streams.standingsByGroup(group._id));
+    keep(streams.roundIdsByGroup(group._id));
+    keep(streams.currentRoundNumByGroup(group._id));
+    keep(streams.groupById(group._id));
+  }
+  for (const stage of stages) keep(streams.disciplineNameByStage(stage._id));
+  for (const court of reader.courtsByTournament(TID)) keep(streams.courtById(court._id));
+  const lastRound = reader.roundsByGroup(groups[0]!._id).at(-1)!;
+  const recent = groups.flatMap((g) => reader.roundsByGroup(g._id).slice(-1)).flatMap((r) => reader.matchesByRound(r._id));
+  keep(streams.matchesByRound(lastRound._id));
+  for (const match of recent) {
+    keep(streams.matchById(match._id));
+    keep(streams.reannouncementsByMatch(match._id));
+    if (subscriptions.length >= 200) break;
+  }
+  for (const entry of reader.entriesByDiscipline(stages[0]!.disciplineIds[0]!)) {
+    if (subscriptions.length >= 200) break;
+    keep(streams.activeMatchesByEntry(entry._id));
+  }
+  return subscriptions;
+}
+
+function walk(value: unknown): number {
+  if (Array.isArray(value)) return value.reduce((n: number, item) => n + walk(item), 1);
+  if (value && typeof value === 'object') return Object.values(value).reduce((n: number, item) => n + walk(item), 1);
+  return 1;
+}
+
+async function main(): Promise<void> {
+  const buildStart = performance.now();
+  const live = await buildTournament();
+  const buildMs = Number((performance.now() - buildStart).toFixed(0));
+  const text = JSON.stringify(live.changeHandler.getTransactionLog());
+  const transactions: Transaction[] = JSON.parse(text);
+  const changes = transactions.reduce((n, t) => n + t.changes.length, 0);
+
+  const parseAndWalkMs = await timed(() => walk(JSON.parse(text)));
+  const chainCheckMs = await timed(() => validateTransactionChain([...transactions]));
+  const replayMs = await timed(async () => {
+    const { handler } = openDatabase();
+    await handler.replayTransactions(transactions, { force: true, emit: false });
+  });
+  // Opening as a whole: parse the stored chain, check it, replay it with streams off.
+  const openMs = await timed(async () => {
+    const chain = JSON.parse(text) as Transaction[];
+    if (!validateTransactionChain(chain).isValid) throw new Error('broken chain');
+    await openDatabase().handler.replayTransactions(chain, { force: true, emit: false });
+  });
+  const opening = openDatabase();
+  await opening.handler.replayTransactions(transactions, { force: true, emit: false });
+  const head = [opening.handler.lastTransactionNumber, opening.handler.lastTransactionTimestamp, opening.handler.lastInternalId ?? ''] as const;
+  const dumpMs = await timed(() => opening.db.dump('bench', 'petanque', ...head));
+
+  let flip = 0;
+  const target = opening.reader.matchesByRound(opening.reader.roundsByGroup(opening.reader.groupsByTournament(TID)[0]!._id).at(-1)!._id)[0]!;
+  const applyOnce = () => opening.handler.applyChange(C.UPDATE_MATCH.create(target._id, { points: [flip % 2, ++flip % 2], state: 'played' }));
+  const applyWithoutStreamsMs = await timed(applyOnce, 21);
+
+  opening.db.setStreamsEnabled(true);
+  const subscriptions = subscribeStreams(opening.reader, opening.streams);
+  const liveApplyChangeMs = await timed(applyOnce, 21);
+  subscriptions.forEach((s) => s.unsubscribe());
+
+  console.log(JSON.stringify({
+    transactions: transactions.length,
+    changes,
+    jsonBytes: text.length,
+    entries: DISCIPLINES * PLAYERS_PER_DISCIPLINE,
+    buildMs,
+    chainCheckMs,
+    replayIntoEmptyDatabaseMs: replayMs,
+    openMs: { parseCheckAndReplay: openMs, aimBelow: 1000 },
+    dumpMs,
+    applyChangeMs: { withoutStreams: applyWithoutStreamsMs, with200Streams: liveApplyChangeMs, streams: subscriptions.length },
+    jsonParseAndWalkMs: parseAndWalkMs,
+    ratioReplayToParseAndWalk: Number((replayMs / parseAndWalkMs).toFixed(1)),
+  }, null, 2));
+}
+
+await main();
