@@ -36,7 +36,8 @@ interface MatchingFigures {
   blossomMs: number;
   ourGap: number;
   optimalGap: number;
-  ratio: number;
+  /** Our total gap over the optimum; null when only the optimum is 0. */
+  ratio: number | null;
 }
 
 const round1 = (x: number) => Math.round(x * 10) / 10;
@@ -87,12 +88,12 @@ function optimalMatching(
     if (mate > i) optimalGap += Math.abs((points[i] as number) - (points[mate] as number));
   });
   const ourGap = totalGap(ourRound, history);
-  const ratio = optimalGap === 0 ? (ourGap === 0 ? 1 : Infinity) : ourGap / optimalGap;
+  const ratio = optimalGap > 0 ? ourGap / optimalGap : ourGap === 0 ? 1 : null;
   return {
     blossomMs: round1(blossomMs),
     ourGap,
     optimalGap,
-    ratio: Math.round(ratio * 1000) / 1000,
+    ratio: ratio === null ? null : Math.round(ratio * 1000) / 1000,
   };
 }
 

@@ -91,7 +91,6 @@ class Lookahead {
     this.witness = new Int32Array(size);
   }
 
-
   readonly accepts: IndexAccept = (pairing) => {
     const partnerOf = this.partnerOf.fill(-1);
     let witnessHolds = this.hasWitness;
@@ -163,8 +162,9 @@ class MatchingRun {
     this.odd = n % 2 === 1;
     const noByeIds = getEntriesWithNoByes(entries, idRounds);
     this.noBye = this.pool.indicesOf(noByeIds);
-    if (options.allEntries)
+    if (options.allEntries) {
       this.lookahead = new Lookahead(options.allEntries, entries, history, this.stats);
+    }
     if (this.odd) this.prepareByes(noByeIds, history, idRounds);
 
     const partnerScore = createPartnerScore(this.style, {
@@ -314,8 +314,8 @@ class MatchingRun {
     for (let a = 0; a < n; a++) {
       if (a === bye) continue;
       for (let b = a + 1; b < n; b++) {
-        if (b !== bye)
-          table[a * n + b] = table[b * n + a] = cost(entries[a] as EntryId, entries[b] as EntryId);
+        if (b === bye) continue;
+        table[a * n + b] = table[b * n + a] = cost(entries[a] as EntryId, entries[b] as EntryId);
       }
     }
     return (a, b) => table[a * n + b] as number;

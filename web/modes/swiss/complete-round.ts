@@ -9,8 +9,9 @@ export function isCompleteRound(round: IdRound, n: number): void {
       seen.add(id);
     }
   }
-  if (seen.size !== n)
+  if (seen.size !== n) {
     throw new Error(`swiss matching bug: round covers ${seen.size} of ${n} entries`);
+  }
 }
 
 /** Real matches before byes; among them, the match with the best-placed entry first. */

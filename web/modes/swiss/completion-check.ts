@@ -4,7 +4,7 @@ import type { EntryPair } from './find-pairing';
 import { metTable } from './met-table';
 import { OUTCOMES, outcomeGenerator } from './outcome-generator';
 import { buildPartnerGraph, filterPartnerGraph } from './partner-graph';
-import { isPairing, searchPairing, type SearchOptions, type SearchStats } from './pairing-search';
+import { isPairing, searchPairing, type SearchOptions } from './pairing-search';
 
 export const EXHAUSTIVE_MAX_RUNNING = 6;
 export const EXHAUSTIVE_MAX_POOL = 64;
@@ -45,7 +45,6 @@ export class CompletionCheck {
     free: readonly EntryId[],
     private readonly running: readonly EntryPair[],
     history: MatchHistory,
-    private readonly stats?: SearchStats,
   ) {
     this.universe = [...free, ...running.flat()];
     this.freeCount = free.length;
@@ -91,11 +90,7 @@ export class CompletionCheck {
         restMet,
         (a, b) => Math.abs((projected[a] as number) - (projected[b] as number)) <= span,
       );
-      const found = searchPairing(graph, {
-        ...byeRule,
-        maxSteps: COMPLETION_MAX_STEPS,
-        stats: this.stats,
-      });
+      const found = searchPairing(graph, { ...byeRule, maxSteps: COMPLETION_MAX_STEPS });
       if (!isPairing(found)) return false;
     }
     return true;

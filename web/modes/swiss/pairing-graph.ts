@@ -54,10 +54,11 @@ export class Graph {
 
   findNodeById(id: EntryId): GraphNode {
     const node = this.byId.get(id);
-    if (!node)
+    if (!node) {
       throw new Error(
         `[Graph] findNodeById called with id ${id} but no node with this id was found`,
       );
+    }
     return node;
   }
 

@@ -35,8 +35,9 @@ export class SwissPairing {
     winners: Winners,
     options: CompleteMatchingOptions = {},
   ): Promise<IdRound> {
-    if (idRounds.length === 0)
+    if (idRounds.length === 0) {
       return Promise.resolve(SwissPairing.firstRound(entries, options.style ?? 'monrad'));
+    }
     const history = new MatchHistory(entries, idRounds, winners, 1);
     const round = completeMatching(entries, history, idRounds, options);
     return Promise.resolve(sortMatchesByStandings(round, entries));

@@ -12,7 +12,6 @@ import { MatchHistory } from '../history';
 import { CompletionCheck } from './completion-check';
 import { buildDutchModel, dutchDev } from './dutch-model';
 import type { EntryPair } from './find-pairing';
-import type { SearchStats } from './pairing-search';
 
 export const MIN_FREE_ENTRIES_FOR_PREDRAW = 10;
 /** Largest score difference of a pre-drawn match, per full round played, in points. */
@@ -59,12 +58,11 @@ export class SwissPreDraw {
 
   /** The entries that may be pre-drawn now: not in the partial round and not still playing. */
   static getFreeEntries(lastRound: number, currentRound: number, history: MatchHistory): EntryId[] {
-    const busy = new Set<EntryId>();
-    if (currentRound >= 0)
-      for (const match of history.previousRounds[currentRound] ?? [])
-        matchEntryIds(match).forEach((id) => busy.add(id));
-    for (const match of SwissPreDraw.getPlayingMatches(lastRound, history))
-      match.forEach((id) => busy.add(id));
+    const partial = currentRound >= 0 ? (history.previousRounds[currentRound] ?? []) : [];
+    const busy = new Set<EntryId>([
+      ...partial.flatMap(matchEntryIds),
+      ...SwissPreDraw.getPlayingMatches(lastRound, history).flat(),
+    ]);
     return history.standings.filter((id) => !busy.has(id));
   }
 
@@ -102,11 +100,10 @@ export class SwissPreDraw {
     history: MatchHistory,
     maxDiff: number,
     style: PairingStyle,
-    stats?: SearchStats,
   ): BestMatch {
     const none: BestMatch = { diff: Number.MAX_VALUE };
     const running = SwissPreDraw.getPlayingMatches(lastRound, history);
-    const check = new CompletionCheck(free, running, history, stats);
+    const check = new CompletionCheck(free, running, history);
     const points = (id: EntryId) => history.points.get(id) ?? 0;
     const field = [...free, ...running.flat()].map(points);
     const lo = Math.min(...field);
@@ -119,8 +116,9 @@ export class SwissPreDraw {
     }
     if (gap === undefined) return none;
     for (const candidate of SwissPreDraw.candidates(free, history, maxDiff, style)) {
-      if (check.completable(candidate.match, gap))
+      if (check.completable(candidate.match, gap)) {
         return { match: candidate.match, diff: candidate.diff };
+      }
     }
     return none;
   }
@@ -131,7 +129,6 @@ export class SwissPreDraw {
     idRounds: IdRounds,
     winners: Winners,
     style: PairingStyle,
-    stats?: SearchStats,
   ): PreDrawResult | undefined {
     const { lastRound, currentRound } = SwissPreDraw.getLastAndCurrentRound(entryIds, idRounds);
     if (lastRound < 0) return undefined;
@@ -146,7 +143,6 @@ export class SwissPreDraw {
       history,
       maxDiff,
       style,
-      stats,
     );
     if (!match || diff > maxDiff) return undefined;
     return { matches: [match], roundIndex: currentRound >= 0 ? currentRound : lastRound + 1 };
