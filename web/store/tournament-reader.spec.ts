@@ -106,6 +106,15 @@ describe('TournamentReader', () => {
     expect(reader.nextMatchesByCourt(tid, 'c2')).toEqual([]);
   });
 
+  it('simple entries name a team by its members in their chosen order', async () => {
+    const { reader, writer } = store;
+    await writer.addEntries([team('p2_p1', ['p2', null, 'p1'])]);
+    expect(reader.simpleEntryById('p2_p1')).toEqual({
+      _id: 'p2_p1', name: 'p2 Player / p1 Player', entries: [{ _id: 'p2', name: 'p2 Player' }, { _id: 'p1', name: 'p1 Player' }],
+    });
+    expect(reader.simpleEntryById('')).toBeNull();
+  });
+
   it('gives elimination rounds by their distance from each group final', async () => {
     const { reader, writer } = store;
     const { tid, discipline } = seed;

@@ -487,7 +487,9 @@ export class TournamentReader {
 
   convertEntryToSimple(entry: Entry): SimpleEntry {
     if (entry.type !== 'team') return this.convertPlayerToSimple(entry);
-    const members = this.db.entries.findPlayersByIds(entry.players.filter(isPresent));
+    // Members keep the order chosen for the team.
+    const members = entry.players.filter(isPresent).map((id) => this.entryOrNullById(id))
+      .filter((member): member is Entry => member?.type === 'player' || member?.type === 'player_name');
     const parts = members.map((member) => this.convertPlayerToSimple(member));
     return { _id: entry._id, name: parts.map((p) => p.name).join(' / '), entries: parts.map(({ _id, name }) => ({ _id, name })) };
   }

@@ -17,7 +17,7 @@ describe('TournamentStreams', () => {
 
   it.each([
     ['matchById', (s: TestStore) => s.streams.matchById(''), 'Match id is '],
-    ['tournament', (s: TestStore) => s.streams.tournament(undefined as never), 'Tournament id is undefined'],
+    ['groupsByTournament', (s: TestStore) => s.streams.groupsByTournament(undefined as never), 'Tournament id is undefined'],
     ['roundIdsByStage', (s: TestStore) => s.streams.roundIdsByStage(''), 'stage id is '],
     ['entriesByGroupId', (s: TestStore) => s.streams.entriesByGroupId(''), 'groupId is '],
     ['courtsByIds', (s: TestStore) => s.streams.courtsByIds([]), /^Court ids are $/],

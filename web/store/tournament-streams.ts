@@ -67,7 +67,6 @@ export class TournamentStreams {
   // Tournament, disciplines and stages
 
   tournament(tournamentId: TournamentId): Observable<Tournament> {
-    requireId('Tournament', tournamentId);
     return this.follow(this.feeds.tournament, () => this.reader.tournamentById(tournamentId));
   }
 
@@ -76,22 +75,18 @@ export class TournamentStreams {
   }
 
   disciplines(tournamentId: TournamentId): Observable<Discipline[]> {
-    requireId('Tournament', tournamentId);
     return this.follow(this.feeds.disciplines, () => this.reader.disciplinesByTournament(tournamentId));
   }
 
   plannedDisciplines(tournamentId: TournamentId): Observable<Discipline[]> {
-    requireId('Tournament', tournamentId);
     return this.follow(this.feeds.disciplines, () => this.reader.plannedDisciplinesByTournament(tournamentId));
   }
 
   runningDisciplines(tournamentId: TournamentId): Observable<Discipline[]> {
-    requireId('Tournament', tournamentId);
     return this.follow(this.feeds.disciplines, () => this.reader.runningDisciplinesByTournament(tournamentId));
   }
 
   disciplineById(disciplineId: DisciplineId): Observable<Discipline> {
-    requireId('Discipline', disciplineId);
     return this.present(this.follow(this.feeds.disciplines, () => this.reader.disciplineOrNullById(disciplineId)));
   }
 
@@ -100,22 +95,18 @@ export class TournamentStreams {
   }
 
   plannedStages(tournamentId: TournamentId): Observable<Stage[]> {
-    requireId('Tournament', tournamentId);
     return this.follow(this.feeds.stages, () => this.reader.plannedStagesByTournament(tournamentId));
   }
 
   activeStages(tournamentId: TournamentId, options: RunningStagesOptions = {}): Observable<Stage[]> {
-    requireId('Tournament', tournamentId);
     return this.follow(merge(this.feeds.stages, this.feeds.disciplines), () => this.reader.runningStagesByTournament(tournamentId, options));
   }
 
   disciplineNameByStage(stageId: StageId): Observable<{ shortName: string; name: string }> {
-    requireId('Stage', stageId);
     return this.follow(this.feeds.stages, () => this.reader.disciplineNameByStage(stageId));
   }
 
   disciplineIdsByStage(stageId: StageId): Observable<DisciplineId[]> {
-    requireId('Stage', stageId);
     return this.follow(this.feeds.stages, () => this.reader.disciplineIdsByStage(stageId));
   }
 
@@ -134,7 +125,6 @@ export class TournamentStreams {
   }
 
   readyStages(tournamentId: TournamentId): Observable<Stage[]> {
-    requireId('Tournament', tournamentId);
     return this.follow(this.feeds.stages, () => this.reader.readyStages(tournamentId));
   }
 
