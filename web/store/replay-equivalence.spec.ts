@@ -246,6 +246,24 @@ describe('replay equivalence', () => {
     expect(live.db.matches.findAll(TID).length).toBeGreaterThan(10);
   });
 
+  it('indexed look-ups agree with full scans after a long run of replacements', async () => {
+    const { store } = await liveRun(4, 800);
+    const { db } = store;
+    const allMatches = db.matches.findAll(TID);
+    const allRelations = db.entries.findAllRelations(TID);
+    const byOrder = <T extends { order: number }>(list: T[]) => [...list].sort((a, b) => a.order - b.order).map((r) => r._id);
+    const groupIds = new Set([...allMatches.map((m) => m.groupId), ...allRelations.map((r) => r.groupId).filter((g): g is string => !!g)]);
+    for (const groupId of groupIds) {
+      expect(db.matches.findByGroup(groupId).map((m) => m._id)).toEqual(byOrder(allMatches.filter((m) => m.groupId === groupId)));
+      expect(db.entries.findAssignmentsByGroup(groupId).map((r) => r._id)).toEqual(byOrder(allRelations.filter((r) => r.groupId === groupId)));
+    }
+    for (const stageId of new Set(allRelations.map((r) => r.stageId))) {
+      expect(db.entries.findIdsByStage(stageId, { includeDeactivated: true }))
+        .toEqual([...new Set(allRelations.filter((r) => r.stageId === stageId).sort((a, b) => a.order - b.order).map((r) => r.entryId))]);
+    }
+    expect(groupIds.size).toBeGreaterThan(1);
+  });
+
   it('a match reset survives the JSON round trip: its points and winner are gone after replay', async () => {
     const live = openTestStore();
     await live.writer.addTournament(createTournamentRecord({ _id: TID, sport: 'petanque' }, '2026-05-01T00:00:00.000Z'));
