@@ -251,7 +251,7 @@ describe('replay equivalence', () => {
     const { db } = store;
     const allMatches = db.matches.findAll(TID);
     const allRelations = db.entries.findAllRelations(TID);
-    const byOrder = <T extends { order: number }>(list: T[]) => [...list].sort((a, b) => a.order - b.order).map((r) => r._id);
+    const byOrder = <T extends { order: number; _id: string }>(list: T[]) => [...list].sort((a, b) => a.order - b.order).map((r) => r._id);
     const groupIds = new Set([...allMatches.map((m) => m.groupId), ...allRelations.map((r) => r.groupId).filter((g): g is string => !!g)]);
     for (const groupId of groupIds) {
       expect(db.matches.findByGroup(groupId).map((m) => m._id)).toEqual(byOrder(allMatches.filter((m) => m.groupId === groupId)));
