@@ -1,4 +1,3 @@
-import { createByeOrders } from './bye-preference';
 import { isCompleteRound, sortMatchesByStandings } from './complete-round';
 import type { IdRound } from '../core';
 
@@ -22,27 +21,5 @@ describe('sortMatchesByStandings', () => {
       ['x', 'y'],
       ['c'],
     ]);
-  });
-});
-
-describe('createByeOrders', () => {
-  it('orders the strict byes lowest ranked first and the others by fewest byes', () => {
-    const entries = ['a', 'b', 'c', 'd', 'e'];
-    const orders = createByeOrders('monrad', {
-      byeCandidates: ['a', 'c', 'e'],
-      entries,
-      byeCount: new Map([
-        ['a', 0],
-        ['b', 1],
-        ['c', 0],
-        ['d', 1],
-        ['e', 0],
-      ]),
-      position: new Map(entries.map((id, i) => [id, i])),
-    });
-    expect(orders).toEqual({
-      strictByeOrder: ['e', 'c', 'a'],
-      nonStrictByeOrder: ['e', 'c', 'a', 'd', 'b'],
-    });
   });
 });
