@@ -5,12 +5,12 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 
 #include "asset_scheme.hpp"
+#include "command_line.hpp"
 #include "command_bridge.hpp"
 #include "pel/framework/invoke_key.hpp"
 #include "pel/framework/log.hpp"
@@ -32,15 +32,6 @@ std::filesystem::path user_data_dir(const std::string& identifier) {
   return std::filesystem::path(g_get_user_data_dir()) / identifier;
 }
 
-// The arguments this process was started with, program path excluded.
-std::vector<std::string> own_arguments() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::vector<std::string> args;
-  for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
-  if (!args.empty()) args.erase(args.begin());
-  return args;
-}
-
 void start_again() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -48,8 +39,10 @@ void start_again() {
     log(LogLevel::Error, kOrigin, "failed to restart app: " + ec.message());
     return;
   }
-  std::vector<std::string> args = own_arguments();
-  args.insert(args.begin(), exe.string());
+  // The same arguments, with the program path made absolute.
+  std::vector<std::string> args = command_line();
+  if (args.empty()) args.emplace_back();
+  args.front() = exe.string();
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

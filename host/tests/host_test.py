@@ -585,6 +585,19 @@ def case_restart(s):
     os.kill(pids[0], signal.SIGTERM)
 
 
+def case_missing_runtime(s):
+    host = s.launch(report("'loaded'"), PEL_TEST_WEB_RUNTIME=os.path.join(s.dir.name, "no-webkit"))
+    display = s.env["DISPLAY"]
+    box = find_window(display, "^Error$")
+    xdotool(display, "windowfocus", "--sync", box)
+    time.sleep(0.2)
+    xdotool(display, "key", "Escape")
+    code = host.wait_exit(10)
+    check(code == 101, f"exit code {code}")
+    check("Failed to setup app: " in host.output(), f"stderr: {host.output()}")
+    check("PEL-RESULT" not in host.output(), "a page loaded without the runtime")
+
+
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pel::fw {
+
+// This process's command line, the program path first.
+std::vector<std::string> command_line();
+
+}  // namespace pel::fw
