@@ -105,13 +105,9 @@ const applyToEntries: ApplyHandler = (db, c) => {
     case 'ADD_ENTRY': return repo.add(c.entry);
     case 'ADD_ENTRIES': return repo.addAll(c.entries);
     case 'REPLACE_ENTRY_IN_DISCIPLINE': return repo.replaceInDiscipline(c.disciplineId, c.oldEntryId, c.newEntryId);
-    case 'ASSIGN_ENTRIES':
-      return c.entryIds.forEach((entryId, i) => repo.assign(
-        entryId, c.tournamentId, c.disciplineId, c.stageId, c.replaceOrder ? i + 1 : undefined, c.groupId, c.meta));
-    case 'UPDATE_ENTRY_ASSIGNMENTS':
-      return c.entryIds.forEach((entryId, i) => repo.updateAssignment(entryId, c.stageId, c.groupId, c.replaceOrder ? i : undefined));
-    case 'UNASSIGN_ENTRIES':
-      return c.entryIds.filter((id) => repo.findById(id)).forEach((id) => repo.unassign(id, c.disciplineId));
+    case 'ASSIGN_ENTRIES': return repo.assignAll(c.entryIds, c.tournamentId, c.disciplineId, c.stageId, c.groupId, c.replaceOrder, c.meta);
+    case 'UPDATE_ENTRY_ASSIGNMENTS': return repo.updateAllAssignments(c.entryIds, c.stageId, c.groupId, c.replaceOrder);
+    case 'UNASSIGN_ENTRIES': return repo.unassignAll(c.entryIds, c.disciplineId);
     case 'MARK_ENTRY': return repo.mark(c.entryId, c.color, c.isPublic, c.glow);
     case 'PAUSE_ENTRY': return repo.pause(c.entryId);
     case 'UNPAUSE_ENTRY': return repo.unpause(c.entryId);

@@ -121,6 +121,12 @@ export class EntryRepo extends Repository<EntryId> {
     this.assignmentChanges$.send(this.relations.byKey(_id)!);
   }
 
+  /** The k-th entry (from 1) gets the order k when the order is replaced. */
+  assignAll(entryIds: EntryId[], tournamentId: TournamentId, disciplineId: DisciplineId, stageId: StageId,
+    groupId: GroupId | undefined, replaceOrder: boolean, entryMeta?: EntryMeta): void {
+    entryIds.forEach((entryId, i) => this.assign(entryId, tournamentId, disciplineId, stageId, replaceOrder ? i + 1 : undefined, groupId, entryMeta));
+  }
+
   private nextCheckInOrder(): number {
     let highest = 0;
     for (const relation of this.relations.all()) if (relation.order > highest) highest = relation.order;
@@ -138,6 +144,11 @@ export class EntryRepo extends Repository<EntryId> {
     this.assignmentChanges$.send(relation);
   }
 
+  /** The k-th entry (from 0) gets the order k when the order is replaced. */
+  updateAllAssignments(entryIds: EntryId[], stageId: StageId, groupId: GroupId | undefined, replaceOrder: boolean): void {
+    entryIds.forEach((entryId, i) => this.updateAssignment(entryId, stageId, groupId, replaceOrder ? i : undefined));
+  }
+
   /** Every entry of the group leaves it, keeping its order. */
   leaveGroup(groupId: GroupId, stageId: StageId): void {
     for (const relation of this.relations.find({ groupId })) this.updateAssignment(relation.entryId, stageId);
@@ -147,6 +158,11 @@ export class EntryRepo extends Repository<EntryId> {
   unassign(entryId: EntryId, disciplineId: DisciplineId): void {
     this.removeRelations(this.relations.find({ disciplineId })
       .filter((r) => r.entryId === entryId || r.playerIds?.includes(entryId)));
+  }
+
+  /** Ids that name no entry are skipped. */
+  unassignAll(entryIds: EntryId[], disciplineId: DisciplineId): void {
+    for (const entryId of entryIds) if (this.entries.byKey(entryId)) this.unassign(entryId, disciplineId);
   }
 
   unassignFromDiscipline(disciplineId: DisciplineId): void {
