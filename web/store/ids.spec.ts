@@ -1,4 +1,5 @@
 import { generateId, generateInternalId } from './ids';
+import { teamId } from './index';
 import { assignHash, hashObject, hashString } from './object-hash';
 import { createTransactionRecord, numberString } from './transaction';
 import { ADD_MATCHES, ADD_ROUND, UPDATE_MATCH, UPDATE_STANDINGS } from './changes';
@@ -17,6 +18,18 @@ describe('ids', () => {
 
   it('transaction internal ids are 21 url-safe characters', () => {
     for (let i = 0; i < 200; i++) expect(generateInternalId()).toMatch(/^[A-Za-z0-9_-]{21}$/);
+  });
+});
+
+describe('teamId', () => {
+  it.each([
+    [['b7', 'a2'], 'a2_b7'],
+    [['a2', 'b7'], 'a2_b7'],
+    [['p2', null], '<null>_p2'],
+    [['Zed', 'ann'], 'Zed_ann'],
+    ['p1', 'p1'],
+  ] as const)('teamId(%j) is %s', (members, id) => {
+    expect(teamId(members as never)).toBe(id);
   });
 });
 
