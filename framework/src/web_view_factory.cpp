@@ -28,29 +28,41 @@ void on_console_message(WebKitUserContentManager*, WebKitJavascriptResult* resul
   g_free(text);
 }
 
+// Calls are judged by the address of the document that is showing: the
+// web view's own URI already names a navigation's target while it is only
+// starting, so the address is taken when a load commits.
 struct InvokeTarget {
   const WebViewSetup* setup;
   std::string label;
-  WebKitWebView* web_view;
+  std::string committed_uri;
 };
+
+void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(web_view);
+  static_cast<InvokeTarget*>(data)->committed_uri = uri ? uri : "";
+}
 
 void on_invoke_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* target = static_cast<InvokeTarget*>(data);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   char* text = jsc_value_to_string(value);
-  const char* uri = webkit_web_view_get_uri(target->web_view);
-  target->setup->invoke_sink(target->label, uri ? uri : "", text);
+  target->setup->invoke_sink(target->label, target->committed_uri, text);
   g_free(text);
 }
 
 void connect_invoke_handler(WebKitUserContentManager* manager, const WebViewSetup& setup,
                             const std::string& label, WebKitWebView* web_view) {
   if (!setup.invoke_sink) return;
-  g_signal_connect_data(
-      manager, "script-message-received::pelInvoke", G_CALLBACK(on_invoke_message),
-      new InvokeTarget{&setup, label, web_view},
-      [](gpointer p, GClosure*) { delete static_cast<InvokeTarget*>(p); }, GConnectFlags(0));
+  // Owned by the content manager, which the web view keeps alive as long as
+  // itself; the web view's handler borrows it.
+  auto* target = new InvokeTarget{&setup, label, {}};
+  g_signal_connect_data(manager, "script-message-received::pelInvoke",
+                        G_CALLBACK(on_invoke_message), target,
+                        [](gpointer p, GClosure*) { delete static_cast<InvokeTarget*>(p); },
+                        GConnectFlags(0));
+  g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), target);
   webkit_user_content_manager_register_script_message_handler(manager, "pelInvoke");
 }
 
