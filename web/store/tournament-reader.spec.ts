@@ -115,6 +115,40 @@ describe('TournamentReader', () => {
     expect(reader.simpleEntryById('')).toBeNull();
   });
 
+  it('finds an entry in matches and on courts', async () => {
+    const { reader, writer } = store;
+    const { tid, stage, group, round } = seed;
+    await writer.addMatches(tid, stage._id, group._id, round._id, 0, [newMatch('m1', ['p1', 'p2']), newMatch('m2', [['p1', 'p3'], 'p4'])]);
+    await writer.addCourts([{ _id: 'c1', number: 1, name: '1' }]);
+    await writer.addActiveMatch('c1', 'm1', false);
+    expect(reader.matchesByEntry('p1').map((m) => m._id)).toEqual(['m1', 'm2']);
+    expect(reader.runningAndPlannedMatchesByEntry('p1').map((m) => m._id)).toEqual(['m1']);
+    expect(reader.activeMatchesByEntry('p2').map((a) => a.courtId)).toEqual(['c1']);
+    expect(reader.checkIfMatchCanBePlayed(reader.matchById('m2'))).toBe(false);
+    expect(store.db.activeMatches.isSomeEntryPlaying(['p1'])).toBe(false);
+    await writer.announceMatches(['m1']);
+    expect(store.db.activeMatches.isSomeEntryPlaying([null, 'p1'])).toBe(true);
+    await writer.updateMatch('m1', { state: 'played' });
+    expect(reader.allPreviousMatches(tid).map((m) => m._id)).toEqual(['m1']);
+    await writer.pauseEntry('p4');
+    expect(reader.pausedEntryIdsByGroup(group._id)).toEqual(['p4']);
+  });
+
+  it('completes pre-registrations by check-in and tells unpaid disciplines', async () => {
+    const { reader, writer } = store;
+    const { tid, discipline, stage } = seed;
+    await writer.addEntriesToDisciplinePreRegistration([player('p1'), player('n1')], tid, discipline._id);
+    expect(reader.openPreRegistrationsByPlayerId(tid, 'n1').map((p) => p.entryId)).toEqual(['n1']);
+    expect(reader.openPreRegistrationsByPlayerId(tid, 'p1')).toEqual([]);
+    expect([...reader.entryIdsWithCompletedPreRegistrations(tid)].sort()).toEqual(['p1', 'p2', 'p3', 'p4']);
+    expect(reader.hasUnPaidDisciplines(tid, 'n1')).toBe(true);
+    await writer.markDisciplinesAsPaid(tid, 'n1', [{ disciplineId: discipline._id, paid: true }]);
+    expect(reader.hasUnPaidDisciplines(tid, 'n1')).toBe(false);
+    await writer.assignEntries(['n1'], tid, discipline._id, stage._id);
+    expect(reader.hasUnPaidDisciplines(tid, 'n1')).toBe(false);
+    expect(reader.hasUnPaidDisciplines(tid, 'p1')).toBe(true);
+  });
+
   it('gives elimination rounds by their distance from each group final', async () => {
     const { reader, writer } = store;
     const { tid, discipline } = seed;
