@@ -174,6 +174,20 @@ class RunningApp final : public App {
     }
   }
 
+  void apply_default_icon() {
+    const auto& icon = config_.default_icon;
+    if (!icon || icon->width <= 0 || icon->height <= 0 ||
+        icon->rgba.size() != static_cast<std::size_t>(icon->width) * icon->height * 4) {
+      return;
+    }
+    GBytes* bytes = g_bytes_new(icon->rgba.data(), icon->rgba.size());
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon->width,
+                                                  icon->height, icon->width * 4);
+    gtk_window_set_default_icon(pixbuf);
+    g_object_unref(pixbuf);
+    g_bytes_unref(bytes);
+  }
+
   void create_configured_windows() {
     for (const auto& w : config_.windows) {
       if (auto error = create_window(w)) {
@@ -265,6 +279,7 @@ RunFailure AppBuilder::run(AppConfig config, AssetProvider assets) {
   auto* app = new RunningApp(std::move(config), *state_);
   try {
     app->create_web_context(std::move(assets));
+    app->apply_default_icon();
     app->set_up_components();
   } catch (const std::exception& e) {
     return {RunFailure::Stage::Build, e.what()};

@@ -63,6 +63,9 @@ pel::fw::AppConfig framework_config(const pel::context::AppContext& context) {
   for (const auto& w : context.config.app.windows) {
     if (w.create) out.windows.push_back(framework_window(w));
   }
+  if (const auto& icon = context.defaultWindowIcon) {
+    out.default_icon = pel::fw::Icon{icon->width, icon->height, icon->rgba};
+  }
   return out;
 }
 

@@ -377,8 +377,13 @@ def case_refusals(s):
         (["plugin:opener|open_url", {"url": "https://127.0.0.1/", "with": "sh"}],
          ["err", "Not allowed to open url https://127.0.0.1/ with sh"]),
     ]
-    host = s.launch(invoke_probe([c for c, _ in calls]), FLATPAK_ID="")
-    results = host.result()
+    host = s.launch(invoke_probe([c for c, _ in calls]) + report(
+        "confirm('Delete the round?').then((v) => ({ confirmed: v }), (e) => ({ refused: e }))"), FLATPAK_ID="")
+    # The two reports come in either order.
+    reports = [host.result(), host.result()]
+    results = next(r for r in reports if isinstance(r, list))
+    confirmed = next(r for r in reports if isinstance(r, dict))
+    check(confirmed == {"refused": "Command plugin:dialog|message not allowed by ACL"}, f"window.confirm: {confirmed}")
     for (call, expected), got in zip(calls, results):
         if expected is None:
             check(got[0] == "err" and got[1].startswith("invalid args `label` for command `set_focus`: "),
@@ -460,7 +465,9 @@ SAVE_SCRIPT = report("""(async () => {
   window.webkit.messageHandlers.pelInvoke.postMessage(JSON.stringify({
     cmd: 'plugin:window|get_all_windows', callback: probe.id + 1, error: probe.id + 2,
     key: '00000000000000000000', payload: { json: {} }, headers: {} }));
-  console.log('PEL-RESULT "dialog open"');
+  // Calls run side by side: this one answers while the dialog is still open.
+  const labels = await I.invoke('plugin:window|get_all_windows');
+  console.log('PEL-RESULT ' + JSON.stringify({ open: labels, settled }));
   await save;
   const path = settled.value;
   const bytes = new Uint8Array(256 * 64).map((_, i) => i % 256);
@@ -475,7 +482,7 @@ def case_save_dialog(s):
     os.makedirs(os.path.dirname(target))
     host = s.launch(SAVE_SCRIPT)
     host.wait_line("invoke key of a host command request did not match")
-    check(host.result() == "dialog open", "save was not called")
+    check(host.result() == {"open": ["main"], "settled": None}, "a call did not answer beside the dialog")
     display = s.env["DISPLAY"]
     answer_save_dialog(display, [("key", "ctrl+a"), ("type", "--delay", "5", target), ("key", "Return")])
     value = host.result()

@@ -32,12 +32,21 @@ struct WindowConfig {
   bool center = false;
 };
 
+// An RGBA image, 4 bytes per pixel, rows top to bottom.
+struct Icon {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
 struct AppConfig {
   // Reverse-domain name; names the per-user data folder.
   std::string identifier;
   std::string product_name;
   // Created once the event loop runs.
   std::vector<WindowConfig> windows;
+  // Shown by every window; the toolkit's default when absent.
+  std::optional<Icon> default_icon;
 };
 
 struct AssetResponse {
