@@ -68,7 +68,7 @@ export function completeMatching(
  * pair with the pairing being checked, the pairing passes without a search. The closeness sweeps change two
  * matches at a time, so most of their checks end there.
  */
-class Lookahead {
+export class Lookahead {
   private readonly base: PartnerGraph;
   private readonly toAll: Int32Array;
   private readonly partnerOf: Int32Array;
