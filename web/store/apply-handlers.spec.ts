@@ -211,6 +211,18 @@ describe('apply handlers', () => {
     else await expect(apply(store, change)).resolves.toBeUndefined();
   });
 
+  it('an id that arrives as a query object matches nothing', async () => {
+    const { writer, reader } = store;
+    await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);
+    const query = { $ne: null } as never;
+    await apply(store, C.REMOVE_GROUP_DATA.create(query));
+    await apply(store, C.UNASSIGN_ENTRIES.create(['p1'], query));
+    await apply(store, C.REMOVE_MATCHES.create([query]));
+    expect(reader.matchesByGroup(seed.group._id)).toHaveLength(1);
+    expect(reader.roundsByGroup(seed.group._id)).toHaveLength(1);
+    expect(reader.assignments(seed.tid)).toHaveLength(4);
+  });
+
   it('a stored ADD_MATCHES whose records carry $loki and meta replays like one without them', async () => {
     const { reader } = store;
     const { tid, stage, group, round } = seed;

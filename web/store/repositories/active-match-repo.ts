@@ -1,7 +1,7 @@
 import type Loki from 'lokijs';
 import type { ActiveMatch, CourtId, EntryId, GroupId, MatchId, StageId, TournamentId } from '../entities';
 import { ChangeFeed, compareText, Repository } from './change-feed';
-import { RecordCollection, type Query } from './record-collection';
+import { anyOf, containing, RecordCollection, type Query } from './record-collection';
 
 export class ActiveMatchRepo extends Repository<ActiveMatch> {
   readonly changes$ = new ChangeFeed<ActiveMatch>();
@@ -34,7 +34,7 @@ export class ActiveMatchRepo extends Repository<ActiveMatch> {
   }
 
   removeByCourtIds(courtIds: CourtId[]): void {
-    this.removeWhere({ courtId: { $in: courtIds } });
+    this.removeWhere({ courtId: anyOf(courtIds) });
   }
 
   removeByCourtId(courtId: CourtId): void {
@@ -42,12 +42,12 @@ export class ActiveMatchRepo extends Repository<ActiveMatch> {
   }
 
   removeByStageIds(stageIds: StageId[]): void {
-    this.removeWhere({ stageId: { $in: stageIds } });
+    this.removeWhere({ stageId: anyOf(stageIds) });
   }
 
   /** Removes the active matches of the matches (the name is spelled so by its callers). */
   removeByMatchIs(matchIds: MatchId[]): void {
-    this.removeWhere({ matchId: { $in: matchIds } });
+    this.removeWhere({ matchId: anyOf(matchIds) });
   }
 
   removeByGroupId(groupId: GroupId): void {
@@ -55,7 +55,7 @@ export class ActiveMatchRepo extends Repository<ActiveMatch> {
   }
 
   replaceEntryInDiscipline(stageIds: StageId[], oldId: EntryId, newId: EntryId): void {
-    for (const activeMatch of this.activeMatches.find({ stageId: { $in: stageIds } })) {
+    for (const activeMatch of this.activeMatches.find({ stageId: anyOf(stageIds) })) {
       if (!activeMatch.entryIds?.includes(oldId)) continue;
       this.feed.send(this.activeMatches.merge(activeMatch, { entryIds: activeMatch.entryIds.map((id) => (id === oldId ? newId : id)) }));
     }
@@ -79,11 +79,11 @@ export class ActiveMatchRepo extends Repository<ActiveMatch> {
   }
 
   findByEntryId(entryId: EntryId): ActiveMatch[] {
-    return this.activeMatches.find({ entryIds: { $contains: entryId } });
+    return this.activeMatches.find({ entryIds: containing(entryId) });
   }
 
   findByEntryAndStage(entryId: EntryId, stageId: StageId): ActiveMatch[] {
-    return this.activeMatches.find({ stageId, entryIds: { $contains: entryId } });
+    return this.activeMatches.find({ stageId, entryIds: containing(entryId) });
   }
 
   hasSomeEntryAnActiveMatch(entryIds: readonly (EntryId | null | undefined)[]): boolean {

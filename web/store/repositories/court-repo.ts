@@ -1,7 +1,7 @@
 import type Loki from 'lokijs';
 import type { Court, CourtAssignment, CourtId, DisciplineId, GroupId, TournamentId } from '../entities';
 import { ChangeFeed, Repository } from './change-feed';
-import { RecordCollection } from './record-collection';
+import { anyOf, RecordCollection } from './record-collection';
 
 const byNumber = (a: Court, b: Court) => a.number - b.number;
 
@@ -47,8 +47,8 @@ export class CourtRepo extends Repository<CourtId> {
 
   /** Removes the courts and their assignments. */
   removeById(courtIds: CourtId[]): void {
-    const courts = this.courts.find({ _id: { $in: courtIds } });
-    const assignments = this.assignments.find({ courtId: { $in: courtIds } });
+    const courts = this.courts.find({ _id: anyOf(courtIds) });
+    const assignments = this.assignments.find({ courtId: anyOf(courtIds) });
     this.courts.remove(courts);
     this.assignments.remove(assignments);
     this.feed.sendAll(courts.map((c) => c._id));
@@ -77,7 +77,7 @@ export class CourtRepo extends Repository<CourtId> {
   }
 
   findByIds(ids: CourtId[]): Court[] {
-    return this.courts.find({ _id: { $in: ids } });
+    return this.courts.find({ _id: anyOf(ids) });
   }
 
   /** Courts belong to the one tournament of the database. */

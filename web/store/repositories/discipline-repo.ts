@@ -2,7 +2,7 @@ import type Loki from 'lokijs';
 import type { Discipline, DisciplineId, TournamentId } from '../entities';
 import { ChangeFeed, sortedByOrder } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
-import { RecordCollection } from './record-collection';
+import { anyOf, RecordCollection } from './record-collection';
 
 export class DisciplineRepo extends IdRecordRepo<Discipline> {
   readonly changes$ = new ChangeFeed<DisciplineId>();
@@ -27,7 +27,7 @@ export class DisciplineRepo extends IdRecordRepo<Discipline> {
   }
 
   findByIds(ids: DisciplineId[]): Discipline[] {
-    return this.records.find({ _id: { $in: ids } });
+    return this.records.find({ _id: anyOf(ids) });
   }
 
   findAll(tournamentId: TournamentId): Discipline[] {

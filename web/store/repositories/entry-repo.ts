@@ -5,7 +5,7 @@ import type {
 import { entryRelationId } from '../ids';
 import { mergeRecord } from '../partial-record';
 import { ChangeFeed, distinct, Repository, sortedByOrder } from './change-feed';
-import { RecordCollection, type Query } from './record-collection';
+import { anyOf, RecordCollection, type Query } from './record-collection';
 
 export interface DeactivationOption {
   includeDeactivated?: boolean;
@@ -248,7 +248,7 @@ export class EntryRepo extends Repository<EntryId> {
   }
 
   findByIds(ids: readonly EntryId[]): Entry[] {
-    return this.entries.find({ _id: { $in: ids } });
+    return this.entries.find({ _id: anyOf(ids) });
   }
 
   findPlayersByIds(ids: readonly EntryId[]): Entry[] {
@@ -319,7 +319,7 @@ export class EntryRepo extends Repository<EntryId> {
   }
 
   findAssignmentsByDisciplines(disciplineIds: DisciplineId[], options?: DeactivationOption): EntryRelation[] {
-    return this.relationsBy({ disciplineId: { $in: disciplineIds } }, options);
+    return this.relationsBy({ disciplineId: anyOf(disciplineIds) }, options);
   }
 
   findAssignmentsDisciplineAndStage(disciplineId: DisciplineId, stageId: StageId, options?: DeactivationOption): EntryRelation[] {
@@ -351,7 +351,7 @@ export class EntryRepo extends Repository<EntryId> {
   }
 
   findIdsWithoutGroup(disciplineIds: DisciplineId[]): EntryId[] {
-    return sortedByOrder(this.relations.find({ disciplineId: { $in: disciplineIds } }).filter((r) => !r.groupId))
+    return sortedByOrder(this.relations.find({ disciplineId: anyOf(disciplineIds) }).filter((r) => !r.groupId))
       .map((r) => r.entryId);
   }
 
@@ -360,7 +360,7 @@ export class EntryRepo extends Repository<EntryId> {
   }
 
   findDeactivatedEntryIdsByDiscipline(disciplineIds: DisciplineId[]): EntryId[] {
-    return this.relations.find({ disciplineId: { $in: disciplineIds } }).filter((r) => r.deactivated === true).map((r) => r.entryId);
+    return this.relations.find({ disciplineId: anyOf(disciplineIds) }).filter((r) => r.deactivated === true).map((r) => r.entryId);
   }
 
   findGroupIdsByEntryId(entryId: EntryId): GroupId[] {

@@ -2,7 +2,7 @@ import type Loki from 'lokijs';
 import type { Group, GroupId, StageId, TournamentId } from '../entities';
 import { ChangeFeed, sortedByOrder } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
-import { RecordCollection } from './record-collection';
+import { anyOf, RecordCollection } from './record-collection';
 
 export class GroupRepo extends IdRecordRepo<Group> {
   readonly changes = new ChangeFeed<GroupId>();
@@ -44,10 +44,10 @@ export class GroupRepo extends IdRecordRepo<Group> {
   }
 
   findByStageIds(stageIds: StageId[]): Group[] {
-    return sortedByOrder(this.records.find({ stageId: { $in: stageIds } }));
+    return sortedByOrder(this.records.find({ stageId: anyOf(stageIds) }));
   }
 
   sortIdsByOrder(ids: GroupId[]): GroupId[] {
-    return sortedByOrder(this.records.find({ _id: { $in: ids } })).map((g) => g._id);
+    return sortedByOrder(this.records.find({ _id: anyOf(ids) })).map((g) => g._id);
   }
 }

@@ -3,7 +3,7 @@ import type { EntryId, GroupId, Match, MatchId, MatchSide, MatchState, RoundId, 
 import { mergeRecord } from '../partial-record';
 import { ChangeFeed, compareText, sortedByOrder } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
-import { RecordCollection } from './record-collection';
+import { anyOf, containing, RecordCollection } from './record-collection';
 
 export const byRoundOrder = (a: Match, b: Match) => a.roundOrder - b.roundOrder || a.order - b.order;
 
@@ -43,12 +43,12 @@ export class MatchRepo extends IdRecordRepo<Match> {
 
   /** Matches of those stages in one of the states get the new state. */
   setStateOfStages(stageIds: StageId[], from: MatchState[], state: MatchState): void {
-    const matches = this.records.find({ stageId: { $in: stageIds }, state: { $in: from } });
+    const matches = this.records.find({ stageId: anyOf(stageIds), state: anyOf(from) });
     this.updateAll(matches.map((m) => m._id), { state });
   }
 
   removeByIds(ids: MatchId[]): void {
-    this.removeAll(this.records.find({ _id: { $in: ids } }));
+    this.removeAll(this.records.find({ _id: anyOf(ids) }));
   }
 
   removeByGroupId(groupId: GroupId): void {
@@ -67,7 +67,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
   /** The old entry becomes the new one in `entryIds`, the sides and the confirmations. */
   replaceEntryInDiscipline(stageIds: StageId[], oldId: EntryId, newId: EntryId): void {
     const swap = (id: EntryId) => (id === oldId ? newId : id);
-    for (const match of this.records.find({ stageId: { $in: stageIds } })) {
+    for (const match of this.records.find({ stageId: anyOf(stageIds) })) {
       if (!match.entryIds?.includes(oldId)) continue;
       this.records.replace(match, mergeRecord(match, {
         entryIds: match.entryIds.map(swap),
@@ -87,7 +87,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
   }
 
   findByIds(ids: MatchId[]): Match[] {
-    return this.records.find({ _id: { $in: ids } });
+    return this.records.find({ _id: anyOf(ids) });
   }
 
   findByRound(roundId: RoundId): Match[] {
@@ -103,7 +103,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
   }
 
   findByStages(stageIds: StageId[]): Match[] {
-    return sortedByOrder(this.records.find({ stageId: { $in: stageIds } }));
+    return sortedByOrder(this.records.find({ stageId: anyOf(stageIds) }));
   }
 
   findByEntryAndStage(entryIds: EntryId[], stageId: StageId): Match[] {
@@ -126,7 +126,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
   }
 
   private byStatesInRoundOrder(groupId: GroupId, states: MatchState[]): Match[] {
-    return this.records.find({ groupId, state: { $in: states } }).sort(byRoundOrder);
+    return this.records.find({ groupId, state: anyOf(states) }).sort(byRoundOrder);
   }
 
   nextMatchByGroup(groupId: GroupId, skip = 0): Match | undefined {
@@ -147,7 +147,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
   }
 
   findByEntry(entryId: EntryId): Match[] {
-    return this.records.find({ entryIds: { $contains: entryId } }).sort(byRoundOrder);
+    return this.records.find({ entryIds: containing(entryId) }).sort(byRoundOrder);
   }
 
   getRunningAndPlannedByEntryId(entryId: EntryId): Match[] {
@@ -159,7 +159,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
   }
 
   getActiveByStageIds(stageIds: StageId[]): Match[] {
-    return this.records.find({ stageId: { $in: stageIds }, state: { $in: ['planned', 'running'] } }).sort(byRoundOrder);
+    return this.records.find({ stageId: anyOf(stageIds), state: anyOf(['planned', 'running']) }).sort(byRoundOrder);
   }
 
   /** Played matches, latest start first. */

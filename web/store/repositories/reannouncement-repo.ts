@@ -1,7 +1,7 @@
 import type Loki from 'lokijs';
 import type { EntryId, GroupId, MatchId, Reannouncement, StageId, TournamentId } from '../entities';
 import { ChangeFeed, Repository } from './change-feed';
-import { RecordCollection } from './record-collection';
+import { anyOf, RecordCollection } from './record-collection';
 
 /** Reannouncements are found by match and entry; their `_id` is not a key. */
 export class ReannouncementRepo extends Repository<Reannouncement> {
@@ -33,7 +33,7 @@ export class ReannouncementRepo extends Repository<Reannouncement> {
 
   /** The new entry takes the old one's records in those stages; their `_id` stays. */
   replaceEntryInDiscipline(stageIds: StageId[], oldId: EntryId, newId: EntryId): void {
-    for (const record of this.reannouncements.find({ entryId: oldId, stageId: { $in: stageIds } })) {
+    for (const record of this.reannouncements.find({ entryId: oldId, stageId: anyOf(stageIds) })) {
       this.feed.send(this.reannouncements.merge(record, { entryId: newId }));
     }
   }

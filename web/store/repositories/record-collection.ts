@@ -4,6 +4,35 @@ import { mergeRecord, withoutBookkeeping } from '../partial-record';
 type Loose = Record<string, unknown>;
 export type Query = LokiQuery<Loose>;
 
+// Query values come from change records, and those may come from another
+// machine. Only operators built here are read as operators; any other object
+// in a query is compared as a value, so a received id can never turn into a
+// query of its own.
+const builtOperators = new WeakSet<object>();
+
+function operator<T extends object>(op: T): T {
+  builtOperators.add(op);
+  return op;
+}
+
+/** Matches a member equal to one of the values. */
+export function anyOf(values: readonly unknown[]): { $in: unknown[] } {
+  return operator({ $in: [...values] });
+}
+
+/** Matches a list member that contains the value. */
+export function containing(value: unknown): { $contains: unknown } {
+  return operator({ $contains: value });
+}
+
+function guarded(query: Query): Query {
+  const safe: Loose = {};
+  for (const [member, value] of Object.entries(query as Loose)) {
+    safe[member] = value !== null && typeof value === 'object' && !builtOperators.has(value) ? { $eq: value } : value;
+  }
+  return safe as Query;
+}
+
 /**
  * One indexed in-memory collection. Stored records are replaced, never
  * changed in place, so a record handed out earlier stays as it was.
@@ -36,11 +65,12 @@ export class RecordCollection<T extends object> {
   }
 
   count(query?: Query): number {
-    return this.collection.count(query);
+    return this.collection.count(query && guarded(query));
   }
 
-  find(query: Query): T[] {
-    const found = this.collection.find(query) as (Loose & { $loki: number })[];
+  /** Operators other than `anyOf` and `containing` are read as values unless the query is trusted. */
+  find(query: Query, trusted = false): T[] {
+    const found = this.collection.find(trusted ? query : guarded(query)) as (Loose & { $loki: number })[];
     return found.sort((a, b) => a.$loki - b.$loki) as T[];
   }
 

@@ -3,7 +3,7 @@ import type { DisciplineId, EntryId, GroupId, StageId, StandingsRow, TournamentI
 import { standingsRowId } from '../ids';
 import { mergeRecord } from '../partial-record';
 import { ChangeFeed, distinct, Repository, sortedByOrder } from './change-feed';
-import { RecordCollection, type Query } from './record-collection';
+import { anyOf, RecordCollection, type Query } from './record-collection';
 
 export interface StandingsChange {
   groupId: GroupId;
@@ -40,7 +40,7 @@ export class StandingsRepo extends Repository<StandingsChange> {
   }
 
   removeByIds(ids: string[]): void {
-    this.removeAll(this.rows.find({ _id: { $in: ids } }));
+    this.removeAll(this.rows.find({ _id: anyOf(ids) }));
   }
 
   removeByGroupId(groupId: GroupId): void {
@@ -62,11 +62,11 @@ export class StandingsRepo extends Repository<StandingsChange> {
   /** The new entry takes over the old one's rows, and opponent names follow. */
   replaceEntry(stageIds: StageId[], oldId: EntryId, newId: EntryId): void {
     const replaced: StandingsRow[] = [];
-    for (const row of this.rows.find({ entryId: oldId, stageId: { $in: stageIds } })) {
+    for (const row of this.rows.find({ entryId: oldId, stageId: anyOf(stageIds) })) {
       this.rows.remove(row);
       replaced.push(this.rows.insert(mergeRecord(row, { _id: standingsRowId(row.groupId, newId), entryId: newId })));
     }
-    for (const row of this.rows.find({ stageId: { $in: stageIds } })) {
+    for (const row of this.rows.find({ stageId: anyOf(stageIds) })) {
       if (row.opponents && Object.hasOwn(row.opponents, oldId)) {
         this.rows.merge(row, { opponents: renameOpponents(row.opponents, oldId, newId) });
       }
@@ -86,8 +86,9 @@ export class StandingsRepo extends Repository<StandingsChange> {
     return sortedByOrder(this.rows.find({ groupId }));
   }
 
+  /** A query built by the caller's own code: its operators are honoured. */
   getByQuery(query: Query): StandingsRow[] {
-    return sortedByOrder(this.rows.find(query));
+    return sortedByOrder(this.rows.find(query, true));
   }
 
   existsByHash(hash: string): boolean {
