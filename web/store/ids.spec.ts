@@ -3,6 +3,7 @@ import { teamId } from './index';
 import { assignHash, hashObject, hashString } from './object-hash';
 import { createTransactionRecord, numberString } from './transaction';
 import { ADD_MATCHES, ADD_ROUND, UPDATE_MATCH, UPDATE_STANDINGS } from './changes';
+import { mergeRecord } from './partial-record';
 
 describe('ids', () => {
   it('generateId gives "pel:" and 13 letters or digits, different each time', () => {
@@ -76,6 +77,14 @@ describe('transactions and change records', () => {
     expect(UPDATE_MATCH.check({ change: 'UPDATE_MATCH' })).toBe(true);
     expect(UPDATE_MATCH.check({ change: 'ADD_MATCHES' })).toBe(false);
     expect(UPDATE_STANDINGS.create([])).toEqual({ change: 'UPDATE_STANDINGS', transient: true, standings: [] });
+  });
+
+  it('merging replaces named members, removes null ones and ignores a received __proto__', () => {
+    const stored = { _id: 'm', a: 1, b: 2 };
+    const merged = mergeRecord(stored, JSON.parse('{"a":3,"b":null,"__proto__":{"polluted":true}}'));
+    expect(merged).toEqual({ _id: 'm', a: 3 });
+    expect(Object.getPrototypeOf(merged)).toBe(Object.prototype);
+    expect(stored).toEqual({ _id: 'm', a: 1, b: 2 });
   });
 
   it('a removal in a partial survives JSON as null', () => {

@@ -5,10 +5,15 @@
 
 type Loose = Record<string, unknown>;
 
+// A received record may name "__proto__"; assigning it would swap the prototype of the copy.
+const isSafeMember = (member: string) => member !== '__proto__';
+
 /** The partial with every member named as `undefined` written as `null`. */
 export function markRemovals<T extends object>(partial: T): T {
   const marked: Loose = {};
-  for (const [member, value] of Object.entries(partial)) marked[member] = value === undefined ? null : value;
+  for (const [member, value] of Object.entries(partial)) {
+    if (isSafeMember(member)) marked[member] = value === undefined ? null : value;
+  }
   return marked as T;
 }
 
@@ -16,6 +21,7 @@ export function markRemovals<T extends object>(partial: T): T {
 export function mergeRecord<T extends object>(stored: T, partial: object): T {
   const merged: Loose = { ...(stored as Loose) };
   for (const [member, value] of Object.entries(partial)) {
+    if (!isSafeMember(member)) continue;
     if (value === undefined || value === null) delete merged[member];
     else merged[member] = value;
   }
