@@ -2,6 +2,7 @@
 // Builds the application context on a thread of its own with an 8 MiB stack,
 // so the generated code never runs on the main thread.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,10 @@ struct ContextBuild {
 
 // The body of the context thread.
 pel::context::AppContext context_thread_main(pel::context::EmbeddedAssets assets);
+
+// Runs `body` on the context thread and waits for it. Gives the failure
+// message when the thread cannot start or `body` throws.
+std::optional<std::string> run_on_context_thread(const std::function<void()>& body);
 
 // Starts the thread, waits for it and gives its result.
 ContextBuild build_context_on_thread(pel::context::EmbeddedAssets assets);
