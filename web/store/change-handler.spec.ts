@@ -1,6 +1,7 @@
 import * as C from './changes';
 import type { Transaction } from './transaction';
 import { createTransactionRecord } from './transaction';
+import { TournamentLock } from './tournament-lock';
 import { newMatch, openTestStore, player, seedTournament, TEST_TOURNAMENT_ID, type TestStore } from './store-test-fixture';
 
 /** A store whose close timer runs on fake time and whose clock reads that time. */
@@ -201,6 +202,23 @@ describe('ChangeHandler: replay', () => {
     expect(stored.disciplineIds).toEqual(['d1']);
     expect('disciplineId' in stored).toBe(false);
     expect(t.format).toBe(2);
+  });
+
+  it('a replay that cannot get the lock within 5,000 ms fails and changes nothing', async () => {
+    vi.useFakeTimers();
+    try {
+      const target = openTestStore();
+      const release = await TournamentLock.acquireLock(TEST_TOURNAMENT_ID);
+      const t = createTransactionRecord(TEST_TOURNAMENT_ID, 1, [C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never)]);
+      const replay = expect(target.changeHandler.replayTransaction(t)).rejects.toThrow(`Timeout waiting for lock on resource ${TEST_TOURNAMENT_ID}`);
+      await vi.advanceTimersByTimeAsync(5_000);
+      await replay;
+      expect(target.db.tournaments.getTournamentId()).toBeUndefined();
+      expect(target.changeHandler.lastTransactionNumber).toBe(-1);
+      release();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('a replay arriving while local changes collect closes the local transaction first', async () => {
