@@ -211,6 +211,17 @@ describe('apply handlers', () => {
     else await expect(apply(store, change)).resolves.toBeUndefined();
   });
 
+  it('a standings row saved with a removal goes in without that member and keeps its hash stable', async () => {
+    const { writer, db } = store;
+    const { tid, stage, discipline, group } = seed;
+    const row = { _id: `${group._id}_p1`, entryId: 'p1', tournamentId: tid, stageId: stage._id, disciplineId: discipline._id, groupId: group._id, order: 0, paused: undefined, hash: 'h' };
+    await writer.updateStandings(group._id, [row]);
+    expect('paused' in db.standings.findByGroup(group._id)[0]!).toBe(false);
+    await writer.updateStandings(group._id, [{ ...row, paused: true, hash: 'h2' }]);
+    await writer.updateStandings(group._id, [{ ...row, hash: 'h3' }]);
+    expect('paused' in db.standings.findByGroup(group._id)[0]!).toBe(false);
+  });
+
   it('an id that arrives as a query object matches nothing', async () => {
     const { writer, reader } = store;
     await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);

@@ -97,10 +97,13 @@ export class RecordCollection<T extends object> {
     return this.collection.update(record) as T;
   }
 
-  /** Merges into the record of the same key, or inserts it. */
+  /**
+   * Merges into the record of the same key, or inserts it. Members named
+   * without a value are removals, so a new record goes in without them.
+   */
   upsert(record: T): T {
     const stored = this.key ? this.byKey((record as Loose)[this.key]) : undefined;
-    return stored ? this.merge(stored, record) : this.insert(record);
+    return stored ? this.merge(stored, record) : this.insert(mergeRecord({} as T, record));
   }
 
   remove(records: T | T[]): void {
