@@ -2,7 +2,14 @@ import * as C from './changes';
 import type { Transaction } from './transaction';
 import { createTransactionRecord } from './transaction';
 import { TournamentLock } from './tournament-lock';
-import { newMatch, openTestStore, player, seedTournament, TEST_TOURNAMENT_ID, type TestStore } from './store-test-fixture';
+import {
+  newMatch,
+  openTestStore,
+  player,
+  seedTournament,
+  TEST_TOURNAMENT_ID,
+  type TestStore,
+} from './store-test-fixture';
 
 /** A store whose close timer runs on fake time and whose clock reads that time. */
 function timedStore(): TestStore & { published: Transaction[] } {
@@ -27,13 +34,26 @@ describe('ChangeHandler: closing transactions', () => {
     expect(store.published).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
     expect(store.published).toHaveLength(1);
-    expect(store.published[0]).toMatchObject({ number: 0, basedOn: null, name: 'ADD_TOURNAMENT', timestamp: 1_000_160 });
-    expect(store.published[0]!.changes.map((c) => c.change)).toEqual(['ADD_TOURNAMENT', 'ADD_ENTRIES', 'ADD_ENTRIES']);
+    expect(store.published[0]).toMatchObject({
+      number: 0,
+      basedOn: null,
+      name: 'ADD_TOURNAMENT',
+      timestamp: 1_000_160,
+    });
+    expect(store.published[0]!.changes.map((c) => c.change)).toEqual([
+      'ADD_TOURNAMENT',
+      'ADD_ENTRIES',
+      'ADD_ENTRIES',
+    ]);
 
     await vi.advanceTimersByTimeAsync(50);
     await store.writer.pauseEntry('p1');
     await vi.advanceTimersByTimeAsync(100);
-    expect(store.published[1]).toMatchObject({ number: 1, basedOn: store.published[0]!.internalId, name: 'PAUSE_ENTRY' });
+    expect(store.published[1]).toMatchObject({
+      number: 1,
+      basedOn: store.published[0]!.internalId,
+      name: 'PAUSE_ENTRY',
+    });
     expect(store.changeHandler.lastTransactionNumber).toBe(1);
     expect(store.changeHandler.lastInternalId).toBe(store.published[1]!.internalId);
   });
@@ -90,7 +110,10 @@ describe('ChangeHandler: closing transactions', () => {
     await store.changeHandler.applyChange(C.ADD_ENTRIES.create([player('p1')]));
     expect(() => store.changeHandler.createTransaction()).toThrow('No tournamentId set');
     await store.writer.addTournament({ _id: TEST_TOURNAMENT_ID, sport: 'petanque' } as never);
-    expect(store.changeHandler.createTransaction()!.changes.map((c) => c.change)).toEqual(['ADD_ENTRIES', 'ADD_TOURNAMENT']);
+    expect(store.changeHandler.createTransaction()!.changes.map((c) => c.change)).toEqual([
+      'ADD_ENTRIES',
+      'ADD_TOURNAMENT',
+    ]);
   });
 });
 
@@ -99,8 +122,20 @@ describe('ChangeHandler: published transactions stay as they were', () => {
     const store = openTestStore();
     const seed = await seedTournament(store);
     const { writer } = store;
-    const [match] = await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);
-    await writer.updateMatch('m1', { encounters: [[[7, 3]]], points: [1, 0], winner: 0, state: 'played' });
+    const [match] = await writer.addMatches(
+      seed.tid,
+      seed.stage._id,
+      seed.group._id,
+      seed.round._id,
+      0,
+      [newMatch('m1', ['p1', 'p2'])],
+    );
+    await writer.updateMatch('m1', {
+      encounters: [[[7, 3]]],
+      points: [1, 0],
+      winner: 0,
+      state: 'played',
+    });
     const first = store.changeHandler.getNewTransactions(true)[0]!;
     const before = JSON.stringify(first);
     expect(before).not.toContain('$loki');
@@ -109,7 +144,12 @@ describe('ChangeHandler: published transactions stay as they were', () => {
     await writer.addActiveMatch('c1', 'm1', true);
     await writer.reannounce('p1', 'm1');
     await writer.reannounce('p1', 'm1');
-    await writer.updateMatch('m1', { encounters: [[[2, 7]]], points: undefined, winner: undefined, state: 'open' });
+    await writer.updateMatch('m1', {
+      encounters: [[[2, 7]]],
+      points: undefined,
+      winner: undefined,
+      state: 'open',
+    });
     await writer.updateTournamentOptions(seed.tid, { matchAnnouncement: 'manual' });
     await writer.removeMatches(['m1']);
     store.changeHandler.getNewTransactions(true);
@@ -125,7 +165,9 @@ describe('ChangeHandler: replay', () => {
     const source = openTestStore();
     const seed = await seedTournament(source);
     source.changeHandler.createTransaction();
-    await source.writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);
+    await source.writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [
+      newMatch('m1', ['p1', 'p2']),
+    ]);
     source.changeHandler.createTransaction();
     await source.writer.updateMatch('m1', { state: 'played', points: [1, 0] });
     source.changeHandler.createTransaction();
@@ -148,14 +190,28 @@ describe('ChangeHandler: replay', () => {
   });
 
   it.each([
-    ['the head number with another internal id', 2, 'other', 'Transaction number 2 is not the next transaction. Last transaction number was 2'],
-    ['a gap', 4, 'x', 'Transaction number 4 is not the next transaction. Last transaction number was 2'],
+    [
+      'the head number with another internal id',
+      2,
+      'other',
+      'Transaction number 2 is not the next transaction. Last transaction number was 2',
+    ],
+    [
+      'a gap',
+      4,
+      'x',
+      'Transaction number 4 is not the next transaction. Last transaction number was 2',
+    ],
     ['a wrong base', 3, 'x', 'Transaction 3 is not based on the last transaction'],
   ])('refuses %s and applies nothing', async (_name, number, basedOn, message) => {
     const transactions = await chain();
     const target = openTestStore();
     await target.changeHandler.replayTransactions(transactions);
-    const bad = { ...createTransactionRecord(TEST_TOURNAMENT_ID, 1, [C.PAUSE_ENTRY.create('p1')]), number, basedOn };
+    const bad = {
+      ...createTransactionRecord(TEST_TOURNAMENT_ID, 1, [C.PAUSE_ENTRY.create('p1')]),
+      number,
+      basedOn,
+    };
     if (basedOn === 'other') bad.internalId = 'other';
     await expect(target.changeHandler.replayTransaction(bad)).rejects.toThrow(message);
     expect(target.reader.entryById('p1').paused).toBeUndefined();
@@ -167,19 +223,32 @@ describe('ChangeHandler: replay', () => {
     const target = openTestStore();
     await target.changeHandler.replayTransactions(transactions);
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const jump = { ...createTransactionRecord(TEST_TOURNAMENT_ID, 1, [C.PAUSE_ENTRY.create('gone'), C.PAUSE_ENTRY.create('p1')]), number: 7 };
+    const jump = {
+      ...createTransactionRecord(TEST_TOURNAMENT_ID, 1, [
+        C.PAUSE_ENTRY.create('gone'),
+        C.PAUSE_ENTRY.create('p1'),
+      ]),
+      number: 7,
+    };
     expect(await target.changeHandler.replayTransaction(jump, { force: true })).toBe(true);
     expect(target.changeHandler.lastTransactionNumber).toBe(7);
     expect(target.reader.entryById('p1').paused).toBe(true);
-    expect(errors).toHaveBeenCalledWith('Error while applying change PAUSE_ENTRY from transaction 7');
+    expect(errors).toHaveBeenCalledWith(
+      'Error while applying change PAUSE_ENTRY from transaction 7',
+    );
     errors.mockRestore();
   });
 
   it('a failing change without force stops the replay: applied changes stay, the head stays', async () => {
     const target = openTestStore();
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    const t = createTransactionRecord(TEST_TOURNAMENT_ID, 1, [C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never), C.PAUSE_ENTRY.create('gone')]);
-    await expect(target.changeHandler.replayTransaction(t)).rejects.toThrow('Entry (gone) not found');
+    const t = createTransactionRecord(TEST_TOURNAMENT_ID, 1, [
+      C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never),
+      C.PAUSE_ENTRY.create('gone'),
+    ]);
+    await expect(target.changeHandler.replayTransaction(t)).rejects.toThrow(
+      'Entry (gone) not found',
+    );
     expect(target.reader.tournamentId()).toBe(TEST_TOURNAMENT_ID);
     expect(target.changeHandler.lastTransactionNumber).toBe(-1);
     vi.restoreAllMocks();
@@ -187,7 +256,9 @@ describe('ChangeHandler: replay', () => {
 
   it('a transaction without internal id moves the head to its timestamp as text', async () => {
     const target = openTestStore();
-    const t = createTransactionRecord(TEST_TOURNAMENT_ID, 1234, [C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never)]);
+    const t = createTransactionRecord(TEST_TOURNAMENT_ID, 1234, [
+      C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never),
+    ]);
     delete (t as Partial<Transaction>).internalId;
     await target.changeHandler.replayTransaction(t);
     expect(target.changeHandler.lastInternalId).toBe('1234');
@@ -195,8 +266,24 @@ describe('ChangeHandler: replay', () => {
 
   it('upgrades format 1: a stage with disciplineId gets disciplineIds', async () => {
     const target = openTestStore();
-    const stage = { _id: 's1', tournamentId: TEST_TOURNAMENT_ID, disciplineId: 'd1', order: 0, name: 'S', tournamentMode: 'swiss', options: {}, standingsConfig: {}, state: 'planned' };
-    const t = { ...createTransactionRecord(TEST_TOURNAMENT_ID, 1, [C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never), C.ADD_STAGE.create(stage as never)]), format: 1 };
+    const stage = {
+      _id: 's1',
+      tournamentId: TEST_TOURNAMENT_ID,
+      disciplineId: 'd1',
+      order: 0,
+      name: 'S',
+      tournamentMode: 'swiss',
+      options: {},
+      standingsConfig: {},
+      state: 'planned',
+    };
+    const t = {
+      ...createTransactionRecord(TEST_TOURNAMENT_ID, 1, [
+        C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never),
+        C.ADD_STAGE.create(stage as never),
+      ]),
+      format: 1,
+    };
     await target.changeHandler.replayTransaction(t);
     const stored = target.reader.stageById('s1');
     expect(stored.disciplineIds).toEqual(['d1']);
@@ -209,8 +296,12 @@ describe('ChangeHandler: replay', () => {
     try {
       const target = openTestStore();
       const release = await TournamentLock.acquireLock(TEST_TOURNAMENT_ID);
-      const t = createTransactionRecord(TEST_TOURNAMENT_ID, 1, [C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never)]);
-      const replay = expect(target.changeHandler.replayTransaction(t)).rejects.toThrow(`Timeout waiting for lock on resource ${TEST_TOURNAMENT_ID}`);
+      const t = createTransactionRecord(TEST_TOURNAMENT_ID, 1, [
+        C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never),
+      ]);
+      const replay = expect(target.changeHandler.replayTransaction(t)).rejects.toThrow(
+        `Timeout waiting for lock on resource ${TEST_TOURNAMENT_ID}`,
+      );
       await vi.advanceTimersByTimeAsync(5_000);
       await replay;
       expect(target.db.tournaments.getTournamentId()).toBeUndefined();
@@ -226,8 +317,12 @@ describe('ChangeHandler: replay', () => {
     const target = openTestStore();
     await target.changeHandler.replayTransactions(transactions.slice(0, 2));
     await target.writer.pauseEntry('p3');
-    await expect(target.changeHandler.replayTransaction(transactions[2]!)).rejects.toThrow('Transaction number 2 is not the next transaction');
+    await expect(target.changeHandler.replayTransaction(transactions[2]!)).rejects.toThrow(
+      'Transaction number 2 is not the next transaction',
+    );
     const local = target.changeHandler.getNewTransactions();
-    expect(local.map((t) => [t.number, t.name, t.basedOn])).toEqual([[2, 'PAUSE_ENTRY', transactions[1]!.internalId]]);
+    expect(local.map((t) => [t.number, t.name, t.basedOn])).toEqual([
+      [2, 'PAUSE_ENTRY', transactions[1]!.internalId],
+    ]);
   });
 });

@@ -118,7 +118,8 @@ export class ChangeHandler {
     this.currentTransactionName = undefined;
     this.transactionLog.push(transaction);
     this.newTransactions.push(transaction);
-    if (this.head.number === -1 || transaction.number > this.head.number) this.moveHead(transaction, transaction.internalId);
+    if (this.head.number === -1 || transaction.number > this.head.number)
+      this.moveHead(transaction, transaction.internalId);
     this.streams.transactionStream.next(transaction);
     return transaction;
   }
@@ -137,10 +138,15 @@ export class ChangeHandler {
 
   /** Replays one transaction under the tournament lock; false when it is already reflected. */
   replayTransaction(transaction: Transaction, options: ReplayOptions = {}): Promise<boolean> {
-    return TournamentLock.withTournamentLock(transaction.tournamentId, () => this.replayLocked(transaction, options));
+    return TournamentLock.withTournamentLock(transaction.tournamentId, () =>
+      this.replayLocked(transaction, options),
+    );
   }
 
-  async replayTransactions(transactions: Transaction[], options: ReplayOptions = {}): Promise<void> {
+  async replayTransactions(
+    transactions: Transaction[],
+    options: ReplayOptions = {},
+  ): Promise<void> {
     for (const transaction of transactions) await this.replayTransaction(transaction, options);
   }
 
@@ -164,12 +170,17 @@ export class ChangeHandler {
     const { number, internalId, basedOn } = transaction;
     const last = this.head.number;
     if ((last > -1 && number < last) || (internalId === this.head.internalId && number === last)) {
-      console.debug(`[${transaction.tournamentId}] Skipped transaction ${number}: this.tournament has a higher or same revision`);
+      console.debug(
+        `[${transaction.tournamentId}] Skipped transaction ${number}: this.tournament has a higher or same revision`,
+      );
       return false;
     }
-    const continuityError = number !== last + 1
-      ? `Transaction number ${number} is not the next transaction. Last transaction number was ${last}`
-      : basedOn && basedOn !== this.head.internalId ? `Transaction ${number} is not based on the last transaction` : undefined;
+    const continuityError =
+      number !== last + 1
+        ? `Transaction number ${number} is not the next transaction. Last transaction number was ${last}`
+        : basedOn && basedOn !== this.head.internalId
+          ? `Transaction ${number} is not based on the last transaction`
+          : undefined;
     if (continuityError) {
       if (!force) throw new Error(continuityError);
       console.error(continuityError);

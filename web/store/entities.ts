@@ -29,32 +29,67 @@ export interface OpenRecord {
 }
 
 export type TournamentState =
-  | 'planned'
-  | 'pre-registration'
-  | 'check-in'
-  | 'ready'
-  | 'running'
-  | 'finished'
-  | 'cancelled';
-export type StageState = 'planned' | 'group-creation' | 'ready' | 'running' | 'finished' | 'cancelled';
+  'planned' | 'pre-registration' | 'check-in' | 'ready' | 'running' | 'finished' | 'cancelled';
+export type StageState =
+  'planned' | 'group-creation' | 'ready' | 'running' | 'finished' | 'cancelled';
 export type GroupState = 'planned' | 'ready' | 'running' | 'finished' | 'cancelled';
-export type MatchState = 'open' | 'incomplete' | 'bye' | 'planned' | 'running' | 'paused' | 'played' | 'skipped';
-export type EntryType = 'player' | 'player_name' | 'team' | 'team_name' | 'pre-registration-no-partner';
+export type MatchState =
+  'open' | 'incomplete' | 'bye' | 'planned' | 'running' | 'paused' | 'played' | 'skipped';
+export type EntryType =
+  'player' | 'player_name' | 'team' | 'team_name' | 'pre-registration-no-partner';
 export type DisciplineEntryType = 'single' | 'byp' | 'team_name' | 'dyp' | 'monster_dyp';
 export type MatchAnnouncement = 'automatic' | 'manual';
 export type ActiveMatchSize = 'normal' | 'small' | 'tiny';
 export type DisciplineRules = 'normal' | 'classic';
 
 export const TOURNAMENT_STATES: readonly TournamentState[] = [
-  'planned', 'pre-registration', 'check-in', 'ready', 'running', 'finished', 'cancelled',
+  'planned',
+  'pre-registration',
+  'check-in',
+  'ready',
+  'running',
+  'finished',
+  'cancelled',
 ];
-export const STAGE_STATES: readonly StageState[] = ['planned', 'group-creation', 'ready', 'running', 'finished', 'cancelled'];
-export const GROUP_STATES: readonly GroupState[] = ['planned', 'ready', 'running', 'finished', 'cancelled'];
+export const STAGE_STATES: readonly StageState[] = [
+  'planned',
+  'group-creation',
+  'ready',
+  'running',
+  'finished',
+  'cancelled',
+];
+export const GROUP_STATES: readonly GroupState[] = [
+  'planned',
+  'ready',
+  'running',
+  'finished',
+  'cancelled',
+];
 export const MATCH_STATES: readonly MatchState[] = [
-  'open', 'incomplete', 'bye', 'planned', 'running', 'paused', 'played', 'skipped',
+  'open',
+  'incomplete',
+  'bye',
+  'planned',
+  'running',
+  'paused',
+  'played',
+  'skipped',
 ];
-export const ENTRY_TYPES: readonly EntryType[] = ['player', 'player_name', 'team', 'team_name', 'pre-registration-no-partner'];
-export const DISCIPLINE_ENTRY_TYPES: readonly DisciplineEntryType[] = ['single', 'byp', 'team_name', 'dyp', 'monster_dyp'];
+export const ENTRY_TYPES: readonly EntryType[] = [
+  'player',
+  'player_name',
+  'team',
+  'team_name',
+  'pre-registration-no-partner',
+];
+export const DISCIPLINE_ENTRY_TYPES: readonly DisciplineEntryType[] = [
+  'single',
+  'byp',
+  'team_name',
+  'dyp',
+  'monster_dyp',
+];
 
 /** The fixed id of the missing partner of a pre-registered team. */
 export const NO_PARTNER_ID: EntryId = '<pel-no-partner>';
@@ -347,4 +382,6 @@ export interface StandingsRow extends OpenRecord, CollectionBookkeeping {
  * A partial record as given to an update: it replaces the members it names;
  * a member named with `undefined` or `null` is removed (null survives JSON).
  */
-export type PartialRecord<T> = { [K in Exclude<keyof T, '$loki' | 'meta'>]?: T[K] | null } & OpenRecord;
+export type PartialRecord<T> = {
+  [K in Exclude<keyof T, '$loki' | 'meta'>]?: T[K] | null;
+} & OpenRecord;

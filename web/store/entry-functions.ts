@@ -13,12 +13,16 @@ export function isSingleEntry(entry: Entry): boolean {
 /** Which entries a discipline of the entry type takes. */
 export function entryFitsDisciplineType(entry: Entry, entryType: DisciplineEntryType): boolean {
   switch (entryType) {
-    case 'byp': return entry.type === 'team';
+    case 'byp':
+      return entry.type === 'team';
     case 'single':
     case 'dyp':
-    case 'monster_dyp': return entry.type === 'player' || entry.type === 'player_name';
-    case 'team_name': return entry.type === 'team_name';
-    default: return unreachable(entryType);
+    case 'monster_dyp':
+      return entry.type === 'player' || entry.type === 'player_name';
+    case 'team_name':
+      return entry.type === 'team_name';
+    default:
+      return unreachable(entryType);
   }
 }
 
@@ -38,16 +42,21 @@ export interface EntryLookup {
 export function entryDisplayName(entry: Entry | null | undefined, reader: EntryLookup): string {
   if (!entry) return '';
   switch (entry.type) {
-    case 'player': return playerDisplayName(entry);
+    case 'player':
+      return playerDisplayName(entry);
     case 'team_name':
-    case 'player_name': return entry.name;
-    case 'pre-registration-no-partner': return NO_NAME_TEXT;
+    case 'player_name':
+      return entry.name;
+    case 'pre-registration-no-partner':
+      return NO_NAME_TEXT;
     case 'team':
-      return entry.players.filter((id): id is EntryId => !!id)
+      return entry.players
+        .filter((id): id is EntryId => !!id)
         .map((id) => reader.entryOrNullById(id))
         .filter((member): member is Entry => !!member)
         .map(playerDisplayName)
         .join(' / ');
-    default: return unreachable((entry as Entry).type);
+    default:
+      return unreachable((entry as Entry).type);
   }
 }

@@ -65,7 +65,13 @@ describe('transactions and change records', () => {
   it('the first transaction is number 0 based on nothing, named after its first change', () => {
     const round = ADD_ROUND.create({} as never);
     const t = createTransactionRecord('pel:T', 5, [round, ADD_MATCHES.create([])]);
-    expect(t).toMatchObject({ number: 0, basedOn: null, name: 'ADD_ROUND', format: 2, timestamp: 5 });
+    expect(t).toMatchObject({
+      number: 0,
+      basedOn: null,
+      name: 'ADD_ROUND',
+      format: 2,
+      timestamp: 5,
+    });
     expect(t._id).toBe(`pel:T:0000000000:${t.internalId}`);
     const next = createTransactionRecord('pel:T', 6, [round], 'SAVE', 11, 'prev');
     expect(next).toMatchObject({ number: 12, basedOn: 'prev', name: 'SAVE' });
@@ -76,21 +82,34 @@ describe('transactions and change records', () => {
   it('kinds are recognised by their name alone; standings kinds are transient', () => {
     expect(UPDATE_MATCH.check({ change: 'UPDATE_MATCH' })).toBe(true);
     expect(UPDATE_MATCH.check({ change: 'ADD_MATCHES' })).toBe(false);
-    expect(UPDATE_STANDINGS.create([])).toEqual({ change: 'UPDATE_STANDINGS', transient: true, standings: [] });
+    expect(UPDATE_STANDINGS.create([])).toEqual({
+      change: 'UPDATE_STANDINGS',
+      transient: true,
+      standings: [],
+    });
   });
 
   it('merging replaces named members, removes null ones and ignores a received __proto__', () => {
     const stored = { _id: 'm', a: 1, b: 2 };
-    const merged = mergeRecord(stored, JSON.parse('{"a":3,"b":null,"__proto__":{"polluted":true}}'));
+    const merged = mergeRecord(
+      stored,
+      JSON.parse('{"a":3,"b":null,"__proto__":{"polluted":true}}'),
+    );
     expect(merged).toEqual({ _id: 'm', a: 3 });
     expect(Object.getPrototypeOf(merged)).toBe(Object.prototype);
     expect(stored).toEqual({ _id: 'm', a: 1, b: 2 });
   });
 
   it('a removal in a partial survives JSON as null', () => {
-    const change = UPDATE_MATCH.create('m1', { points: undefined, winner: undefined, state: 'open' });
+    const change = UPDATE_MATCH.create('m1', {
+      points: undefined,
+      winner: undefined,
+      state: 'open',
+    });
     expect(JSON.parse(JSON.stringify(change))).toEqual({
-      change: 'UPDATE_MATCH', matchId: 'm1', match: { points: null, winner: null, state: 'open' },
+      change: 'UPDATE_MATCH',
+      matchId: 'm1',
+      match: { points: null, winner: null, state: 'open' },
     });
   });
 });

@@ -1,6 +1,12 @@
 import { customAlphabet, nanoid } from 'nanoid';
 import type {
-  CourtId, DisciplineId, EntryId, GroupId, MatchId, StageId, TournamentId,
+  CourtId,
+  DisciplineId,
+  EntryId,
+  GroupId,
+  MatchId,
+  StageId,
+  TournamentId,
 } from './entities';
 
 const ID_ALPHABET = '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
@@ -18,11 +24,19 @@ export function generateInternalId(): string {
   return nanoid(21);
 }
 
-export function entryRelationId(entryId: EntryId, disciplineId: DisciplineId, stageId: StageId): string {
+export function entryRelationId(
+  entryId: EntryId,
+  disciplineId: DisciplineId,
+  stageId: StageId,
+): string {
   return `${entryId}-${disciplineId}-${stageId}`;
 }
 
-export function preRegistrationId(entryId: EntryId, tournamentId: TournamentId, disciplineId: DisciplineId): string {
+export function preRegistrationId(
+  entryId: EntryId,
+  tournamentId: TournamentId,
+  disciplineId: DisciplineId,
+): string {
   return `${entryId}-${tournamentId}-${disciplineId}`;
 }
 

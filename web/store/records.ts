@@ -37,7 +37,9 @@ export function createTournamentRecord(init: TournamentInit, now: IsoTime): Tour
 }
 
 const sideIncomplete = (side: MatchSide) =>
-  side === null || side === undefined || (Array.isArray(side) && side.some((member) => member === null || member === undefined));
+  side === null ||
+  side === undefined ||
+  (Array.isArray(side) && side.some((member) => member === null || member === undefined));
 
 /** A new match's state from its sides: a bye, incomplete while a side or team slot is empty, else open. */
 export function initialMatchState(entries: readonly MatchSide[]): MatchState {

@@ -20,12 +20,19 @@ export interface TestStore {
 }
 
 /** An empty engine for one tournament; manual mode unless asked otherwise. */
-export function openTestStore(options: PersistenceOptions = {}, tournamentId = TEST_TOURNAMENT_ID): TestStore {
+export function openTestStore(
+  options: PersistenceOptions = {},
+  tournamentId = TEST_TOURNAMENT_ID,
+): TestStore {
   const db = new TournamentDatabase(tournamentId, true);
   const reader = new TournamentReader(db);
   const streams = new TournamentStreams(db, reader);
   const timestampGenerator = options.timestampGenerator ?? { now: () => FIXED_NOW };
-  const changeHandler = new ChangeHandler(db, streams, { manualMode: true, ...options, timestampGenerator });
+  const changeHandler = new ChangeHandler(db, streams, {
+    manualMode: true,
+    ...options,
+    timestampGenerator,
+  });
   const writer = new TournamentWriter(db, changeHandler, timestampGenerator);
   return { db, reader, streams, changeHandler, writer };
 }
@@ -39,22 +46,55 @@ export function team(id: EntryId, players: (EntryId | null)[]): Entry {
 }
 
 export function newMatch(_id: string, entries: MatchSide[]): Partial<Match> & { _id: string } {
-  const entryIds = entries.flatMap((side) => (Array.isArray(side) ? side : [side])).filter((id): id is EntryId => !!id);
-  return { _id, entries, entryIds, state: initialMatchState(entries), encounters: [], confirmations: [], adminConfirmation: false };
+  const entryIds = entries
+    .flatMap((side) => (Array.isArray(side) ? side : [side]))
+    .filter((id): id is EntryId => !!id);
+  return {
+    _id,
+    entries,
+    entryIds,
+    state: initialMatchState(entries),
+    encounters: [],
+    confirmations: [],
+    adminConfirmation: false,
+  };
 }
 
 /** A running tournament with one single discipline, a stage, a group, a round and the given players checked in. */
-export async function seedTournament(store: TestStore, playerIds: EntryId[] = ['p1', 'p2', 'p3', 'p4']) {
+export async function seedTournament(
+  store: TestStore,
+  playerIds: EntryId[] = ['p1', 'p2', 'p3', 'p4'],
+) {
   const { writer } = store;
-  const tournament = await writer.addTournament(createTournamentRecord(
-    { _id: store.db.tournamentId, sport: 'petanque', name: 'Cup' }, new Date(FIXED_NOW).toISOString()));
+  const tournament = await writer.addTournament(
+    createTournamentRecord(
+      { _id: store.db.tournamentId, sport: 'petanque', name: 'Cup' },
+      new Date(FIXED_NOW).toISOString(),
+    ),
+  );
   const tid = tournament._id;
-  const discipline = await writer.addDiscipline(tid, { name: 'Singles', shortName: 'S', entryType: 'single' });
-  const stage = await writer.addStage(tid, [discipline._id], {
-    name: 'Preliminary', tournamentMode: 'swiss', options: {}, standingsConfig: {},
+  const discipline = await writer.addDiscipline(tid, {
+    name: 'Singles',
+    shortName: 'S',
+    entryType: 'single',
   });
-  const group = await writer.addGroup(tid, [discipline._id], stage._id, { name: 'COMMON-QUALIFICATION', state: 'running' });
-  await writer.addEntriesToDiscipline(playerIds.map((id) => player(id)), tid, discipline._id, stage._id, group._id);
+  const stage = await writer.addStage(tid, [discipline._id], {
+    name: 'Preliminary',
+    tournamentMode: 'swiss',
+    options: {},
+    standingsConfig: {},
+  });
+  const group = await writer.addGroup(tid, [discipline._id], stage._id, {
+    name: 'COMMON-QUALIFICATION',
+    state: 'running',
+  });
+  await writer.addEntriesToDiscipline(
+    playerIds.map((id) => player(id)),
+    tid,
+    discipline._id,
+    stage._id,
+    group._id,
+  );
   const round = await writer.addRound(tid, stage._id, group._id, group.order, { index: 0 });
   return { tid, discipline, stage, group, round };
 }

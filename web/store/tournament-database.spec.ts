@@ -4,7 +4,9 @@ import { newMatch, openTestStore, player, seedTournament, team } from './store-t
 async function seededDump() {
   const store = openTestStore();
   const seed = await seedTournament(store);
-  await store.writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);
+  await store.writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [
+    newMatch('m1', ['p1', 'p2']),
+  ]);
   await store.writer.addCourts([{ _id: 'c1', number: 1, name: '1' }]);
   await store.writer.addActiveMatch('c1', 'm1', true);
   return { store, seed, dump: store.db.dump('1.0.0', 'petanque', 4, 99, 'head') };
@@ -19,8 +21,13 @@ describe('TournamentDatabase and dumps', () => {
   it('writes the head values, the format and no bookkeeping members', async () => {
     const { dump, seed } = await seededDump();
     expect(dump).toMatchObject({
-      tournamentId: seed.tid, transactionNumber: 4, transactionTimestamp: 99, transactionInternalId: 'head',
-      appVersion: '1.0.0', formatVersion: 2, sport: 'petanque',
+      tournamentId: seed.tid,
+      transactionNumber: 4,
+      transactionTimestamp: 99,
+      transactionInternalId: 'head',
+      appVersion: '1.0.0',
+      formatVersion: 2,
+      sport: 'petanque',
     });
     expect(dump.entryRelations).toHaveLength(4);
     expect(JSON.stringify(dump)).not.toMatch(/\$loki|"meta"/);
@@ -47,18 +54,36 @@ describe('TournamentDatabase and dumps', () => {
 
     created.loadFromDump(dump);
     expect(heard).toEqual([
-      'entry p1', 'entry p2', 'entry p3', 'entry p4',
-      'relation p1', 'relation p2', 'relation p3', 'relation p4', 'match m1',
+      'entry p1',
+      'entry p2',
+      'entry p3',
+      'entry p4',
+      'relation p1',
+      'relation p2',
+      'relation p3',
+      'relation p4',
+      'match m1',
     ]);
-    expect(created.dump('1.0.0', 'petanque', 4, 99, 'head')).toEqual({ ...dump, exportDate: expect.any(String) });
+    expect(created.dump('1.0.0', 'petanque', 4, 99, 'head')).toEqual({
+      ...dump,
+      exportDate: expect.any(String),
+    });
   });
 
   it('keeps the first of two entries with the same id and goes on', async () => {
     const { dump } = await seededDump();
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const db = TournamentDatabase.createFromDump({ ...dump, entries: [player('x', 'First'), player('x', 'Second'), player('y')] }, false);
-    expect(db.entries.findAll().map((e) => [e._id, (e as { firstName: string }).firstName])).toEqual([['x', 'First'], ['y', 'y']]);
+    const db = TournamentDatabase.createFromDump(
+      { ...dump, entries: [player('x', 'First'), player('x', 'Second'), player('y')] },
+      false,
+    );
+    expect(
+      db.entries.findAll().map((e) => [e._id, (e as { firstName: string }).firstName]),
+    ).toEqual([
+      ['x', 'First'],
+      ['y', 'y'],
+    ]);
     expect(warn).toHaveBeenCalledWith('Error adding entries, trying one by one');
     expect(error).toHaveBeenCalledWith('Error adding entry x');
     vi.restoreAllMocks();
@@ -69,7 +94,9 @@ describe('repository queries', () => {
   it('next match with skip, and the epoch as the start of a group where nothing started', async () => {
     const store = openTestStore();
     const seed = await seedTournament(store);
-    await store.writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);
+    await store.writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [
+      newMatch('m1', ['p1', 'p2']),
+    ]);
     expect(store.db.matches.nextMatchByGroup(seed.group._id)?._id).toBe('m1');
     expect(store.db.matches.nextMatchByGroup(seed.group._id, 1)).toBeUndefined();
     expect(store.db.matches.lastMatchStartDateByGroup(seed.group._id).getTime()).toBe(0);
@@ -79,12 +106,33 @@ describe('repository queries', () => {
     const store = openTestStore();
     const seed = await seedTournament(store, ['p1', 'p2']);
     const { writer, db } = store;
-    const d1 = await writer.addDiscipline(seed.tid, { name: 'A', shortName: 'A', entryType: 'byp' });
-    const d2 = await writer.addDiscipline(seed.tid, { name: 'B', shortName: 'B', entryType: 'byp' });
-    const shared = await writer.addStage(seed.tid, [d1._id, d2._id], { name: 'Shared', tournamentMode: 'swiss', options: {}, standingsConfig: {} });
-    await writer.addEntriesToDiscipline([team('p1_p2', ['p1', 'p2'])], seed.tid, d1._id, shared._id);
+    const d1 = await writer.addDiscipline(seed.tid, {
+      name: 'A',
+      shortName: 'A',
+      entryType: 'byp',
+    });
+    const d2 = await writer.addDiscipline(seed.tid, {
+      name: 'B',
+      shortName: 'B',
+      entryType: 'byp',
+    });
+    const shared = await writer.addStage(seed.tid, [d1._id, d2._id], {
+      name: 'Shared',
+      tournamentMode: 'swiss',
+      options: {},
+      standingsConfig: {},
+    });
+    await writer.addEntriesToDiscipline(
+      [team('p1_p2', ['p1', 'p2'])],
+      seed.tid,
+      d1._id,
+      shared._id,
+    );
     await writer.assignEntries(['p1_p2'], seed.tid, d2._id, shared._id);
     expect(db.entries.countTeamsByStage(shared._id)).toBe(2);
-    expect([db.entries.countTeamsByDiscipline(d1._id), db.entries.countTeamsByDiscipline(d2._id)]).toEqual([1, 1]);
+    expect([
+      db.entries.countTeamsByDiscipline(d1._id),
+      db.entries.countTeamsByDiscipline(d2._id),
+    ]).toEqual([1, 1]);
   });
 });

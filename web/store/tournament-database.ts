@@ -34,7 +34,10 @@ export class TournamentDatabase {
   readonly entryFeePayments: EntryFeePaymentRepo;
   private streamsEnabled: boolean;
 
-  constructor(readonly tournamentId: TournamentId, streamsEnabled: boolean) {
+  constructor(
+    readonly tournamentId: TournamentId,
+    streamsEnabled: boolean,
+  ) {
     this.loki = new Loki(`${tournamentId}.db`);
     this.tournaments = new TournamentRepo();
     this.disciplines = new DisciplineRepo(this.loki);
@@ -56,8 +59,19 @@ export class TournamentDatabase {
   /** The repositories in creation order. */
   private repositories(): Repository<unknown>[] {
     return [
-      this.tournaments, this.disciplines, this.stages, this.groups, this.entries, this.preRegistrations, this.rounds,
-      this.matches, this.standings, this.courts, this.activeMatches, this.reannouncements, this.entryFeePayments,
+      this.tournaments,
+      this.disciplines,
+      this.stages,
+      this.groups,
+      this.entries,
+      this.preRegistrations,
+      this.rounds,
+      this.matches,
+      this.standings,
+      this.courts,
+      this.activeMatches,
+      this.reannouncements,
+      this.entryFeePayments,
     ] as Repository<unknown>[];
   }
 
@@ -80,7 +94,8 @@ export class TournamentDatabase {
   }
 
   fillFromDump(dump: TournamentDump): void {
-    const present = <T>(list: T[] | undefined): list is T[] => Array.isArray(list) && list.length > 0;
+    const present = <T>(list: T[] | undefined): list is T[] =>
+      Array.isArray(list) && list.length > 0;
     if (present(dump.tournaments)) this.tournaments.add(dump.tournaments[0]!);
     if (present(dump.disciplines)) this.disciplines.addAll(dump.disciplines);
     if (present(dump.stages)) this.stages.addAll(dump.stages);
@@ -98,9 +113,19 @@ export class TournamentDatabase {
     if (present(dump.entryFeePayments)) this.entryFeePayments.saveAll(dump.entryFeePayments);
   }
 
-  dump(appVersion: string, sport: string, transactionNumber: number, transactionTimestamp: number, transactionInternalId: string): TournamentDump {
-    return new TournamentDumpWriter(this, appVersion, sport)
-      .export(this.tournamentId, transactionNumber, transactionTimestamp, transactionInternalId);
+  dump(
+    appVersion: string,
+    sport: string,
+    transactionNumber: number,
+    transactionTimestamp: number,
+    transactionInternalId: string,
+  ): TournamentDump {
+    return new TournamentDumpWriter(this, appVersion, sport).export(
+      this.tournamentId,
+      transactionNumber,
+      transactionTimestamp,
+      transactionInternalId,
+    );
   }
 
   notifyAllChanged(): void {

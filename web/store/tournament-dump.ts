@@ -1,6 +1,20 @@
 import type {
-  ActiveMatch, Court, CourtAssignment, Discipline, Entry, EntryFeePayment, EntryRelation, Group, Match,
-  PreRegistration, Reannouncement, Round, Stage, StandingsRow, Tournament, TournamentId,
+  ActiveMatch,
+  Court,
+  CourtAssignment,
+  Discipline,
+  Entry,
+  EntryFeePayment,
+  EntryRelation,
+  Group,
+  Match,
+  PreRegistration,
+  Reannouncement,
+  Round,
+  Stage,
+  StandingsRow,
+  Tournament,
+  TournamentId,
 } from './entities';
 import { withoutBookkeeping } from './partial-record';
 import type { TournamentDatabase } from './tournament-database';
@@ -46,7 +60,12 @@ export class TournamentDumpWriter {
     private readonly now: () => number = Date.now,
   ) {}
 
-  export(tournamentId: TournamentId, transactionNumber: number, transactionTimestamp: number, transactionInternalId: string): TournamentDump {
+  export(
+    tournamentId: TournamentId,
+    transactionNumber: number,
+    transactionTimestamp: number,
+    transactionInternalId: string,
+  ): TournamentDump {
     const db = this.db;
     const tournament = db.tournaments.findById(tournamentId);
     return {

@@ -6,12 +6,13 @@ describe('TournamentLock', () => {
 
   it('serves waiters first come, first served, handing the lock over directly', async () => {
     const order: string[] = [];
-    const job = (name: string, ms: number) => TournamentLock.withTournamentLock('t1', async () => {
-      order.push(`${name} start`);
-      await new Promise((resolve) => setTimeout(resolve, ms));
-      order.push(`${name} end`);
-      return name;
-    });
+    const job = (name: string, ms: number) =>
+      TournamentLock.withTournamentLock('t1', async () => {
+        order.push(`${name} start`);
+        await new Promise((resolve) => setTimeout(resolve, ms));
+        order.push(`${name} end`);
+        return name;
+      });
     const all = Promise.all([job('a', 300), job('b', 100), job('c', 10)]);
     await vi.advanceTimersByTimeAsync(500);
     expect(await all).toEqual(['a', 'b', 'c']);
@@ -21,7 +22,10 @@ describe('TournamentLock', () => {
 
   it('times out after 5,000 ms without running and keeps serving the queue in order', async () => {
     const ran: string[] = [];
-    const holder = TournamentLock.withTournamentLock('t2', () => new Promise((resolve) => setTimeout(resolve, 5_500)));
+    const holder = TournamentLock.withTournamentLock(
+      't2',
+      () => new Promise((resolve) => setTimeout(resolve, 5_500)),
+    );
     const second = TournamentLock.withTournamentLock('t2', async () => ran.push('second'), 6_000);
     const third = TournamentLock.withTournamentLock('t2', async () => ran.push('third'));
     const thirdFailure = expect(third).rejects.toThrow('Timeout waiting for lock on resource t2');
@@ -37,7 +41,9 @@ describe('TournamentLock', () => {
   });
 
   it('is not re-entrant: a holder waiting for its own key times out', async () => {
-    const nested = TournamentLock.withTournamentLock('t3', () => TournamentLock.withTournamentLock('t3', async () => 'inner'));
+    const nested = TournamentLock.withTournamentLock('t3', () =>
+      TournamentLock.withTournamentLock('t3', async () => 'inner'),
+    );
     const failure = expect(nested).rejects.toThrow('Timeout waiting for lock on resource t3');
     await vi.advanceTimersByTimeAsync(5_000);
     await failure;
@@ -63,7 +69,11 @@ describe('TournamentLock', () => {
   });
 
   it('releases on error and wraps methods keyed by their tournamentId', async () => {
-    await expect(TournamentLock.withTournamentLock('t7', async () => { throw new Error('boom'); })).rejects.toThrow('boom');
+    await expect(
+      TournamentLock.withTournamentLock('t7', async () => {
+        throw new Error('boom');
+      }),
+    ).rejects.toThrow('boom');
     expect(TournamentLock.isLocked('t7')).toBe(false);
 
     class Manager {

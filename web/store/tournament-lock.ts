@@ -61,7 +61,11 @@ export class TournamentLock {
     else this.table.delete(key);
   }
 
-  static async withTournamentLock<T>(key: string, operation: () => Promise<T> | T, timeout = DEFAULT_OPERATION_TIMEOUT_MS): Promise<T> {
+  static async withTournamentLock<T>(
+    key: string,
+    operation: () => Promise<T> | T,
+    timeout = DEFAULT_OPERATION_TIMEOUT_MS,
+  ): Promise<T> {
     const release = await this.acquireLock(key, timeout);
     try {
       return await operation();
@@ -91,8 +95,14 @@ export class TournamentLock {
  * runs under that tournament's lock.
  */
 export function lockedOperation(timeout = DEFAULT_OPERATION_TIMEOUT_MS) {
-  return <This extends { tournamentId: unknown }, A extends unknown[], R>(method: (this: This, ...args: A) => Promise<R>) =>
+  return <This extends { tournamentId: unknown }, A extends unknown[], R>(
+    method: (this: This, ...args: A) => Promise<R>,
+  ) =>
     function (this: This, ...args: A): Promise<R> {
-      return TournamentLock.withTournamentLock(String(this.tournamentId), () => method.apply(this, args), timeout);
+      return TournamentLock.withTournamentLock(
+        String(this.tournamentId),
+        () => method.apply(this, args),
+        timeout,
+      );
     };
 }

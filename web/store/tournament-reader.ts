@@ -1,9 +1,36 @@
-import { isTournamentMode, TOURNAMENT_MODE_CONFIGS, type TournamentModeConfig } from '../modes/core';
 import {
-  NO_PARTNER_ID, type ActiveMatch, type Court, type CourtAssignment, type CourtId, type Discipline, type DisciplineEntryType,
-  type DisciplineId, type Entry, type EntryFeePayment, type EntryId, type EntryRelation, type Group, type GroupId, type Match,
-  type MatchId, type MatchSide, type PreRegistration, type Reannouncement, type Round, type RoundId, type Stage, type StageId,
-  type StandingsRow, type Tournament, type TournamentId, type TournamentState,
+  isTournamentMode,
+  TOURNAMENT_MODE_CONFIGS,
+  type TournamentModeConfig,
+} from '../modes/core';
+import {
+  NO_PARTNER_ID,
+  type ActiveMatch,
+  type Court,
+  type CourtAssignment,
+  type CourtId,
+  type Discipline,
+  type DisciplineEntryType,
+  type DisciplineId,
+  type Entry,
+  type EntryFeePayment,
+  type EntryId,
+  type EntryRelation,
+  type Group,
+  type GroupId,
+  type Match,
+  type MatchId,
+  type MatchSide,
+  type PreRegistration,
+  type Reannouncement,
+  type Round,
+  type RoundId,
+  type Stage,
+  type StageId,
+  type StandingsRow,
+  type Tournament,
+  type TournamentId,
+  type TournamentState,
 } from './entities';
 import { unreachable } from './entry-functions';
 import { distinct } from './repositories/change-feed';
@@ -45,7 +72,8 @@ export interface NextMatchesOptions {
 /** Exports the tournament document; supplied by the export module. */
 export type TournamentExporter = (reader: TournamentReader, tournamentId: TournamentId) => unknown;
 
-const isPresent = <T>(value: T | null | undefined): value is T => value !== null && value !== undefined && value !== '';
+const isPresent = <T>(value: T | null | undefined): value is T =>
+  value !== null && value !== undefined && value !== '';
 
 function found<T>(value: T | null | undefined, kind: string, id: unknown): T {
   if (value === null || value === undefined) throw new Error(`${kind} not found: ${id}`);
@@ -56,13 +84,16 @@ function found<T>(value: T | null | undefined, kind: string, id: unknown): T {
 function interleave<T>(lists: T[][]): T[] {
   const result: T[] = [];
   const longest = Math.max(0, ...lists.map((list) => list.length));
-  for (let i = 0; i < longest; i++) for (const list of lists) if (i < list.length) result.push(list[i]!);
+  for (let i = 0; i < longest; i++)
+    for (const list of lists) if (i < list.length) result.push(list[i]!);
   return result;
 }
 
 function sidePlaysFor(side: MatchSide, ids: readonly EntryId[]): boolean {
   if (!isPresent(side)) return false;
-  return Array.isArray(side) ? side.some((member) => isPresent(member) && ids.includes(member)) : ids.includes(side);
+  return Array.isArray(side)
+    ? side.some((member) => isPresent(member) && ids.includes(member))
+    : ids.includes(side);
 }
 
 /** The match seen from the other side: sides, ids, confirmations, points and set scores turned. */
@@ -80,7 +111,10 @@ function turned(match: Match): Match {
 
 /** The query side of an open tournament: stateless, reads the collections on every call. */
 export class TournamentReader {
-  constructor(readonly db: TournamentDatabase, private readonly exporter?: TournamentExporter) {}
+  constructor(
+    readonly db: TournamentDatabase,
+    private readonly exporter?: TournamentExporter,
+  ) {}
 
   private modeConfig(mode: string | undefined): TournamentModeConfig | undefined {
     return mode && isTournamentMode(mode) ? TOURNAMENT_MODE_CONFIGS[mode] : undefined;
@@ -124,14 +158,25 @@ export class TournamentReader {
   }
 
   plannedDisciplinesByTournament(tournamentId: TournamentId): Discipline[] {
-    return this.disciplinesByTournament(tournamentId)
-      .filter((d) => this.latestStageOrNullByDiscipline(d._id)?.state === 'planned');
+    return this.disciplinesByTournament(tournamentId).filter(
+      (d) => this.latestStageOrNullByDiscipline(d._id)?.state === 'planned',
+    );
   }
 
-  runningDisciplinesByTournament(tournamentId: TournamentId, options: { excludeFinished?: boolean } = {}): Discipline[] {
+  runningDisciplinesByTournament(
+    tournamentId: TournamentId,
+    options: { excludeFinished?: boolean } = {},
+  ): Discipline[] {
     return this.disciplinesByTournament(tournamentId).filter((d) => {
-      const state = this.db.stages.findLatestByDiscipline(d._id, { includeCancelled: false })?.state;
-      return state !== undefined && state !== 'planned' && state !== 'cancelled' && !(options.excludeFinished && d.finished);
+      const state = this.db.stages.findLatestByDiscipline(d._id, {
+        includeCancelled: false,
+      })?.state;
+      return (
+        state !== undefined &&
+        state !== 'planned' &&
+        state !== 'cancelled' &&
+        !(options.excludeFinished && d.finished)
+      );
     });
   }
 
@@ -177,11 +222,16 @@ export class TournamentReader {
     return distinct(kept.values());
   }
 
-  runningStagesByTournament(tournamentId: TournamentId, options: RunningStagesOptions = {}): Stage[] {
-    const candidates = this.stagesByTournament(tournamentId)
-      .filter((s) => s.state !== 'cancelled' && (options.includePlanned || s.state !== 'planned'));
+  runningStagesByTournament(
+    tournamentId: TournamentId,
+    options: RunningStagesOptions = {},
+  ): Stage[] {
+    const candidates = this.stagesByTournament(tournamentId).filter(
+      (s) => s.state !== 'cancelled' && (options.includePlanned || s.state !== 'planned'),
+    );
     const current = this.currentStages(candidates);
-    if (options.excludeFinishedDisciplines) return current.filter((s) => !this.isStageOfFinishedDisciplines(s));
+    if (options.excludeFinishedDisciplines)
+      return current.filter((s) => !this.isStageOfFinishedDisciplines(s));
     if (options.finishedDisciplinesLast) {
       const finished = current.filter((s) => this.isStageOfFinishedDisciplines(s));
       return [...current.filter((s) => !finished.includes(s)), ...finished];
@@ -190,11 +240,15 @@ export class TournamentReader {
   }
 
   isStageOfFinishedDisciplines(stage: Stage): boolean {
-    return (stage.disciplineIds ?? []).every((id) => this.disciplineOrNullById(id)?.finished === true);
+    return (stage.disciplineIds ?? []).every(
+      (id) => this.disciplineOrNullById(id)?.finished === true,
+    );
   }
 
   plannedStagesByTournament(tournamentId: TournamentId): Stage[] {
-    return this.currentStages(this.stagesByTournament(tournamentId).filter((s) => s.state === 'planned'));
+    return this.currentStages(
+      this.stagesByTournament(tournamentId).filter((s) => s.state === 'planned'),
+    );
   }
 
   stageOrNullById(id: StageId): Stage | undefined {
@@ -225,7 +279,10 @@ export class TournamentReader {
     return this.db.stages.findLatestByDiscipline(disciplineId);
   }
 
-  latestStageByDiscipline(disciplineId: DisciplineId, options: { includeCancelled?: boolean } = {}): Stage {
+  latestStageByDiscipline(
+    disciplineId: DisciplineId,
+    options: { includeCancelled?: boolean } = {},
+  ): Stage {
     const stage = this.db.stages.findLatestByDiscipline(disciplineId, options);
     if (!stage) throw new Error(`No stage found for discipline ${disciplineId}`);
     return stage;
@@ -261,7 +318,9 @@ export class TournamentReader {
 
   /** The groups of the disciplines' stages, latest stage first, each stage's groups by order. */
   groupsByDisciplines(disciplineIds: DisciplineId[]): Group[] {
-    return [...this.stagesByDisciplines(disciplineIds)].reverse().flatMap((s) => this.groupsByStage(s._id));
+    return [...this.stagesByDisciplines(disciplineIds)]
+      .reverse()
+      .flatMap((s) => this.groupsByStage(s._id));
   }
 
   groupsByStage(stageId: StageId): Group[] {
@@ -303,11 +362,15 @@ export class TournamentReader {
   }
 
   preRegisteredPlayersByDiscipline(disciplineId: DisciplineId): EntryId[] {
-    return this.preRegistrationEntriesByDiscipline(disciplineId).flatMap((entry) => this.playerIdsOfEntry(entry));
+    return this.preRegistrationEntriesByDiscipline(disciplineId).flatMap((entry) =>
+      this.playerIdsOfEntry(entry),
+    );
   }
 
   preRegisteredPlayerIdsByTournament(tournamentId: TournamentId): EntryId[] {
-    return this.db.preRegistrations.findPlayerIdsByTournamentId(tournamentId).filter((id) => id !== NO_PARTNER_ID);
+    return this.db.preRegistrations
+      .findPlayerIdsByTournamentId(tournamentId)
+      .filter((id) => id !== NO_PARTNER_ID);
   }
 
   preRegisteredPlayerByTournament(tournamentId: TournamentId): Entry[] {
@@ -318,7 +381,10 @@ export class TournamentReader {
     return this.db.preRegistrations.findByPlayerId(tournamentId, playerId);
   }
 
-  preRegistrationsByDisciplineAndEntryId(disciplineId: DisciplineId, entryId: EntryId): PreRegistration | undefined {
+  preRegistrationsByDisciplineAndEntryId(
+    disciplineId: DisciplineId,
+    entryId: EntryId,
+  ): PreRegistration | undefined {
     return this.db.preRegistrations.findByDisciplineAndEntryId(disciplineId, entryId);
   }
 
@@ -326,14 +392,22 @@ export class TournamentReader {
     return this.db.preRegistrations.findByEntryId(tournamentId, entryId);
   }
 
-  preRegistrationByEntryIdAndDiscipline(tournamentId: TournamentId, entryId: EntryId, disciplineId: DisciplineId): PreRegistration | undefined {
+  preRegistrationByEntryIdAndDiscipline(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+  ): PreRegistration | undefined {
     return this.db.preRegistrations.findByEntryIdAndDiscipline(tournamentId, entryId, disciplineId);
   }
 
   private isCheckedInFor(tournamentId: TournamentId, preRegistration: PreRegistration): boolean {
     const { entryId, disciplineId, playerIds } = preRegistration;
-    return this.db.entries.hasAssignment(tournamentId, entryId, disciplineId)
-      || (playerIds ?? []).some((p) => this.db.entries.hasPlayerAssignment(tournamentId, p, disciplineId));
+    return (
+      this.db.entries.hasAssignment(tournamentId, entryId, disciplineId) ||
+      (playerIds ?? []).some((p) =>
+        this.db.entries.hasPlayerAssignment(tournamentId, p, disciplineId),
+      )
+    );
   }
 
   entryIdsWithCompletedPreRegistrations(tournamentId: TournamentId): Set<EntryId> {
@@ -349,8 +423,11 @@ export class TournamentReader {
   }
 
   openPreRegistrationsByPlayerId(tournamentId: TournamentId, playerId: EntryId): PreRegistration[] {
-    return this.preRegistrationsByPlayerId(tournamentId, playerId).filter((p) =>
-      !this.db.entries.hasPlayerAssignment(tournamentId, playerId, p.disciplineId) && !this.isCheckedInFor(tournamentId, p));
+    return this.preRegistrationsByPlayerId(tournamentId, playerId).filter(
+      (p) =>
+        !this.db.entries.hasPlayerAssignment(tournamentId, playerId, p.disciplineId) &&
+        !this.isCheckedInFor(tournamentId, p),
+    );
   }
 
   numberOfPreRegistrationEntriesByDiscipline(disciplineId: DisciplineId): number {
@@ -369,7 +446,10 @@ export class TournamentReader {
     return this.db.preRegistrations.countPlayersByTournamentId(tournamentId);
   }
 
-  private preRegistrationCount(tournamentId: TournamentId, count: (did: DisciplineId) => number): PreRegistrationCount {
+  private preRegistrationCount(
+    tournamentId: TournamentId,
+    count: (did: DisciplineId) => number,
+  ): PreRegistrationCount {
     let num = 0;
     let waitingList = 0;
     for (const discipline of this.disciplinesByTournament(tournamentId)) {
@@ -384,11 +464,15 @@ export class TournamentReader {
   }
 
   numberOfPreRegisteredPlayers(tournamentId: TournamentId): PreRegistrationCount {
-    return this.preRegistrationCount(tournamentId, (did) => this.numberOfPreRegistrationPlayersByDiscipline(did));
+    return this.preRegistrationCount(tournamentId, (did) =>
+      this.numberOfPreRegistrationPlayersByDiscipline(did),
+    );
   }
 
   numberOfPreRegisteredTeams(tournamentId: TournamentId): PreRegistrationCount {
-    return this.preRegistrationCount(tournamentId, (did) => this.numberOfPreRegisteredTeamsByDiscipline(did));
+    return this.preRegistrationCount(tournamentId, (did) =>
+      this.numberOfPreRegisteredTeamsByDiscipline(did),
+    );
   }
 
   // Entries
@@ -417,7 +501,11 @@ export class TournamentReader {
     return this.entriesByIds(this.db.entries.findIdsByDisciplines(disciplineIds, options));
   }
 
-  entryIdsByDisciplineAndStage(disciplineId: DisciplineId, stageId: StageId, options?: DeactivationOption): EntryId[] {
+  entryIdsByDisciplineAndStage(
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    options?: DeactivationOption,
+  ): EntryId[] {
     return this.db.entries.findIdsByDisciplineAndStage(disciplineId, stageId, options);
   }
 
@@ -425,18 +513,28 @@ export class TournamentReader {
   entriesOfFirstStage(disciplineId: DisciplineId, options: DeactivationOption = {}): EntryId[] {
     const first = this.stagesByDiscipline(disciplineId)[0];
     if (!first) return this.entryIdsByDiscipline(disciplineId, options);
-    return this.db.entries.findAssignmentsByDisciplines(first.disciplineIds, options)
-      .filter((r) => r.stageId === first._id).map((r) => r.entryId);
+    return this.db.entries
+      .findAssignmentsByDisciplines(first.disciplineIds, options)
+      .filter((r) => r.stageId === first._id)
+      .map((r) => r.entryId);
   }
 
   entriesGroupedByDisciplines(tournamentId: TournamentId): DisciplineEntries[] {
     const disciplines = this.disciplinesByTournament(tournamentId);
     const started = new Set(['running', 'group-creation', 'finished']);
-    const marked = new Set(disciplines
-      .filter((d) => started.has(this.latestStageOrNullByDiscipline(d._id)?.state ?? ''))
-      .map((d) => d._id));
-    const remaining = marked.size === disciplines.length ? disciplines : disciplines.filter((d) => !marked.has(d._id));
-    return remaining.map((d) => ({ disciplineId: d._id, entryIds: this.entriesOfFirstStage(d._id) }));
+    const marked = new Set(
+      disciplines
+        .filter((d) => started.has(this.latestStageOrNullByDiscipline(d._id)?.state ?? ''))
+        .map((d) => d._id),
+    );
+    const remaining =
+      marked.size === disciplines.length
+        ? disciplines
+        : disciplines.filter((d) => !marked.has(d._id));
+    return remaining.map((d) => ({
+      disciplineId: d._id,
+      entryIds: this.entriesOfFirstStage(d._id),
+    }));
   }
 
   /** The group's relations, without entries deactivated in a discipline of the group unless asked. */
@@ -488,16 +586,27 @@ export class TournamentReader {
   convertEntryToSimple(entry: Entry): SimpleEntry {
     if (entry.type !== 'team') return this.convertPlayerToSimple(entry);
     // Members keep the order chosen for the team.
-    const members = entry.players.filter(isPresent).map((id) => this.entryOrNullById(id))
-      .filter((member): member is Entry => member?.type === 'player' || member?.type === 'player_name');
+    const members = entry.players
+      .filter(isPresent)
+      .map((id) => this.entryOrNullById(id))
+      .filter(
+        (member): member is Entry => member?.type === 'player' || member?.type === 'player_name',
+      );
     const parts = members.map((member) => this.convertPlayerToSimple(member));
-    return { _id: entry._id, name: parts.map((p) => p.name).join(' / '), entries: parts.map(({ _id, name }) => ({ _id, name })) };
+    return {
+      _id: entry._id,
+      name: parts.map((p) => p.name).join(' / '),
+      entries: parts.map(({ _id, name }) => ({ _id, name })),
+    };
   }
 
   convertPlayerToSimple(entry: Entry): SimpleEntry {
-    const name = entry.type === 'player' ? `${entry.firstName} ${entry.lastName}`
-      : entry.type === 'pre-registration-no-partner' ? 'N.N.'
-        : String((entry as { name?: unknown }).name ?? '');
+    const name =
+      entry.type === 'player'
+        ? `${entry.firstName} ${entry.lastName}`
+        : entry.type === 'pre-registration-no-partner'
+          ? 'N.N.'
+          : String((entry as { name?: unknown }).name ?? '');
     return { _id: entry._id, name, entries: [{ _id: entry._id, name }] };
   }
 
@@ -509,7 +618,9 @@ export class TournamentReader {
 
   numberOfEntriesInFirstStage(disciplineId: DisciplineId): number {
     const first = this.stagesByDiscipline(disciplineId)[0];
-    return first ? this.db.entries.countByDisciplineAndStage(disciplineId, first._id) : this.numberOfEntriesInDiscipline(disciplineId);
+    return first
+      ? this.db.entries.countByDisciplineAndStage(disciplineId, first._id)
+      : this.numberOfEntriesInDiscipline(disciplineId);
   }
 
   numberOfTeamsByDiscipline(disciplineId: DisciplineId): number {
@@ -517,7 +628,10 @@ export class TournamentReader {
   }
 
   numberOfTeams(tournamentId: TournamentId): number {
-    return this.disciplinesByTournament(tournamentId).reduce((sum, d) => sum + this.numberOfTeamsByDiscipline(d._id), 0);
+    return this.disciplinesByTournament(tournamentId).reduce(
+      (sum, d) => sum + this.numberOfTeamsByDiscipline(d._id),
+      0,
+    );
   }
 
   numberOfPlayersByDiscipline(disciplineId: DisciplineId): number {
@@ -526,7 +640,8 @@ export class TournamentReader {
 
   numberOfEntriesByEntryType(disciplineId: DisciplineId, entryType: DisciplineEntryType): number {
     return entryType === 'single' || entryType === 'monster_dyp'
-      ? this.numberOfPlayersByDiscipline(disciplineId) : this.numberOfTeamsByDiscipline(disciplineId);
+      ? this.numberOfPlayersByDiscipline(disciplineId)
+      : this.numberOfTeamsByDiscipline(disciplineId);
   }
 
   numberOfCheckedInPlayers(tournamentId: TournamentId): number {
@@ -536,7 +651,8 @@ export class TournamentReader {
   maxNumberOfEntriesInGroup(disciplineId: DisciplineId): number {
     const perGroup = new Map<GroupId, number>();
     for (const relation of this.db.entries.findAssignmentsByDiscipline(disciplineId)) {
-      if (relation.groupId) perGroup.set(relation.groupId, (perGroup.get(relation.groupId) ?? 0) + 1);
+      if (relation.groupId)
+        perGroup.set(relation.groupId, (perGroup.get(relation.groupId) ?? 0) + 1);
     }
     return Math.max(...perGroup.values());
   }
@@ -551,12 +667,16 @@ export class TournamentReader {
   /** A team gives its non-empty members, a single entry itself, a partner placeholder nothing. */
   private playerIdsOfEntry(entry: Entry): EntryId[] {
     switch (entry.type) {
-      case 'team': return entry.players.filter(isPresent);
+      case 'team':
+        return entry.players.filter(isPresent);
       case 'player':
       case 'player_name':
-      case 'team_name': return [entry._id];
-      case 'pre-registration-no-partner': return [];
-      default: return unreachable((entry as Entry).type);
+      case 'team_name':
+        return [entry._id];
+      case 'pre-registration-no-partner':
+        return [];
+      default:
+        return unreachable((entry as Entry).type);
     }
   }
 
@@ -590,11 +710,19 @@ export class TournamentReader {
     return this.db.entries.findAssignmentsByTournament(tournamentId);
   }
 
-  isEntryCheckedIn(tournamentId: TournamentId, entryId: EntryId, disciplineId?: DisciplineId): boolean {
+  isEntryCheckedIn(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId?: DisciplineId,
+  ): boolean {
     return this.db.entries.hasAssignment(tournamentId, entryId, disciplineId);
   }
 
-  isPlayerCheckedIn(tournamentId: TournamentId, playerId: EntryId, disciplineId?: DisciplineId): boolean {
+  isPlayerCheckedIn(
+    tournamentId: TournamentId,
+    playerId: EntryId,
+    disciplineId?: DisciplineId,
+  ): boolean {
     return this.db.entries.hasPlayerAssignment(tournamentId, playerId, disciplineId);
   }
 
@@ -624,11 +752,23 @@ export class TournamentReader {
     return this.db.entries.directAssignmentsByEntryId(tournamentId, entryId);
   }
 
-  directAssignmentByEntryIdAndDiscipline(tournamentId: TournamentId, entryId: EntryId, disciplineId: DisciplineId): EntryRelation | undefined {
-    return this.db.entries.directAssignmentByEntryIdAndDiscipline(tournamentId, entryId, disciplineId);
+  directAssignmentByEntryIdAndDiscipline(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+  ): EntryRelation | undefined {
+    return this.db.entries.directAssignmentByEntryIdAndDiscipline(
+      tournamentId,
+      entryId,
+      disciplineId,
+    );
   }
 
-  isEntryAssignedToDiscipline(tournamentId: TournamentId, entryId: EntryId, disciplineId: DisciplineId): boolean {
+  isEntryAssignedToDiscipline(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+  ): boolean {
     return !!this.directAssignmentByEntryIdAndDiscipline(tournamentId, entryId, disciplineId);
   }
 
@@ -640,14 +780,21 @@ export class TournamentReader {
 
   // Entry fees
 
-  entryFeePaymentByPlayerAndDiscipline(playerId: EntryId, disciplineId: DisciplineId): EntryFeePayment | undefined {
+  entryFeePaymentByPlayerAndDiscipline(
+    playerId: EntryId,
+    disciplineId: DisciplineId,
+  ): EntryFeePayment | undefined {
     return this.db.entryFeePayments.findByPlayerAndDiscipline(playerId, disciplineId);
   }
 
   hasUnPaidDisciplines(tournamentId: TournamentId, playerId: EntryId): boolean {
-    const unpaid = (disciplineId: DisciplineId) => this.entryFeePaymentByPlayerAndDiscipline(playerId, disciplineId)?.paid !== true;
-    if (this.assignmentsByPlayerId(tournamentId, playerId).some((r) => unpaid(r.disciplineId))) return true;
-    return this.openPreRegistrationsByPlayerId(tournamentId, playerId).some((p) => unpaid(p.disciplineId));
+    const unpaid = (disciplineId: DisciplineId) =>
+      this.entryFeePaymentByPlayerAndDiscipline(playerId, disciplineId)?.paid !== true;
+    if (this.assignmentsByPlayerId(tournamentId, playerId).some((r) => unpaid(r.disciplineId)))
+      return true;
+    return this.openPreRegistrationsByPlayerId(tournamentId, playerId).some((p) =>
+      unpaid(p.disciplineId),
+    );
   }
 
   // Rounds
@@ -667,7 +814,10 @@ export class TournamentReader {
   roundIdsByGroup(groupId: GroupId): RoundId[] {
     const group = this.groupById(groupId);
     const mode = group.tournamentMode ?? this.stageById(group.stageId).tournamentMode;
-    return this.db.rounds.findIdsByGroup(groupId, this.modeConfig(mode)?.reverseRoundOrder ?? false);
+    return this.db.rounds.findIdsByGroup(
+      groupId,
+      this.modeConfig(mode)?.reverseRoundOrder ?? false,
+    );
   }
 
   roundIdsByStage(stageId: StageId): RoundId[][] {
@@ -675,7 +825,9 @@ export class TournamentReader {
     const config = this.modeConfig(stage.tournamentMode);
     const reverse = config?.reverseRoundOrder ?? false;
     if (config?.elimination) return this.roundIdsByStageForElimination(stageId, reverse);
-    const rounds = this.db.rounds.findByStage(stageId).sort((a, b) => b.order - a.order || b.groupOrder - a.groupOrder);
+    const rounds = this.db.rounds
+      .findByStage(stageId)
+      .sort((a, b) => b.order - a.order || b.groupOrder - a.groupOrder);
     const levels: RoundId[][] = [];
     for (const round of rounds) (levels[round.index] ??= []).push(round._id);
     const dense = Array.from(levels, (ids) => ids ?? []);
@@ -686,8 +838,10 @@ export class TournamentReader {
   roundIdsByStageForElimination(stageId: StageId, reverse: boolean): RoundId[][] {
     const rounds = this.db.rounds.findByStage(stageId);
     const highest = new Map<GroupId, number>();
-    for (const round of rounds) highest.set(round.groupId, Math.max(highest.get(round.groupId) ?? 0, round.index));
-    const keyed = rounds.map((round) => ({ round, key: highest.get(round.groupId)! - round.index }))
+    for (const round of rounds)
+      highest.set(round.groupId, Math.max(highest.get(round.groupId) ?? 0, round.index));
+    const keyed = rounds
+      .map((round) => ({ round, key: highest.get(round.groupId)! - round.index }))
       .sort((a, b) => b.key - a.key || (b.round.groupOrder ?? 0) - (a.round.groupOrder ?? 0));
     const levels: RoundId[][] = [];
     let lastKey: number | undefined;
@@ -701,7 +855,9 @@ export class TournamentReader {
 
   currentRoundNumberByGroup(groupId: GroupId): number {
     const roundId = this.db.matches.getRunningRoundIdByGroup(groupId);
-    const round = (roundId ? this.roundOrNullById(roundId) : undefined) ?? this.db.rounds.findLastByGroup(groupId);
+    const round =
+      (roundId ? this.roundOrNullById(roundId) : undefined) ??
+      this.db.rounds.findLastByGroup(groupId);
     return round ? round.index + 1 : 0;
   }
 
@@ -754,7 +910,11 @@ export class TournamentReader {
   }
 
   /** With `normalizeEntries`, each match is turned so that the entry plays on the requested side. */
-  matchesByEntryAndStage(entryIds: EntryId[], stageId: StageId, options: { normalizeEntries?: 'left' | 'right' } = {}): Match[] {
+  matchesByEntryAndStage(
+    entryIds: EntryId[],
+    stageId: StageId,
+    options: { normalizeEntries?: 'left' | 'right' } = {},
+  ): Match[] {
     const matches = this.db.matches.findByEntryAndStage(entryIds, stageId);
     const side = options.normalizeEntries;
     if (!side) return matches;
@@ -781,7 +941,10 @@ export class TournamentReader {
   }
 
   checkIfMatchCanBePlayed(match: Match): boolean {
-    return !this.db.entries.isPaused(match.entryIds) && !this.db.activeMatches.hasSomeEntryAnActiveMatch(match.entryIds);
+    return (
+      !this.db.entries.isPaused(match.entryIds) &&
+      !this.db.activeMatches.hasSomeEntryAnActiveMatch(match.entryIds)
+    );
   }
 
   nextMatchesByGroup(groupId: GroupId, options: NextMatchesOptions = {}): Match[] {
@@ -789,10 +952,15 @@ export class TournamentReader {
   }
 
   allNextMatches(tournamentId: TournamentId, options: NextMatchesOptions = {}): Match[] {
-    const groupIds = this.groupOrderByLastCourtAssignment(this.groupsByTournament(tournamentId).map((g) => g._id), 0);
+    const groupIds = this.groupOrderByLastCourtAssignment(
+      this.groupsByTournament(tournamentId).map((g) => g._id),
+      0,
+    );
     const limit = options.limit ?? 0;
     const perGroup = limit > 0 ? Math.ceil(limit / groupIds.length) : 0;
-    const lists = groupIds.map((id) => this.nextMatchesByGroup(id, { includePlanned: options.includePlanned, limit: perGroup }));
+    const lists = groupIds.map((id) =>
+      this.nextMatchesByGroup(id, { includePlanned: options.includePlanned, limit: perGroup }),
+    );
     const all = interleave(lists);
     return limit > 0 ? all.slice(0, limit) : all;
   }
@@ -804,29 +972,47 @@ export class TournamentReader {
     const keyed: { id: GroupId; date: number; tie: number }[] = [];
     groupIds.forEach((id, i) => {
       if (this.groupById(id).state !== 'running') return;
-      keyed.push({ id, date: this.lastMatchStartDateByGroup(id).getTime(), tie: (i - n - offset) % n });
+      keyed.push({
+        id,
+        date: this.lastMatchStartDateByGroup(id).getTime(),
+        tie: (i - n - offset) % n,
+      });
     });
     return keyed.sort((a, b) => a.date - b.date || b.tie - a.tie).map((k) => k.id);
   }
 
-  nextMatchesByCourt(tournamentId: TournamentId, courtId: CourtId, options: { includeBlocked?: boolean } = {}): Match[] {
+  nextMatchesByCourt(
+    tournamentId: TournamentId,
+    courtId: CourtId,
+    options: { includeBlocked?: boolean } = {},
+  ): Match[] {
     const assignment = this.courtAssignmentById(tournamentId, courtId);
     if (!assignment) return [];
     const groupIds = this.groupOrderByLastCourtAssignment(assignment.groupIds ?? [], 0);
-    const lists = groupIds.map((id) => options.includeBlocked ? this.db.matches.findUnplayedByGroup(id) : this.db.matches.findOpenByGroup(id));
+    const lists = groupIds.map((id) =>
+      options.includeBlocked
+        ? this.db.matches.findUnplayedByGroup(id)
+        : this.db.matches.findOpenByGroup(id),
+    );
     const candidates = interleave(lists).filter((match) => {
-      const ids = match.entries.flatMap((side) => (Array.isArray(side) ? side : [side])).filter(isPresent);
+      const ids = match.entries
+        .flatMap((side) => (Array.isArray(side) ? side : [side]))
+        .filter(isPresent);
       return !this.db.entries.isPaused(ids) && !this.db.activeMatches.isSomeEntryPlaying(ids);
     });
-    const onCourt = this.courtsByTournament(tournamentId)
-      .flatMap((court) => this.db.activeMatches.findByCourtId(tournamentId, court._id)?.matchId ?? []);
+    const onCourt = this.courtsByTournament(tournamentId).flatMap(
+      (court) => this.db.activeMatches.findByCourtId(tournamentId, court._id)?.matchId ?? [],
+    );
     const placed = onCourt.flatMap((id) => candidates.filter((m) => m._id === id));
     return [...placed, ...candidates.filter((m) => !onCourt.includes(m._id))];
   }
 
   // Standings
 
-  standingsByGroup(groupId: GroupId, options: { includeDeactivated?: boolean; includePaused?: boolean } = {}): StandingsRow[] {
+  standingsByGroup(
+    groupId: GroupId,
+    options: { includeDeactivated?: boolean; includePaused?: boolean } = {},
+  ): StandingsRow[] {
     const group = this.groupById(groupId);
     let rows = this.db.standings.findByGroup(groupId);
     if (!options.includeDeactivated) {
@@ -845,12 +1031,20 @@ export class TournamentReader {
     return this.db.standings.findByEntryAndStage(entryId, stageId);
   }
 
-  standingsByStageGrouped(stageId: StageId, options: { disciplineId?: DisciplineId; groupId?: GroupId } = {}): Map<GroupId, StandingsRow[]> {
+  standingsByStageGrouped(
+    stageId: StageId,
+    options: { disciplineId?: DisciplineId; groupId?: GroupId } = {},
+  ): Map<GroupId, StandingsRow[]> {
     const grouped = new Map<GroupId, StandingsRow[]>();
     for (const group of this.groupsByStage(stageId)) {
       if (options.groupId && group._id !== options.groupId) continue;
-      const rows = this.db.standings.findByGroup(group._id)
-        .filter((row) => row.deactivated !== true && (!options.disciplineId || row.disciplineId === options.disciplineId));
+      const rows = this.db.standings
+        .findByGroup(group._id)
+        .filter(
+          (row) =>
+            row.deactivated !== true &&
+            (!options.disciplineId || row.disciplineId === options.disciplineId),
+        );
       if (rows.length) grouped.set(group._id, rows);
     }
     return grouped;
@@ -870,11 +1064,19 @@ export class TournamentReader {
     return this.db.courts.findByIds(ids);
   }
 
-  courtIdsByTournament(tournamentId: TournamentId, options: { includeDeactivated?: boolean } = {}): CourtId[] {
+  courtIdsByTournament(
+    tournamentId: TournamentId,
+    options: { includeDeactivated?: boolean } = {},
+  ): CourtId[] {
     const courts = this.courtsByTournament(tournamentId);
     if (options.includeDeactivated) return courts.map((c) => c._id);
-    return courts.filter((court) => this.courtAssignmentById(tournamentId, court._id)?.active
-      || !!this.db.activeMatches.findByCourtId(tournamentId, court._id)?.matchId).map((c) => c._id);
+    return courts
+      .filter(
+        (court) =>
+          this.courtAssignmentById(tournamentId, court._id)?.active ||
+          !!this.db.activeMatches.findByCourtId(tournamentId, court._id)?.matchId,
+      )
+      .map((c) => c._id);
   }
 
   courtAssignmentsByTournament(tournamentId: TournamentId): Map<CourtId, CourtAssignment> {
@@ -927,4 +1129,3 @@ export class TournamentReader {
     return this.db.reannouncements.findByMatchId(matchId);
   }
 }
-

@@ -1,4 +1,10 @@
-import { newMatch, openTestStore, player, seedTournament, type TestStore } from './store-test-fixture';
+import {
+  newMatch,
+  openTestStore,
+  player,
+  seedTournament,
+  type TestStore,
+} from './store-test-fixture';
 
 function collect<T>(stream: { subscribe(next: (value: T) => void): unknown }): T[] {
   const values: T[] = [];
@@ -17,7 +23,11 @@ describe('TournamentStreams', () => {
 
   it.each([
     ['matchById', (s: TestStore) => s.streams.matchById(''), 'Match id is '],
-    ['groupsByTournament', (s: TestStore) => s.streams.groupsByTournament(undefined as never), 'Tournament id is undefined'],
+    [
+      'groupsByTournament',
+      (s: TestStore) => s.streams.groupsByTournament(undefined as never),
+      'Tournament id is undefined',
+    ],
     ['roundIdsByStage', (s: TestStore) => s.streams.roundIdsByStage(''), 'stage id is '],
     ['entriesByGroupId', (s: TestStore) => s.streams.entriesByGroupId(''), 'groupId is '],
     ['courtsByIds', (s: TestStore) => s.streams.courtsByIds([]), /^Court ids are $/],
@@ -28,7 +38,9 @@ describe('TournamentStreams', () => {
 
   it('matchById emits at once and stops without a value once the match is removed', async () => {
     const { writer, streams } = store;
-    await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);
+    await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [
+      newMatch('m1', ['p1', 'p2']),
+    ]);
     const seen = collect(streams.matchById('m1'));
     await writer.updateMatch('m1', { state: 'running' });
     await writer.removeMatches(['m1']);
@@ -37,14 +49,26 @@ describe('TournamentStreams', () => {
 
   it('standingsByGroup does not re-run for another group', async () => {
     const { writer, streams, db } = store;
-    const other = await writer.addGroup(seed.tid, [seed.discipline._id], seed.stage._id, { name: 'B' });
+    const other = await writer.addGroup(seed.tid, [seed.discipline._id], seed.stage._id, {
+      name: 'B',
+    });
     const reads = vi.spyOn(db.standings, 'findByGroup');
     const seen = collect(streams.standingsByGroup(seed.group._id));
-    const row = { _id: `${other._id}_p1`, entryId: 'p1', tournamentId: seed.tid, stageId: seed.stage._id, disciplineId: seed.discipline._id, groupId: other._id, order: 0 };
+    const row = {
+      _id: `${other._id}_p1`,
+      entryId: 'p1',
+      tournamentId: seed.tid,
+      stageId: seed.stage._id,
+      disciplineId: seed.discipline._id,
+      groupId: other._id,
+      order: 0,
+    };
     await writer.updateStandings(other._id, [row]);
     expect(seen).toHaveLength(1);
     expect(reads.mock.calls.filter(([id]) => id === seed.group._id)).toHaveLength(1);
-    await writer.updateStandings(seed.group._id, [{ ...row, _id: `${seed.group._id}_p1`, groupId: seed.group._id }]);
+    await writer.updateStandings(seed.group._id, [
+      { ...row, _id: `${seed.group._id}_p1`, groupId: seed.group._id },
+    ]);
     expect(seen.map((rows) => rows.length)).toEqual([0, 1]);
   });
 
@@ -53,24 +77,45 @@ describe('TournamentStreams', () => {
     await writer.updateEntryAssignments(['p1', 'p2', 'p3', 'p4'], seed.stage._id, undefined, false);
     const seen = collect(streams.entriesWithoutGroup(seed.discipline._id));
     await writer.updateEntryAssignments(['p1'], seed.stage._id, seed.group._id, false);
-    expect(seen).toEqual([['p1', 'p2', 'p3', 'p4'], ['p2', 'p3', 'p4']]);
+    expect(seen).toEqual([
+      ['p1', 'p2', 'p3', 'p4'],
+      ['p2', 'p3', 'p4'],
+    ]);
   });
 
   it('the pre-registered player count follows pre-registrations', async () => {
     const { writer, streams } = store;
     const counts = collect(streams.simplePreregisteredPlayerCount(seed.tid));
     const text = collect(streams.preRegisteredPlayerCount(seed.tid));
-    await writer.addEntriesToDisciplinePreRegistration([player('n1')], seed.tid, seed.discipline._id);
+    await writer.addEntriesToDisciplinePreRegistration(
+      [player('n1')],
+      seed.tid,
+      seed.discipline._id,
+    );
     expect(counts).toEqual([0, 1]);
     expect(text).toEqual(['0 + 0', '1 + 0']);
   });
 
   it('entriesOfFirstStage requested before any stage keeps following the whole discipline', async () => {
     const { writer, streams } = store;
-    const fresh = await writer.addDiscipline(seed.tid, { name: 'New', shortName: 'N', entryType: 'single' });
+    const fresh = await writer.addDiscipline(seed.tid, {
+      name: 'New',
+      shortName: 'N',
+      entryType: 'single',
+    });
     const seen = collect(streams.entriesOfFirstStage(fresh._id));
-    const stage = await writer.addStage(seed.tid, [fresh._id], { name: 'S', tournamentMode: 'swiss', options: {}, standingsConfig: {} });
-    const later = await writer.addStage(seed.tid, [fresh._id], { name: 'Later', tournamentMode: 'swiss', options: {}, standingsConfig: {} });
+    const stage = await writer.addStage(seed.tid, [fresh._id], {
+      name: 'S',
+      tournamentMode: 'swiss',
+      options: {},
+      standingsConfig: {},
+    });
+    const later = await writer.addStage(seed.tid, [fresh._id], {
+      name: 'Later',
+      tournamentMode: 'swiss',
+      options: {},
+      standingsConfig: {},
+    });
     await writer.assignEntries(['p1'], seed.tid, fresh._id, stage._id);
     await writer.assignEntries(['p2'], seed.tid, fresh._id, later._id);
     expect(seen).toEqual([[], ['p1'], ['p1', 'p2']]);
@@ -92,8 +137,14 @@ describe('TournamentStreams', () => {
     try {
       const { writer, streams } = store;
       const { tid, stage, group, round } = seed;
-      await writer.addMatches(tid, stage._id, group._id, round._id, 0, [newMatch('m1', ['p1', 'p2']), newMatch('m2', ['p3', 'p4'])]);
-      await writer.addCourts([{ _id: 'c3', number: 3, name: '3' }, { _id: 'c4', number: 4, name: '4' }]);
+      await writer.addMatches(tid, stage._id, group._id, round._id, 0, [
+        newMatch('m1', ['p1', 'p2']),
+        newMatch('m2', ['p3', 'p4']),
+      ]);
+      await writer.addCourts([
+        { _id: 'c3', number: 3, name: '3' },
+        { _id: 'c4', number: 4, name: '4' },
+      ]);
       const seen = collect(streams.activeMatchByCourt(tid, 'c3'));
       await vi.advanceTimersByTimeAsync(10);
       expect(seen).toEqual([undefined]);
@@ -113,7 +164,9 @@ describe('TournamentStreams', () => {
     const { streams, db } = store;
     const done = vi.fn();
     const errors = vi.fn();
-    vi.spyOn(db.groups, 'findById').mockImplementation(() => { throw new Error('broken'); });
+    vi.spyOn(db.groups, 'findById').mockImplementation(() => {
+      throw new Error('broken');
+    });
     streams.groupById(seed.group._id).subscribe({ complete: done, error: errors });
     expect([done.mock.calls.length, errors.mock.calls.length]).toEqual([1, 0]);
   });

@@ -1,24 +1,60 @@
 import {
-  asyncScheduler, catchError, debounceTime, EMPTY, filter, map, merge, Observable, shareReplay, startWith, Subject,
+  asyncScheduler,
+  catchError,
+  debounceTime,
+  EMPTY,
+  filter,
+  map,
+  merge,
+  Observable,
+  shareReplay,
+  startWith,
+  Subject,
   type SchedulerLike,
 } from 'rxjs';
 import type {
-  ActiveMatch, Court, CourtId, Discipline, DisciplineId, Entry, EntryFeePayment, EntryId, EntryRelation, Group,
-  GroupId, Match, MatchId, PreRegistration, Reannouncement, Round, RoundId, Stage, StageId, StandingsRow, Tournament,
-  TournamentId, TournamentState,
+  ActiveMatch,
+  Court,
+  CourtId,
+  Discipline,
+  DisciplineId,
+  Entry,
+  EntryFeePayment,
+  EntryId,
+  EntryRelation,
+  Group,
+  GroupId,
+  Match,
+  MatchId,
+  PreRegistration,
+  Reannouncement,
+  Round,
+  RoundId,
+  Stage,
+  StageId,
+  StandingsRow,
+  Tournament,
+  TournamentId,
+  TournamentState,
 } from './entities';
 import type { DeactivationOption } from './repositories/entry-repo';
 import type { TournamentDatabase } from './tournament-database';
-import type { NextMatchesOptions, RunningStagesOptions, TournamentReader } from './tournament-reader';
+import type {
+  NextMatchesOptions,
+  RunningStagesOptions,
+  TournamentReader,
+} from './tournament-reader';
 import type { Transaction } from './transaction';
 
 const SEED = Symbol('seed');
 type Seeded<I> = I | typeof SEED;
 
-const isValue = <T>(value: T | null | undefined): value is T => value !== null && value !== undefined;
+const isValue = <T>(value: T | null | undefined): value is T =>
+  value !== null && value !== undefined;
 
 function requireId(label: string, value: unknown): void {
-  if (value === undefined || value === null || value === '') throw new Error(`${label} id is ${value}`);
+  if (value === undefined || value === null || value === '')
+    throw new Error(`${label} id is ${value}`);
 }
 
 /**
@@ -39,9 +75,16 @@ export class TournamentStreams {
   }
 
   /** Re-runs the query for the seed and every passing event of the feed. */
-  private follow<I, R>(feed: Observable<I>, query: () => R, passes?: (item: I) => boolean): Observable<R> {
+  private follow<I, R>(
+    feed: Observable<I>,
+    query: () => R,
+    passes?: (item: I) => boolean,
+  ): Observable<R> {
     const events: Observable<Seeded<I>> = passes ? feed.pipe(filter(passes)) : feed;
-    return events.pipe(startWith(SEED), map(() => query()));
+    return events.pipe(
+      startWith(SEED),
+      map(() => query()),
+    );
   }
 
   /** One subscription for all subscribers; a subscriber after the last one left starts afresh. */
@@ -56,11 +99,20 @@ export class TournamentStreams {
   private get feeds() {
     const db = this.db;
     return {
-      tournament: db.tournaments.changes$, disciplines: db.disciplines.changes$, stages: db.stages.changes$,
-      groups: db.groups.changes, rounds: db.rounds.changes, matches: db.matches.changes, entries: db.entries.changes$,
-      assignments: db.entries.assignmentChanges$, preRegistrations: db.preRegistrations.changes$,
-      standings: db.standings.changes$, courts: db.courts.changes$, activeMatches: db.activeMatches.changes$,
-      reannouncements: db.reannouncements.changes$, payments: db.entryFeePayments.changes$,
+      tournament: db.tournaments.changes$,
+      disciplines: db.disciplines.changes$,
+      stages: db.stages.changes$,
+      groups: db.groups.changes,
+      rounds: db.rounds.changes,
+      matches: db.matches.changes,
+      entries: db.entries.changes$,
+      assignments: db.entries.assignmentChanges$,
+      preRegistrations: db.preRegistrations.changes$,
+      standings: db.standings.changes$,
+      courts: db.courts.changes$,
+      activeMatches: db.activeMatches.changes$,
+      reannouncements: db.reannouncements.changes$,
+      payments: db.entryFeePayments.changes$,
     };
   }
 
@@ -75,19 +127,27 @@ export class TournamentStreams {
   }
 
   disciplines(tournamentId: TournamentId): Observable<Discipline[]> {
-    return this.follow(this.feeds.disciplines, () => this.reader.disciplinesByTournament(tournamentId));
+    return this.follow(this.feeds.disciplines, () =>
+      this.reader.disciplinesByTournament(tournamentId),
+    );
   }
 
   plannedDisciplines(tournamentId: TournamentId): Observable<Discipline[]> {
-    return this.follow(this.feeds.disciplines, () => this.reader.plannedDisciplinesByTournament(tournamentId));
+    return this.follow(this.feeds.disciplines, () =>
+      this.reader.plannedDisciplinesByTournament(tournamentId),
+    );
   }
 
   runningDisciplines(tournamentId: TournamentId): Observable<Discipline[]> {
-    return this.follow(this.feeds.disciplines, () => this.reader.runningDisciplinesByTournament(tournamentId));
+    return this.follow(this.feeds.disciplines, () =>
+      this.reader.runningDisciplinesByTournament(tournamentId),
+    );
   }
 
   disciplineById(disciplineId: DisciplineId): Observable<Discipline> {
-    return this.present(this.follow(this.feeds.disciplines, () => this.reader.disciplineOrNullById(disciplineId)));
+    return this.present(
+      this.follow(this.feeds.disciplines, () => this.reader.disciplineOrNullById(disciplineId)),
+    );
   }
 
   disciplinesByIds(disciplineIds: DisciplineId[]): Observable<Discipline[]> {
@@ -95,11 +155,18 @@ export class TournamentStreams {
   }
 
   plannedStages(tournamentId: TournamentId): Observable<Stage[]> {
-    return this.follow(this.feeds.stages, () => this.reader.plannedStagesByTournament(tournamentId));
+    return this.follow(this.feeds.stages, () =>
+      this.reader.plannedStagesByTournament(tournamentId),
+    );
   }
 
-  activeStages(tournamentId: TournamentId, options: RunningStagesOptions = {}): Observable<Stage[]> {
-    return this.follow(merge(this.feeds.stages, this.feeds.disciplines), () => this.reader.runningStagesByTournament(tournamentId, options));
+  activeStages(
+    tournamentId: TournamentId,
+    options: RunningStagesOptions = {},
+  ): Observable<Stage[]> {
+    return this.follow(merge(this.feeds.stages, this.feeds.disciplines), () =>
+      this.reader.runningStagesByTournament(tournamentId, options),
+    );
   }
 
   disciplineNameByStage(stageId: StageId): Observable<{ shortName: string; name: string }> {
@@ -116,7 +183,13 @@ export class TournamentStreams {
 
   stageById(stageId: StageId): Observable<Stage> {
     requireId('Stage', stageId);
-    return this.present(this.follow(this.feeds.stages, () => this.reader.stageOrNullById(stageId), (id) => id === stageId));
+    return this.present(
+      this.follow(
+        this.feeds.stages,
+        () => this.reader.stageOrNullById(stageId),
+        (id) => id === stageId,
+      ),
+    );
   }
 
   stagesByDiscipline(disciplineId: DisciplineId): Observable<Stage[]> {
@@ -140,7 +213,13 @@ export class TournamentStreams {
     requireId('Entry', entryId);
     let stream = this.entryStreams.get(entryId);
     if (!stream) {
-      stream = this.shared(this.follow(this.feeds.entries, () => this.reader.entryOrNullById(entryId), (id) => id === entryId));
+      stream = this.shared(
+        this.follow(
+          this.feeds.entries,
+          () => this.reader.entryOrNullById(entryId),
+          (id) => id === entryId,
+        ),
+      );
       this.entryStreams.set(entryId, stream);
     }
     return stream;
@@ -165,46 +244,86 @@ export class TournamentStreams {
 
   pausedEntries(tournamentId: TournamentId): Observable<Entry[]> {
     requireId('Tournament', tournamentId);
-    return this.follow(this.feeds.entries, () => this.db.entries.findPausedByTournament(tournamentId));
+    return this.follow(this.feeds.entries, () =>
+      this.db.entries.findPausedByTournament(tournamentId),
+    );
   }
 
-  private assignments<R>(query: () => R, passes?: (relation: EntryRelation) => boolean): Observable<R> {
+  private assignments<R>(
+    query: () => R,
+    passes?: (relation: EntryRelation) => boolean,
+  ): Observable<R> {
     return this.follow(this.feeds.assignments, query, passes);
   }
 
-  directAssignmentsByEntryId(tournamentId: TournamentId, entryId: EntryId): Observable<EntryRelation[]> {
-    return this.assignments(() => this.reader.directAssignmentsByEntryId(tournamentId, entryId), (r) => r.entryId === entryId);
+  directAssignmentsByEntryId(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+  ): Observable<EntryRelation[]> {
+    return this.assignments(
+      () => this.reader.directAssignmentsByEntryId(tournamentId, entryId),
+      (r) => r.entryId === entryId,
+    );
   }
 
-  directAssignmentByEntryIdAndDiscipline(tournamentId: TournamentId, entryId: EntryId, disciplineId: DisciplineId): Observable<EntryRelation | undefined> {
-    return this.assignments(() => this.reader.directAssignmentByEntryIdAndDiscipline(tournamentId, entryId, disciplineId),
-      (r) => r.entryId === entryId && r.disciplineId === disciplineId);
+  directAssignmentByEntryIdAndDiscipline(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+  ): Observable<EntryRelation | undefined> {
+    return this.assignments(
+      () => this.reader.directAssignmentByEntryIdAndDiscipline(tournamentId, entryId, disciplineId),
+      (r) => r.entryId === entryId && r.disciplineId === disciplineId,
+    );
   }
 
-  assignmentsByEntryId(tournamentId: TournamentId, entryIds: EntryId[]): Observable<EntryRelation[]> {
-    return this.assignments(() => this.reader.assignmentsByEntryIds(tournamentId, entryIds),
-      (r) => entryIds.includes(r.entryId) || (r.playerIds ?? []).some((p) => entryIds.includes(p)));
+  assignmentsByEntryId(
+    tournamentId: TournamentId,
+    entryIds: EntryId[],
+  ): Observable<EntryRelation[]> {
+    return this.assignments(
+      () => this.reader.assignmentsByEntryIds(tournamentId, entryIds),
+      (r) => entryIds.includes(r.entryId) || (r.playerIds ?? []).some((p) => entryIds.includes(p)),
+    );
   }
 
   assignmentsByDiscipline(disciplineId: DisciplineId): Observable<EntryRelation[]> {
-    return this.assignments(() => this.reader.assignmentsByDiscipline(disciplineId), (r) => r.disciplineId === disciplineId);
+    return this.assignments(
+      () => this.reader.assignmentsByDiscipline(disciplineId),
+      (r) => r.disciplineId === disciplineId,
+    );
   }
 
   private playerFilter(tournamentId: TournamentId, playerId: EntryId) {
-    return (r: EntryRelation) => r.tournamentId === tournamentId && (r.playerIds ?? []).includes(playerId);
+    return (r: EntryRelation) =>
+      r.tournamentId === tournamentId && (r.playerIds ?? []).includes(playerId);
   }
 
-  assignmentsByPlayerId(tournamentId: TournamentId, playerId: EntryId): Observable<EntryRelation[]> {
-    return this.assignments(() => this.reader.assignmentsByPlayerId(tournamentId, playerId), this.playerFilter(tournamentId, playerId));
+  assignmentsByPlayerId(
+    tournamentId: TournamentId,
+    playerId: EntryId,
+  ): Observable<EntryRelation[]> {
+    return this.assignments(
+      () => this.reader.assignmentsByPlayerId(tournamentId, playerId),
+      this.playerFilter(tournamentId, playerId),
+    );
   }
 
-  disciplineAssignmentsByPlayerId(tournamentId: TournamentId, playerId: EntryId): Observable<EntryRelation[]> {
-    return this.assignments(() => this.reader.disciplineAssignmentsByPlayerId(tournamentId, playerId), this.playerFilter(tournamentId, playerId));
+  disciplineAssignmentsByPlayerId(
+    tournamentId: TournamentId,
+    playerId: EntryId,
+  ): Observable<EntryRelation[]> {
+    return this.assignments(
+      () => this.reader.disciplineAssignmentsByPlayerId(tournamentId, playerId),
+      this.playerFilter(tournamentId, playerId),
+    );
   }
 
   isEntryCheckedIn(tournamentId: TournamentId, entryId: EntryId): Observable<boolean> {
-    return this.assignments(() => this.reader.isEntryCheckedIn(tournamentId, entryId),
-      (r) => r.tournamentId === tournamentId && r.entryId === entryId);
+    return this.assignments(
+      () => this.reader.isEntryCheckedIn(tournamentId, entryId),
+      (r) => r.tournamentId === tournamentId && r.entryId === entryId,
+    );
   }
 
   allCheckedInPlayers(tournamentId: TournamentId): Observable<EntryId[]> {
@@ -215,26 +334,48 @@ export class TournamentStreams {
     return this.assignments(() => this.reader.numberOfCheckedInPlayers(tournamentId));
   }
 
-  entriesByDiscipline(disciplineId: DisciplineId, options?: DeactivationOption): Observable<EntryId[]> {
-    return this.assignments(() => this.reader.entryIdsByDiscipline(disciplineId, options), (r) => r.disciplineId === disciplineId);
+  entriesByDiscipline(
+    disciplineId: DisciplineId,
+    options?: DeactivationOption,
+  ): Observable<EntryId[]> {
+    return this.assignments(
+      () => this.reader.entryIdsByDiscipline(disciplineId, options),
+      (r) => r.disciplineId === disciplineId,
+    );
   }
 
   entriesByStage(stageId: StageId, options?: DeactivationOption): Observable<EntryId[]> {
-    return this.assignments(() => this.db.entries.findIdsByStage(stageId, options), (r) => r.stageId === stageId);
+    return this.assignments(
+      () => this.db.entries.findIdsByStage(stageId, options),
+      (r) => r.stageId === stageId,
+    );
   }
 
-  entriesDisciplineAndStage(disciplineId: DisciplineId, stageId: StageId, options?: DeactivationOption): Observable<EntryId[]> {
-    return this.assignments(() => this.reader.entryIdsByDisciplineAndStage(disciplineId, stageId, options),
-      (r) => r.disciplineId === disciplineId && r.stageId === stageId);
+  entriesDisciplineAndStage(
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    options?: DeactivationOption,
+  ): Observable<EntryId[]> {
+    return this.assignments(
+      () => this.reader.entryIdsByDisciplineAndStage(disciplineId, stageId, options),
+      (r) => r.disciplineId === disciplineId && r.stageId === stageId,
+    );
   }
 
   /** Decided when requested: the first stage at that moment, or the whole discipline without stages. */
-  entriesOfFirstStage(disciplineId: DisciplineId, options?: DeactivationOption): Observable<EntryId[]> {
+  entriesOfFirstStage(
+    disciplineId: DisciplineId,
+    options?: DeactivationOption,
+  ): Observable<EntryId[]> {
     const first = this.reader.stagesByDiscipline(disciplineId)[0];
-    return first ? this.entriesDisciplineAndStage(disciplineId, first._id, options) : this.entriesByDiscipline(disciplineId, options);
+    return first
+      ? this.entriesDisciplineAndStage(disciplineId, first._id, options)
+      : this.entriesByDiscipline(disciplineId, options);
   }
 
-  entriesGroupedByDisciplines(tournamentId: TournamentId): Observable<{ disciplineId: DisciplineId; entryIds: EntryId[] }[]> {
+  entriesGroupedByDisciplines(
+    tournamentId: TournamentId,
+  ): Observable<{ disciplineId: DisciplineId; entryIds: EntryId[] }[]> {
     return this.assignments(() => this.reader.entriesGroupedByDisciplines(tournamentId));
   }
 
@@ -248,46 +389,79 @@ export class TournamentStreams {
 
   entriesWithoutGroup(disciplineId: DisciplineId): Observable<EntryId[]> {
     requireId('Discipline', disciplineId);
-    return this.assignments(() => this.reader.entriesWithoutGroup([disciplineId]), (r) => r.disciplineId === disciplineId && !r.groupId);
+    return this.assignments(
+      () => this.reader.entriesWithoutGroup([disciplineId]),
+      (r) => r.disciplineId === disciplineId && !r.groupId,
+    );
   }
 
   entriesByGroupId(groupId: GroupId): Observable<EntryId[]> {
     if (!groupId) throw new Error(`groupId is ${groupId}`);
-    return this.assignments(() => this.db.entries.findIdsByGroup(groupId), (r) => r.groupId === groupId);
+    return this.assignments(
+      () => this.db.entries.findIdsByGroup(groupId),
+      (r) => r.groupId === groupId,
+    );
   }
 
   // Pre-registrations and entry fees
 
-  private preRegistrationsFeed<R>(query: () => R, passes?: (p: PreRegistration) => boolean): Observable<R> {
+  private preRegistrationsFeed<R>(
+    query: () => R,
+    passes?: (p: PreRegistration) => boolean,
+  ): Observable<R> {
     return this.follow(this.feeds.preRegistrations, query, passes);
   }
 
-  preRegistrationsByEntryId(tournamentId: TournamentId, entryId: EntryId): Observable<PreRegistration[]> {
-    return this.preRegistrationsFeed(() => this.reader.preRegistrationsByEntryId(tournamentId, entryId),
-      (p) => p.tournamentId === tournamentId && (p.entryId === entryId || (p.playerIds ?? []).includes(entryId)));
+  preRegistrationsByEntryId(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+  ): Observable<PreRegistration[]> {
+    return this.preRegistrationsFeed(
+      () => this.reader.preRegistrationsByEntryId(tournamentId, entryId),
+      (p) =>
+        p.tournamentId === tournamentId &&
+        (p.entryId === entryId || (p.playerIds ?? []).includes(entryId)),
+    );
   }
 
-  preRegistrationsByPlayerId(tournamentId: TournamentId, playerId: EntryId): Observable<PreRegistration[]> {
-    return this.preRegistrationsFeed(() => this.reader.preRegistrationsByPlayerId(tournamentId, playerId),
-      (p) => p.tournamentId === tournamentId && (p.playerIds ?? []).includes(playerId));
+  preRegistrationsByPlayerId(
+    tournamentId: TournamentId,
+    playerId: EntryId,
+  ): Observable<PreRegistration[]> {
+    return this.preRegistrationsFeed(
+      () => this.reader.preRegistrationsByPlayerId(tournamentId, playerId),
+      (p) => p.tournamentId === tournamentId && (p.playerIds ?? []).includes(playerId),
+    );
   }
 
-  preRegistrationByEntryIdAndDiscipline(tournamentId: TournamentId, entryId: EntryId, disciplineId: DisciplineId): Observable<PreRegistration | undefined> {
-    return this.preRegistrationsFeed(() => this.reader.preRegistrationByEntryIdAndDiscipline(tournamentId, entryId, disciplineId),
-      (p) => p.tournamentId === tournamentId && p.entryId === entryId);
+  preRegistrationByEntryIdAndDiscipline(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+  ): Observable<PreRegistration | undefined> {
+    return this.preRegistrationsFeed(
+      () => this.reader.preRegistrationByEntryIdAndDiscipline(tournamentId, entryId, disciplineId),
+      (p) => p.tournamentId === tournamentId && p.entryId === entryId,
+    );
   }
 
   allPreRegisteredPlayerIds(tournamentId: TournamentId): Observable<EntryId[]> {
-    return this.preRegistrationsFeed(() => this.reader.preRegisteredPlayerIdsByTournament(tournamentId));
+    return this.preRegistrationsFeed(() =>
+      this.reader.preRegisteredPlayerIdsByTournament(tournamentId),
+    );
   }
 
   preRegistrationEntriesByTournament(tournamentId: TournamentId): Observable<Entry[]> {
-    return this.follow(merge(this.feeds.preRegistrations, this.feeds.entries, this.feeds.assignments),
-      () => this.reader.preRegistrationEntriesByTournament(tournamentId));
+    return this.follow(
+      merge(this.feeds.preRegistrations, this.feeds.entries, this.feeds.assignments),
+      () => this.reader.preRegistrationEntriesByTournament(tournamentId),
+    );
   }
 
   simplePreregisteredPlayerCount(tournamentId: TournamentId): Observable<number> {
-    return this.preRegistrationsFeed(() => this.reader.simpleNumberOfPreRegisteredPlayers(tournamentId));
+    return this.preRegistrationsFeed(() =>
+      this.reader.simpleNumberOfPreRegisteredPlayers(tournamentId),
+    );
   }
 
   preRegisteredPlayerCount(tournamentId: TournamentId): Observable<string> {
@@ -298,33 +472,51 @@ export class TournamentStreams {
   }
 
   preRegistrationsByDiscipline(disciplineId: DisciplineId): Observable<PreRegistration[]> {
-    return this.preRegistrationsFeed(() => this.reader.preRegistrationsByDiscipline(disciplineId), (p) => p.disciplineId === disciplineId);
+    return this.preRegistrationsFeed(
+      () => this.reader.preRegistrationsByDiscipline(disciplineId),
+      (p) => p.disciplineId === disciplineId,
+    );
   }
 
   preRegisteredEntriesByDiscipline(disciplineId: DisciplineId): Observable<EntryId[]> {
-    return this.preRegistrationsFeed(() => this.reader.preRegistrationEntryIdsByDiscipline(disciplineId), (p) => p.disciplineId === disciplineId);
+    return this.preRegistrationsFeed(
+      () => this.reader.preRegistrationEntryIdsByDiscipline(disciplineId),
+      (p) => p.disciplineId === disciplineId,
+    );
   }
 
   preRegisteredEntryCountByDiscipline(disciplineId: DisciplineId): Observable<number> {
-    return this.preRegistrationsFeed(() => this.reader.numberOfPreRegistrationEntriesByDiscipline(disciplineId),
-      (p) => p.disciplineId === disciplineId);
+    return this.preRegistrationsFeed(
+      () => this.reader.numberOfPreRegistrationEntriesByDiscipline(disciplineId),
+      (p) => p.disciplineId === disciplineId,
+    );
   }
 
   hasUnPaidDisciplines(tournamentId: TournamentId, playerId: EntryId): Observable<boolean> {
     const feed = merge(
       this.feeds.payments.pipe(filter((p: EntryFeePayment) => p.playerId === playerId)),
-      this.feeds.assignments.pipe(filter((r: EntryRelation) => (r.playerIds ?? []).includes(playerId))),
+      this.feeds.assignments.pipe(
+        filter((r: EntryRelation) => (r.playerIds ?? []).includes(playerId)),
+      ),
     );
     return this.follow(feed, () => this.reader.hasUnPaidDisciplines(tournamentId, playerId));
   }
 
-  entryFeePaymentByPlayerAndDiscipline(playerId: EntryId, disciplineId: DisciplineId): Observable<EntryFeePayment | undefined> {
-    return this.follow(this.feeds.payments, () => this.reader.entryFeePaymentByPlayerAndDiscipline(playerId, disciplineId),
-      (p) => p.playerId === playerId && p.disciplineId === disciplineId);
+  entryFeePaymentByPlayerAndDiscipline(
+    playerId: EntryId,
+    disciplineId: DisciplineId,
+  ): Observable<EntryFeePayment | undefined> {
+    return this.follow(
+      this.feeds.payments,
+      () => this.reader.entryFeePaymentByPlayerAndDiscipline(playerId, disciplineId),
+      (p) => p.playerId === playerId && p.disciplineId === disciplineId,
+    );
   }
 
   isDisciplineUnpaid(playerId: EntryId, disciplineId: DisciplineId): Observable<boolean> {
-    return this.entryFeePaymentByPlayerAndDiscipline(playerId, disciplineId).pipe(map((p) => p?.paid !== true));
+    return this.entryFeePaymentByPlayerAndDiscipline(playerId, disciplineId).pipe(
+      map((p) => p?.paid !== true),
+    );
   }
 
   // Groups, rounds and matches
@@ -351,8 +543,13 @@ export class TournamentStreams {
   /** A failing read ends the stream quietly. */
   groupById(groupId: GroupId): Observable<Group> {
     requireId('Group', groupId);
-    return this.present(this.follow(this.feeds.groups, () => this.reader.groupOrNullById(groupId), (id) => id === groupId))
-      .pipe(catchError(() => EMPTY));
+    return this.present(
+      this.follow(
+        this.feeds.groups,
+        () => this.reader.groupOrNullById(groupId),
+        (id) => id === groupId,
+      ),
+    ).pipe(catchError(() => EMPTY));
   }
 
   maxPlannedRoundsByGroup(groupId: GroupId): Observable<number> {
@@ -377,7 +574,13 @@ export class TournamentStreams {
 
   roundById(roundId: RoundId): Observable<Round> {
     requireId('Round', roundId);
-    return this.present(this.follow(this.feeds.rounds, () => this.reader.roundOrNullById(roundId), (id) => id === roundId));
+    return this.present(
+      this.follow(
+        this.feeds.rounds,
+        () => this.reader.roundOrNullById(roundId),
+        (id) => id === roundId,
+      ),
+    );
   }
 
   lastRoundNumByGroup(groupId: GroupId): Observable<number> {
@@ -389,7 +592,10 @@ export class TournamentStreams {
     return this.feeds.matches;
   }
 
-  matchIdsByRound(roundId: RoundId, options: { includeSkipped?: boolean } = {}): Observable<MatchId[]> {
+  matchIdsByRound(
+    roundId: RoundId,
+    options: { includeSkipped?: boolean } = {},
+  ): Observable<MatchId[]> {
     requireId('Round', roundId);
     return this.follow(this.feeds.matches, () => this.db.matches.findIdsByRound(roundId, options));
   }
@@ -401,15 +607,27 @@ export class TournamentStreams {
 
   matchById(matchId: MatchId): Observable<Match> {
     requireId('Match', matchId);
-    return this.present(this.follow(this.feeds.matches, () => this.reader.matchOrNullById(matchId), (id) => id === matchId));
+    return this.present(
+      this.follow(
+        this.feeds.matches,
+        () => this.reader.matchOrNullById(matchId),
+        (id) => id === matchId,
+      ),
+    );
   }
 
   matchesByIds(matchIds: MatchId[]): Observable<Match[]> {
     return this.follow(this.feeds.matches, () => this.reader.matchesByIds(matchIds));
   }
 
-  matchesByEntryAndStage(entryIds: EntryId[], stageId: StageId, options: { normalizeEntries?: 'left' | 'right' } = {}): Observable<Match[]> {
-    return this.follow(this.feeds.matches, () => this.reader.matchesByEntryAndStage(entryIds, stageId, options));
+  matchesByEntryAndStage(
+    entryIds: EntryId[],
+    stageId: StageId,
+    options: { normalizeEntries?: 'left' | 'right' } = {},
+  ): Observable<Match[]> {
+    return this.follow(this.feeds.matches, () =>
+      this.reader.matchesByEntryAndStage(entryIds, stageId, options),
+    );
   }
 
   currentRoundNumByGroup(groupId: GroupId): Observable<number> {
@@ -417,36 +635,58 @@ export class TournamentStreams {
     return this.follow(this.feeds.matches, () => this.reader.currentRoundNumberByGroup(groupId));
   }
 
-  nextMatchesByTournament(tournamentId: TournamentId, options: NextMatchesOptions = {}): Observable<Match[]> {
+  nextMatchesByTournament(
+    tournamentId: TournamentId,
+    options: NextMatchesOptions = {},
+  ): Observable<Match[]> {
     requireId('Tournament', tournamentId);
-    return this.follow(merge(this.feeds.matches, this.feeds.activeMatches), () => this.reader.allNextMatches(tournamentId, options));
+    return this.follow(merge(this.feeds.matches, this.feeds.activeMatches), () =>
+      this.reader.allNextMatches(tournamentId, options),
+    );
   }
 
   previousMatchesByTournament(tournamentId: TournamentId): Observable<Match[]> {
     requireId('Tournament', tournamentId);
-    return this.follow(merge(this.feeds.matches, this.feeds.activeMatches), () => this.reader.allPreviousMatches(tournamentId));
+    return this.follow(merge(this.feeds.matches, this.feeds.activeMatches), () =>
+      this.reader.allPreviousMatches(tournamentId),
+    );
   }
 
   /** Every row of the group, paused and deactivated ones included. */
   standingsByGroup(groupId: GroupId): Observable<StandingsRow[]> {
     requireId('Group', groupId);
-    return this.follow(this.feeds.standings, () => this.db.standings.findByGroup(groupId), (item) => item.groupId === groupId);
+    return this.follow(
+      this.feeds.standings,
+      () => this.db.standings.findByGroup(groupId),
+      (item) => item.groupId === groupId,
+    );
   }
 
   standingsEntryInStage(entryId: EntryId, stageId: StageId): Observable<StandingsRow | undefined> {
-    return this.follow(this.feeds.standings, () => this.reader.standingsEntryInStage(entryId, stageId));
+    return this.follow(this.feeds.standings, () =>
+      this.reader.standingsEntryInStage(entryId, stageId),
+    );
   }
 
   // Courts, active matches and reannouncements
 
   courtById(courtId: CourtId): Observable<Court | undefined> {
     requireId('Court', courtId);
-    return this.follow(this.feeds.courts, () => this.reader.courtById(courtId), (id) => id === courtId);
+    return this.follow(
+      this.feeds.courts,
+      () => this.reader.courtById(courtId),
+      (id) => id === courtId,
+    );
   }
 
   courtsByIds(courtIds: CourtId[]): Observable<Court[]> {
-    if (!courtIds?.length) throw new Error(`Court ids are ${courtIds?.length === 0 ? '' : courtIds}`);
-    return this.follow(this.feeds.courts, () => this.reader.courtsByIds(courtIds), (id) => courtIds.includes(id));
+    if (!courtIds?.length)
+      throw new Error(`Court ids are ${courtIds?.length === 0 ? '' : courtIds}`);
+    return this.follow(
+      this.feeds.courts,
+      () => this.reader.courtsByIds(courtIds),
+      (id) => courtIds.includes(id),
+    );
   }
 
   courtsByTournament(tournamentId: TournamentId): Observable<Court[]> {
@@ -454,20 +694,31 @@ export class TournamentStreams {
     return this.follow(this.feeds.courts, () => this.reader.courtsByTournament(tournamentId));
   }
 
-  courtIdsByTournament(tournamentId: TournamentId, options: { includeDeactivated?: boolean } = {}): Observable<CourtId[]> {
+  courtIdsByTournament(
+    tournamentId: TournamentId,
+    options: { includeDeactivated?: boolean } = {},
+  ): Observable<CourtId[]> {
     requireId('Tournament', tournamentId);
-    return this.follow(merge(this.feeds.courts, this.feeds.activeMatches), () => this.reader.courtIdsByTournament(tournamentId, options));
+    return this.follow(merge(this.feeds.courts, this.feeds.activeMatches), () =>
+      this.reader.courtIdsByTournament(tournamentId, options),
+    );
   }
 
   courtsByMatch(matchId: MatchId): Observable<Court[]> {
     requireId('Match', matchId);
-    return this.follow(this.feeds.activeMatches,
-      () => this.reader.courtsByIds(this.reader.activeMatchByMatchId(matchId).map((a) => a.courtId)),
-      (a: ActiveMatch) => a.matchId === matchId);
+    return this.follow(
+      this.feeds.activeMatches,
+      () =>
+        this.reader.courtsByIds(this.reader.activeMatchByMatchId(matchId).map((a) => a.courtId)),
+      (a: ActiveMatch) => a.matchId === matchId,
+    );
   }
 
   /** Waits for 10 ms without a further event of the court before reading. */
-  activeMatchByCourt(tournamentId: TournamentId, courtId: CourtId): Observable<ActiveMatch | undefined> {
+  activeMatchByCourt(
+    tournamentId: TournamentId,
+    courtId: CourtId,
+  ): Observable<ActiveMatch | undefined> {
     requireId('Court', courtId);
     requireId('Tournament', tournamentId);
     return this.feeds.activeMatches.pipe(
@@ -480,22 +731,32 @@ export class TournamentStreams {
 
   activeMatchesByEntry(entryId: EntryId): Observable<ActiveMatch[]> {
     requireId('Entry', entryId);
-    return this.follow(this.feeds.activeMatches, () => this.reader.activeMatchesByEntry(entryId),
-      (a: ActiveMatch) => (a.entryIds ?? []).includes(entryId));
+    return this.follow(
+      this.feeds.activeMatches,
+      () => this.reader.activeMatchesByEntry(entryId),
+      (a: ActiveMatch) => (a.entryIds ?? []).includes(entryId),
+    );
   }
 
   unannouncedActiveMatches(tournamentId: TournamentId): Observable<ActiveMatch[]> {
     requireId('Tournament', tournamentId);
-    return this.follow(this.feeds.activeMatches, () => this.reader.unannouncedActiveMatches(tournamentId));
+    return this.follow(this.feeds.activeMatches, () =>
+      this.reader.unannouncedActiveMatches(tournamentId),
+    );
   }
 
   /** The name is spelled so by its callers. */
   reannoucements(tournamentId: TournamentId): Observable<Reannouncement[]> {
-    return this.follow(this.feeds.reannouncements, () => this.reader.reannouncementsByTournament(tournamentId));
+    return this.follow(this.feeds.reannouncements, () =>
+      this.reader.reannouncementsByTournament(tournamentId),
+    );
   }
 
   reannouncementsByMatch(matchId: MatchId): Observable<Reannouncement[]> {
-    return this.follow(this.feeds.reannouncements, () => this.reader.reannouncementsByMatch(matchId),
-      (r: Reannouncement) => r.matchId === matchId);
+    return this.follow(
+      this.feeds.reannouncements,
+      () => this.reader.reannouncementsByMatch(matchId),
+      (r: Reannouncement) => r.matchId === matchId,
+    );
   }
 }

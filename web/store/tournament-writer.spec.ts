@@ -1,6 +1,13 @@
 import type { Change } from './changes';
 import { createTournamentRecord, initialMatchState } from './records';
-import { newMatch, openTestStore, player, seedTournament, team, type TestStore } from './store-test-fixture';
+import {
+  newMatch,
+  openTestStore,
+  player,
+  seedTournament,
+  team,
+  type TestStore,
+} from './store-test-fixture';
 
 /** Records every change the writer hands to the change handler. */
 function recordChanges(store: TestStore): string[] {
@@ -23,14 +30,41 @@ describe('TournamentWriter', () => {
   });
 
   it.each([
-    ['an unknown discipline', (s: TestStore) => s.writer.updateDiscipline('x', {}), 'ID Validation failed: disciplineId (x) not found'],
-    ['an unknown entry in a list', (s: TestStore) => s.writer.unassignEntries(['p1', 'zz'], 'd'), 'ID Validation failed: entryId (zz) not found'],
-    ['an unknown court', (s: TestStore) => s.writer.removeCourts(['c9']), 'ID Validation failed: courtId (c9) not found'],
-    ['another tournament', (s: TestStore) => s.writer.updateTournament('pel:OTHER', {}), 'Tournament not found (pel:TESTTOURNAMENT)'],
-    ['a team with a missing member', (s: TestStore) => s.writer.addEntries([player('p7'), team('p7_zz', ['p7', 'zz'])]),
-      'ID Validation failed: entry (p7_zz) references missing player (zz)'],
-    ['no discipline id', (s: TestStore) => s.writer.addEntriesToDiscipline([], 'pel:TESTTOURNAMENT', ''), 'Discipline () not found'],
-    ['no match id', (s: TestStore) => s.writer.addActiveMatch('c1', '', false), 'Match () not found'],
+    [
+      'an unknown discipline',
+      (s: TestStore) => s.writer.updateDiscipline('x', {}),
+      'ID Validation failed: disciplineId (x) not found',
+    ],
+    [
+      'an unknown entry in a list',
+      (s: TestStore) => s.writer.unassignEntries(['p1', 'zz'], 'd'),
+      'ID Validation failed: entryId (zz) not found',
+    ],
+    [
+      'an unknown court',
+      (s: TestStore) => s.writer.removeCourts(['c9']),
+      'ID Validation failed: courtId (c9) not found',
+    ],
+    [
+      'another tournament',
+      (s: TestStore) => s.writer.updateTournament('pel:OTHER', {}),
+      'Tournament not found (pel:TESTTOURNAMENT)',
+    ],
+    [
+      'a team with a missing member',
+      (s: TestStore) => s.writer.addEntries([player('p7'), team('p7_zz', ['p7', 'zz'])]),
+      'ID Validation failed: entry (p7_zz) references missing player (zz)',
+    ],
+    [
+      'no discipline id',
+      (s: TestStore) => s.writer.addEntriesToDiscipline([], 'pel:TESTTOURNAMENT', ''),
+      'Discipline () not found',
+    ],
+    [
+      'no match id',
+      (s: TestStore) => s.writer.addActiveMatch('c1', '', false),
+      'Match () not found',
+    ],
   ])('refuses %s before applying anything', async (_name, operation, message) => {
     const names = recordChanges(store);
     await expect(operation(store)).rejects.toThrow(message);
@@ -39,14 +73,21 @@ describe('TournamentWriter', () => {
 
   it('adds team entries to a single discipline, then fails with the fit message', async () => {
     const { writer, reader } = store;
-    await expect(writer.addEntriesToDiscipline([team('p1_p2', ['p1', 'p2'])], seed.tid, seed.discipline._id))
-      .rejects.toThrow(`None of the entries fits the entry type (single) of discipline ${seed.discipline._id}`);
+    await expect(
+      writer.addEntriesToDiscipline([team('p1_p2', ['p1', 'p2'])], seed.tid, seed.discipline._id),
+    ).rejects.toThrow(
+      `None of the entries fits the entry type (single) of discipline ${seed.discipline._id}`,
+    );
     expect(reader.entryById('p1_p2')).toBeDefined();
   });
 
   it('adds entries once: ids already stored or met earlier in the list are left out', async () => {
     const names = recordChanges(store);
-    await store.writer.addEntries([player('p5', 'First'), player('p5', 'Second'), player('p1', 'Again')]);
+    await store.writer.addEntries([
+      player('p5', 'First'),
+      player('p5', 'Second'),
+      player('p1', 'Again'),
+    ]);
     expect(store.reader.entryById('p5')).toMatchObject({ firstName: 'First' });
     await store.writer.addEntries([player('p1')]);
     expect(names).toEqual(['ADD_ENTRIES']);
@@ -54,12 +95,26 @@ describe('TournamentWriter', () => {
 
   it('always creates planned stages and counts orders instead of renumbering', async () => {
     const { writer, reader } = store;
-    const stage = await writer.addStage(seed.tid, [seed.discipline._id], { name: 'KO', state: 'running', tournamentMode: 'elimination', options: {}, standingsConfig: {} });
+    const stage = await writer.addStage(seed.tid, [seed.discipline._id], {
+      name: 'KO',
+      state: 'running',
+      tournamentMode: 'elimination',
+      options: {},
+      standingsConfig: {},
+    });
     expect(stage).toMatchObject({ state: 'planned', order: 1 });
-    const d2 = await writer.addDiscipline(seed.tid, { name: 'B', shortName: 'B', entryType: 'single' });
+    const d2 = await writer.addDiscipline(seed.tid, {
+      name: 'B',
+      shortName: 'B',
+      entryType: 'single',
+    });
     await writer.addDiscipline(seed.tid, { name: 'C', shortName: 'C', entryType: 'single' });
     await writer.deleteDiscipline(seed.discipline._id);
-    const d4 = await writer.addDiscipline(seed.tid, { name: 'D', shortName: 'D', entryType: 'single' });
+    const d4 = await writer.addDiscipline(seed.tid, {
+      name: 'D',
+      shortName: 'D',
+      entryType: 'single',
+    });
     expect([d2.order, d4.order]).toEqual([1, 2]);
     expect(reader.disciplinesByTournament(seed.tid).map((d) => d.order)).toEqual([1, 2, 2]);
   });
@@ -70,16 +125,27 @@ describe('TournamentWriter', () => {
     const names = recordChanges(store);
     expect(await writer.addMatches(tid, stage._id, group._id, round._id, 0, [])).toEqual([]);
     expect(names).toEqual([]);
-    await writer.addMatches(tid, stage._id, group._id, round._id, 0, [newMatch('m1', ['p1', 'p2']), newMatch('m2', ['p3', 'p4'])]);
-    const added = await writer.addMatches(tid, stage._id, group._id, round._id, 3, [
-      newMatch('m3', ['p1']), newMatch('m4', ['p2']), { ...newMatch('m5', ['p3']), order: 40 },
+    await writer.addMatches(tid, stage._id, group._id, round._id, 0, [
+      newMatch('m1', ['p1', 'p2']),
+      newMatch('m2', ['p3', 'p4']),
     ]);
-    expect(added.map((m) => [m.order, m.roundOrder])).toEqual([[2, 3], [3, 3], [40, 3]]);
+    const added = await writer.addMatches(tid, stage._id, group._id, round._id, 3, [
+      newMatch('m3', ['p1']),
+      newMatch('m4', ['p2']),
+      { ...newMatch('m5', ['p3']), order: 40 },
+    ]);
+    expect(added.map((m) => [m.order, m.roundOrder])).toEqual([
+      [2, 3],
+      [3, 3],
+      [40, 3],
+    ]);
   });
 
   it('updateMatches takes the _id out of each given record', async () => {
     const { writer, reader } = store;
-    await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);
+    await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [
+      newMatch('m1', ['p1', 'p2']),
+    ]);
     const records = [{ _id: 'm1', state: 'played' as const }];
     await writer.updateMatches(records);
     expect(records).toEqual([{ state: 'played' }]);
@@ -90,7 +156,14 @@ describe('TournamentWriter', () => {
     const { writer } = store;
     const { tid, stage, discipline, group } = seed;
     const row = (entryId: string, hash: string) => ({
-      _id: `${group._id}_${entryId}`, entryId, tournamentId: tid, stageId: stage._id, disciplineId: discipline._id, groupId: group._id, order: 0, hash,
+      _id: `${group._id}_${entryId}`,
+      entryId,
+      tournamentId: tid,
+      stageId: stage._id,
+      disciplineId: discipline._id,
+      groupId: group._id,
+      order: 0,
+      hash,
     });
     await writer.updateStandings(group._id, [row('p1', 'a'), row('p2', 'b')]);
     const names = recordChanges(store);
@@ -105,16 +178,24 @@ describe('TournamentWriter', () => {
 
   it('marks disciplines paid only where the stored value differs', async () => {
     const { writer } = store;
-    await writer.markDisciplinesAsPaid(seed.tid, 'p1', [{ disciplineId: seed.discipline._id, paid: true }]);
+    await writer.markDisciplinesAsPaid(seed.tid, 'p1', [
+      { disciplineId: seed.discipline._id, paid: true },
+    ]);
     const names = recordChanges(store);
-    await writer.markDisciplinesAsPaid(seed.tid, 'p1', [{ disciplineId: seed.discipline._id, paid: true }]);
+    await writer.markDisciplinesAsPaid(seed.tid, 'p1', [
+      { disciplineId: seed.discipline._id, paid: true },
+    ]);
     expect(names).toEqual([]);
-    expect(store.reader.entryFeePaymentByPlayerAndDiscipline('p1', seed.discipline._id)).toMatchObject({ _id: `p1_${seed.discipline._id}`, paid: true });
+    expect(
+      store.reader.entryFeePaymentByPlayerAndDiscipline('p1', seed.discipline._id),
+    ).toMatchObject({ _id: `p1_${seed.discipline._id}`, paid: true });
   });
 
   it('removeActiveMatch clears every entry with open calls, then frees the court', async () => {
     const { writer, reader } = store;
-    await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [newMatch('m1', ['p1', 'p2'])]);
+    await writer.addMatches(seed.tid, seed.stage._id, seed.group._id, seed.round._id, 0, [
+      newMatch('m1', ['p1', 'p2']),
+    ]);
     await writer.addCourts([{ _id: 'c1', number: 1, name: '1' }]);
     await writer.addActiveMatch('c1', 'm1', false);
     expect(reader.matchById('m1').state).toBe('planned');
@@ -122,7 +203,11 @@ describe('TournamentWriter', () => {
     await writer.reannounce('p2', 'm1');
     const names = recordChanges(store);
     await writer.removeActiveMatch(seed.tid, 'c1');
-    expect(names).toEqual(['CLEAR_REANNOUNCEMENTS', 'CLEAR_REANNOUNCEMENTS', 'REMOVE_ACTIVE_MATCHES']);
+    expect(names).toEqual([
+      'CLEAR_REANNOUNCEMENTS',
+      'CLEAR_REANNOUNCEMENTS',
+      'REMOVE_ACTIVE_MATCHES',
+    ]);
     expect(reader.activeMatchByCourt(seed.tid, 'c1')).toBeUndefined();
   });
 
@@ -136,12 +221,31 @@ describe('TournamentWriter', () => {
 
 describe('new records', () => {
   it('a tournament gets its creation values; 0 planned courts become 1', () => {
-    const t = createTournamentRecord({ _id: 'pel:X', sport: 'petanque', numTablesPlanned: 0 }, '2024-05-01T18:30:00.000Z');
-    expect(t).toMatchObject({ name: '', description: '', numTablesPlanned: 1, state: 'planned', entryFee: false, adminIds: [], createdAt: '2024-05-01T18:30:00.000Z' });
+    const t = createTournamentRecord(
+      { _id: 'pel:X', sport: 'petanque', numTablesPlanned: 0 },
+      '2024-05-01T18:30:00.000Z',
+    );
+    expect(t).toMatchObject({
+      name: '',
+      description: '',
+      numTablesPlanned: 1,
+      state: 'planned',
+      entryFee: false,
+      adminIds: [],
+      createdAt: '2024-05-01T18:30:00.000Z',
+    });
     expect(t.options).toEqual({
-      vbdAppEnabled: false, appCheckInAllowed: false, disableSingleDisciplineCheckInMode: false, shareOnResultPage: false,
-      multiDisciplineTournament: false, matchAnnouncement: 'automatic', activeMatchSize: 'normal', longMatchIndicatorEnabled: true,
-      longMatchIndicatorThreshold: 0, preRegistration: false, preRegistrationPublicWaitlist: false,
+      vbdAppEnabled: false,
+      appCheckInAllowed: false,
+      disableSingleDisciplineCheckInMode: false,
+      shareOnResultPage: false,
+      multiDisciplineTournament: false,
+      matchAnnouncement: 'automatic',
+      activeMatchSize: 'normal',
+      longMatchIndicatorEnabled: true,
+      longMatchIndicatorThreshold: 0,
+      preRegistration: false,
+      preRegistrationPublicWaitlist: false,
     });
   });
 

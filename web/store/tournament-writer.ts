@@ -3,8 +3,27 @@ import type { Change, PaymentFlag } from './changes';
 import type { ChangeHandler, TimestampGenerator } from './change-handler';
 import { systemClock } from './change-handler';
 import type {
-  BucketAssignment, Court, CourtAssignment, CourtId, Discipline, DisciplineId, Entry, EntryId, EntryMeta, Group,
-  GroupId, Match, MatchId, PartialRecord, Round, RoundId, Stage, StageId, StandingsRow, Tournament, TournamentId,
+  BucketAssignment,
+  Court,
+  CourtAssignment,
+  CourtId,
+  Discipline,
+  DisciplineId,
+  Entry,
+  EntryId,
+  EntryMeta,
+  Group,
+  GroupId,
+  Match,
+  MatchId,
+  PartialRecord,
+  Round,
+  RoundId,
+  Stage,
+  StageId,
+  StandingsRow,
+  Tournament,
+  TournamentId,
   TournamentOptions,
 } from './entities';
 import { entryFitsDisciplineType } from './entry-functions';
@@ -58,7 +77,8 @@ export class TournamentWriter {
       const list = Array.isArray(given) ? given : given ? [given] : [];
       for (const id of list) {
         if (!id) continue;
-        if (!finders[member](id)) throw new Error(`ID Validation failed: ${member} (${id}) not found`);
+        if (!finders[member](id))
+          throw new Error(`ID Validation failed: ${member} (${id}) not found`);
       }
     }
   }
@@ -70,16 +90,22 @@ export class TournamentWriter {
       if (entry.type !== 'team') continue;
       for (const member of entry.players) {
         if (member && !inBatch.has(member) && !this.db.entries.findById(member)) {
-          throw new Error(`ID Validation failed: entry (${entry._id}) references missing player (${member})`);
+          throw new Error(
+            `ID Validation failed: entry (${entry._id}) references missing player (${member})`,
+          );
         }
       }
     }
   }
 
   getFittingEntryIds(entries: Entry[], discipline: Discipline): EntryId[] {
-    const fitting = entries.filter((e) => entryFitsDisciplineType(e, discipline.entryType)).map((e) => e._id);
+    const fitting = entries
+      .filter((e) => entryFitsDisciplineType(e, discipline.entryType))
+      .map((e) => e._id);
     if (entries.length > 0 && fitting.length === 0) {
-      throw new Error(`None of the entries fits the entry type (${discipline.entryType}) of discipline ${discipline._id}`);
+      throw new Error(
+        `None of the entries fits the entry type (${discipline.entryType}) of discipline ${discipline._id}`,
+      );
     }
     return fitting;
   }
@@ -91,27 +117,40 @@ export class TournamentWriter {
     return this.db.tournaments.findById(tournament._id);
   }
 
-  async updateTournament(tournamentId: TournamentId, partial: PartialRecord<Tournament>): Promise<Tournament> {
+  async updateTournament(
+    tournamentId: TournamentId,
+    partial: PartialRecord<Tournament>,
+  ): Promise<Tournament> {
     this.checkIds({ tournamentId });
     await this.emit(C.UPDATE_TOURNAMENT.create(tournamentId, partial));
     return this.db.tournaments.findById(tournamentId);
   }
 
-  async updateTournamentOptions(tournamentId: TournamentId, options: PartialRecord<TournamentOptions>): Promise<void> {
+  async updateTournamentOptions(
+    tournamentId: TournamentId,
+    options: PartialRecord<TournamentOptions>,
+  ): Promise<void> {
     this.checkIds({ tournamentId });
-    if (Object.keys(options).length > 0) await this.emit(C.UPDATE_TOURNAMENT_OPTIONS.create(tournamentId, options));
+    if (Object.keys(options).length > 0)
+      await this.emit(C.UPDATE_TOURNAMENT_OPTIONS.create(tournamentId, options));
   }
 
   async addDiscipline(tournamentId: TournamentId, fields: Fields<Discipline>): Promise<Discipline> {
     this.checkIds({ tournamentId });
     const discipline = {
-      ...fields, _id: generateId(), tournamentId, order: this.db.disciplines.getCurrentOrder(tournamentId),
+      ...fields,
+      _id: generateId(),
+      tournamentId,
+      order: this.db.disciplines.getCurrentOrder(tournamentId),
     } as Discipline;
     await this.emit(C.ADD_DISCIPLINE.create(discipline));
     return this.db.disciplines.findById(discipline._id)!;
   }
 
-  async updateDiscipline(disciplineId: DisciplineId, partial: PartialRecord<Discipline>): Promise<Discipline> {
+  async updateDiscipline(
+    disciplineId: DisciplineId,
+    partial: PartialRecord<Discipline>,
+  ): Promise<Discipline> {
     this.checkIds({ disciplineId });
     await this.emit(C.UPDATE_DISCIPLINE.create(disciplineId, partial));
     return this.db.disciplines.findById(disciplineId)!;
@@ -122,11 +161,19 @@ export class TournamentWriter {
     await this.emit(C.REMOVE_DISCIPLINE.create(disciplineId));
   }
 
-  async addStage(tournamentId: TournamentId, disciplineIds: DisciplineId[], fields: Fields<Stage>): Promise<Stage> {
+  async addStage(
+    tournamentId: TournamentId,
+    disciplineIds: DisciplineId[],
+    fields: Fields<Stage>,
+  ): Promise<Stage> {
     this.checkIds({ tournamentId, disciplineId: disciplineIds });
     const stage = {
-      ...fields, _id: generateId(), tournamentId, disciplineIds,
-      order: disciplineIds[0] ? this.db.stages.getCurrentOrder(disciplineIds[0]) : 0, state: 'planned',
+      ...fields,
+      _id: generateId(),
+      tournamentId,
+      disciplineIds,
+      order: disciplineIds[0] ? this.db.stages.getCurrentOrder(disciplineIds[0]) : 0,
+      state: 'planned',
     } as Stage;
     await this.emit(C.ADD_STAGE.create(stage));
     return this.db.stages.findById(stage._id)!;
@@ -145,10 +192,20 @@ export class TournamentWriter {
 
   // Groups, rounds, matches
 
-  async addGroup(tournamentId: TournamentId, disciplineIds: DisciplineId[], stageId: StageId, fields: Fields<Group>): Promise<Group> {
+  async addGroup(
+    tournamentId: TournamentId,
+    disciplineIds: DisciplineId[],
+    stageId: StageId,
+    fields: Fields<Group>,
+  ): Promise<Group> {
     this.checkIds({ tournamentId, disciplineId: disciplineIds, stageId });
     const group = {
-      state: 'planned', ...fields, _id: generateId(), tournamentId, disciplineIds, stageId,
+      state: 'planned',
+      ...fields,
+      _id: generateId(),
+      tournamentId,
+      disciplineIds,
+      stageId,
       order: this.db.groups.getCurrentOrder(stageId),
     } as Group;
     await this.emit(C.ADD_GROUP.create(group));
@@ -172,10 +229,22 @@ export class TournamentWriter {
     await this.emit(C.REMOVE_GROUP.create(groupId));
   }
 
-  async addRound(tournamentId: TournamentId, stageId: StageId, groupId: GroupId, groupOrder: number, fields: Fields<Round>): Promise<Round> {
+  async addRound(
+    tournamentId: TournamentId,
+    stageId: StageId,
+    groupId: GroupId,
+    groupOrder: number,
+    fields: Fields<Round>,
+  ): Promise<Round> {
     this.checkIds({ tournamentId, stageId, groupId });
     const round = {
-      ...fields, _id: generateId(), tournamentId, stageId, groupId, groupOrder, order: this.db.rounds.getCurrentOrder(groupId),
+      ...fields,
+      _id: generateId(),
+      tournamentId,
+      stageId,
+      groupId,
+      groupOrder,
+      order: this.db.rounds.getCurrentOrder(groupId),
     } as Round;
     await this.emit(C.ADD_ROUND.create(round));
     return this.db.rounds.findById(round._id)!;
@@ -195,13 +264,29 @@ export class TournamentWriter {
   }
 
   /** Completes the records with their round's ids and orders; the records' own members win. */
-  async addMatches(tournamentId: TournamentId, stageId: StageId, groupId: GroupId, roundId: RoundId, roundOrder: number,
-    records: Fields<Match>[]): Promise<Match[]> {
+  async addMatches(
+    tournamentId: TournamentId,
+    stageId: StageId,
+    groupId: GroupId,
+    roundId: RoundId,
+    roundOrder: number,
+    records: Fields<Match>[],
+  ): Promise<Match[]> {
     this.checkIds({ tournamentId, stageId, groupId, roundId });
     if (records.length === 0) return [];
     const first = this.db.matches.getCurrentOrder(roundId);
-    const matches = records.map((record, i) =>
-      ({ tournamentId, stageId, groupId, roundId, roundOrder, order: first + i, ...record }) as Match);
+    const matches = records.map(
+      (record, i) =>
+        ({
+          tournamentId,
+          stageId,
+          groupId,
+          roundId,
+          roundOrder,
+          order: first + i,
+          ...record,
+        }) as Match,
+    );
     await this.emit(C.ADD_MATCHES.create(matches));
     return matches.map((m) => this.db.matches.findById(m._id)!);
   }
@@ -251,8 +336,14 @@ export class TournamentWriter {
     if (!disciplineId) throw new Error(`Discipline (${disciplineId}) not found`);
   }
 
-  async addEntriesToDiscipline(entries: Entry[], tournamentId: TournamentId, disciplineId: DisciplineId,
-    stageId?: StageId, groupId?: GroupId, entryMeta?: EntryMeta): Promise<void> {
+  async addEntriesToDiscipline(
+    entries: Entry[],
+    tournamentId: TournamentId,
+    disciplineId: DisciplineId,
+    stageId?: StageId,
+    groupId?: GroupId,
+    entryMeta?: EntryMeta,
+  ): Promise<void> {
     this.requireDisciplineId(disciplineId);
     this.checkIds({ tournamentId, disciplineId, stageId, groupId });
     await this.addEntries(entries);
@@ -263,25 +354,59 @@ export class TournamentWriter {
     await this.assignEntries(fitting, tournamentId, disciplineId, stage, groupId, false, entryMeta);
   }
 
-  async addEntriesToDisciplinePreRegistration(entries: Entry[], tournamentId: TournamentId, disciplineId: DisciplineId,
-    order?: number, entryMeta?: EntryMeta): Promise<void> {
+  async addEntriesToDisciplinePreRegistration(
+    entries: Entry[],
+    tournamentId: TournamentId,
+    disciplineId: DisciplineId,
+    order?: number,
+    entryMeta?: EntryMeta,
+  ): Promise<void> {
     this.requireDisciplineId(disciplineId);
     this.checkIds({ tournamentId, disciplineId });
     await this.addEntries(entries);
-    const fresh = this.getFittingEntryIds(entries, this.db.disciplines.findById(disciplineId)!)
-      .filter((id) => !this.db.preRegistrations.findById(preRegistrationId(id, tournamentId, disciplineId)));
-    if (fresh.length) await this.emit(C.ADD_PRE_REGISTRATION.create(fresh, tournamentId, disciplineId, order, entryMeta));
+    const fresh = this.getFittingEntryIds(
+      entries,
+      this.db.disciplines.findById(disciplineId)!,
+    ).filter(
+      (id) => !this.db.preRegistrations.findById(preRegistrationId(id, tournamentId, disciplineId)),
+    );
+    if (fresh.length)
+      await this.emit(
+        C.ADD_PRE_REGISTRATION.create(fresh, tournamentId, disciplineId, order, entryMeta),
+      );
   }
 
-  async assignEntries(entryIds: EntryId[], tournamentId: TournamentId, disciplineId: DisciplineId, stageId: StageId,
-    groupId?: GroupId, replaceOrder = false, entryMeta?: EntryMeta): Promise<void> {
+  async assignEntries(
+    entryIds: EntryId[],
+    tournamentId: TournamentId,
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    groupId?: GroupId,
+    replaceOrder = false,
+    entryMeta?: EntryMeta,
+  ): Promise<void> {
     this.checkIds({ tournamentId, disciplineId, stageId, groupId, entryId: entryIds });
     if (entryIds.length) {
-      await this.emit(C.ASSIGN_ENTRIES.create(entryIds, tournamentId, disciplineId, stageId, groupId, replaceOrder, entryMeta));
+      await this.emit(
+        C.ASSIGN_ENTRIES.create(
+          entryIds,
+          tournamentId,
+          disciplineId,
+          stageId,
+          groupId,
+          replaceOrder,
+          entryMeta,
+        ),
+      );
     }
   }
 
-  async updateEntryAssignments(entryIds: EntryId[], stageId: StageId, groupId: GroupId | undefined, replaceOrder: boolean): Promise<void> {
+  async updateEntryAssignments(
+    entryIds: EntryId[],
+    stageId: StageId,
+    groupId: GroupId | undefined,
+    replaceOrder: boolean,
+  ): Promise<void> {
     this.checkIds({ entryId: entryIds, stageId, groupId });
     await this.emit(C.UPDATE_ENTRY_ASSIGNMENTS.create(entryIds, stageId, groupId, replaceOrder));
   }
@@ -291,9 +416,14 @@ export class TournamentWriter {
     if (entryIds.length) await this.emit(C.UNASSIGN_ENTRIES.create(entryIds, disciplineId));
   }
 
-  async updateAssignmentOrder(entryIds: EntryId[], disciplineId: DisciplineId, stageId: StageId): Promise<void> {
+  async updateAssignmentOrder(
+    entryIds: EntryId[],
+    disciplineId: DisciplineId,
+    stageId: StageId,
+  ): Promise<void> {
     this.checkIds({ disciplineId, stageId, entryId: entryIds });
-    if (entryIds.length) await this.emit(C.UPDATE_CHECK_IN_ORDER.create(entryIds, disciplineId, stageId));
+    if (entryIds.length)
+      await this.emit(C.UPDATE_CHECK_IN_ORDER.create(entryIds, disciplineId, stageId));
   }
 
   async updateDrawOrder(groupId: GroupId, entryIds: EntryId[]): Promise<void> {
@@ -301,21 +431,52 @@ export class TournamentWriter {
     if (entryIds.length) await this.emit(C.UPDATE_DRAW_ORDER.create(groupId, entryIds));
   }
 
-  async updateEntryBuckets(entryId: EntryId, disciplineId: DisciplineId, stageId: StageId, buckets: BucketAssignment[]): Promise<void> {
+  async updateEntryBuckets(
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    buckets: BucketAssignment[],
+  ): Promise<void> {
     this.checkIds({ entryId, disciplineId, stageId });
     await this.emit(C.UPDATE_ENTRY_BUCKETS.create(entryId, disciplineId, stageId, buckets));
   }
 
-  async moveEntryToDiscipline(entryId: EntryId, fromDisciplineId: DisciplineId, fromStageId: StageId,
-    toDisciplineId: DisciplineId, toStageId: StageId, groupId?: GroupId): Promise<void> {
-    this.checkIds({ entryId, disciplineId: [fromDisciplineId, toDisciplineId], stageId: [fromStageId, toStageId], groupId });
-    await this.emit(C.MOVE_ENTRY_TO_DISCIPLINE.create(entryId, fromDisciplineId, fromStageId, toDisciplineId, toStageId, groupId));
+  async moveEntryToDiscipline(
+    entryId: EntryId,
+    fromDisciplineId: DisciplineId,
+    fromStageId: StageId,
+    toDisciplineId: DisciplineId,
+    toStageId: StageId,
+    groupId?: GroupId,
+  ): Promise<void> {
+    this.checkIds({
+      entryId,
+      disciplineId: [fromDisciplineId, toDisciplineId],
+      stageId: [fromStageId, toStageId],
+      groupId,
+    });
+    await this.emit(
+      C.MOVE_ENTRY_TO_DISCIPLINE.create(
+        entryId,
+        fromDisciplineId,
+        fromStageId,
+        toDisciplineId,
+        toStageId,
+        groupId,
+      ),
+    );
   }
 
-  async replaceEntryInDiscipline(disciplineId: DisciplineId, oldEntryId: EntryId, newEntryId: EntryId): Promise<void> {
+  async replaceEntryInDiscipline(
+    disciplineId: DisciplineId,
+    oldEntryId: EntryId,
+    newEntryId: EntryId,
+  ): Promise<void> {
     this.checkIds({ disciplineId, entryId: newEntryId });
     const stageIds = this.db.stages.findByDiscipline(disciplineId).map((s) => s._id);
-    await this.emit(C.REPLACE_ENTRY_IN_DISCIPLINE.create(disciplineId, stageIds, oldEntryId, newEntryId));
+    await this.emit(
+      C.REPLACE_ENTRY_IN_DISCIPLINE.create(disciplineId, stageIds, oldEntryId, newEntryId),
+    );
   }
 
   /** Never fails: a failure is only written to the console. */
@@ -348,27 +509,44 @@ export class TournamentWriter {
     await this.emit(C.REACTIVATE_ENTRY.create(entryId, disciplineId));
   }
 
-  async markParticipant(entryId: EntryId, color: string | undefined, isPublic: boolean, glow: boolean): Promise<void> {
+  async markParticipant(
+    entryId: EntryId,
+    color: string | undefined,
+    isPublic: boolean,
+    glow: boolean,
+  ): Promise<void> {
     this.checkIds({ entryId });
     await this.emit(C.MARK_ENTRY.create(entryId, color, isPublic, glow));
   }
 
   /** Only the flags that change a stored payment are written. */
-  async markDisciplinesAsPaid(_tournamentId: TournamentId, playerId: EntryId, flags: PaymentFlag[]): Promise<void> {
+  async markDisciplinesAsPaid(
+    _tournamentId: TournamentId,
+    playerId: EntryId,
+    flags: PaymentFlag[],
+  ): Promise<void> {
     this.checkIds({ disciplineId: flags.map((f) => f.disciplineId), entryId: playerId });
-    const changed = flags.filter((flag) =>
-      this.db.entryFeePayments.findByPlayerAndDiscipline(playerId, flag.disciplineId)?.paid !== flag.paid);
+    const changed = flags.filter(
+      (flag) =>
+        this.db.entryFeePayments.findByPlayerAndDiscipline(playerId, flag.disciplineId)?.paid !==
+        flag.paid,
+    );
     if (changed.length) await this.emit(C.MARK_DISCIPLINES_PAID.create(playerId, changed));
   }
 
-  async updatePreRegistrationBuckets(entryId: EntryId, disciplineId: DisciplineId, buckets: BucketAssignment[]): Promise<void> {
+  async updatePreRegistrationBuckets(
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+    buckets: BucketAssignment[],
+  ): Promise<void> {
     this.checkIds({ entryId, disciplineId });
     await this.emit(C.UPDATE_PRE_REGISTRATION_BUCKETS.create(entryId, disciplineId, buckets));
   }
 
   async savePreRegistrationOrder(entryIds: EntryId[], disciplineId: DisciplineId): Promise<void> {
     this.checkIds({ disciplineId, entryId: entryIds });
-    if (entryIds.length) await this.emit(C.UPDATE_PRE_REGISTRATION_ORDER.create(entryIds, disciplineId));
+    if (entryIds.length)
+      await this.emit(C.UPDATE_PRE_REGISTRATION_ORDER.create(entryIds, disciplineId));
   }
 
   async removePreRegistration(entryIds: EntryId[], disciplineId: DisciplineId): Promise<void> {
@@ -385,7 +563,9 @@ export class TournamentWriter {
     const stored = new Map(this.db.standings.findByGroup(groupId).map((row) => [row._id, row]));
     const given = new Set(rows.map((row) => row._id));
     const removed = [...stored.keys()].filter((id) => !given.has(id));
-    const changed = rows.filter((row) => !stored.has(row._id) || stored.get(row._id)!.hash !== row.hash);
+    const changed = rows.filter(
+      (row) => !stored.has(row._id) || stored.get(row._id)!.hash !== row.hash,
+    );
     if (removed.length) await this.emit(C.REMOVE_STANDINGS.create(removed));
     if (changed.length) await this.emit(C.UPDATE_STANDINGS.create(changed));
   }
@@ -413,10 +593,19 @@ export class TournamentWriter {
     if (!matchId) throw new Error(`Match (${matchId}) not found`);
     this.checkIds({ courtId, matchId });
     const match = this.db.matches.findById(matchId)!;
-    await this.emit(C.ADD_ACTIVE_MATCHES.create([{
-      courtId, matchId, tournamentId: match.tournamentId, stageId: match.stageId, groupId: match.groupId,
-      entryIds: match.entryIds, announced,
-    }]));
+    await this.emit(
+      C.ADD_ACTIVE_MATCHES.create([
+        {
+          courtId,
+          matchId,
+          tournamentId: match.tournamentId,
+          stageId: match.stageId,
+          groupId: match.groupId,
+          entryIds: match.entryIds,
+          announced,
+        },
+      ]),
+    );
     if (announced) await this.announceMatches([matchId]);
     else await this.emit(C.PLAN_MATCHES.create([matchId]));
   }
@@ -454,7 +643,8 @@ export class TournamentWriter {
 
   async removeActiveMatchesFromDisciplines(disciplineIds: DisciplineId[]): Promise<void> {
     this.checkIds({ disciplineId: disciplineIds });
-    for (const disciplineId of disciplineIds) await this.emit(C.REMOVE_ACTIVE_MATCHES_FROM_DISCIPLINE.create(disciplineId));
+    for (const disciplineId of disciplineIds)
+      await this.emit(C.REMOVE_ACTIVE_MATCHES_FROM_DISCIPLINE.create(disciplineId));
   }
 
   async reannounce(entryId: EntryId, matchId: MatchId): Promise<void> {

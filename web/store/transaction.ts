@@ -37,7 +37,11 @@ export function numberString(number: number): string {
   return String(number).padStart(10, '0');
 }
 
-export function transactionDocId(tournamentId: TournamentId, number: number, internalId: string): string {
+export function transactionDocId(
+  tournamentId: TournamentId,
+  number: number,
+  internalId: string,
+): string {
   return `${tournamentId}:${numberString(number)}:${internalId}`;
 }
 

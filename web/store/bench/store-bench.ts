@@ -7,7 +7,13 @@ import { seededRandom } from '../../modes/core';
 import { ChangeHandler } from '../change-handler';
 import * as C from '../changes';
 import { createTournamentRecord } from '../records';
-import { newMatch, openTestStore, player, TEST_TOURNAMENT_ID, type TestStore } from '../store-test-fixture';
+import {
+  newMatch,
+  openTestStore,
+  player,
+  TEST_TOURNAMENT_ID,
+  type TestStore,
+} from '../store-test-fixture';
 import { TournamentDatabase } from '../tournament-database';
 import { TournamentReader } from '../tournament-reader';
 import { TournamentStreams } from '../tournament-streams';
@@ -39,24 +45,58 @@ async function timed(run: () => unknown | Promise<unknown>, repeats = REPEATS): 
 /** Every operation closes its own transaction, as the 100 ms close would at a club's pace. */
 async function buildTournament(): Promise<TestStore> {
   let clock = Date.UTC(2026, 4, 1, 9);
-  const store = openTestStore({ manualMode: true, timestampGenerator: { now: () => (clock += 1000) } });
+  const store = openTestStore({
+    manualMode: true,
+    timestampGenerator: { now: () => (clock += 1000) },
+  });
   const { writer, changeHandler } = store;
   const close = () => changeHandler.createTransaction();
   const random = seededRandom(7);
-  await writer.addTournament(createTournamentRecord({ _id: TID, sport: 'petanque', name: 'Bench Open' }, new Date(clock).toISOString()));
-  await writer.addCourts(Array.from({ length: COURTS }, (_, i) => ({ _id: `court${i + 1}`, number: i + 1, name: String(i + 1) })));
+  await writer.addTournament(
+    createTournamentRecord(
+      { _id: TID, sport: 'petanque', name: 'Bench Open' },
+      new Date(clock).toISOString(),
+    ),
+  );
+  await writer.addCourts(
+    Array.from({ length: COURTS }, (_, i) => ({
+      _id: `court${i + 1}`,
+      number: i + 1,
+      name: String(i + 1),
+    })),
+  );
   close();
   for (let d = 0; d < DISCIPLINES; d++) {
-    const discipline = await writer.addDiscipline(TID, { name: `Discipline ${d + 1}`, shortName: `D${d + 1}`, entryType: 'single' });
-    const stage = await writer.addStage(TID, [discipline._id], { name: 'Swiss', tournamentMode: 'swiss', options: {}, standingsConfig: {} });
-    const group = await writer.addGroup(TID, [discipline._id], stage._id, { name: 'COMMON-QUALIFICATION', state: 'running' });
+    const discipline = await writer.addDiscipline(TID, {
+      name: `Discipline ${d + 1}`,
+      shortName: `D${d + 1}`,
+      entryType: 'single',
+    });
+    const stage = await writer.addStage(TID, [discipline._id], {
+      name: 'Swiss',
+      tournamentMode: 'swiss',
+      options: {},
+      standingsConfig: {},
+    });
+    const group = await writer.addGroup(TID, [discipline._id], stage._id, {
+      name: 'COMMON-QUALIFICATION',
+      state: 'running',
+    });
     const ids = Array.from({ length: PLAYERS_PER_DISCIPLINE }, (_, i) => `d${d}p${i}`);
-    await writer.addEntriesToDiscipline(ids.map((id) => player(id)), TID, discipline._id, stage._id, group._id);
+    await writer.addEntriesToDiscipline(
+      ids.map((id) => player(id)),
+      TID,
+      discipline._id,
+      stage._id,
+      group._id,
+    );
     close();
     for (let r = 0; r < ROUNDS; r++) {
       const round = await writer.addRound(TID, stage._id, group._id, group.order, { index: r });
       const order = [...ids].sort(() => random() - 0.5);
-      const pairs = Array.from({ length: order.length / 2 }, (_, i) => newMatch(`${round._id}-${i}`, [order[2 * i]!, order[2 * i + 1]!]));
+      const pairs = Array.from({ length: order.length / 2 }, (_, i) =>
+        newMatch(`${round._id}-${i}`, [order[2 * i]!, order[2 * i + 1]!]),
+      );
       const matches = await writer.addMatches(TID, stage._id, group._id, round._id, r, pairs);
       close();
       for (const [i, match] of matches.entries()) {
@@ -64,7 +104,13 @@ async function buildTournament(): Promise<TestStore> {
         await writer.addActiveMatch(court, match._id, true);
         close();
         const left = Math.floor(random() * 14);
-        await writer.updateMatch(match._id, { encounters: [[[left, 13]]], points: [0, 1], winner: 1, state: 'played', endTime: new Date(clock).toISOString() });
+        await writer.updateMatch(match._id, {
+          encounters: [[[left, 13]]],
+          points: [0, 1],
+          winner: 1,
+          state: 'played',
+          endTime: new Date(clock).toISOString(),
+        });
         await writer.removeActiveMatch(TID, court);
         close();
       }
@@ -73,7 +119,12 @@ async function buildTournament(): Promise<TestStore> {
   return store;
 }
 
-function openDatabase(): { db: TournamentDatabase; handler: ChangeHandler; reader: TournamentReader; streams: TournamentStreams } {
+function openDatabase(): {
+  db: TournamentDatabase;
+  handler: ChangeHandler;
+  reader: TournamentReader;
+  streams: TournamentStreams;
+} {
   const db = new TournamentDatabase(TID, false);
   const reader = new TournamentReader(db);
   const streams = new TournamentStreams(db, reader);
@@ -102,7 +153,9 @@ function subscribeStreams(reader: TournamentReader, streams: TournamentStreams):
   for (const stage of stages) keep(streams.disciplineNameByStage(stage._id));
   for (const court of reader.courtsByTournament(TID)) keep(streams.courtById(court._id));
   const lastRound = reader.roundsByGroup(groups[0]!._id).at(-1)!;
-  const recent = groups.flatMap((g) => reader.roundsByGroup(g._id).slice(-1)).flatMap((r) => reader.matchesByRound(r._id));
+  const recent = groups
+    .flatMap((g) => reader.roundsByGroup(g._id).slice(-1))
+    .flatMap((r) => reader.matchesByRound(r._id));
   keep(streams.matchesByRound(lastRound._id));
   for (const match of recent) {
     keep(streams.matchById(match._id));
@@ -118,7 +171,8 @@ function subscribeStreams(reader: TournamentReader, streams: TournamentStreams):
 
 function walk(value: unknown): number {
   if (Array.isArray(value)) return value.reduce((n: number, item) => n + walk(item), 1);
-  if (value && typeof value === 'object') return Object.values(value).reduce((n: number, item) => n + walk(item), 1);
+  if (value && typeof value === 'object')
+    return Object.values(value).reduce((n: number, item) => n + walk(item), 1);
   return 1;
 }
 
@@ -144,12 +198,21 @@ async function main(): Promise<void> {
   });
   const opening = openDatabase();
   await opening.handler.replayTransactions(transactions, { force: true, emit: false });
-  const head = [opening.handler.lastTransactionNumber, opening.handler.lastTransactionTimestamp, opening.handler.lastInternalId ?? ''] as const;
+  const head = [
+    opening.handler.lastTransactionNumber,
+    opening.handler.lastTransactionTimestamp,
+    opening.handler.lastInternalId ?? '',
+  ] as const;
   const dumpMs = await timed(() => opening.db.dump('bench', 'petanque', ...head));
 
   let flip = 0;
-  const target = opening.reader.matchesByRound(opening.reader.roundsByGroup(opening.reader.groupsByTournament(TID)[0]!._id).at(-1)!._id)[0]!;
-  const applyOnce = () => opening.handler.applyChange(C.UPDATE_MATCH.create(target._id, { points: [flip % 2, ++flip % 2], state: 'played' }));
+  const target = opening.reader.matchesByRound(
+    opening.reader.roundsByGroup(opening.reader.groupsByTournament(TID)[0]!._id).at(-1)!._id,
+  )[0]!;
+  const applyOnce = () =>
+    opening.handler.applyChange(
+      C.UPDATE_MATCH.create(target._id, { points: [flip % 2, ++flip % 2], state: 'played' }),
+    );
   const applyWithoutStreamsMs = await timed(applyOnce, 21);
 
   opening.db.setStreamsEnabled(true);
@@ -157,20 +220,30 @@ async function main(): Promise<void> {
   const liveApplyChangeMs = await timed(applyOnce, 21);
   subscriptions.forEach((s) => s.unsubscribe());
 
-  console.log(JSON.stringify({
-    transactions: transactions.length,
-    changes,
-    jsonBytes: text.length,
-    entries: DISCIPLINES * PLAYERS_PER_DISCIPLINE,
-    buildMs,
-    chainCheckMs,
-    replayIntoEmptyDatabaseMs: replayMs,
-    openMs: { parseCheckAndReplay: openMs, aimBelow: 1000 },
-    dumpMs,
-    applyChangeMs: { withoutStreams: applyWithoutStreamsMs, with200Streams: liveApplyChangeMs, streams: subscriptions.length },
-    jsonParseAndWalkMs: parseAndWalkMs,
-    ratioReplayToParseAndWalk: Number((replayMs / parseAndWalkMs).toFixed(1)),
-  }, null, 2));
+  console.log(
+    JSON.stringify(
+      {
+        transactions: transactions.length,
+        changes,
+        jsonBytes: text.length,
+        entries: DISCIPLINES * PLAYERS_PER_DISCIPLINE,
+        buildMs,
+        chainCheckMs,
+        replayIntoEmptyDatabaseMs: replayMs,
+        openMs: { parseCheckAndReplay: openMs, aimBelow: 1000 },
+        dumpMs,
+        applyChangeMs: {
+          withoutStreams: applyWithoutStreamsMs,
+          with200Streams: liveApplyChangeMs,
+          streams: subscriptions.length,
+        },
+        jsonParseAndWalkMs: parseAndWalkMs,
+        ratioReplayToParseAndWalk: Number((replayMs / parseAndWalkMs).toFixed(1)),
+      },
+      null,
+      2,
+    ),
+  );
 }
 
 await main();

@@ -1,5 +1,13 @@
 import type Loki from 'lokijs';
-import type { ActiveMatch, CourtId, EntryId, GroupId, MatchId, StageId, TournamentId } from '../entities';
+import type {
+  ActiveMatch,
+  CourtId,
+  EntryId,
+  GroupId,
+  MatchId,
+  StageId,
+  TournamentId,
+} from '../entities';
 import { ChangeFeed, compareText, Repository } from './change-feed';
 import { anyOf, containing, RecordCollection, type Query } from './record-collection';
 
@@ -10,7 +18,9 @@ export class ActiveMatchRepo extends Repository<ActiveMatch> {
 
   constructor(db: Loki) {
     super();
-    this.activeMatches = new RecordCollection<ActiveMatch>(db, 'active-matches', 'courtId', ['tournamentId']);
+    this.activeMatches = new RecordCollection<ActiveMatch>(db, 'active-matches', 'courtId', [
+      'tournamentId',
+    ]);
   }
 
   addAll(activeMatches: ActiveMatch[]): void {
@@ -57,7 +67,11 @@ export class ActiveMatchRepo extends Repository<ActiveMatch> {
   replaceEntryInDiscipline(stageIds: StageId[], oldId: EntryId, newId: EntryId): void {
     for (const activeMatch of this.activeMatches.find({ stageId: anyOf(stageIds) })) {
       if (!activeMatch.entryIds?.includes(oldId)) continue;
-      this.feed.send(this.activeMatches.merge(activeMatch, { entryIds: activeMatch.entryIds.map((id) => (id === oldId ? newId : id)) }));
+      this.feed.send(
+        this.activeMatches.merge(activeMatch, {
+          entryIds: activeMatch.entryIds.map((id) => (id === oldId ? newId : id)),
+        }),
+      );
     }
   }
 
@@ -67,7 +81,9 @@ export class ActiveMatchRepo extends Repository<ActiveMatch> {
   }
 
   findUnannounced(tournamentId: TournamentId): ActiveMatch[] {
-    return this.activeMatches.find({ tournamentId, announced: false }).sort((a, b) => compareText(a.courtId, b.courtId));
+    return this.activeMatches
+      .find({ tournamentId, announced: false })
+      .sort((a, b) => compareText(a.courtId, b.courtId));
   }
 
   findAll(tournamentId: TournamentId): ActiveMatch[] {

@@ -1,5 +1,12 @@
 import type Loki from 'lokijs';
-import type { Court, CourtAssignment, CourtId, DisciplineId, GroupId, TournamentId } from '../entities';
+import type {
+  Court,
+  CourtAssignment,
+  CourtId,
+  DisciplineId,
+  GroupId,
+  TournamentId,
+} from '../entities';
 import { ChangeFeed, Repository } from './change-feed';
 import { anyOf, RecordCollection } from './record-collection';
 
@@ -14,7 +21,9 @@ export class CourtRepo extends Repository<CourtId> {
   constructor(db: Loki) {
     super();
     this.courts = new RecordCollection<Court>(db, 'courts', '_id', []);
-    this.assignments = new RecordCollection<CourtAssignment>(db, 'court-assignments', '_id', ['tournamentId']);
+    this.assignments = new RecordCollection<CourtAssignment>(db, 'court-assignments', '_id', [
+      'tournamentId',
+    ]);
   }
 
   addAll(courts: Court[]): void {
@@ -87,8 +96,12 @@ export class CourtRepo extends Repository<CourtId> {
 
   /** Court ids by number; only courts with an active assignment unless all. */
   findIdsByTournamentId(tournamentId: TournamentId, all = false): CourtId[] {
-    const active = new Set(this.assignments.find({ tournamentId, active: true }).map((a) => a.courtId));
-    return this.findAll().filter((c) => all || active.has(c._id)).map((c) => c._id);
+    const active = new Set(
+      this.assignments.find({ tournamentId, active: true }).map((a) => a.courtId),
+    );
+    return this.findAll()
+      .filter((c) => all || active.has(c._id))
+      .map((c) => c._id);
   }
 
   findAllAssignments(tournamentId: TournamentId): CourtAssignment[] {
@@ -103,7 +116,10 @@ export class CourtRepo extends Repository<CourtId> {
     return this.assignments.where((a) => a.groupIds?.includes(groupId));
   }
 
-  getAssignmentByCourtId(tournamentId: TournamentId, courtId: CourtId): CourtAssignment | undefined {
+  getAssignmentByCourtId(
+    tournamentId: TournamentId,
+    courtId: CourtId,
+  ): CourtAssignment | undefined {
     return this.assignments.findOne({ tournamentId, courtId });
   }
 

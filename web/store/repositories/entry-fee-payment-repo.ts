@@ -13,7 +13,9 @@ export class EntryFeePaymentRepo extends Repository<EntryFeePayment> {
 
   constructor(db: Loki) {
     super();
-    this.payments = new RecordCollection<EntryFeePayment>(db, 'entry-fee-payments', undefined, ['tournamentId']);
+    this.payments = new RecordCollection<EntryFeePayment>(db, 'entry-fee-payments', undefined, [
+      'tournamentId',
+    ]);
   }
 
   createId(playerId: EntryId, disciplineId: DisciplineId): string {
@@ -38,14 +40,19 @@ export class EntryFeePaymentRepo extends Repository<EntryFeePayment> {
     const old = this.payments.find({ disciplineId, playerId: oldId });
     this.payments.remove(old);
     this.feed.sendAll(old);
-    this.saveAll(old.map((p) => mergeRecord(p, { _id: this.createId(newId, disciplineId), playerId: newId })));
+    this.saveAll(
+      old.map((p) => mergeRecord(p, { _id: this.createId(newId, disciplineId), playerId: newId })),
+    );
   }
 
   findByPlayerId(tournamentId: TournamentId, playerId: EntryId): EntryFeePayment[] {
     return this.payments.find({ tournamentId, playerId });
   }
 
-  findByPlayerAndDiscipline(playerId: EntryId, disciplineId: DisciplineId): EntryFeePayment | undefined {
+  findByPlayerAndDiscipline(
+    playerId: EntryId,
+    disciplineId: DisciplineId,
+  ): EntryFeePayment | undefined {
     return this.payments.findOne({ playerId, disciplineId });
   }
 

@@ -1,6 +1,14 @@
 import type Loki from 'lokijs';
 import type {
-  BucketAssignment, DisciplineId, Entry, EntryId, EntryMeta, EntryRelation, GroupId, StageId, TournamentId,
+  BucketAssignment,
+  DisciplineId,
+  Entry,
+  EntryId,
+  EntryMeta,
+  EntryRelation,
+  GroupId,
+  StageId,
+  TournamentId,
 } from '../entities';
 import { entryRelationId } from '../ids';
 import { mergeRecord } from '../partial-record';
@@ -29,7 +37,11 @@ export class EntryRepo extends Repository<EntryId> {
   constructor(db: Loki) {
     super();
     this.entries = new RecordCollection<Entry>(db, 'entries', '_id', []);
-    this.relations = new RecordCollection<EntryRelation>(db, 'entry-relations', '_id', ['disciplineId', 'stageId', 'groupId']);
+    this.relations = new RecordCollection<EntryRelation>(db, 'entry-relations', '_id', [
+      'disciplineId',
+      'stageId',
+      'groupId',
+    ]);
   }
 
   override setStreamsEnabled(enabled: boolean): void {
@@ -48,7 +60,8 @@ export class EntryRepo extends Repository<EntryId> {
   /** A batch insert; when the batch cannot go in whole, entries go in one by one and failures are skipped. */
   addAll(entries: Entry[]): void {
     const ids = entries.map((e) => e._id);
-    const batchFits = new Set(ids).size === ids.length && ids.every((id) => !this.entries.byKey(id));
+    const batchFits =
+      new Set(ids).size === ids.length && ids.every((id) => !this.entries.byKey(id));
     if (batchFits) {
       for (const entry of entries) this.entries.insert(entry);
       this.feed.sendAll(ids);
@@ -105,8 +118,15 @@ export class EntryRepo extends Repository<EntryId> {
   // Relations
 
   /** Relates the entry to a discipline and stage, or moves the existing relation there. */
-  assign(entryId: EntryId, tournamentId: TournamentId, disciplineId: DisciplineId, stageId: StageId,
-    order?: number, groupId?: GroupId, entryMeta?: EntryMeta): void {
+  assign(
+    entryId: EntryId,
+    tournamentId: TournamentId,
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    order?: number,
+    groupId?: GroupId,
+    entryMeta?: EntryMeta,
+  ): void {
     const entry = this.storedEntry(entryId);
     const _id = entryRelationId(entryId, disciplineId, stageId);
     if (this.relations.byKey(_id)) {
@@ -114,22 +134,47 @@ export class EntryRepo extends Repository<EntryId> {
       return;
     }
     const relation: EntryRelation = {
-      _id, entryId, playerIds: playerIdsOf(entry), tournamentId, disciplineId, stageId,
-      groupId, order: order ?? this.nextCheckInOrder(), entryMeta,
+      _id,
+      entryId,
+      playerIds: playerIdsOf(entry),
+      tournamentId,
+      disciplineId,
+      stageId,
+      groupId,
+      order: order ?? this.nextCheckInOrder(),
+      entryMeta,
     };
     this.relations.insert(dropUndefined(relation));
     this.assignmentChanges$.send(this.relations.byKey(_id)!);
   }
 
   /** The k-th entry (from 1) gets the order k when the order is replaced. */
-  assignAll(entryIds: EntryId[], tournamentId: TournamentId, disciplineId: DisciplineId, stageId: StageId,
-    groupId: GroupId | undefined, replaceOrder: boolean, entryMeta?: EntryMeta): void {
-    entryIds.forEach((entryId, i) => this.assign(entryId, tournamentId, disciplineId, stageId, replaceOrder ? i + 1 : undefined, groupId, entryMeta));
+  assignAll(
+    entryIds: EntryId[],
+    tournamentId: TournamentId,
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    groupId: GroupId | undefined,
+    replaceOrder: boolean,
+    entryMeta?: EntryMeta,
+  ): void {
+    entryIds.forEach((entryId, i) =>
+      this.assign(
+        entryId,
+        tournamentId,
+        disciplineId,
+        stageId,
+        replaceOrder ? i + 1 : undefined,
+        groupId,
+        entryMeta,
+      ),
+    );
   }
 
   private nextCheckInOrder(): number {
     let highest = 0;
-    for (const relation of this.relations.all()) if (relation.order > highest) highest = relation.order;
+    for (const relation of this.relations.all())
+      if (relation.order > highest) highest = relation.order;
     return highest + 1;
   }
 
@@ -139,30 +184,45 @@ export class EntryRepo extends Repository<EntryId> {
     const relation = this.relations.findOne({ entryId, stageId });
     if (!relation) return;
     if (relation.groupId === groupId && order !== undefined && order === relation.order) return;
-    const moved = this.relations.merge(relation, { order: order ?? relation.order, groupId: groupId ?? null });
+    const moved = this.relations.merge(relation, {
+      order: order ?? relation.order,
+      groupId: groupId ?? null,
+    });
     this.assignmentChanges$.send(moved);
     this.assignmentChanges$.send(relation);
   }
 
   /** The k-th entry (from 0) gets the order k when the order is replaced. */
-  updateAllAssignments(entryIds: EntryId[], stageId: StageId, groupId: GroupId | undefined, replaceOrder: boolean): void {
-    entryIds.forEach((entryId, i) => this.updateAssignment(entryId, stageId, groupId, replaceOrder ? i : undefined));
+  updateAllAssignments(
+    entryIds: EntryId[],
+    stageId: StageId,
+    groupId: GroupId | undefined,
+    replaceOrder: boolean,
+  ): void {
+    entryIds.forEach((entryId, i) =>
+      this.updateAssignment(entryId, stageId, groupId, replaceOrder ? i : undefined),
+    );
   }
 
   /** Every entry of the group leaves it, keeping its order. */
   leaveGroup(groupId: GroupId, stageId: StageId): void {
-    for (const relation of this.relations.find({ groupId })) this.updateAssignment(relation.entryId, stageId);
+    for (const relation of this.relations.find({ groupId }))
+      this.updateAssignment(relation.entryId, stageId);
   }
 
   /** Removes the discipline's relations of the entry, also those of teams it belongs to. */
   unassign(entryId: EntryId, disciplineId: DisciplineId): void {
-    this.removeRelations(this.relations.find({ disciplineId })
-      .filter((r) => r.entryId === entryId || r.playerIds?.includes(entryId)));
+    this.removeRelations(
+      this.relations
+        .find({ disciplineId })
+        .filter((r) => r.entryId === entryId || r.playerIds?.includes(entryId)),
+    );
   }
 
   /** Ids that name no entry are skipped. */
   unassignAll(entryIds: EntryId[], disciplineId: DisciplineId): void {
-    for (const entryId of entryIds) if (this.entries.byKey(entryId)) this.unassign(entryId, disciplineId);
+    for (const entryId of entryIds)
+      if (this.entries.byKey(entryId)) this.unassign(entryId, disciplineId);
   }
 
   unassignFromDiscipline(disciplineId: DisciplineId): void {
@@ -192,14 +252,21 @@ export class EntryRepo extends Repository<EntryId> {
     });
   }
 
-  updateBuckets(entryId: EntryId, disciplineId: DisciplineId, stageId: StageId, bucketAssignments: BucketAssignment[]): void {
+  updateBuckets(
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    bucketAssignments: BucketAssignment[],
+  ): void {
     const relation = this.relations.findOne({ entryId, disciplineId, stageId });
-    if (relation) this.setOnRelation(relation, { entryMeta: { ...relation.entryMeta, bucketAssignments } });
+    if (relation)
+      this.setOnRelation(relation, { entryMeta: { ...relation.entryMeta, bucketAssignments } });
   }
 
   private setDeactivated(entryId: EntryId, disciplineId: DisciplineId, deactivated: boolean): void {
     const relation = this.relations.findOne({ entryId, disciplineId });
-    if (relation && (relation.deactivated ?? false) !== deactivated) this.setOnRelation(relation, { deactivated });
+    if (relation && (relation.deactivated ?? false) !== deactivated)
+      this.setOnRelation(relation, { deactivated });
   }
 
   deactivate(entryId: EntryId, disciplineId: DisciplineId): void {
@@ -214,18 +281,33 @@ export class EntryRepo extends Repository<EntryId> {
   replaceInDiscipline(disciplineId: DisciplineId, oldId: EntryId, newId: EntryId): void {
     for (const relation of this.relations.find({ disciplineId })) {
       if (relation.playerIds?.includes(oldId)) {
-        this.setOnRelation(relation, { playerIds: relation.playerIds.map((p) => (p === oldId ? newId : p)) });
+        this.setOnRelation(relation, {
+          playerIds: relation.playerIds.map((p) => (p === oldId ? newId : p)),
+        });
       }
     }
     for (const relation of this.relations.find({ disciplineId, entryId: oldId })) {
       this.removeRelations([relation]);
-      this.assign(newId, relation.tournamentId, disciplineId, relation.stageId, relation.order, relation.groupId);
+      this.assign(
+        newId,
+        relation.tournamentId,
+        disciplineId,
+        relation.stageId,
+        relation.order,
+        relation.groupId,
+      );
     }
   }
 
   /** Moves the relation to another discipline and stage with the next order; other members are not carried over. */
-  updateDisciplineForAssignment(entryId: EntryId, fromDisciplineId: DisciplineId, fromStageId: StageId,
-    toDisciplineId: DisciplineId, toStageId: StageId, groupId?: GroupId): void {
+  updateDisciplineForAssignment(
+    entryId: EntryId,
+    fromDisciplineId: DisciplineId,
+    fromStageId: StageId,
+    toDisciplineId: DisciplineId,
+    toStageId: StageId,
+    groupId?: GroupId,
+  ): void {
     const relation = this.relations.byKey(entryRelationId(entryId, fromDisciplineId, fromStageId));
     if (!relation) return;
     this.removeRelations([relation]);
@@ -276,15 +358,21 @@ export class EntryRepo extends Repository<EntryId> {
   }
 
   countTeamsByDiscipline(disciplineId: DisciplineId): number {
-    return this.countOnlyTeams(distinct(this.relations.find({ disciplineId }).map((r) => r.entryId)));
+    return this.countOnlyTeams(
+      distinct(this.relations.find({ disciplineId }).map((r) => r.entryId)),
+    );
   }
 
   countPlayersByDiscipline(disciplineId: DisciplineId): number {
-    return this.countOnlyPlayers(distinct(this.relations.find({ disciplineId }).map((r) => r.entryId)));
+    return this.countOnlyPlayers(
+      distinct(this.relations.find({ disciplineId }).map((r) => r.entryId)),
+    );
   }
 
   countTeamsByStage(stageId: StageId): number {
-    return this.relations.find({ stageId }).filter((r) => TEAM_TYPES.has(this.entries.byKey(r.entryId)?.type ?? '')).length;
+    return this.relations
+      .find({ stageId })
+      .filter((r) => TEAM_TYPES.has(this.entries.byKey(r.entryId)?.type ?? '')).length;
   }
 
   countByDiscipline(disciplineId: DisciplineId): number {
@@ -303,7 +391,9 @@ export class EntryRepo extends Repository<EntryId> {
 
   private relationsBy(query: Query, options: DeactivationOption = {}): EntryRelation[] {
     const found = this.relations.find(query);
-    return sortedByOrder(options.includeDeactivated ? found : found.filter((r) => r.deactivated !== true));
+    return sortedByOrder(
+      options.includeDeactivated ? found : found.filter((r) => r.deactivated !== true),
+    );
   }
 
   findAllRelations(tournamentId: TournamentId): EntryRelation[] {
@@ -314,15 +404,25 @@ export class EntryRepo extends Repository<EntryId> {
     return sortedByOrder(this.relations.find({ tournamentId }));
   }
 
-  findAssignmentsByDiscipline(disciplineId: DisciplineId, options?: DeactivationOption): EntryRelation[] {
+  findAssignmentsByDiscipline(
+    disciplineId: DisciplineId,
+    options?: DeactivationOption,
+  ): EntryRelation[] {
     return this.relationsBy({ disciplineId }, options);
   }
 
-  findAssignmentsByDisciplines(disciplineIds: DisciplineId[], options?: DeactivationOption): EntryRelation[] {
+  findAssignmentsByDisciplines(
+    disciplineIds: DisciplineId[],
+    options?: DeactivationOption,
+  ): EntryRelation[] {
     return this.relationsBy({ disciplineId: anyOf(disciplineIds) }, options);
   }
 
-  findAssignmentsDisciplineAndStage(disciplineId: DisciplineId, stageId: StageId, options?: DeactivationOption): EntryRelation[] {
+  findAssignmentsDisciplineAndStage(
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    options?: DeactivationOption,
+  ): EntryRelation[] {
     return this.relationsBy({ disciplineId, stageId }, options);
   }
 
@@ -331,11 +431,19 @@ export class EntryRepo extends Repository<EntryId> {
   }
 
   findIdsByDisciplines(disciplineIds: DisciplineId[], options?: DeactivationOption): EntryId[] {
-    return distinct(this.findAssignmentsByDisciplines(disciplineIds, options).map((r) => r.entryId));
+    return distinct(
+      this.findAssignmentsByDisciplines(disciplineIds, options).map((r) => r.entryId),
+    );
   }
 
-  findIdsByDisciplineAndStage(disciplineId: DisciplineId, stageId: StageId, options?: DeactivationOption): EntryId[] {
-    return distinct(this.findAssignmentsDisciplineAndStage(disciplineId, stageId, options).map((r) => r.entryId));
+  findIdsByDisciplineAndStage(
+    disciplineId: DisciplineId,
+    stageId: StageId,
+    options?: DeactivationOption,
+  ): EntryId[] {
+    return distinct(
+      this.findAssignmentsDisciplineAndStage(disciplineId, stageId, options).map((r) => r.entryId),
+    );
   }
 
   findIdsByStage(stageId: StageId, options?: DeactivationOption): EntryId[] {
@@ -351,8 +459,9 @@ export class EntryRepo extends Repository<EntryId> {
   }
 
   findIdsWithoutGroup(disciplineIds: DisciplineId[]): EntryId[] {
-    return sortedByOrder(this.relations.find({ disciplineId: anyOf(disciplineIds) }).filter((r) => !r.groupId))
-      .map((r) => r.entryId);
+    return sortedByOrder(
+      this.relations.find({ disciplineId: anyOf(disciplineIds) }).filter((r) => !r.groupId),
+    ).map((r) => r.entryId);
   }
 
   findPausedIdsByGroup(groupId: GroupId): EntryId[] {
@@ -360,7 +469,10 @@ export class EntryRepo extends Repository<EntryId> {
   }
 
   findDeactivatedEntryIdsByDiscipline(disciplineIds: DisciplineId[]): EntryId[] {
-    return this.relations.find({ disciplineId: anyOf(disciplineIds) }).filter((r) => r.deactivated === true).map((r) => r.entryId);
+    return this.relations
+      .find({ disciplineId: anyOf(disciplineIds) })
+      .filter((r) => r.deactivated === true)
+      .map((r) => r.entryId);
   }
 
   findGroupIdsByEntryId(entryId: EntryId): GroupId[] {
@@ -387,7 +499,11 @@ export class EntryRepo extends Repository<EntryId> {
     return this.relations.find({ tournamentId, entryId });
   }
 
-  directAssignmentByEntryIdAndDiscipline(tournamentId: TournamentId, entryId: EntryId, disciplineId: DisciplineId): EntryRelation | undefined {
+  directAssignmentByEntryIdAndDiscipline(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+  ): EntryRelation | undefined {
     return this.relations.findOne({ tournamentId, entryId, disciplineId });
   }
 
@@ -395,13 +511,21 @@ export class EntryRepo extends Repository<EntryId> {
     return this.allAssignmentsByEntryIds(tournamentId, [entryId]);
   }
 
-  allAssignmentsByEntryIds(tournamentId: TournamentId, entryIds: readonly EntryId[]): EntryRelation[] {
-    return this.relations.find({ tournamentId })
-      .filter((r) => entryIds.includes(r.entryId) || r.playerIds?.some((p) => entryIds.includes(p)));
+  allAssignmentsByEntryIds(
+    tournamentId: TournamentId,
+    entryIds: readonly EntryId[],
+  ): EntryRelation[] {
+    return this.relations
+      .find({ tournamentId })
+      .filter(
+        (r) => entryIds.includes(r.entryId) || r.playerIds?.some((p) => entryIds.includes(p)),
+      );
   }
 
   getAssignmentByEntryAndStageId(entryId: EntryId, stageId: StageId): EntryRelation | undefined {
-    return this.relations.find({ stageId }).find((r) => r.entryId === entryId || r.playerIds?.includes(entryId));
+    return this.relations
+      .find({ stageId })
+      .find((r) => r.entryId === entryId || r.playerIds?.includes(entryId));
   }
 
   getAssignmentsByPlayerId(tournamentId: TournamentId, playerId: EntryId): EntryRelation[] {
@@ -426,12 +550,26 @@ export class EntryRepo extends Repository<EntryId> {
     return this.relations.find({ disciplineId }).every((r) => !r.groupId);
   }
 
-  hasAssignment(tournamentId: TournamentId, entryId: EntryId, disciplineId?: DisciplineId): boolean {
-    return this.relations.count(disciplineId ? { tournamentId, entryId, disciplineId } : { tournamentId, entryId }) > 0;
+  hasAssignment(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId?: DisciplineId,
+  ): boolean {
+    return (
+      this.relations.count(
+        disciplineId ? { tournamentId, entryId, disciplineId } : { tournamentId, entryId },
+      ) > 0
+    );
   }
 
-  hasPlayerAssignment(tournamentId: TournamentId, playerId: EntryId, disciplineId?: DisciplineId): boolean {
-    return this.getAssignmentsByPlayerId(tournamentId, playerId).some((r) => !disciplineId || r.disciplineId === disciplineId);
+  hasPlayerAssignment(
+    tournamentId: TournamentId,
+    playerId: EntryId,
+    disciplineId?: DisciplineId,
+  ): boolean {
+    return this.getAssignmentsByPlayerId(tournamentId, playerId).some(
+      (r) => !disciplineId || r.disciplineId === disciplineId,
+    );
   }
 
   clear(): void {

@@ -1,15 +1,28 @@
 import type Loki from 'lokijs';
-import type { EntryId, GroupId, Match, MatchId, MatchSide, MatchState, RoundId, StageId, TournamentId } from '../entities';
+import type {
+  EntryId,
+  GroupId,
+  Match,
+  MatchId,
+  MatchSide,
+  MatchState,
+  RoundId,
+  StageId,
+  TournamentId,
+} from '../entities';
 import { mergeRecord } from '../partial-record';
 import { ChangeFeed, compareText, sortedByOrder } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
 import { anyOf, containing, RecordCollection } from './record-collection';
 
-export const byRoundOrder = (a: Match, b: Match) => a.roundOrder - b.roundOrder || a.order - b.order;
+export const byRoundOrder = (a: Match, b: Match) =>
+  a.roundOrder - b.roundOrder || a.order - b.order;
 
 function sideNames(side: MatchSide, ids: readonly EntryId[]): boolean {
   if (side === null || side === undefined) return false;
-  return Array.isArray(side) ? side.some((member) => member !== null && ids.includes(member)) : ids.includes(side);
+  return Array.isArray(side)
+    ? side.some((member) => member !== null && ids.includes(member))
+    : ids.includes(side);
 }
 
 function replaceInSide(side: MatchSide, oldId: EntryId, newId: EntryId): MatchSide {
@@ -24,7 +37,11 @@ export class MatchRepo extends IdRecordRepo<Match> {
 
   constructor(db: Loki) {
     super();
-    this.records = new RecordCollection<Match>(db, 'matches', '_id', ['stageId', 'groupId', 'roundId']);
+    this.records = new RecordCollection<Match>(db, 'matches', '_id', [
+      'stageId',
+      'groupId',
+      'roundId',
+    ]);
   }
 
   protected notFoundMessage(id: string): string {
@@ -44,7 +61,10 @@ export class MatchRepo extends IdRecordRepo<Match> {
   /** Matches of those stages in one of the states get the new state. */
   setStateOfStages(stageIds: StageId[], from: MatchState[], state: MatchState): void {
     const matches = this.records.find({ stageId: anyOf(stageIds), state: anyOf(from) });
-    this.updateAll(matches.map((m) => m._id), { state });
+    this.updateAll(
+      matches.map((m) => m._id),
+      { state },
+    );
   }
 
   removeByIds(ids: MatchId[]): void {
@@ -69,11 +89,14 @@ export class MatchRepo extends IdRecordRepo<Match> {
     const swap = (id: EntryId) => (id === oldId ? newId : id);
     for (const match of this.records.find({ stageId: anyOf(stageIds) })) {
       if (!match.entryIds?.includes(oldId)) continue;
-      this.records.replace(match, mergeRecord(match, {
-        entryIds: match.entryIds.map(swap),
-        entries: (match.entries ?? []).map((side) => replaceInSide(side, oldId, newId)),
-        confirmations: (match.confirmations ?? []).map((list) => list.map(swap)),
-      }));
+      this.records.replace(
+        match,
+        mergeRecord(match, {
+          entryIds: match.entryIds.map(swap),
+          entries: (match.entries ?? []).map((side) => replaceInSide(side, oldId, newId)),
+          confirmations: (match.confirmations ?? []).map((list) => list.map(swap)),
+        }),
+      );
       this.feed.send(match._id);
     }
   }
@@ -107,13 +130,22 @@ export class MatchRepo extends IdRecordRepo<Match> {
   }
 
   findByEntryAndStage(entryIds: EntryId[], stageId: StageId): Match[] {
-    return sortedByOrder(this.records.find({ stageId }).filter((m) =>
-      m.entryIds?.some((id) => entryIds.includes(id)) || m.entries?.some((side) => sideNames(side, entryIds))));
+    return sortedByOrder(
+      this.records
+        .find({ stageId })
+        .filter(
+          (m) =>
+            m.entryIds?.some((id) => entryIds.includes(id)) ||
+            m.entries?.some((side) => sideNames(side, entryIds)),
+        ),
+    );
   }
 
   findIdsByRound(roundId: RoundId, options: { includeSkipped?: boolean } = {}): MatchId[] {
     const includeSkipped = options.includeSkipped ?? true;
-    return this.findByRound(roundId).filter((m) => includeSkipped || m.state !== 'skipped').map((m) => m._id);
+    return this.findByRound(roundId)
+      .filter((m) => includeSkipped || m.state !== 'skipped')
+      .map((m) => m._id);
   }
 
   /** The latest start time of the group's matches (ties: lowest order); the epoch when none started. */
@@ -133,8 +165,14 @@ export class MatchRepo extends IdRecordRepo<Match> {
     return this.byStatesInRoundOrder(groupId, ['open'])[skip];
   }
 
-  nextMatchesByGroup(groupId: GroupId, options: { includePlanned?: boolean; limit?: number } = {}): Match[] {
-    const matches = this.byStatesInRoundOrder(groupId, options.includePlanned ? ['open', 'planned'] : ['open']);
+  nextMatchesByGroup(
+    groupId: GroupId,
+    options: { includePlanned?: boolean; limit?: number } = {},
+  ): Match[] {
+    const matches = this.byStatesInRoundOrder(
+      groupId,
+      options.includePlanned ? ['open', 'planned'] : ['open'],
+    );
     return options.limit && options.limit > 0 ? matches.slice(0, options.limit) : matches;
   }
 
@@ -159,12 +197,15 @@ export class MatchRepo extends IdRecordRepo<Match> {
   }
 
   getActiveByStageIds(stageIds: StageId[]): Match[] {
-    return this.records.find({ stageId: anyOf(stageIds), state: anyOf(['planned', 'running']) }).sort(byRoundOrder);
+    return this.records
+      .find({ stageId: anyOf(stageIds), state: anyOf(['planned', 'running']) })
+      .sort(byRoundOrder);
   }
 
   /** Played matches, latest start first. */
   findPlayedByTournament(tournamentId: TournamentId): Match[] {
-    return this.records.find({ tournamentId, state: 'played' })
+    return this.records
+      .find({ tournamentId, state: 'played' })
       .sort((a, b) => compareText(b.startTime ?? '', a.startTime ?? ''));
   }
 }

@@ -1,5 +1,13 @@
 import type Loki from 'lokijs';
-import { NO_PARTNER_ID, type BucketAssignment, type DisciplineId, type EntryId, type EntryMeta, type PreRegistration, type TournamentId } from '../entities';
+import {
+  NO_PARTNER_ID,
+  type BucketAssignment,
+  type DisciplineId,
+  type EntryId,
+  type EntryMeta,
+  type PreRegistration,
+  type TournamentId,
+} from '../entities';
 import { preRegistrationId } from '../ids';
 import { ChangeFeed, distinct, Repository, sortedByOrder } from './change-feed';
 import { playerIdsOf, type EntryRepo } from './entry-repo';
@@ -10,9 +18,17 @@ export class PreRegistrationRepo extends Repository<PreRegistration> {
   protected readonly feed = this.changes$;
   private readonly preRegistrations: RecordCollection<PreRegistration>;
 
-  constructor(db: Loki, private readonly entries: EntryRepo) {
+  constructor(
+    db: Loki,
+    private readonly entries: EntryRepo,
+  ) {
     super();
-    this.preRegistrations = new RecordCollection<PreRegistration>(db, 'pre-registration', '_id', []);
+    this.preRegistrations = new RecordCollection<PreRegistration>(
+      db,
+      'pre-registration',
+      '_id',
+      [],
+    );
   }
 
   generateId(entryId: EntryId, tournamentId: TournamentId, disciplineId: DisciplineId): string {
@@ -20,7 +36,13 @@ export class PreRegistrationRepo extends Repository<PreRegistration> {
   }
 
   /** Pre-registers the entry, or sets order and meta of its existing pre-registration. */
-  add(entryId: EntryId, tournamentId: TournamentId, disciplineId: DisciplineId, order?: number, entryMeta?: EntryMeta): void {
+  add(
+    entryId: EntryId,
+    tournamentId: TournamentId,
+    disciplineId: DisciplineId,
+    order?: number,
+    entryMeta?: EntryMeta,
+  ): void {
     const entry = this.entries.findById(entryId);
     if (!entry) throw new Error('Entry not found');
     const _id = this.generateId(entryId, tournamentId, disciplineId);
@@ -33,7 +55,11 @@ export class PreRegistrationRepo extends Repository<PreRegistration> {
       return;
     }
     const record: PreRegistration = {
-      _id, entryId, playerIds: playerIdsOf(entry), tournamentId, disciplineId,
+      _id,
+      entryId,
+      playerIds: playerIdsOf(entry),
+      tournamentId,
+      disciplineId,
       order: order ?? this.countByDiscipline(disciplineId),
     };
     if (entryMeta !== undefined) record.entryMeta = entryMeta;
@@ -41,9 +67,17 @@ export class PreRegistrationRepo extends Repository<PreRegistration> {
   }
 
   /** The k-th entry gets the order start + k. */
-  addMany(entryIds: EntryId[], tournamentId: TournamentId, disciplineId: DisciplineId, order?: number, entryMeta?: EntryMeta): void {
+  addMany(
+    entryIds: EntryId[],
+    tournamentId: TournamentId,
+    disciplineId: DisciplineId,
+    order?: number,
+    entryMeta?: EntryMeta,
+  ): void {
     const start = order ?? this.countByDiscipline(disciplineId);
-    entryIds.forEach((entryId, k) => this.add(entryId, tournamentId, disciplineId, start + k, entryMeta));
+    entryIds.forEach((entryId, k) =>
+      this.add(entryId, tournamentId, disciplineId, start + k, entryMeta),
+    );
   }
 
   addAll(records: PreRegistration[]): void {
@@ -53,19 +87,33 @@ export class PreRegistrationRepo extends Repository<PreRegistration> {
   /** Each pre-registration of the discipline gets the position of its entry in the list. */
   updateOrder(entryIds: EntryId[], disciplineId: DisciplineId): void {
     for (const record of this.preRegistrations.find({ disciplineId })) {
-      this.feed.send(this.preRegistrations.merge(record, { order: entryIds.indexOf(record.entryId) }));
+      this.feed.send(
+        this.preRegistrations.merge(record, { order: entryIds.indexOf(record.entryId) }),
+      );
     }
   }
 
-  updateBuckets(entryId: EntryId, disciplineId: DisciplineId, bucketAssignments: BucketAssignment[]): void {
+  updateBuckets(
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+    bucketAssignments: BucketAssignment[],
+  ): void {
     const record = this.preRegistrations.findOne({ entryId, disciplineId });
-    if (record) this.feed.send(this.preRegistrations.merge(record, { entryMeta: { ...record.entryMeta, bucketAssignments } }));
+    if (record)
+      this.feed.send(
+        this.preRegistrations.merge(record, {
+          entryMeta: { ...record.entryMeta, bucketAssignments },
+        }),
+      );
   }
 
   /** Removes the discipline's pre-registrations of the entry and of teams it belongs to. */
   remove(entryId: EntryId, disciplineId: DisciplineId): void {
-    this.removeAll(this.preRegistrations.find({ disciplineId })
-      .filter((r) => r.entryId === entryId || r.playerIds?.includes(entryId)));
+    this.removeAll(
+      this.preRegistrations
+        .find({ disciplineId })
+        .filter((r) => r.entryId === entryId || r.playerIds?.includes(entryId)),
+    );
   }
 
   removeMany(entryIds: EntryId[], disciplineId: DisciplineId): void {
@@ -109,14 +157,23 @@ export class PreRegistrationRepo extends Repository<PreRegistration> {
   }
 
   findByPlayerId(tournamentId: TournamentId, playerId: EntryId): PreRegistration[] {
-    return sortedByOrder(this.preRegistrations.find({ tournamentId }).filter((r) => r.playerIds?.includes(playerId)));
+    return sortedByOrder(
+      this.preRegistrations.find({ tournamentId }).filter((r) => r.playerIds?.includes(playerId)),
+    );
   }
 
-  findByEntryIdAndDiscipline(tournamentId: TournamentId, entryId: EntryId, disciplineId: DisciplineId): PreRegistration | undefined {
+  findByEntryIdAndDiscipline(
+    tournamentId: TournamentId,
+    entryId: EntryId,
+    disciplineId: DisciplineId,
+  ): PreRegistration | undefined {
     return this.preRegistrations.findOne({ tournamentId, entryId, disciplineId });
   }
 
-  findByDisciplineAndEntryId(disciplineId: DisciplineId, entryId: EntryId): PreRegistration | undefined {
+  findByDisciplineAndEntryId(
+    disciplineId: DisciplineId,
+    entryId: EntryId,
+  ): PreRegistration | undefined {
     return this.preRegistrations.findOne({ disciplineId, entryId });
   }
 
@@ -125,7 +182,8 @@ export class PreRegistrationRepo extends Repository<PreRegistration> {
   }
 
   countPlayersByTournamentId(tournamentId: TournamentId): number {
-    return this.findPlayerIdsByTournamentId(tournamentId).filter((id) => id !== NO_PARTNER_ID).length;
+    return this.findPlayerIdsByTournamentId(tournamentId).filter((id) => id !== NO_PARTNER_ID)
+      .length;
   }
 
   countByDiscipline(disciplineId: DisciplineId): number {
@@ -138,7 +196,10 @@ export class PreRegistrationRepo extends Repository<PreRegistration> {
   }
 
   countPlayersByDiscipline(disciplineId: DisciplineId): number {
-    const ids = this.findByDiscipline(disciplineId).flatMap((r) => [r.entryId, ...(r.playerIds ?? [])]);
+    const ids = this.findByDiscipline(disciplineId).flatMap((r) => [
+      r.entryId,
+      ...(r.playerIds ?? []),
+    ]);
     return ids.length ? this.entries.countOnlyPlayers(distinct(ids)) : 0;
   }
 

@@ -11,7 +11,9 @@ export class ReannouncementRepo extends Repository<Reannouncement> {
 
   constructor(db: Loki) {
     super();
-    this.reannouncements = new RecordCollection<Reannouncement>(db, 'reannouncements', undefined, ['tournamentId']);
+    this.reannouncements = new RecordCollection<Reannouncement>(db, 'reannouncements', undefined, [
+      'tournamentId',
+    ]);
   }
 
   addAll(records: Reannouncement[]): void {
@@ -21,7 +23,9 @@ export class ReannouncementRepo extends Repository<Reannouncement> {
   saveAll(records: Reannouncement[]): void {
     for (const record of records) {
       const stored = this.findOne(record.matchId, record.entryId);
-      this.feed.send(stored ? this.reannouncements.merge(stored, record) : this.reannouncements.insert(record));
+      this.feed.send(
+        stored ? this.reannouncements.merge(stored, record) : this.reannouncements.insert(record),
+      );
     }
   }
 

@@ -28,7 +28,10 @@ export function containing(value: unknown): { $contains: unknown } {
 function guarded(query: Query): Query {
   const safe: Loose = {};
   for (const [member, value] of Object.entries(query as Loose)) {
-    safe[member] = value !== null && typeof value === 'object' && !builtOperators.has(value) ? { $eq: value } : value;
+    safe[member] =
+      value !== null && typeof value === 'object' && !builtOperators.has(value)
+        ? { $eq: value }
+        : value;
   }
   return safe as Query;
 }
@@ -41,7 +44,12 @@ function guarded(query: Query): Query {
 export class RecordCollection<T extends object> {
   private readonly collection: Collection<Loose>;
 
-  constructor(db: Loki, name: string, private readonly key: string | undefined, indices: string[]) {
+  constructor(
+    db: Loki,
+    name: string,
+    private readonly key: string | undefined,
+    indices: string[],
+  ) {
     this.collection = db.addCollection<Loose>(name, {
       unique: key ? [key] : [],
       indices,
@@ -70,7 +78,9 @@ export class RecordCollection<T extends object> {
 
   /** Operators other than `anyOf` and `containing` are read as values unless the query is trusted. */
   find(query: Query, trusted = false): T[] {
-    const found = this.collection.find(trusted ? query : guarded(query)) as (Loose & { $loki: number })[];
+    const found = this.collection.find(trusted ? query : guarded(query)) as (Loose & {
+      $loki: number;
+    })[];
     return found.sort((a, b) => a.$loki - b.$loki) as T[];
   }
 

@@ -13,7 +13,11 @@ export class RoundRepo extends IdRecordRepo<Round> {
 
   constructor(db: Loki) {
     super();
-    this.records = new RecordCollection<Round>(db, 'rounds', '_id', ['tournamentId', 'stageId', 'groupId']);
+    this.records = new RecordCollection<Round>(db, 'rounds', '_id', [
+      'tournamentId',
+      'stageId',
+      'groupId',
+    ]);
   }
 
   protected notFoundMessage(_id: string): string {
@@ -44,12 +48,16 @@ export class RoundRepo extends IdRecordRepo<Round> {
 
   /** Highest index, then highest order. */
   findLastByGroup(groupId: GroupId): Round | undefined {
-    const rounds = this.records.find({ groupId }).sort((a, b) => a.index - b.index || a.order - b.order);
+    const rounds = this.records
+      .find({ groupId })
+      .sort((a, b) => a.index - b.index || a.order - b.order);
     return rounds[rounds.length - 1];
   }
 
   findByStage(stageId: StageId): Round[] {
-    return this.records.find({ stageId }).sort((a, b) => a.order - b.order || a.groupOrder - b.groupOrder);
+    return this.records
+      .find({ stageId })
+      .sort((a, b) => a.order - b.order || a.groupOrder - b.groupOrder);
   }
 
   /** Round ids gathered by index: item i lists the ids of the rounds with index i. */

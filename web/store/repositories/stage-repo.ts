@@ -39,12 +39,19 @@ export class StageRepo extends IdRecordRepo<Stage> {
   }
 
   findByDisciplines(disciplineIds: DisciplineId[]): Stage[] {
-    return sortedByOrder(this.records.where((s) => s.disciplineIds?.some((d) => disciplineIds.includes(d))));
+    return sortedByOrder(
+      this.records.where((s) => s.disciplineIds?.some((d) => disciplineIds.includes(d))),
+    );
   }
 
-  findLatestByDiscipline(disciplineId: DisciplineId, options: { includeCancelled?: boolean } = {}): Stage | undefined {
+  findLatestByDiscipline(
+    disciplineId: DisciplineId,
+    options: { includeCancelled?: boolean } = {},
+  ): Stage | undefined {
     const includeCancelled = options.includeCancelled ?? true;
-    const stages = this.findByDiscipline(disciplineId).filter((s) => includeCancelled || s.state !== 'cancelled');
+    const stages = this.findByDiscipline(disciplineId).filter(
+      (s) => includeCancelled || s.state !== 'cancelled',
+    );
     return stages[stages.length - 1];
   }
 

@@ -1,5 +1,12 @@
 import type Loki from 'lokijs';
-import type { DisciplineId, EntryId, GroupId, StageId, StandingsRow, TournamentId } from '../entities';
+import type {
+  DisciplineId,
+  EntryId,
+  GroupId,
+  StageId,
+  StandingsRow,
+  TournamentId,
+} from '../entities';
 import { standingsRowId } from '../ids';
 import { mergeRecord } from '../partial-record';
 import { ChangeFeed, distinct, Repository, sortedByOrder } from './change-feed';
@@ -10,8 +17,14 @@ export interface StandingsChange {
 }
 
 /** The member name with the first occurrence of the old id replaced. */
-function renameOpponents(opponents: Record<string, unknown>, oldId: EntryId, newId: EntryId): Record<string, unknown> {
-  return Object.fromEntries(Object.entries(opponents).map(([name, value]) => [name.replace(oldId, newId), value]));
+function renameOpponents(
+  opponents: Record<string, unknown>,
+  oldId: EntryId,
+  newId: EntryId,
+): Record<string, unknown> {
+  return Object.fromEntries(
+    Object.entries(opponents).map(([name, value]) => [name.replace(oldId, newId), value]),
+  );
 }
 
 export class StandingsRepo extends Repository<StandingsChange> {
@@ -21,7 +34,11 @@ export class StandingsRepo extends Repository<StandingsChange> {
 
   constructor(db: Loki) {
     super();
-    this.rows = new RecordCollection<StandingsRow>(db, 'standings', '_id', ['entryId', 'groupId', 'hash']);
+    this.rows = new RecordCollection<StandingsRow>(db, 'standings', '_id', [
+      'entryId',
+      'groupId',
+      'hash',
+    ]);
   }
 
   /** One announcement per group touched. */
@@ -52,10 +69,18 @@ export class StandingsRepo extends Repository<StandingsChange> {
     this.announceGroups(rows);
   }
 
-  moveEntryToDiscipline(entryId: EntryId, fromDisciplineId: DisciplineId, fromStageId: StageId,
-    toDisciplineId: DisciplineId, toStageId: StageId, groupId: GroupId): void {
+  moveEntryToDiscipline(
+    entryId: EntryId,
+    fromDisciplineId: DisciplineId,
+    fromStageId: StageId,
+    toDisciplineId: DisciplineId,
+    toStageId: StageId,
+    groupId: GroupId,
+  ): void {
     const rows = this.rows.find({ entryId, disciplineId: fromDisciplineId, stageId: fromStageId });
-    const moved = rows.map((row) => this.rows.merge(row, { disciplineId: toDisciplineId, stageId: toStageId, groupId }));
+    const moved = rows.map((row) =>
+      this.rows.merge(row, { disciplineId: toDisciplineId, stageId: toStageId, groupId }),
+    );
     this.announceGroups([...moved, ...rows]);
   }
 
@@ -64,7 +89,11 @@ export class StandingsRepo extends Repository<StandingsChange> {
     const replaced: StandingsRow[] = [];
     for (const row of this.rows.find({ entryId: oldId, stageId: anyOf(stageIds) })) {
       this.rows.remove(row);
-      replaced.push(this.rows.insert(mergeRecord(row, { _id: standingsRowId(row.groupId, newId), entryId: newId })));
+      replaced.push(
+        this.rows.insert(
+          mergeRecord(row, { _id: standingsRowId(row.groupId, newId), entryId: newId }),
+        ),
+      );
     }
     for (const row of this.rows.find({ stageId: anyOf(stageIds) })) {
       if (row.opponents && Object.hasOwn(row.opponents, oldId)) {

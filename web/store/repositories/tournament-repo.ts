@@ -25,11 +25,14 @@ export class TournamentRepo extends Repository<TournamentId> {
   /** The options overlaid member by member with the partial ones. */
   updateOptions(id: TournamentId, options: object): Tournament {
     const held = this.findById(id);
-    return this.update(id, { options: mergeRecord<TournamentOptions>(held.options ?? ({} as TournamentOptions), options) });
+    return this.update(id, {
+      options: mergeRecord<TournamentOptions>(held.options ?? ({} as TournamentOptions), options),
+    });
   }
 
   findById(id: TournamentId): Tournament {
-    if (!this.tournament || this.tournament._id !== id) throw new Error(`Tournament not found (${this.tournament?._id})`);
+    if (!this.tournament || this.tournament._id !== id)
+      throw new Error(`Tournament not found (${this.tournament?._id})`);
     return this.tournament;
   }
 
