@@ -6,7 +6,7 @@
  * - preDraw: 64 entries, the fourth round under way with 6 matches still running; the worst of 5 seeds.
  * - matching: on the allowed graph of the fourth round (pairs that have not met), the time of a
  *   maximum-weight matching that minimises the total score gap, and the ratio of our total gap to that
- *   optimum (the optimum may put the bye anywhere, ours prefers low-ranked entries without one).
+ *   optimum; the optimum may put the bye anywhere, so for odd fields also the optimum with our bye.
  */
 import blossom from 'edmonds-blossom';
 import {
@@ -35,9 +35,13 @@ interface RoundFigures {
 interface MatchingFigures {
   blossomMs: number;
   ourGap: number;
+  /** The optimum with the bye anywhere. */
   optimalGap: number;
   /** Our total gap over the optimum; null when only the optimum is 0. */
   ratio: number | null;
+  /** The optimum with our bye entry left out (odd fields). */
+  optimalGapSameBye?: number;
+  ratioSameBye?: number | null;
 }
 
 const round1 = (x: number) => Math.round(x * 10) / 10;
@@ -54,47 +58,60 @@ async function timedAsync<T>(run: () => Promise<T>): Promise<[T, number]> {
   return [result, performance.now() - start];
 }
 
-/** Total score gap of a round's pairs, in points. */
-function totalGap(round: IdRound, history: MatchHistory): number {
-  const points = (id: EntryId) => history.points.get(id) ?? 0;
-  return round.reduce(
-    (sum, m) =>
-      m.length === 2 ? sum + Math.abs(points(m[0] as EntryId) - points(m[1] as EntryId)) : sum,
-    0,
-  );
+function gapRatio(ours: number, optimum: number): number | null {
+  if (optimum === 0) return ours === 0 ? 1 : null;
+  return Math.round((ours / optimum) * 1000) / 1000;
 }
 
-/** The least total score gap over the largest matchings of the not-met pairs. */
-function optimalMatching(
+/** The least total score gap over the largest matchings of the not-met pairs among `ids`. */
+function leastTotalGap(ids: readonly EntryId[], history: MatchHistory): number {
+  const points = ids.map((id) => history.points.get(id) ?? 0);
+  // Weights fall with the gap; one scale step outweighs any sum of gaps, so the most pairs come first.
+  const scale = 1 + 2 * ids.length * (Math.max(...points) - Math.min(...points) + 1);
+  const edges: [number, number, number][] = [];
+  ids.forEach((a, i) => {
+    for (let j = i + 1; j < ids.length; j++) {
+      if (history.againstMatrix.get(a, ids[j] as EntryId) === 0) {
+        edges.push([i, j, scale - 2 * Math.abs((points[i] as number) - (points[j] as number))]);
+      }
+    }
+  });
+  let total = 0;
+  blossom(edges, true).forEach((mate, i) => {
+    if (mate > i) total += Math.abs((points[i] as number) - (points[mate] as number));
+  });
+  return total;
+}
+
+/** Our round against maximum-weight matchings on the same allowed graph. */
+function compareWithOptimum(
   field: SwissField,
   standings: EntryId[],
   ourRound: IdRound,
 ): MatchingFigures {
   const history = new MatchHistory(standings, field.idRounds, field.winners);
-  const points = standings.map((id) => history.points.get(id) ?? 0);
-  // Weights fall with the gap; one scale step outweighs any sum of gaps, so the most pairs come first.
-  const scale = 1 + 2 * standings.length * (Math.max(...points) - Math.min(...points) + 1);
-  const edges: [number, number, number][] = [];
-  standings.forEach((a, i) => {
-    for (let j = i + 1; j < standings.length; j++) {
-      if (history.againstMatrix.get(a, standings[j] as EntryId) === 0) {
-        edges.push([i, j, scale - 2 * Math.abs((points[i] as number) - (points[j] as number))]);
-      }
-    }
-  });
-  const [mates, blossomMs] = timed(() => blossom(edges, true));
-  let optimalGap = 0;
-  mates.forEach((mate, i) => {
-    if (mate > i) optimalGap += Math.abs((points[i] as number) - (points[mate] as number));
-  });
-  const ourGap = totalGap(ourRound, history);
-  const ratio = optimalGap > 0 ? ourGap / optimalGap : ourGap === 0 ? 1 : null;
-  return {
+  const ourGap = ourRound.reduce((sum, m) => {
+    const [a, b] = m as [EntryId, EntryId];
+    return m.length === 2
+      ? sum + Math.abs((history.points.get(a) ?? 0) - (history.points.get(b) ?? 0))
+      : sum;
+  }, 0);
+  const [optimalGap, blossomMs] = timed(() => leastTotalGap(standings, history));
+  const figures: MatchingFigures = {
     blossomMs: round1(blossomMs),
     ourGap,
     optimalGap,
-    ratio: ratio === null ? null : Math.round(ratio * 1000) / 1000,
+    ratio: gapRatio(ourGap, optimalGap),
   };
+  const bye = ourRound.find((m) => m.length === 1)?.[0];
+  if (typeof bye === 'string') {
+    figures.optimalGapSameBye = leastTotalGap(
+      standings.filter((id) => id !== bye),
+      history,
+    );
+    figures.ratioSameBye = gapRatio(ourGap, figures.optimalGapSameBye);
+  }
+  return figures;
 }
 
 async function benchRounds(size: number, style: PairingStyle) {
@@ -113,7 +130,7 @@ async function benchRounds(size: number, style: PairingStyle) {
       figures.worstMs = Math.max(figures.worstMs, round1(ms));
       figures.worstSteps = Math.max(figures.worstSteps, stats.steps);
       if (r === COMPARED_ROUND && seed === SEEDS[0])
-        matching = optimalMatching(field, standings, round);
+        matching = compareWithOptimum(field, standings, round);
       field.play(round);
     }
   }
