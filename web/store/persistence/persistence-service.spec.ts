@@ -14,11 +14,7 @@ beforeEach(() => {
 afterEach(() => vi.restoreAllMocks());
 
 /** A chain of three transactions: set-up, a round, a result. */
-async function recordedChain(): Promise<{
-  chain: Transaction[];
-  tournamentId: string;
-  groupId: string;
-}> {
+async function recordedChain(): Promise<{ chain: Transaction[]; tournamentId: string; groupId: string }> {
   const fixture = await TournamentFixture.create();
   const { groupId } = await fixture.addGroup('swiss', ['a', 'b']);
   const chain = fixture.persistence.createTransaction();
@@ -26,11 +22,7 @@ async function recordedChain(): Promise<{
   chain.push(...fixture.persistence.createTransaction());
   await fixture.play(match!._id, [[13, 3]]);
   chain.push(...fixture.persistence.createTransaction());
-  return {
-    chain: JSON.parse(JSON.stringify(chain)) as Transaction[],
-    tournamentId: fixture.tournamentId,
-    groupId,
-  };
+  return { chain: JSON.parse(JSON.stringify(chain)) as Transaction[], tournamentId: fixture.tournamentId, groupId };
 }
 
 describe('PersistenceService', () => {
@@ -69,7 +61,7 @@ describe('PersistenceService', () => {
     expect(db.getStreamsEnabled()).toBe(false);
   });
 
-  it("dumps without a head as number -1 and an empty internal id, and reloads a dump's head", async () => {
+  it('dumps without a head as number -1 and an empty internal id, and reloads a dump\'s head', async () => {
     const fixture = await TournamentFixture.create();
     const dump = fixture.persistence.dump('3.0.0+9', 'petanque');
     expect([dump.transactionNumber, dump.transactionInternalId]).toEqual([-1, '']);
@@ -79,9 +71,7 @@ describe('PersistenceService', () => {
     const display = new PersistenceService(new TournamentDatabase(fixture.tournamentId, true));
     display.reloadFromDump(withHead);
     expect(display.getCurrentTransactionNumber()).toBe(0);
-    expect(display.dump('3.0.0+9', 'petanque').transactionInternalId).toBe(
-      withHead.transactionInternalId,
-    );
+    expect(display.dump('3.0.0+9', 'petanque').transactionInternalId).toBe(withHead.transactionInternalId);
     expect(display.reader.disciplinesByTournament(fixture.tournamentId)).toHaveLength(1);
   });
 
@@ -102,10 +92,7 @@ describe('PersistenceService', () => {
     fixture.persistence.recalculateStandings();
     await expect(fixture.persistence.standingsSettled()).resolves.toBeUndefined();
     const logged = records.find((r) => r['0'] === 'Standings recalculation failed');
-    expect(logged?._meta).toMatchObject({
-      logLevelName: 'ERROR',
-      name: loggerDisplayName('PersistenceService'),
-    });
+    expect(logged?._meta).toMatchObject({ logLevelName: 'ERROR', name: loggerDisplayName('PersistenceService') });
     expect(logged?.['1']).toMatchObject({ message: failure.message });
   });
 

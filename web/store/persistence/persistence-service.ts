@@ -1,10 +1,7 @@
 import type { Subscription } from 'rxjs';
 
 import { RecalculationQueue } from '../../management/standings/recalculation-queue';
-import {
-  StandingsCalculator,
-  type StandingsReader,
-} from '../../management/standings/standings-calculator';
+import { StandingsCalculator, type StandingsReader } from '../../management/standings/standings-calculator';
 import { Logger } from '../../shell/logging';
 import { ChangeHandler, systemClock, type PersistenceOptions } from '../change-handler';
 import type { TournamentDatabase } from '../tournament-database';
@@ -36,14 +33,8 @@ export class PersistenceService {
     this.reader = new TournamentReader(db);
     this.streams = new TournamentStreams(db, this.reader);
     this.changeHandler = new ChangeHandler(db, this.streams, options);
-    this.writer = new TournamentWriter(
-      db,
-      this.changeHandler,
-      options.timestampGenerator ?? systemClock,
-    );
-    this.subscription = this.streams.transactionStream.subscribe((transaction) =>
-      this.followTransaction(transaction),
-    );
+    this.writer = new TournamentWriter(db, this.changeHandler, options.timestampGenerator ?? systemClock);
+    this.subscription = this.streams.transactionStream.subscribe((transaction) => this.followTransaction(transaction));
   }
 
   /** Empties every collection and resets the change handler, keeping every part. */
@@ -72,10 +63,7 @@ export class PersistenceService {
     this.init();
     await this.changeHandler.replayTransactions(transactions, { force, emit: false });
     await this.standingsQueue.whenSettled();
-    await StandingsCalculator.recalculateTournament(
-      this.standingsPersistence(),
-      this.db.tournamentId,
-    );
+    await StandingsCalculator.recalculateTournament(this.standingsPersistence(), this.db.tournamentId);
     this.db.setStreamsEnabled(streamsEnabled);
     Logger.timeEnd('PersistenceService-loadTournament');
   }
