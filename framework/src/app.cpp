@@ -23,6 +23,7 @@ namespace pel::fw {
 namespace {
 
 constexpr std::string_view kOrigin = "pel_framework::app";
+constexpr gint64 kCommandDrainMicroseconds = 2'000'000;
 
 std::string wrap_init_script(const std::string& script) {
   return "(function () { " + script + " })();";
@@ -201,8 +202,10 @@ class RunningApp final : public App {
 
   std::optional<std::string> take_setup_failure() { return setup_failure_; }
 
-  // Orderly end after the loop: exit events, windows, workers, then the
-  // process ends.
+  // Orderly end after the loop: exit events, windows, then a short wait for
+  // commands still running (a file being written), then the process ends.
+  // A command that waits on the user, such as an open save dialog, is not
+  // waited for.
   [[noreturn]] void finish() {
     for (auto& c : components_) {
       if (c.on_exit) c.on_exit(*this);
@@ -210,10 +213,15 @@ class RunningApp final : public App {
     closing_ = true;
     for (auto& [label, window] : windows_) gtk_widget_destroy(GTK_WIDGET(window->gtk_window()));
     windows_.clear();
-    workers_.stop();
+    const gint64 deadline = g_get_monotonic_time() + kCommandDrainMicroseconds;
+    while (!workers_.idle() && g_get_monotonic_time() < deadline) {
+      // Commands may be waiting on work they posted to the main thread.
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+    }
     if (restart_requested_) start_again();
-    std::fflush(stdout);
-    std::exit(exit_code_);
+    std::fflush(nullptr);
+    // Workers still blocked are ended with the process.
+    _exit(exit_code_);
   }
 
  private:

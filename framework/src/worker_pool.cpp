@@ -18,6 +18,11 @@ void WorkerPool::submit(std::function<void()> work) {
   ready_.notify_one();
 }
 
+bool WorkerPool::idle() {
+  std::lock_guard lock(mutex_);
+  return queue_.empty() && running_ == 0;
+}
+
 void WorkerPool::stop() {
   {
     std::lock_guard lock(mutex_);
@@ -39,8 +44,11 @@ void WorkerPool::work_loop() {
       if (queue_.empty()) return;
       work = std::move(queue_.front());
       queue_.pop_front();
+      ++running_;
     }
     work();
+    std::lock_guard lock(mutex_);
+    --running_;
   }
 }
 

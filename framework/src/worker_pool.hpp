@@ -18,6 +18,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void submit(std::function<void()> work);
+  // True when nothing is queued or running.
+  bool idle();
   // Lets queued work finish and joins the threads; later submissions are dropped.
   void stop();
 
@@ -28,6 +30,7 @@ class WorkerPool {
   std::condition_variable ready_;
   std::deque<std::function<void()>> queue_;
   bool stopping_ = false;
+  unsigned running_ = 0;
   std::vector<std::thread> threads_;
 };
 

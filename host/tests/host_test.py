@@ -473,7 +473,9 @@ SAVE_SCRIPT = report("""(async () => {
   const bytes = new Uint8Array(256 * 64).map((_, i) => i % 256);
   await I.invoke('plugin:fs|write_file', bytes, { headers: { path: encodeURIComponent(path), options: 'undefined' } });
   console.log('PEL-RESULT ' + JSON.stringify({ settled, written: bytes.length }));
-  return await I.invoke('plugin:dialog|save', { options: { defaultPath: 'second.json' } });
+  const second = await I.invoke('plugin:dialog|save', { options: { defaultPath: 'second.json' } });
+  I.invoke('plugin:dialog|save', {});
+  return second;
 })()""")
 
 
@@ -492,7 +494,9 @@ def case_save_dialog(s):
         check(f.read() == expected, "written bytes differ from the page's")
     answer_save_dialog(display, [("key", "Escape")])
     check(host.result() is None, "a cancelled dialog did not answer null")
-    host.stop()
+    # Ending the program while a dialog is open and its call waits.
+    find_window(display, "^Save File$")
+    check(host.stop() == 0, "no orderly end with a dialog open")
 
 
 def case_open_url(s):
