@@ -259,6 +259,11 @@ def case_fetch_display(s):
     check(value["same"], "/display did not answer the start page")
     check(value["location"] == "pel://localhost/", f"main window loaded {value['location']}")
     host.stop()
+    # The asset store's fallback lines reach the host log at debug level.
+    with open(os.path.join(s.data_dir(), "logs", "Boulemark.log")) as f:
+        log = f.read()
+    check(re.search(r"\]\[DEBUG\]\[[^\]]+\] Asset `display` not found; fallback to display\.html\n", log),
+          f"no fallback line in the log:\n{log}")
 
 
 def xdotool(display, *args):
