@@ -87,5 +87,15 @@ describe('TournamentLock', () => {
     const manager = new Manager();
     expect(await manager.run(21)).toBe(42);
     expect(manager.seen).toBe(true);
+
+    class DecoratedManager {
+      tournamentId = 't9';
+      @lockedOperation()
+      async held(): Promise<boolean> {
+        return TournamentLock.isLocked('t9');
+      }
+    }
+    expect(await new DecoratedManager().held()).toBe(true);
+    expect(TournamentLock.isLocked('t9')).toBe(false);
   });
 });

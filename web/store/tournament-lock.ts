@@ -90,14 +90,17 @@ export class TournamentLock {
   }
 }
 
+type LockedMethod<This, A extends unknown[], R> = (this: This, ...args: A) => Promise<R>;
+
 /**
- * Wraps an asynchronous method of an object with a `tournamentId` so that it
- * runs under that tournament's lock.
+ * Runs an asynchronous method of an object with a `tournamentId` under that
+ * tournament's lock. Use it as a method decorator (`@lockedOperation()`) or
+ * wrap a function with it (`lockedOperation()(async function () {...})`).
  */
 export function lockedOperation(timeout = DEFAULT_OPERATION_TIMEOUT_MS) {
-  return <This extends { tournamentId: unknown }, A extends unknown[], R>(
-    method: (this: This, ...args: A) => Promise<R>,
-  ) =>
+  const locked = <This extends { tournamentId: unknown }, A extends unknown[], R>(
+    method: LockedMethod<This, A, R>,
+  ): LockedMethod<This, A, R> =>
     function (this: This, ...args: A): Promise<R> {
       return TournamentLock.withTournamentLock(
         String(this.tournamentId),
@@ -105,4 +108,20 @@ export function lockedOperation(timeout = DEFAULT_OPERATION_TIMEOUT_MS) {
         timeout,
       );
     };
+
+  function wrap<This extends { tournamentId: unknown }, A extends unknown[], R>(
+    method: LockedMethod<This, A, R>,
+  ): LockedMethod<This, A, R>;
+  function wrap(
+    target: object,
+    key: string | symbol,
+    descriptor: PropertyDescriptor,
+  ): PropertyDescriptor;
+  function wrap(...args: unknown[]): unknown {
+    if (args.length < 3)
+      return locked(args[0] as LockedMethod<{ tournamentId: unknown }, unknown[], unknown>);
+    const descriptor = args[2] as PropertyDescriptor;
+    return { ...descriptor, value: locked(descriptor.value) };
+  }
+  return wrap;
 }
