@@ -1,7 +1,6 @@
 // Store benchmark: builds a tournament of about 10,000 transactions and times
 // the steps of opening it, a dump, and one live change under 200 streams.
 // Run: npx tsx web/store/bench/store-bench.ts
-import { performance } from 'node:perf_hooks';
 import type { Subscription } from 'rxjs';
 import { seededRandom } from '../../modes/core';
 import { ChangeHandler } from '../change-handler';
