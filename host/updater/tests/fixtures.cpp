@@ -1,10 +1,12 @@
 #include "fixtures.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <sodium.h>
 #include <zip.h>
@@ -67,6 +69,22 @@ std::string MinisignKey::sign(const Bytes& data, const std::string& trusted_comm
   run("minisign -S" + std::string(legacy ? " -l" : "") + " -s " + quoted(dir_.path() / "key.sec") +
       " -m " + quoted(file) + " -x " + quoted(sig) + " -t " + quoted(trusted_comment));
   return read_text(sig);
+}
+
+std::string RecordingInstaller::script() const {
+  const std::string record = (dir_.path() / "args.txt").string();
+  // Written aside and moved, so that a reader never sees half a record.
+  return "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record + ".part'\nmv '" + record + ".part' '" +
+         record + "'\n";
+}
+
+std::vector<std::string> RecordingInstaller::wait_for_lines() const {
+  const fs::path record = dir_.path() / "args.txt";
+  for (int i = 0; i < 200 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  std::ifstream in(record);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 Bytes make_zip(const std::vector<std::pair<std::string, std::string>>& entries) {

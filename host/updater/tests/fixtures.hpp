@@ -46,6 +46,19 @@ class MinisignKey {
   std::string public_file_;
 };
 
+// A test installer script that records its own path and its arguments.
+class RecordingInstaller {
+ public:
+  // The script's text, to be packed into an update.
+  std::string script() const;
+  // The recorded lines (path first, then the arguments), waiting up to five
+  // seconds for the script to run; empty when it did not.
+  std::vector<std::string> wait_for_lines() const;
+
+ private:
+  TempDir dir_;
+};
+
 // A zip archive holding `entries` (name, content) in order.
 Bytes make_zip(const std::vector<std::pair<std::string, std::string>>& entries);
 

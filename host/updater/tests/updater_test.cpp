@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <thread>
 
 #include "fixtures.hpp"
 #include "loopback_server.hpp"
@@ -20,7 +17,6 @@ using test::bytes_of;
 using test::LoopbackServer;
 using test::MinisignKey;
 using test::Reply;
-using test::TempDir;
 
 const Target kTarget{"linux", "x86_64", "appimage"};
 
@@ -190,29 +186,17 @@ TEST_F(UpdaterOnLoopback, AVersionMismatchIsRefusedAtDownloadAndAtInstall) {
   EXPECT_TRUE(exit_codes_.empty());
 }
 
-// The lines a test installer wrote: its own path, then its arguments.
-std::vector<std::string> wait_for_lines(const fs::path& file) {
-  for (int i = 0; i < 200 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST_F(UpdaterOnLoopback, InstallsASignedZipAndAsksTheHostToExit) {
   for (const bool restart : {false, true}) {
-    const TempDir out;
-    const fs::path record = out.path() / "args.txt";
-    const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record.string() + ".part'\nmv '" +
-                               record.string() + ".part' '" + record.string() + "'\n";
-    const Bytes package = test::make_zip({{"notes.txt", "3.1.0"}, {"Boulemark-3.1.0.sh", script}});
+    const test::RecordingInstaller installer;
+    const Bytes package = test::make_zip({{"notes.txt", "3.1.0"}, {"Boulemark-3.1.0.sh", installer.script()}});
     publish("3.1.0", package, "version:3.1.0");
 
     const Updater u = updater();
     const auto update = u.check({});
     u.download_and_install(*update, {}, [](const DownloadEvent&) {}, restart);
 
-    const auto lines = wait_for_lines(record);
+    const auto lines = installer.wait_for_lines();
     ASSERT_FALSE(lines.empty());
     const fs::path folder = fs::path(lines[0]).parent_path();
     EXPECT_TRUE(folder.filename().string().starts_with("BoulemarkTest-3.1.0-updater-")) << folder;
