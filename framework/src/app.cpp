@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "asset_scheme.hpp"
-#include "command_line.hpp"
+#include "pel/framework/command_line.hpp"
 #include "command_bridge.hpp"
 #include "pel/framework/invoke_key.hpp"
 #include "pel/framework/log.hpp"

@@ -1,4 +1,4 @@
-#include "command_line.hpp"
+#include "pel/framework/command_line.hpp"
 
 #include <fstream>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The process's own command line, read from the kernel.
 
 #include <string>
 #include <vector>
