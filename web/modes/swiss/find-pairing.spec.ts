@@ -34,10 +34,13 @@ function referenceSearch(
       return [a, score ? list.sort((x, y) => score(a, x) - score(a, y)) : list];
     }),
   );
-  if (oddComponents(pool, adjacency) > (odd ? 1 : 0)) return { result: 'infeasible', steps: 0 };
+  const oddOnes = components(pool, adjacency).filter((c) => c.length % 2 === 1);
+  if (oddOnes.length > (odd ? 1 : 0)) return { result: 'infeasible', steps: 0 };
 
   let total = 0;
   const run = (byeAllowed: Set<EntryId> | undefined): PairingResult => {
+    // The bye has to lie in the odd component.
+    if (prune && byeAllowed && !oddOnes.flat().some((e) => byeAllowed.has(e))) return 'infeasible';
     let steps = 0;
     let capped = false;
     const taken = new Set<EntryId>();
@@ -91,22 +94,22 @@ function referenceSearch(
   return { result, steps: total };
 }
 
-function oddComponents(pool: EntryId[], adjacency: Map<EntryId, EntryId[]>): number {
+/** The members of each connected component, in pool order of their first member. */
+function components(pool: EntryId[], adjacency: Map<EntryId, EntryId[]>): EntryId[][] {
   const seen = new Set<EntryId>();
-  let odd = 0;
+  const found: EntryId[][] = [];
   for (const start of pool) {
     if (seen.has(start)) continue;
-    const stack = [start];
+    const members = [start];
     seen.add(start);
-    let size = 0;
-    while (stack.length) {
-      size++;
-      for (const b of adjacency.get(stack.pop() as EntryId) as EntryId[])
-        if (!seen.has(b) && seen.add(b)) stack.push(b);
+    for (let i = 0; i < members.length; i++) {
+      for (const b of adjacency.get(members[i] as EntryId) as EntryId[]) {
+        if (!seen.has(b)) seen.add(b) && members.push(b);
+      }
     }
-    odd += size % 2;
+    found.push(members);
   }
-  return odd;
+  return found;
 }
 
 describe('findPairing', () => {
@@ -229,6 +232,28 @@ describe('findPairing', () => {
     expect(found).toMatchObject({ bye: 'p1' });
     expect(options.stats?.steps).toBeLessThan(100);
     expect(referenceSearch(pool, anyPair, options, false).result).toBe('cap-exceeded');
+  });
+
+  it.each<[boolean, PairingResult]>([
+    [true, 'infeasible'],
+    [
+      false,
+      {
+        matching: [
+          ['p0', 'p1'],
+          ['p2', 'p3'],
+        ],
+        bye: 'p4',
+      },
+    ],
+  ])('refuses at once a bye restricted to an even component (strict %s)', (strictBye, expected) => {
+    // p0-p1 form a component of their own; the bye has to go to one of p2, p3, p4.
+    const allowed: AllowedFn = (a, b) => a < 'p2' === b < 'p2';
+    const stats = { steps: 0 };
+    expect(findPairing(ids(5), allowed, { byeCandidates: ['p0'], strictBye, stats })).toEqual(
+      expected,
+    );
+    expect(stats.steps).toBe(strictBye ? 0 : 4);
   });
 
   it('agrees with the naive search on random pools, steps included, and with the unbounded plain search', () => {

@@ -45,13 +45,64 @@ export function searchPairing(graph: PartnerGraph, options: SearchOptions = {}):
   }
   if (graph.oddComponents > (odd ? 1 : 0)) return 'infeasible';
 
-  const first = new Search(graph, maxSteps, eligible, options.accept).run();
+  const first: SearchRun =
+    eligible && !byeFitsAnywhere(graph, eligible)
+      ? { result: 'infeasible', steps: 0 }
+      : new Search(graph, maxSteps, eligible, options.accept).run();
   addSteps(options.stats, first.steps);
   if (isPairing(first.result) || first.result === 'cap-exceeded') return first.result;
   if (!eligible || options.strictBye) return 'infeasible';
   const retry = new Search(graph, maxSteps, undefined, options.accept).run();
   addSteps(options.stats, retry.steps);
   return retry.result;
+}
+
+interface SearchRun {
+  result: SearchResult;
+  steps: number;
+}
+
+const oddComponentMembers = new WeakMap<PartnerGraph, Uint8Array>();
+
+/**
+ * In an odd pool the bye must lie in the one component with an odd number of members: a bye restricted to
+ * entries outside it can never be placed, however long the search runs.
+ */
+function byeFitsAnywhere(graph: PartnerGraph, eligible: Uint8Array): boolean {
+  let members = oddComponentMembers.get(graph);
+  if (!members) {
+    members = markOddComponents(graph);
+    oddComponentMembers.set(graph, members);
+  }
+  for (let v = 0; v < graph.size; v++) if (eligible[v] && members[v]) return true;
+  return false;
+}
+
+function markOddComponents({ size, offsets, partners }: PartnerGraph): Uint8Array {
+  const component = new Int32Array(size).fill(-1);
+  const sizes: number[] = [];
+  const stack = new Int32Array(size);
+  for (let start = 0; start < size; start++) {
+    if (component[start] !== -1) continue;
+    const label = sizes.length;
+    let top = 0;
+    let members = 0;
+    component[start] = label;
+    stack[top++] = start;
+    while (top > 0) {
+      const v = stack[--top] as number;
+      members++;
+      for (let k = offsets[v] as number; k < (offsets[v + 1] as number); k++) {
+        const u = partners[k] as number;
+        if (component[u] === -1) {
+          component[u] = label;
+          stack[top++] = u;
+        }
+      }
+    }
+    sizes.push(members);
+  }
+  return Uint8Array.from(component, (label) => (sizes[label] as number) % 2);
 }
 
 function markCandidates(size: number, candidates: readonly number[]): Uint8Array | undefined {
@@ -116,7 +167,7 @@ class Search {
     this.right = new Int32Array(size >> 1);
   }
 
-  run(): { result: SearchResult; steps: number } {
+  run(): SearchRun {
     const found = this.step(this.graph.size, this.graph.size % 2 === 0);
     if (found) return { result: this.pairing(true), steps: this.steps };
     return { result: this.capped ? 'cap-exceeded' : 'infeasible', steps: this.steps };
