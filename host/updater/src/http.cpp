@@ -57,7 +57,15 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return length;
 }
 
+// Line breaks would let a header value start further headers of its own.
+void check_header(const std::string& name, const std::string& value) {
+  if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+      value.find_first_of("\r\n") != std::string::npos)
+    throw UpdateError("invalid HTTP header " + name);
+}
+
 HeaderList header_list(const Headers& headers) {
+  for (const auto& [name, value] : headers) check_header(name, value);
   curl_slist* list = nullptr;
   for (const auto& [name, value] : headers) {
     // "Name;" sends a header with an empty value; "Name:" would remove it.

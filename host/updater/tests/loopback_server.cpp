@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace pel::updater::test {
@@ -39,6 +40,8 @@ std::string path_of(const std::string& head) {
 }  // namespace
 
 LoopbackServer::LoopbackServer() {
+  // A proxy configured for the test run must not see loopback requests.
+  ::setenv("no_proxy", "127.0.0.1", 1);
   listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;

@@ -137,6 +137,14 @@ TEST_F(UpdaterOnLoopback, RefusesEndpointsItMayNotAsk) {
   EXPECT_TRUE(server_.requests("/latest.json").empty());
 }
 
+TEST_F(UpdaterOnLoopback, RefusesHeadersThatWouldAddHeadersOfTheirOwn) {
+  server_.route("/latest.json", {.status = 204});
+  for (const Headers& headers : {Headers{{"X-Club", "1\r\nX-Injected: 1"}}, Headers{{"X-Club: 1\nX-Injected", "1"}}}) {
+    EXPECT_TRUE(failure_of([&] { updater().check({.headers = headers}); }).starts_with("invalid HTTP header"));
+  }
+  EXPECT_TRUE(server_.requests("/latest.json").empty());
+}
+
 TEST_F(UpdaterOnLoopback, DownloadSendsItsEventsInOrder) {
   Bytes package = bytes_of("PK\x03\x04");
   package.resize(200 * 1024, 'x');
