@@ -1,7 +1,9 @@
 #include "host_components.hpp"
 
+#include "pel/framework/command_line.hpp"
 #include "pel/framework/log_component.hpp"
 #include "pel/framework/standard_components.hpp"
+#include "pel/updater/updater_component.hpp"
 
 namespace pel::host {
 namespace {
@@ -37,7 +39,12 @@ void register_host_components(pel::fw::AppBuilder& builder, const SharedContext&
       {.scope_check = opener_scope_check(context), .link_click_script = true}));
   builder.add_component(pel::fw::make_process_component());
   builder.add_component(desktop_component(desktop_script));
-  (void)updates;  // the updater component joins here once it exists
+  if (updates) {
+    std::vector<std::string> args = pel::fw::command_line();
+    if (!args.empty()) args.erase(args.begin());
+    builder.add_component(
+        pel::updater::make_updater_component(context->config, context->package, std::move(args)));
+  }
 }
 
 }  // namespace pel::host

@@ -9,6 +9,7 @@
 
 namespace pel::host {
 
+// Throws when a component cannot be made from its configuration section.
 void register_host_components(pel::fw::AppBuilder& builder, const SharedContext& context,
                               const std::string& desktop_script, bool updates);
 

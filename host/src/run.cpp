@@ -118,7 +118,11 @@ void run() {
 
   auto context = std::make_shared<const pel::context::AppContext>(std::move(*built.context));
   pel::fw::AppBuilder builder;
-  register_host_components(builder, context, desktop_init_script(desktop.sport, updates), updates);
+  try {
+    register_host_components(builder, context, desktop_init_script(desktop.sport, updates), updates);
+  } catch (const std::exception& e) {
+    fatal(std::string("error while running the pel desktop app: ") + e.what());
+  }
 #ifdef PEL_TEST_HOOKS
   add_test_hooks(builder);
 #endif

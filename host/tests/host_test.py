@@ -399,6 +399,14 @@ def case_refusals(s):
     host.stop()
 
 
+def case_updater_registered(s):
+    """Without FLATPAK_ID the updater component takes its commands."""
+    host = s.launch(invoke_probe([["plugin:updater|install", {}]]))
+    [(kind, text)] = host.result()
+    check(kind == "err" and "missing required key" in text, f"plugin:updater|install answered {text}")
+    host.stop()
+
+
 def serve_page(body):
     """A plain HTTP page on loopback; gives its address and the server."""
     import http.server
