@@ -46,6 +46,9 @@ class ResourceTable {
   std::map<std::pair<std::string, std::uint32_t>, Entry> entries_;
 };
 
+// "install" of "plugin:updater|install", as the framework's argument errors name commands.
+std::string short_name(const Invocation& call) { return call.command.substr(call.command.find('|') + 1); }
+
 // Reads argument `key` of the call, or nothing when it is absent or null.
 template <class T>
 std::optional<T> arg(const Invocation& call, const char* key) {
@@ -53,14 +56,14 @@ std::optional<T> arg(const Invocation& call, const char* key) {
   try {
     return call.args[key].get<T>();
   } catch (const json::exception& e) {
-    throw UpdateError(std::string("invalid args `") + key + "` for command `" + call.command + "`: " + e.what());
+    throw UpdateError(std::string("invalid args `") + key + "` for command `" + short_name(call) + "`: " + e.what());
   }
 }
 
 template <class T>
 T required(const Invocation& call, const char* key) {
   auto value = arg<T>(call, key);
-  if (!value) throw UpdateError("command " + call.command + " missing required key " + key);
+  if (!value) throw UpdateError("command " + short_name(call) + " missing required key " + key);
   return std::move(*value);
 }
 

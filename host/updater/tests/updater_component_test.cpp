@@ -140,11 +140,11 @@ TEST_F(UpdaterComponent, HandlesBelongToTheirWindow) {
 }
 
 TEST_F(UpdaterComponent, RefusesMalformedArguments) {
-  EXPECT_EQ(call("download", {{"rid", 1}}).value, "command plugin:updater|download missing required key onEvent");
-  EXPECT_EQ(call("install", {{"bytesRid", 1}}).value, "command plugin:updater|install missing required key updateRid");
+  EXPECT_EQ(call("download", {{"rid", 1}}).value, "command download missing required key onEvent");
+  EXPECT_EQ(call("install", {{"bytesRid", 1}}).value, "command install missing required key updateRid");
   const auto wrong = call("check", {{"timeout", "soon"}});
   EXPECT_FALSE(wrong.ok);
-  EXPECT_TRUE(wrong.value.get<std::string>().starts_with("invalid args `timeout` for command `plugin:updater|check`"));
+  EXPECT_TRUE(wrong.value.get<std::string>().starts_with("invalid args `timeout` for command `check`"));
 }
 
 TEST_F(UpdaterComponent, InstallStartsTheInstallerAndEndsTheHostWithZero) {
