@@ -84,8 +84,6 @@ class Updater {
   void download_and_install(const Update& update, const DownloadOptions& options,
                             const ProgressCallback& on_event, bool restart) const;
 
-  const UpdaterSettings& settings() const { return settings_; }
-
  private:
   bool is_newer(const SemVer& version) const;
   void verify(const Update& update, std::span<const std::uint8_t> package) const;
