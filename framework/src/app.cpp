@@ -142,11 +142,12 @@ class RunningApp final : public App {
 
   void emit_to_channel(const std::string& window_label, const std::string& channel,
                        nlohmann::json message) override {
+    // The reference comes from page arguments: only "__CHANNEL__:<digits>" counts.
     constexpr std::string_view prefix = "__CHANNEL__:";
-    if (!channel.starts_with(prefix)) return;
-    const std::string script = "window.__PEL_INTERNALS__.deliver(" +
-                               std::to_string(std::stoll(channel.substr(prefix.size()))) + ", " +
-                               message.dump() + ");";
+    const std::string id = channel.starts_with(prefix) ? channel.substr(prefix.size()) : "";
+    if (id.empty() || id.size() > 15 || id.find_first_not_of("0123456789") != std::string::npos) return;
+    const std::string script = "window.__PEL_INTERNALS__.deliver(" + id + ", " +
+                               message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
     post_to_main([this, window_label, script] {
       if (Window* window = find_window(window_label)) run_page_script(*window, script);
     });

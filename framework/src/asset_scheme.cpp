@@ -1,5 +1,6 @@
 #include "asset_scheme.hpp"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,13 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   g_object_ref(request);
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   state->app->run_on_worker([state, request, uri = std::move(uri)] {
-    AssetResponse response = state->provider(uri, kAssetOrigin);
+    AssetResponse response;
+    try {
+      response = state->provider(uri, kAssetOrigin);
+    } catch (const std::exception& e) {
+      response = {500, "text/plain", {{"Access-Control-Allow-Origin", std::string(kAssetOrigin)}},
+                  std::vector<std::uint8_t>(e.what(), e.what() + std::strlen(e.what()))};
+    }
     state->app->post_to_main([request, response = std::move(response)]() mutable {
       finish(request, std::move(response));
       g_object_unref(request);
