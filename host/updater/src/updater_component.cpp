@@ -72,7 +72,18 @@ std::optional<std::chrono::milliseconds> timeout_arg(const Invocation& call) {
   return ms ? std::optional(std::chrono::milliseconds(*ms)) : std::nullopt;
 }
 
-Headers headers_arg(const Invocation& call) { return arg<Headers>(call, "headers").value_or(Headers{}); }
+// A list of name and value pairs; an object of names and values reads the same.
+Headers headers_arg(const Invocation& call) {
+  if (call.args.is_object() && call.args.contains("headers") && call.args["headers"].is_object()) {
+    Headers headers;
+    for (const auto& [name, value] : call.args["headers"].items()) {
+      if (!value.is_string()) throw UpdateError("invalid args `headers` for command `" + short_name(call) + "`: " + name);
+      headers.emplace_back(name, value.get<std::string>());
+    }
+    return headers;
+  }
+  return arg<Headers>(call, "headers").value_or(Headers{});
+}
 
 json record(const Update& update, std::uint32_t rid) {
   const auto text_or_null = [](const std::optional<std::string>& text) { return text ? json(*text) : json(); };
@@ -103,6 +114,8 @@ ProgressCallback channel_of(App& app, const Invocation& call) {
              const DownloadEvent& event) { app.emit_to_channel(window, channel, event_message(event)); };
 }
 
+// What the four commands share: the settings, the running program's facts
+// and the handles of every window.
 struct Shared {
   UpdaterSettings settings;
   UpdaterEnvironment environment;

@@ -111,6 +111,12 @@ TEST_F(UpdaterComponent, CheckAnswersTheRecordOrNull) {
   EXPECT_TRUE(found.value["body"].is_null());
   EXPECT_EQ(found.value["rawJson"]["url"], server_.url("/package"));
   EXPECT_NE(server_.requests("/latest.json").back().find("X-Club: 1\r\n"), std::string::npos);
+
+  // Headers given as an object, or none at all.
+  ASSERT_TRUE(call("check", {{"headers", {{"X-Team", "2"}}}}).ok);
+  EXPECT_NE(server_.requests("/latest.json").back().find("X-Team: 2\r\n"), std::string::npos);
+  EXPECT_TRUE(call("check", {{"headers", json::object()}}).ok);
+  EXPECT_TRUE(call("check", {{"headers", json::array()}}).ok);
 }
 
 TEST_F(UpdaterComponent, DownloadStreamsEventsToTheCallersChannelAndKeepsTheBytes) {
