@@ -407,15 +407,19 @@ def case_updater_registered(s):
     host.stop()
 
 
-def serve_page(body):
-    """A plain HTTP page on loopback; gives its address and the server."""
+def serve(routes):
+    """A plain HTTP server on loopback answering {path: (media type, bytes)};
+    gives its base address and the server."""
     import http.server
 
-    class Page(http.server.BaseHTTPRequestHandler):
+    class Handler(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
-            data = body.encode()
+            if self.path not in routes:
+                self.send_error(404)
+                return
+            media_type, data = routes[self.path]
             self.send_response(200)
-            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Type", media_type)
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             self.wfile.write(data)
@@ -423,13 +427,60 @@ def serve_page(body):
         def log_message(self, *args):
             pass
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Page)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    return f"http://127.0.0.1:{server.server_address[1]}/remote.html", server
+    return f"http://127.0.0.1:{server.server_address[1]}", server
+
+
+def case_update_download(s):
+    """A real page checks for an update and downloads it, following its
+    progress over a channel; the package is signed with a throwaway key."""
+    import base64
+    keys = os.path.join(s.dir.name, "keys")
+    os.makedirs(keys)
+    pub, sec, package = (os.path.join(keys, n) for n in ("update.pub", "update.key", "package.zip"))
+    subprocess.run(["minisign", "-G", "-W", "-p", pub, "-s", sec], check=True, capture_output=True, timeout=30)
+    payload = bytes(range(256)) * 600
+    with open(package, "wb") as f:
+        f.write(payload)
+    subprocess.run(["minisign", "-S", "-s", sec, "-m", package, "-t", "version:3.1.0"], check=True,
+                   capture_output=True, timeout=30)
+    with open(package + ".minisig", "rb") as f:
+        signature = base64.b64encode(f.read()).decode()
+    with open(pub, "rb") as f:
+        pubkey = base64.b64encode(f.read()).decode()
+    routes = {"/package.zip": ("application/zip", payload)}
+    base, server = serve(routes)
+    routes["/latest.json"] = ("application/json", json.dumps(
+        {"version": "3.1.0", "url": base + "/package.zip", "signature": signature}).encode())
+    plugins = {"pel-desktop": {"sport": "petanque"},
+               "updater": {"endpoints": [base + "/latest.json"], "pubkey": pubkey,
+                           "windows": {"installMode": "passive"}, "dangerousInsecureTransportProtocol": True}}
+    try:
+        host = s.launch(report("""(async () => {
+          const I = __PEL_INTERNALS__;
+          const update = await I.invoke('plugin:updater|check', {});
+          const events = [];
+          const onEvent = new I.Channel((message) => events.push(message));
+          await I.invoke('plugin:updater|download', { rid: update.rid, onEvent });
+          return { version: update.version, events };
+        })()"""), PEL_TEST_PLUGINS=json.dumps(plugins))
+        value = host.result(30)
+        check(value.get("version") == "3.1.0", f"check answered {value}")
+        events = value["events"]
+        check(events[0] == {"event": "Started", "data": {"contentLength": len(payload)}}, f"first event {events[:1]}")
+        check(events[-1] == {"event": "Finished"}, f"last event {events[-1:]}")
+        chunks = [e["data"]["chunkLength"] for e in events[1:-1]]
+        check(all(e["event"] == "Progress" for e in events[1:-1]) and sum(chunks) == len(payload),
+              f"progress events {events[1:-1]}")
+        host.stop()
+    finally:
+        server.shutdown()
 
 
 def case_remote_page(s):
-    url, server = serve_page("<!doctype html><title>remote</title><p>remote page</p>")
+    base, server = serve({"/remote.html": ("text/html", b"<!doctype html><title>remote</title><p>remote page</p>")})
+    url = base + "/remote.html"
     try:
         script = report("""(async () => {
           if (location.protocol === 'pel:') {
