@@ -156,6 +156,12 @@ class RunningApp final : public App {
   void run_on_worker(std::function<void()> work) override { workers_.submit(std::move(work)); }
 
   void exit(int code) override {
+    if (std::this_thread::get_id() == main_thread_ && gtk_main_level() == 0) {
+      // Asked while the components start: the loop never runs.
+      ending_ = true;
+      exit_code_ = code;
+      return;
+    }
     post_to_main([this, code] {
       if (ending_) return;
       ending_ = true;
@@ -202,6 +208,7 @@ class RunningApp final : public App {
   }
 
   std::optional<std::string> take_setup_failure() { return setup_failure_; }
+  bool ending() const { return ending_; }
 
   // Orderly end after the loop: exit events, windows, then a short wait for
   // commands still running (a file being written), then the process ends.
@@ -253,6 +260,7 @@ class RunningApp final : public App {
   bool closing_ = false;
   bool restart_requested_ = false;
   int exit_code_ = 0;
+  std::thread::id main_thread_ = std::this_thread::get_id();
 };
 
 AppBuilder::AppBuilder() : state_(std::make_unique<State>()) {}
@@ -293,6 +301,8 @@ RunFailure AppBuilder::run(AppConfig config, AssetProvider assets) {
   } catch (const std::exception& e) {
     return {RunFailure::Stage::Build, e.what()};
   }
+  // A component ended the start (a second instance that handed over).
+  if (app->ending()) app->finish();
   g_idle_add(
       [](gpointer p) -> gboolean {
         static_cast<RunningApp*>(p)->create_configured_windows();

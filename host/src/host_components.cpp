@@ -4,18 +4,10 @@
 #include "pel/framework/log_component.hpp"
 #include "pel/framework/standard_components.hpp"
 #include "pel/updater/updater_component.hpp"
+#include "single_instance_component.hpp"
 
 namespace pel::host {
 namespace {
-
-// A second start restores and focuses the main window; its arguments and
-// working directory are not used.
-void focus_main_window(pel::fw::App& app, const std::vector<std::string>&, const std::string&) {
-  pel::fw::Window* main = app.find_window("main");
-  if (!main) return;
-  main->unminimize();
-  main->focus();
-}
 
 pel::fw::Component desktop_component(const std::string& script) {
   pel::fw::Component desktop;
@@ -31,7 +23,7 @@ void register_host_components(pel::fw::AppBuilder& builder, const SharedContext&
   // Paths chosen in the save dialog are the only ones files may be written to.
   auto file_scope = std::make_shared<pel::fw::FileScope>();
   builder.set_access_check(access_check(context));
-  builder.add_component(pel::fw::make_single_instance_component(focus_main_window));
+  builder.add_component(single_instance_component());
   builder.add_component(pel::fw::make_log_component());
   builder.add_component(pel::fw::make_dialog_component(file_scope));
   builder.add_component(pel::fw::make_fs_component(file_scope));

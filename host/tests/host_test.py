@@ -67,7 +67,7 @@ class Display:
 class Host:
     """One run of the program with a given environment."""
 
-    def __init__(self, exe, env, script=None):
+    def __init__(self, exe, env, script=None, args=()):
         self.lines = []
         self.consumed = 0  # lines before this index have been matched past
         self.cond = threading.Condition()
@@ -76,7 +76,7 @@ class Host:
             with open(path, "w") as f:
                 f.write(script)
             env = dict(env, PEL_TEST_INIT_SCRIPT=path)
-        self.proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        self.proc = subprocess.Popen([exe, *args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                      text=True, errors="replace")
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -157,8 +157,8 @@ class Session:
         }
         self.hosts = []
 
-    def launch(self, script=None, **env):
-        host = Host(self.exe, dict(self.env, **env), script)
+    def launch(self, script=None, args=(), **env):
+        host = Host(self.exe, dict(self.env, **env), script, args)
         self.hosts.append(host)
         return host
 
@@ -657,7 +657,52 @@ def case_restart(s):
     check(host.result() == 2, "no second start after restart")
     pids = s.programs()
     check(len(pids) == 1 and pids[0] != first_pid, f"programs running after restart: {pids}")
+    # The new process is the first instance: a further start hands over to it.
+    check(s.launch(None).wait_exit(5) == 0, "a start after the restart did not hand over")
     os.kill(pids[0], signal.SIGTERM)
+
+
+def focused(display):
+    return xdotool(display, "getwindowfocus")
+
+
+def case_second_start(s):
+    display = s.env["DISPLAY"]
+    first = s.launch(report("""(async () => {
+      if (location.pathname === '/display') return 'display';
+      await __PEL_INTERNALS__.invoke('plugin:webview|create_webview_window',
+        { options: { label: 'display', url: '/display', title: 'Venue display', width: 640, height: 360 } });
+      return 'main';
+    })()"""))
+    check(sorted([first.result(), first.result()]) == ["display", "main"], "first instance pages")
+    main = find_window(display, "^Boulemark$")
+    venue = find_window(display, "^Venue display$")
+    xdotool(display, "windowfocus", "--sync", venue)
+    check(focused(display) == venue, "the display window did not take the focus")
+    started = time.monotonic()
+    second = s.launch(None, args=["--open", "cup.json", ""])
+    code = second.wait_exit(5)
+    elapsed = time.monotonic() - started
+    check(code == 0 and elapsed < 2, f"second start: exit code {code} after {elapsed:.1f} s")
+    check(len(s.programs()) == 1, "a second program kept running")
+    deadline = time.monotonic() + 5
+    while focused(display) != main and time.monotonic() < deadline:
+        time.sleep(0.05)
+    check(focused(display) == main, "main window did not get the focus")
+    check(len(xdotool(display, "search", "--name", "^Boulemark$").split()) == 1, "a second main window")
+    check(first.proc.poll() is None, "the first instance ended")
+
+    # A crashed instance leaves its socket behind; the next start takes over.
+    first.proc.kill()
+    first.proc.wait()
+    runtime = s.env["XDG_RUNTIME_DIR"]
+    check(os.path.exists(os.path.join(runtime, IDENTIFIER + "-siw")), "no socket left by the crash")
+    third = s.launch(report("'third'"))
+    check(third.result() == "third", "the start after a crash did not run")
+    fourth = s.launch(None)
+    check(fourth.wait_exit(5) == 0, "a start beside the new first instance did not hand over")
+    check(third.stop() == 0, "orderly end")
+    check(not os.path.exists(os.path.join(runtime, IDENTIFIER + "-siw")), "socket left after an orderly end")
 
 
 def case_missing_runtime(s):

@@ -69,7 +69,7 @@ struct Component {
   // Keyed by the command name after "plugin:<component>|".
   std::map<std::string, CommandHandler, std::less<>> commands;
   // Called on the main thread in registration order before any window
-  // exists; may end the process.
+  // exists; calling App::exit here ends the process before any window opens.
   std::function<void(App&)> setup;
   // Called on the main thread once the event loop has ended.
   std::function<void(App&)> on_exit;

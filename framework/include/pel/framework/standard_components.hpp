@@ -12,14 +12,6 @@
 
 namespace pel::fw {
 
-class App;
-
-// Called on the main thread when a second start has handed over its
-// arguments and working directory.
-using SecondStartCallback =
-    std::function<void(App&, const std::vector<std::string>& args, const std::string& cwd)>;
-
-Component make_single_instance_component(SecondStartCallback on_second_start);
 // `plugin:dialog|save` adds the chosen path to `scope`; the page script
 // routes `window.alert` and `window.confirm` to `plugin:dialog|message`.
 Component make_dialog_component(std::shared_ptr<FileScope> scope);
