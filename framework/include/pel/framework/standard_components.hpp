@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "pel/framework/component.hpp"
 #include "pel/framework/file_scope.hpp"
