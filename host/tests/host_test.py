@@ -718,16 +718,29 @@ def case_missing_runtime(s):
     check("PEL-RESULT" not in host.output(), "a page loaded without the runtime")
 
 
+def case_release_has_no_hooks(s):
+    """The release program ignores the test build's hooks."""
+    s.exe = s.release_exe
+    host = s.launch(report("'hooked'"), PEL_TEST_PLUGINS="{}")
+    time.sleep(1.5)
+    check(host.proc.poll() is None, f"the release program ended: {host.output()}")
+    check(host.stop() == 0, "orderly end")
+    check("console:" not in host.output() and CONFIG_MESSAGE not in host.output(),
+          f"a hook took effect: {host.output()}")
+
+
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
+    parser.add_argument("--release-exe")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     with Display() as display:
         session = Session(os.path.abspath(args.exe), display)
+        session.release_exe = os.path.abspath(args.release_exe or args.exe)
         try:
             CASES[args.case](session)
         except Failure as failure:
