@@ -292,7 +292,8 @@ def case_log_rotation(s):
     logs = os.path.join(s.data_dir(), "logs")
     os.makedirs(logs)
     path = os.path.join(logs, "Boulemark.log")
-    for size, replaced in [(40000, True), (39000, False), (45000, True)]:
+    # The kept file leaves room for the records of one start.
+    for size, replaced in [(40000, True), (30000, False), (45000, True)]:
         with open(path, "w") as f:
             f.write("x" * size)
         host = s.launch(report("true"))
