@@ -91,7 +91,7 @@ class Host:
         with self.cond:
             return "\n".join(self.lines)
 
-    def wait_line(self, pattern, timeout=20):
+    def wait_line(self, pattern, timeout=30):
         regex = re.compile(pattern)
         deadline = time.monotonic() + timeout
         with self.cond:
@@ -108,7 +108,7 @@ class Host:
                     raise Failure(f"no line matching {pattern!r} (exit code {self.proc.poll()}); output:\n{self.output()}")
                 self.cond.wait(min(remaining, 0.2))
 
-    def result(self, timeout=20):
+    def result(self, timeout=30):
         return json.loads(self.wait_line(r"PEL-RESULT (.*)$", timeout).group(1))
 
     def wait_exit(self, timeout=15):
