@@ -77,6 +77,22 @@ describe('round state', () => {
     expect(next?.flatMap(matchEntryIds).sort()).toEqual(players(9).sort());
     expect(byesOf(next as IdRound)).toHaveLength(1);
   });
+
+  it('still completes a pre-drawn round after the players of the match it waited for pause', async () => {
+    const first = MonsterDypDraw.firstRound(players(16), 2, false);
+    expect(first[0]).toEqual([['p1', 'p9'], ['p5', 'p13']]);
+    // Pre-drawn from the other three matches while the first was played; p7, p8, p15 and p16 are still to be placed.
+    const preDrawn: IdRound = [
+      [['p2', 'p3'], ['p4', 'p6']],
+      [['p10', 'p11'], ['p12', 'p14']],
+    ];
+    const present = players(16).filter((player) => !['p1', 'p9', 'p5', 'p13'].includes(player));
+    expect(MonsterPreDraw.getRoundState(present, [first, preDrawn])).toEqual({ runningRound: 0, partialRound: 1, nextRound: 1 });
+    const mode: TournamentModeBase = new MonsterDypMode(seededRandom(3));
+    expect(mode.partialRoundIndex(present, [first, preDrawn])).toBe(1);
+    const [rest] = await mode.newRound(present, [first, preDrawn], [finish(first)], pairs(), 'monster_dyp', {});
+    expect(rest?.flatMap(matchEntryIds).sort()).toEqual(['p15', 'p16', 'p7', 'p8']);
+  });
 });
 
 describe('pre-draw', () => {

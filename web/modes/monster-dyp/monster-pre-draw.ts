@@ -64,22 +64,22 @@ export class MonsterPreDraw {
   }
 
   /**
-   * The last round is partial while pre-drawn matches have started it and the rest is still to be drawn.
+   * The last round is partial while pre-drawn matches have started it and the rest is still to be drawn:
+   * it has no bye match and leaves out some of the players, one of whom took part in the previous round.
    * Matches are pre-drawn only while a match of the running round is still being played, and its players
-   * are not free, so a partial round leaves out every player of some match of the previous round. A round
-   * drawn whole while some players were paused holds their partners and opponents: once they resume, they
-   * wait for the next round instead of being added to the finished one.
+   * are not free, so a partial round also leaves out every player of some match of the previous round, even
+   * when those players pause afterwards. A round drawn whole while some players were paused holds their
+   * partners and opponents: once they resume, they wait for the next round instead of being added to it.
    */
   static isPartialRound(players: readonly EntryId[], idRounds: IdRounds, roundIndex: number): boolean {
     const round = idRounds[roundIndex];
-    if (roundIndex < 1 || !round || !round.every(isTwoSided)) return false;
+    const previous = idRounds[roundIndex - 1];
+    if (roundIndex < 1 || !round || !previous || !round.every(isTwoSided)) return false;
     const inRound = MonsterPreDraw.playersInRound(round);
-    const missing = new Set(players.filter((player) => !inRound.has(player)));
-    return (idRounds[roundIndex - 1] ?? []).some((match) => {
-      if (!isTwoSided(match)) return false;
-      const ids = matchEntryIds(match);
-      return ids.every((id) => !inRound.has(id)) && ids.some((id) => missing.has(id));
-    });
+    const inPrevious = MonsterPreDraw.playersInRound(previous);
+    const missingFromPrevious = players.some((player) => !inRound.has(player) && inPrevious.has(player));
+    const matchLeftOut = previous.some((match) => isTwoSided(match) && matchEntryIds(match).every((id) => !inRound.has(id)));
+    return missingFromPrevious && matchLeftOut;
   }
 
   static getRoundState(players: readonly EntryId[], idRounds: IdRounds): RoundState {
