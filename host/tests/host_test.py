@@ -137,7 +137,8 @@ class Session:
 
     def __init__(self, exe, display):
         self.exe = exe
-        self.dir = tempfile.TemporaryDirectory(prefix="pel-host-")
+        # WebKit's helper processes may still be writing when the folder goes.
+        self.dir = tempfile.TemporaryDirectory(prefix="pel-host-", ignore_cleanup_errors=True)
         root = self.dir.name
         runtime = os.path.join(root, "runtime")
         os.makedirs(runtime, mode=0o700)
@@ -648,7 +649,8 @@ def case_restart(s):
     host = s.launch(report("""(async () => {
       const starts = Number(localStorage.getItem('starts') || 0) + 1;
       localStorage.setItem('starts', String(starts));
-      if (starts === 1) setTimeout(() => __PEL_INTERNALS__.invoke('plugin:process|restart'), 100);
+      // Late enough for this report to leave the page first.
+      if (starts === 1) setTimeout(() => __PEL_INTERNALS__.invoke('plugin:process|restart'), 300);
       return starts;
     })()"""))
     check(host.result() == 1, "first start")
@@ -723,7 +725,8 @@ def case_release_has_no_hooks(s):
     """The release program ignores the test build's hooks."""
     s.exe = s.release_exe
     host = s.launch(report("'hooked'"), PEL_TEST_PLUGINS="{}")
-    time.sleep(1.5)
+    find_window(s.env["DISPLAY"], "^Boulemark$", timeout=30)
+    time.sleep(0.5)  # a page hook would have reported by now
     check(host.proc.poll() is None, f"the release program ended: {host.output()}")
     check(host.stop() == 0, "orderly end")
     check("console:" not in host.output() and CONFIG_MESSAGE not in host.output(),
