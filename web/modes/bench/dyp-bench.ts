@@ -9,6 +9,7 @@ import {
   type DisciplineEntryType,
   type IdMatch,
   type IdRounds,
+  type TournamentModeBase,
   type Winners,
 } from '../core';
 import { LastOneStandingMode } from '../last-one-standing';
@@ -73,7 +74,8 @@ function loser(match: IdMatch): string[] {
 async function lastOneStanding(n: number, entryType: DisciplineEntryType): Promise<void> {
   const times: number[] = [];
   for (let run = 0; run < RUNS; run++) {
-    const mode = new LastOneStandingMode();
+    // Called as the group manager calls every mode, through the common signature.
+    const mode: TournamentModeBase = new LastOneStandingMode();
     const options = defaultStageOptions({ maxLostMatches: 3 });
     const lives = new Map(ids('e', n).map((id) => [id, 3]));
     const rounds: IdRounds = [];
@@ -81,7 +83,7 @@ async function lastOneStanding(n: number, entryType: DisciplineEntryType): Promi
       const rows = [...lives].map(([entryId, left]) => ({ entryId, lives: left }));
       const living = mode.filterStandings(rows).map((row) => row.entryId);
       const start = performance.now();
-      const [round] = await mode.newRound(living, rounds, [], options, entryType);
+      const [round] = await mode.newRound(living, rounds, [], options, entryType, {});
       if (r > 0) times.push(performance.now() - start);
       if (!round || round.length === 0) break;
       rounds.push(round);
