@@ -108,9 +108,12 @@ describe('direct play-off places', () => {
     expect(places(s)['a']).toEqual([1, true]);
   });
 
-  it('lets no live score decide a place', () => {
+  it.each<[string, PlacedMatch]>([
+    ['a live score', { entries: ['a', 'b'], points: [5, 2], isLiveResult: true }],
+    ['a drawn result', { entries: ['a', 'b'], points: [1, 1] }],
+  ])('lets %s decide no place', (_case, match) => {
     const s = stats();
-    applyPlayoffPlaces(s, [{ entries: ['a', 'b'], points: [5, 2], isLiveResult: true }]);
+    applyPlayoffPlaces(s, [match]);
     expect([places(s)['a'], places(s)['b']]).toEqual([[1, false], [1, false]]);
   });
 
@@ -144,6 +147,7 @@ describe('poule places', () => {
   it.each<[string, Partial<PlacedMatch>]>([
     ['not yet played', {}],
     ['only scored live', { points: [10, 2], isLiveResult: true }],
+    ['drawn', { points: [1, 1] }],
   ])('decides only places 1 and 4 while the barrage is %s', (_case, barrage) => {
     const s = stats();
     applyPoulePlaces(s, poule(barrage));

@@ -62,8 +62,9 @@ function loserBracketPlace(lastRound: number, numRounds: number): number {
 }
 
 /**
- * Winner and loser of a finished score. A live score decides nothing yet, and neither do
- * equal points, which a knock-out match cannot end with.
+ * Winner and loser of a finished score. A live score decides nothing yet, and neither do equal
+ * points (a drawn result over two encounters): the bracket moves nobody on from a draw, and
+ * reading side 0 as both winner and loser would place one entry twice and the other not at all.
  */
 function decidedSides(match: PlacedMatch): { winner: Side; loser: Side } | undefined {
   if (match.isLiveResult) return undefined;

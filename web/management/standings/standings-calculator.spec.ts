@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { Change } from '../../store/changes';
 import type { StandingsRow as StoredRow } from '../../store/entities';
+import type { Transaction } from '../../store/transaction';
 import { TournamentFixture } from '../testing/tournament-fixture';
 import { StandingsCalculator } from './standings-calculator';
 import type { StandingsRow } from './standings-row';
@@ -186,6 +187,25 @@ describe('recalculation after transactions', () => {
 
     expect(fixture.persistence.createTransaction()).toEqual([]);
   });
+
+  const TRIGGERS = [
+    'REMOVE_ROUND', 'UPDATE_MATCH', 'ADD_MATCHES', 'PAUSE_ENTRY', 'UNPAUSE_ENTRY', 'DEACTIVATE_ENTRY', 'REACTIVATE_ENTRY',
+    'ADD_ENTRIES', 'ASSIGN_ENTRIES', 'UPDATE_ENTRY_ASSIGNMENTS', 'UNASSIGN_ENTRIES', 'UPDATE_CHECK_IN_ORDER',
+    'UPDATE_DRAW_ORDER', 'MOVE_ENTRY_TO_DISCIPLINE', 'UPDATE_STAGE', 'REPLACE_ENTRY_IN_DISCIPLINE',
+  ];
+  const QUIET = ['UPDATE_GROUP', 'ADD_ROUND', 'REMOVE_MATCHES', 'UPDATE_ENTRY_BUCKETS', 'UPDATE_STANDINGS'];
+  it.each([...TRIGGERS.map((name) => [name, true] as const), ...QUIET.map((name) => [name, false] as const)])(
+    'a transaction holding %s recalculates: %s',
+    async (name, recalculates) => {
+      const recalculate = vi.spyOn(StandingsCalculator, 'recalculateTournament').mockResolvedValue();
+      const transaction = { tournamentId: 't', changes: [{ change: 'UPDATE_TOURNAMENT' }, { change: name }] };
+      await StandingsCalculator.recalculateFromTransaction(
+        { reader: {} as never, writer: {} as never },
+        transaction as unknown as Transaction,
+      );
+      expect(recalculate).toHaveBeenCalledTimes(recalculates ? 1 : 0);
+    },
+  );
 
   it('leaves the standings alone after a transaction of untriggering changes', async () => {
     const { fixture, groupA } = await runningGroup();

@@ -180,10 +180,10 @@ describe('sortStandings', () => {
 
   it.each<[string, StandingsRow[], string[]]>([
     ['more points first', [row('a', { points: 1 }), row('b', { points: 3 })], ['b', 'a']],
-    ['head-to-head decides a tie', [row('a', { points: 2, opponents: { b: -1 } }), row('b', { points: 2, opponents: { a: 1 } })], ['b', 'a']],
+    ['head-to-head decides a tie before the draw order', [row('a', { points: 2, opponents: { b: -1 } }), row('b', { points: 2, opponents: { a: 1 }, startIndex: 1 })], ['b', 'a']],
     ['then the draw order', [row('a', { points: 2, startIndex: 2 }), row('b', { points: 2, startIndex: 1 })], ['b', 'a']],
     ['then the entry id as text', [row('b10', { points: 2 }), row('b9', { points: 2 })], ['b10', 'b9']],
-    ['open places before decided ones', [row('a', { finalResult: true }), row('b', { finalResult: false })], ['b', 'a']],
+    ['open places before decided ones, before head-to-head', [row('a', { finalResult: true, opponents: { b: 1 } }), row('b', { finalResult: false, opponents: { a: -1 } })], ['b', 'a']],
     ['a deactivated entry goes last', [row('a', { points: 9, deactivated: true }), row('b', { points: 1 })], ['b', 'a']],
   ])('%s', (_case, rows, order) => {
     expect(sorted(rows)).toEqual(order);

@@ -95,6 +95,24 @@ describe('Logger and DatabaseLogTransport', () => {
     ]);
   });
 
+  it('still runs the other transports when one throws, and reports it on the console', () => {
+    const { addLog, transport } = capture();
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    // Throws once only, so the loggers of later tests stay quiet.
+    let broken = true;
+    Logger.attachTransport(() => {
+      if (broken) {
+        broken = false;
+        throw new Error('sink down');
+      }
+    });
+    Logger.attachTransport(transport.transport);
+    Logger.get('ThrowingSinkTest').warn('still stored');
+    expect(addLog).toHaveBeenCalledTimes(1);
+    expect(error).toHaveBeenCalled();
+    error.mockRestore();
+  });
+
   it('filters a debug line of a named logger while the level is info', () => {
     const { addLog, transport } = capture();
     const logger = Logger.get('LevelTest');
