@@ -50,6 +50,13 @@ describe('pairing graph', () => {
     });
   });
 
+  it('draws no edge to an entry left out of the list', () => {
+    // The view needs both ends of an edge among its nodes.
+    const { nodes, edges } = graph.getSigmaData(['b', 'c']);
+    expect(nodes.map((n) => n.id)).toEqual(['b', 'c']);
+    expect(edges.map((e) => [e.source, e.target])).toEqual([['b', 'c']]);
+  });
+
   it('refuses an unknown id', () => {
     expect(() => graph.findNodeById('x')).toThrow(
       '[Graph] findNodeById called with id x but no node with this id was found',
