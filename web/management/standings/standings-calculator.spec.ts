@@ -241,4 +241,16 @@ describe('recalculation after transactions', () => {
       ['c', 0, false],
     ]);
   });
+
+  it('keeps a waiting recalculation when a quiet transaction follows it', async () => {
+    const { fixture, groupA, matches } = await runningGroup();
+    await fixture.play(matches[0]!._id, [[13, 4]]);
+    fixture.persistence.createTransaction();
+    await fixture.play(matches[1]!._id, [[2, 13]]);
+    fixture.persistence.createTransaction();
+    await fixture.writer.updateGroup(groupA, { name: 'Pool A' });
+    fixture.persistence.createTransaction();
+    await fixture.persistence.standingsSettled();
+    expect(rowsOf(fixture, groupA).find((r) => r.entryId === 'd')?.points).toBe(2);
+  });
 });

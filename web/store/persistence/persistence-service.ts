@@ -115,6 +115,7 @@ export class PersistenceService {
   }
 
   private followTransaction(transaction: Transaction): void {
+    // Filtered before queueing: a quiet transaction must not displace a waiting recalculation.
     if (!StandingsCalculator.triggersRecalculation(transaction)) return;
     this.standingsQueue.schedule(() =>
       StandingsCalculator.recalculateFromTransaction(this.standingsPersistence(), transaction),
