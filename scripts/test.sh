@@ -15,6 +15,16 @@ echo "== web tests (vitest)"
 mkdir -p test-results
 rm -f test-results/vitest-engine.json
 npx vitest run --reporter=default --reporter=json --outputFile.json=test-results/vitest-engine.json || status=1
-node scripts/web-test-summary.mjs test-results/vitest-engine.json || status=1
+reports=(test-results/vitest-engine.json)
+
+# Angular component tests (jsdom), when there are any.
+if find web -name '*.ng.spec.ts' | grep -q .; then
+  echo "== web component tests (ng test)"
+  rm -f test-results/vitest-ui.json
+  npx ng test --watch=false || status=1
+  reports+=(test-results/vitest-ui.json)
+fi
+
+node scripts/web-test-summary.mjs "${reports[@]}" || status=1
 
 exit $status
