@@ -24,6 +24,9 @@ namespace {
 
 constexpr std::string_view kOrigin = "pel_framework::app";
 constexpr gint64 kCommandDrainMicroseconds = 2'000'000;
+// An open save dialog holds a worker until it closes; page assets must still
+// be served meanwhile, also on a machine with two cores.
+constexpr unsigned kMinWorkers = 4;
 
 std::string wrap_init_script(const std::string& script) {
   return "(function () { " + script + " })();";
@@ -73,7 +76,7 @@ class RunningApp final : public App {
         components_(std::move(state.components)),
         runtime_dir_(state.runtime_dir),
         bridge_(*this, state.invoke_key, std::move(state.access_check)),
-        workers_(std::max(2u, std::thread::hardware_concurrency())) {
+        workers_(std::max(kMinWorkers, std::thread::hardware_concurrency())) {
     setup_.console_sink = std::move(state.console_sink);
     setup_.invoke_sink = [this](const std::string& label, const std::string& page_url,
                                 std::string_view message) {
@@ -175,10 +178,14 @@ class RunningApp final : public App {
     exit(0);
   }
 
-  // Initialises the components in registration order.
+  // Initialises the components in registration order. A component that ends
+  // the start (a second instance that handed over) stops the rest: they would
+  // otherwise touch what the running instance owns, such as its log file.
   void set_up_components() {
     for (auto& c : components_) {
       if (c.setup) c.setup(*this);
+      ++initialised_;
+      if (ending_) return;
     }
   }
 
@@ -215,8 +222,8 @@ class RunningApp final : public App {
   // A command that waits on the user, such as an open save dialog, is not
   // waited for.
   [[noreturn]] void finish() {
-    for (auto& c : components_) {
-      if (c.on_exit) c.on_exit(*this);
+    for (std::size_t i = 0; i < initialised_; ++i) {
+      if (components_[i].on_exit) components_[i].on_exit(*this);
     }
     closing_ = true;
     for (auto& [label, window] : windows_) gtk_widget_destroy(GTK_WIDGET(window->gtk_window()));
@@ -260,6 +267,7 @@ class RunningApp final : public App {
   bool closing_ = false;
   bool restart_requested_ = false;
   int exit_code_ = 0;
+  std::size_t initialised_ = 0;
   std::thread::id main_thread_ = std::this_thread::get_id();
 };
 
@@ -295,14 +303,15 @@ RunFailure AppBuilder::run(AppConfig config, AssetProvider assets) {
   state_->components.push_back(make_webview_component());
   auto* app = new RunningApp(std::move(config), *state_);
   try {
+    app->set_up_components();
+    // A component ended the start (a second instance that handed over): the
+    // running instance's web profile is left alone.
+    if (app->ending()) app->finish();
     app->create_web_context(std::move(assets));
     app->apply_default_icon();
-    app->set_up_components();
   } catch (const std::exception& e) {
     return {RunFailure::Stage::Build, e.what()};
   }
-  // A component ended the start (a second instance that handed over).
-  if (app->ending()) app->finish();
   g_idle_add(
       [](gpointer p) -> gboolean {
         static_cast<RunningApp*>(p)->create_configured_windows();

@@ -682,6 +682,11 @@ def case_second_start(s):
     venue = find_window(display, "^Venue display$")
     xdotool(display, "windowfocus", "--sync", venue)
     check(focused(display) == venue, "the display window did not take the focus")
+    # A second start must leave the running instance's log alone, also when
+    # that log has reached the size at which a start replaces it.
+    log = os.path.join(s.data_dir(), "logs", "Boulemark.log")
+    with open(log, "a") as f:
+        f.write("x" * 40000 + "\n")
     started = time.monotonic()
     second = s.launch(None, args=["--open", "cup.json", ""])
     code = second.wait_exit(5)
@@ -694,6 +699,8 @@ def case_second_start(s):
     check(focused(display) == main, "main window did not get the focus")
     check(len(xdotool(display, "search", "--name", "^Boulemark$").split()) == 1, "a second main window")
     check(first.proc.poll() is None, "the first instance ended")
+    with open(log) as f:
+        check("x" * 40000 in f.read(), "the second start replaced the running instance's log")
 
     # A crashed instance leaves its socket behind; the next start takes over.
     first.proc.kill()
