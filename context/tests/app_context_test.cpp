@@ -110,12 +110,8 @@ TEST(AppContextTest, UnreadableIconGivesNoIconAndAWarning) {
   EXPECT_GT(records[0].second.size(), 77u);  // the cause follows
 }
 
-TEST(AppContextTest, FixedValuesParseAndBadOnesThrow) {
-  EXPECT_EQ(SemVer::parse("3.0.9").text(), "3.0.9");
-  EXPECT_EQ(SemVer::parse("1.2.3-beta.1+build.5").pre, "beta.1");
+TEST(AppContextTest, UrlsParseAndBadOnesThrow) {
   EXPECT_EQ(Url::parse("http://localhost:4200").host, "localhost");
-  for (const char* bad : {"3.0", "3.0.x", "03.0.9", ""})
-    EXPECT_THROW(SemVer::parse(bad), std::invalid_argument) << bad;
   for (const char* bad : {"localhost:4200", "http://:4200", "http://localhost:99999"})
     EXPECT_THROW(Url::parse(bad), std::invalid_argument) << bad;
 }

@@ -67,7 +67,7 @@ Updater::Updater(UpdaterSettings settings, UpdaterEnvironment environment)
     : settings_(std::move(settings)), env_(std::move(environment)) {}
 
 bool Updater::is_newer(const SemVer& version) const {
-  const auto order = compare_precedence(version, env_.current_version);
+  const auto order = version <=> env_.current_version;
   return settings_.allow_downgrades ? order != 0 : order > 0;
 }
 

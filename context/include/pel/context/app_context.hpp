@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +24,11 @@ struct SemVer {
   // Parses "MAJOR.MINOR.PATCH[-pre][+build]"; throws std::invalid_argument otherwise.
   static SemVer parse(const std::string& text);
   std::string text() const;
-  auto operator<=>(const SemVer&) const = default;
+  // Semantic-version precedence: major, minor, patch, then the pre-release (a
+  // version with one is lower than the same version without), then build
+  // metadata. Equal only when every part is the same text.
+  std::strong_ordering operator<=>(const SemVer& other) const;
+  bool operator==(const SemVer&) const = default;
 };
 
 struct PackageInfo {
