@@ -54,6 +54,14 @@ TEST_F(ReleaseSignature, AcceptsPrehashedAndLegacySignatures) {
   }
 }
 
+TEST_F(ReleaseSignature, AcceptsATrustedCommentEndingInBlanksAndCrlfFiles) {
+  const std::string file = key_->sign(package_, "version:3.1.0\tnote:final ");
+  EXPECT_EQ(failure(package_, base64(file)), "");
+  std::string crlf;
+  for (const char c : file) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(failure(package_, base64(crlf)), "");
+}
+
 TEST_F(ReleaseSignature, RefusesAnotherKeyAndChangedBytes) {
   EXPECT_EQ(failure(package_, other_key_->manifest_signature(package_, kSignedFor310)),
             "The signature was created with a different key than the one provided");
