@@ -61,7 +61,11 @@ class Display:
     def __exit__(self, *exc):
         if self.proc.poll() is None:
             self.proc.terminate()
-        self.proc.wait(5)
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
 
 
 class Host:
@@ -212,6 +216,14 @@ def case_bad_config(s):
         code = host.wait_exit()
         check(code == 101, f"{plugins}: exit code {code}")
         check(CONFIG_MESSAGE in host.output(), f"{plugins}: stderr was {host.output()!r}")
+    # Failures of the framework to build the application.
+    failures = [({"PEL_TEST_PLUGINS": '{"pel-desktop": {"sport": "petanque"}, "updater": {"pubkey": 5}}'},
+                 "error while running the pel desktop app: invalid updater configuration: "),
+                ({"DISPLAY": ""}, "error while running the pel desktop app: failed to initialise GTK")]
+    for env, message in failures:
+        host = s.launch(**env)
+        code = host.wait_exit()
+        check(code == 101 and message in host.output(), f"{env}: exit code {code}, stderr {host.output()!r}")
 
 
 GLOBAL_PROBE = report("""(() => {
@@ -360,7 +372,7 @@ def invoke_probe(calls):
 
 
 def case_refusals(s):
-    not_granted = "/tmp/pel-not-granted.json"
+    not_granted = os.path.join(s.dir.name, "not-granted.json")
     calls = [
         (["plugin:dialog|message", {"message": "x"}], ["err", "Command plugin:dialog|message not allowed by ACL"]),
         (["plugin:fs|read_file", {"path": "/etc/passwd"}], ["err", "Command plugin:fs|read_file not allowed by ACL"]),
@@ -481,23 +493,38 @@ def case_update_download(s):
 
 
 def case_remote_page(s):
+    """Calls are judged by the web view they arrive on: its page address and
+    its window's label, which pages cannot choose."""
     base, server = serve({"/remote.html": ("text/html", b"<!doctype html><title>remote</title><p>remote page</p>")})
     url = base + "/remote.html"
     try:
         script = report("""(async () => {
-          if (location.protocol === 'pel:') {
-            await __PEL_INTERNALS__.invoke('plugin:webview|create_webview_window',
-              { options: { label: 'display', url: %s, title: 'remote', width: 400, height: 300 } });
-            return 'opened';
-          }
-          try { return { page: location.href, answer: await __PEL_INTERNALS__.invoke('plugin:window|get_all_windows') }; }
-          catch (e) { return { page: location.href, refused: e }; }
+          const I = __PEL_INTERNALS__;
+          const call = async (cmd) => {
+            try { return { page: location.href, answer: await I.invoke(cmd) }; }
+            catch (e) { return { page: location.href, refused: e }; }
+          };
+          if (location.protocol !== 'pel:') return call('plugin:window|get_all_windows');
+          if (location.search) return call('plugin:window|title');
+          const open = (label, url) => I.invoke('plugin:webview|create_webview_window',
+            { options: { label, url, title: label, width: 400, height: 300 } });
+          await open('display', %s);
+          // The same asset pages in windows whose labels the table does not name.
+          await open('scoreboard', '/?scoreboard');
+          await open('Main', '/?Main');
+          return 'opened';
         })()""" % json.dumps(url))
         host = s.launch(script)
-        check(host.result() == "opened", "display window not opened")
-        value = host.result()
-        check(value == {"page": url, "refused": "Command plugin:window|get_all_windows not allowed by ACL"},
-              f"remote page: {value}")
+        reports = {}
+        for _ in range(4):
+            value = host.result()
+            reports[value if value == "opened" else value["page"]] = value
+        check(reports.get(url) == {"page": url, "refused": "Command plugin:window|get_all_windows not allowed by ACL"},
+              f"remote page: {reports.get(url)}")
+        for label in ["scoreboard", "Main"]:
+            page = "pel://localhost/?" + label
+            check(reports.get(page) == {"page": page, "refused": "Command plugin:window|title not allowed by ACL"},
+                  f"window {label}: {reports.get(page)}")
         host.stop()
     finally:
         server.shutdown()
