@@ -1,0 +1,44 @@
+import { DestroyRef, inject, Injectable, signal } from '@angular/core';
+import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
+import { TranslateService } from '@ngx-translate/core';
+import { format as formatWithPattern, type Locale } from 'date-fns';
+
+import { DateFormatterCache, dateLocaleFor, formatDuration, toValidDate, type DateInput, type DatePreset } from './date-format';
+import { browserLanguages, pickLocale } from './locale';
+
+/** The one place where dates and durations become text; follows the interface language. */
+@Injectable({ providedIn: 'root' })
+export class DateService {
+  private readonly formatters = new DateFormatterCache();
+  private tag = 'en-US';
+  private readonly currentLocale = signal<Locale>(dateLocaleFor(this.tag));
+  readonly locale = this.currentLocale.asReadonly();
+
+  constructor() {
+    const translate = inject(TranslateService);
+    this.setLocale(translate.getCurrentLang() ?? '');
+    translate.onLangChange
+      .pipe(takeUntilDestroyed(inject(DestroyRef)))
+      .subscribe(({ lang }) => this.setLocale(lang));
+  }
+
+  setLocale(language: string): void {
+    this.tag = pickLocale(language, browserLanguages());
+    this.currentLocale.set(dateLocaleFor(this.tag));
+  }
+
+  /** Never throws: an empty or invalid value gives "". */
+  format(value: DateInput, preset: DatePreset = 'date'): string {
+    const date = toValidDate(value);
+    return date ? this.formatters.get(this.tag, preset).format(date) : '';
+  }
+
+  /** A date-library pattern, e.g. for file names. */
+  formatDate(pattern: string, date: Date | number | string = new Date()): string {
+    return formatWithPattern(new Date(date), pattern, { locale: this.currentLocale() });
+  }
+
+  formatDuration(ms: number): string {
+    return formatDuration(ms);
+  }
+}

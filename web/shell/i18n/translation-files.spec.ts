@@ -1,0 +1,52 @@
+import MessageFormat from '@messageformat/core';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { TRANSLATION_NAMESPACES } from './translation-resources';
+
+const I18N = join(__dirname, '../../../assets/i18n');
+const LANGUAGES = ['en', 'de', 'nl', 'it', 'da'] as const;
+
+function dictionary(namespace: string, language: string): Record<string, string> {
+  return JSON.parse(readFileSync(join(I18N, namespace, `${language}.json`), 'utf8')) as Record<string, string>;
+}
+
+function prefixOf(namespace: string): string {
+  return `${namespace.toUpperCase().replaceAll('-', '_')}-`;
+}
+
+describe('translation files', () => {
+  it('keep each namespace’s keys under its prefix and no key in two namespaces', () => {
+    const owner = new Map<string, string>();
+    for (const namespace of TRANSLATION_NAMESPACES) {
+      for (const key of Object.keys(dictionary(namespace, 'en'))) {
+        if (namespace !== 'shared') expect(key.startsWith(prefixOf(namespace)), key).toBe(true);
+        expect(owner.get(key), key).toBeUndefined();
+        owner.set(key, namespace);
+      }
+    }
+  });
+
+  it('give German every English key', () => {
+    for (const namespace of TRANSLATION_NAMESPACES) {
+      expect(Object.keys(dictionary(namespace, 'de')).sort()).toEqual(Object.keys(dictionary(namespace, 'en')).sort());
+    }
+  });
+
+  it('hold only messages the ICU compiler accepts', () => {
+    for (const language of LANGUAGES) {
+      const compiler = new MessageFormat(language);
+      for (const namespace of TRANSLATION_NAMESPACES) {
+        for (const [key, message] of Object.entries(dictionary(namespace, language))) {
+          expect(() => compiler.compile(message), `${language} ${key}`).not.toThrow();
+        }
+      }
+    }
+  });
+
+  it('count the poule error by its count', () => {
+    const message = new MessageFormat('en').compile(dictionary('shared', 'en')['PEL_CORE-ERROR-INVALID_POULE_SIZE']!);
+    expect(message({ pouleName: 'A', count: 1 })).toBe('Poule A has only 1 entry, but a poule needs 3 or 4 entries.');
+    expect(message({ pouleName: 'B', count: 5 })).toBe('Poule B has 5 entries, but a poule needs 3 or 4 entries.');
+  });
+});
