@@ -396,13 +396,22 @@ def case_refusals(s):
         (["plugin:opener|open_url", {"url": "https://127.0.0.1/", "with": "sh"}],
          ["err", "Not allowed to open url https://127.0.0.1/ with sh"]),
     ]
-    host = s.launch(invoke_probe([c for c, _ in calls]) + report(
-        "confirm('Delete the round?').then((v) => ({ confirmed: v }), (e) => ({ refused: e }))"), FLATPAK_ID="")
+    # alert and confirm go to plugin:dialog|message, which is not granted:
+    # alert returns at once and shows nothing, confirm rejects.
+    host = s.launch(invoke_probe([c for c, _ in calls]) + report("""(() => {
+      const alerted = String(alert('No screens found in config file'));
+      return confirm('Delete the round?').then((v) => ({ alerted, confirmed: v }), (e) => ({ alerted, refused: e }));
+    })()"""), FLATPAK_ID="")
     # The two reports come in either order.
     reports = [host.result(), host.result()]
     results = next(r for r in reports if isinstance(r, list))
-    confirmed = next(r for r in reports if isinstance(r, dict))
-    check(confirmed == {"refused": "Command plugin:dialog|message not allowed by ACL"}, f"window.confirm: {confirmed}")
+    dialogs = next(r for r in reports if isinstance(r, dict))
+    refusal = "Command plugin:dialog|message not allowed by ACL"
+    check(dialogs == {"alerted": "undefined", "refused": refusal}, f"window.alert and window.confirm: {dialogs}")
+    deadline = time.monotonic() + 10
+    while "unhandled rejection: " + refusal not in host.output() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    check("unhandled rejection: " + refusal in host.output(), "the alert was not sent as plugin:dialog|message")
     for (call, expected), got in zip(calls, results):
         if expected is None:
             check(got[0] == "err" and got[1].startswith("invalid args `label` for command `set_focus`: "),
