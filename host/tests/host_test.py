@@ -627,26 +627,34 @@ def case_open_url(s):
       link.href = 'https://127.0.0.1/clicked';
       document.body.append(link);
       link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true }));
-      const plain = document.createElement('a');
-      plain.href = 'https://127.0.0.1/plain';
-      plain.addEventListener('click', (e) => e.preventDefault());
-      document.body.append(plain);
-      plain.click();
+      const blank = document.createElement('a');
+      blank.href = 'tel:+4930123456';
+      blank.target = '_blank';
+      document.body.append(blank);
+      blank.click();
+      // A click that an earlier handler cancelled is the page's business.
+      const cancelled = document.createElement('a');
+      cancelled.href = 'https://127.0.0.1/cancelled';
+      cancelled.target = '_blank';
+      cancelled.addEventListener('click', (e) => e.preventDefault());
+      document.body.append(cancelled);
+      cancelled.click();
       return out;
     })()"""))
     value = host.result()
     check(value == [None, None, "Not allowed to open url file:///etc/hosts"], f"answers {value}")
-    expected = ["https://127.0.0.1/results?round=2", "mailto:club@127.0.0.1", "https://127.0.0.1/clicked"]
+    expected = ["https://127.0.0.1/results?round=2", "mailto:club@127.0.0.1", "https://127.0.0.1/clicked",
+                "tel:+4930123456"]
     deadline = time.monotonic() + 10
     opened = []
     while time.monotonic() < deadline:
         if os.path.exists(record):
             with open(record) as f:
                 opened = f.read().split()
-            if len(opened) >= 3:
+            if len(opened) >= len(expected):
                 break
         time.sleep(0.1)
-    time.sleep(0.3)  # a stray fourth launch would show up by now
+    time.sleep(0.3)  # a stray further launch would show up by now
     with open(record) as f:
         opened = f.read().split()
     check(sorted(opened) == sorted(expected), f"the default handler got {opened}")
