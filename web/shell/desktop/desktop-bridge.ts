@@ -1,0 +1,87 @@
+import type { DesktopShell } from '../config';
+import { DISPLAY_LABEL, DISPLAY_PATH } from './display-window';
+
+/** An update the desktop host offers: download it, then install it and restart. */
+export interface DesktopUpdate {
+  readonly version: string;
+  /** Completes when the whole package is downloaded. */
+  download(): Promise<void>;
+  /** Installs the downloaded package, then restarts the program. */
+  install(): Promise<void>;
+}
+
+const BROWSER_DISPLAY_FEATURES = 'width=1280,height=720,toolbar=no,location=no';
+const EXTERNAL_ADDRESS = /^(https?|mailto):/;
+
+const hostCommands = () => import('./host-commands');
+
+export function getDesktopShell(): DesktopShell | undefined {
+  return globalThis.window?.__PEL_DESKTOP__ ?? undefined;
+}
+
+export function isDesktop(): boolean {
+  return getDesktopShell() !== undefined;
+}
+
+/** Completes when the file is written or the user cancelled the save dialog. */
+export async function saveFile(contents: Blob, name: string): Promise<void> {
+  if (isDesktop()) {
+    await (await hostCommands()).saveFile(contents, name);
+    return;
+  }
+  const { saveAs } = await import('file-saver');
+  saveAs(contents, name);
+}
+
+export async function openExternalUrl(url: string): Promise<void> {
+  if (isDesktop()) {
+    await (await hostCommands()).openUrl(url);
+    return;
+  }
+  window.open(url, '_blank');
+}
+
+export async function openDisplayWindow(): Promise<void> {
+  if (isDesktop()) {
+    await (await hostCommands()).openDisplayWindow(document.title);
+    return;
+  }
+  window.open(DISPLAY_PATH, DISPLAY_LABEL, BROWSER_DISPLAY_FEATURES);
+}
+
+/**
+ * The web view would open an outside link inside the program; links that open a new
+ * browsing context go to the system's programs instead.
+ */
+export function installExternalLinkHandler(doc: Document = document): void {
+  doc.addEventListener(
+    'click',
+    (event) => {
+      const target = event.target as Partial<Element> | null;
+      if (typeof target?.closest !== 'function') return;
+      const anchor = target.closest<HTMLAnchorElement>('a[target="_blank"]');
+      if (!anchor || !EXTERNAL_ADDRESS.test(anchor.href)) return;
+      event.preventDefault();
+      void openExternalUrl(anchor.href);
+    },
+    true,
+  );
+}
+
+export async function findDesktopUpdate(): Promise<DesktopUpdate | undefined> {
+  if (!getDesktopShell()?.updates) return undefined;
+  const host = await hostCommands();
+  const update = await host.checkUpdate();
+  if (update === null) return undefined;
+  let bytesRid: number | undefined;
+  return {
+    version: update.version,
+    download: async () => {
+      bytesRid = await host.downloadUpdate(update);
+    },
+    install: async () => {
+      if (bytesRid === undefined) throw new Error('The desktop update has not been downloaded');
+      await host.installUpdate(update, bytesRid);
+    },
+  };
+}

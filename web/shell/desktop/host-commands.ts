@@ -1,0 +1,76 @@
+import { DISPLAY_HEIGHT, DISPLAY_LABEL, DISPLAY_PATH, DISPLAY_WIDTH } from './display-window';
+
+/**
+ * The host's command bridge, used only on the desktop path. Everything that talks to the
+ * host lives here and is loaded on demand, so a browser never loads it.
+ */
+
+interface HostInternals {
+  invoke(command: string, args?: unknown, options?: { headers?: Record<string, string> }): Promise<unknown>;
+  Channel: new (onMessage?: (message: unknown) => void) => object;
+}
+
+declare global {
+  interface Window {
+    __PEL_INTERNALS__?: HostInternals;
+  }
+}
+
+/** What the host answers to an update check when a newer version is offered. */
+export interface HostUpdate {
+  rid: number;
+  currentVersion: string;
+  version: string;
+  date?: string;
+  body?: string;
+  rawJson: unknown;
+}
+
+function internals(): HostInternals {
+  const bridge = globalThis.window?.__PEL_INTERNALS__;
+  if (!bridge) throw new Error('The desktop host command bridge is missing');
+  return bridge;
+}
+
+function invoke<T>(command: string, args?: unknown, headers?: Record<string, string>): Promise<T> {
+  return internals().invoke(command, args, headers ? { headers } : undefined) as Promise<T>;
+}
+
+/** Native save dialog, then the bytes to the chosen path; a cancelled dialog writes nothing. */
+export async function saveFile(contents: Blob, name: string): Promise<void> {
+  const path = await invoke<string | null>('plugin:dialog|save', { options: { defaultPath: name } });
+  if (path === null) return;
+  const bytes = new Uint8Array(await contents.arrayBuffer());
+  await invoke('plugin:fs|write_file', bytes, { path: encodeURIComponent(path), options: JSON.stringify({}) });
+}
+
+export async function openUrl(url: string): Promise<void> {
+  await invoke('plugin:opener|open_url', { url });
+}
+
+/** Focuses the display window when it is open, else opens it; a failed creation is not reported. */
+export async function openDisplayWindow(title: string): Promise<void> {
+  const labels = await invoke<string[]>('plugin:window|get_all_windows');
+  if (labels.includes(DISPLAY_LABEL)) {
+    await invoke('plugin:window|set_focus', { label: DISPLAY_LABEL });
+    return;
+  }
+  const options = { url: DISPLAY_PATH, title, width: DISPLAY_WIDTH, height: DISPLAY_HEIGHT, label: DISPLAY_LABEL };
+  invoke('plugin:webview|create_webview_window', { options }).catch(() => undefined);
+}
+
+export function checkUpdate(): Promise<HostUpdate | null> {
+  return invoke<HostUpdate | null>('plugin:updater|check', {});
+}
+
+/** Downloads the whole package; answers the host's handle of the downloaded bytes. */
+export function downloadUpdate(update: HostUpdate): Promise<number> {
+  const onEvent = new (internals().Channel)();
+  return invoke<number>('plugin:updater|download', { onEvent, rid: update.rid });
+}
+
+/** Installs the downloaded package, then restarts the program. */
+export async function installUpdate(update: HostUpdate, bytesRid: number): Promise<void> {
+  await invoke('plugin:updater|install', { updateRid: update.rid, bytesRid });
+  await invoke('plugin:process|restart');
+}
