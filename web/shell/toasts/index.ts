@@ -1,0 +1,1 @@
+export { SnackbarService, type ErrorToastOptions, type ToastAction } from './snackbar.service';

@@ -1,0 +1,47 @@
+import { Injectable, inject } from '@angular/core';
+import { MatSnackBar } from '@angular/material/snack-bar';
+import { TranslateService } from '@ngx-translate/core';
+
+/** A button on an error toast: a translation key and what pressing it does. */
+export interface ToastAction {
+  label: string;
+  onAction: () => void;
+}
+
+export interface ErrorToastOptions {
+  action?: ToastAction;
+  duration?: number;
+}
+
+const TOAST_DURATION_MS = 4_000;
+const ERROR_WITH_ACTION_MS = 15_000;
+const ERROR_WITHOUT_ACTION_MS = 100_000;
+const CLOSE_LABEL = 'COMMON-BTN-CLOSE';
+
+/** The one way to show a short message; every text is a translation key. One toast at a time. */
+@Injectable({ providedIn: 'root' })
+export class SnackbarService {
+  private readonly snackBar = inject(MatSnackBar);
+  private readonly translate = inject(TranslateService);
+
+  toast(key: string, params: Record<string, unknown> = {}, duration: number = TOAST_DURATION_MS): void {
+    this.snackBar.open(this.translate.instant(key, params), undefined, {
+      duration,
+      panelClass: ['pel-snackbar', 'ok'],
+    });
+  }
+
+  /** An error toast always has a button: the action's, or one that only closes it. */
+  errToast(key: string, detail?: string, { action, duration }: ErrorToastOptions = {}): void {
+    let text: string = this.translate.instant(key);
+    if (detail !== undefined) {
+      text += ': ' + detail;
+      console.error(detail);
+    }
+    const ref = this.snackBar.open(text, this.translate.instant(action?.label ?? CLOSE_LABEL), {
+      duration: duration ?? (action ? ERROR_WITH_ACTION_MS : ERROR_WITHOUT_ACTION_MS),
+      panelClass: ['pel-snackbar', 'error'],
+    });
+    if (action) ref.onAction().subscribe(() => action.onAction());
+  }
+}
