@@ -105,6 +105,15 @@ TEST_F(WriteFileTest, FailureTexts) {
   EXPECT_FALSE(std::filesystem::exists(chosen_));
 }
 
+TEST_F(WriteFileTest, WriteFailureNamesThePathAndTheError) {
+  // Opens like any file, and every write to it fails.
+  const std::filesystem::path full = "/dev/full";
+  if (!std::filesystem::exists(full)) GTEST_SKIP() << "no /dev/full";
+  scope_->allow(full);
+  EXPECT_EQ(write_bytes("bytes", {{"path", full.string()}}).value,
+            "failed to write bytes to file at path: /dev/full with error: No space left on device");
+}
+
 TEST_F(WriteFileTest, WritesChosenPathsAndTruncatesOnTheSecondWrite) {
   EXPECT_TRUE(write_bytes("first version", {{"path", chosen_.string()}, {"options", "undefined"}}).ok);
   EXPECT_TRUE(write_bytes("second", {{"path", chosen_.string()}}).ok);
