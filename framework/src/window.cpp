@@ -12,14 +12,16 @@ bool Window::is_minimized() const {
   return gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED);
 }
 
-void Window::unminimize() {
-  if (is_minimized()) gtk_window_deiconify(gtk_window());
+void Window::restore_and_focus() {
+  if (!is_visible()) return;
+  // Presenting also un-minimises.
+  gtk_window_present(gtk_window());
+  gtk_widget_grab_focus(GTK_WIDGET(web_view_));
 }
 
 void Window::focus() {
-  if (!is_visible() || is_minimized()) return;
-  gtk_window_present(gtk_window());
-  gtk_widget_grab_focus(GTK_WIDGET(web_view_));
+  if (is_minimized()) return;
+  restore_and_focus();
 }
 
 }  // namespace pel::fw

@@ -16,8 +16,7 @@ namespace si = pel::single_instance;
 void focus_main_window(pel::fw::App& app) {
   pel::fw::Window* main = app.find_window("main");
   if (!main) return;
-  main->unminimize();
-  main->focus();
+  main->restore_and_focus();
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ class Window {
 
   bool is_visible() const;
   bool is_minimized() const;
-  void unminimize();
+  // Restores a minimised window, then brings it to the front. The window
+  // manager restores it asynchronously, so the focus request does not wait
+  // for the minimised state to clear.
+  void restore_and_focus();
   // Brings a visible, not minimised window to the front; a minimised window
   // stays as it is.
   void focus();
