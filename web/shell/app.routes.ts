@@ -1,3 +1,5 @@
-import { Routes } from '@angular/router';
+import type { Routes } from '@angular/router';
 
-export const routes: Routes = [];
+import { appRoutes } from './routing';
+
+export const routes: Routes = appRoutes;

@@ -1,0 +1,168 @@
+import { TabElection, type ElectionChannel, type TabElectionEnvironment, type TabElectionMessage } from './tab-election';
+
+/** Broadcast channels of one origin: a message reaches every other open channel, a moment later. */
+class ChannelHub {
+  private readonly open = new Set<ElectionChannel>();
+  readonly sent: TabElectionMessage[] = [];
+
+  openChannel(): ElectionChannel {
+    const hub = this;
+    const channel: ElectionChannel = {
+      onmessage: null,
+      postMessage(message) {
+        hub.sent.push(message);
+        for (const other of hub.open) {
+          if (other !== channel) setTimeout(() => hub.open.has(other) && other.onmessage?.({ data: message } as MessageEvent), 0);
+        }
+      },
+      close: () => this.open.delete(channel),
+    };
+    this.open.add(channel);
+    return channel;
+  }
+}
+
+class MemoryStorage {
+  private readonly items = new Map<string, string>();
+  getItem(key: string): string | null {
+    return this.items.get(key) ?? null;
+  }
+  setItem(key: string, value: string): void {
+    this.items.set(key, value);
+  }
+  copy(): MemoryStorage {
+    const copy = new MemoryStorage();
+    for (const [key, value] of this.items) copy.setItem(key, value);
+    return copy;
+  }
+}
+
+/** A page's listeners, so that tests can hide a tab or close it. */
+class FakePage extends EventTarget {
+  hidden = false;
+}
+
+interface Tab {
+  election: TabElection;
+  session: MemoryStorage;
+  page: FakePage;
+  notMainCalls: number;
+}
+
+function openTab(hub: ChannelHub, local: MemoryStorage, session = new MemoryStorage(), hidden = false): Tab {
+  const page = new FakePage();
+  page.hidden = hidden;
+  const tab = { session, page, notMainCalls: 0 } as Tab;
+  const env: TabElectionEnvironment = {
+    sessionStorage: session,
+    localStorage: local,
+    openChannel: () => hub.openChannel(),
+    document: page as unknown as TabElectionEnvironment['document'],
+    window: page as unknown as TabElectionEnvironment['window'],
+    log: { debug: () => {}, warn: () => {} },
+    onNotMain: () => tab.notMainCalls++,
+  };
+  tab.election = new TabElection(env);
+  tab.election.start();
+  return tab;
+}
+
+const state = (tab: Tab) => tab.election.isMain$.value;
+
+describe('TabElection', () => {
+  let hub: ChannelHub;
+  let local: MemoryStorage;
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    hub = new ChannelHub();
+    local = new MemoryStorage();
+  });
+
+  afterEach(() => vi.useRealTimers());
+
+  it('makes a single tab main after the election timeout and keeps its id in the session', async () => {
+    const tab = openTab(hub, local);
+    const decided = tab.election.isMainTab();
+    expect(state(tab)).toBeUndefined();
+    await vi.advanceTimersByTimeAsync(499);
+    expect(state(tab)).toBeUndefined();
+    await vi.advanceTimersByTimeAsync(1);
+    await expect(decided).resolves.toBe(true);
+    expect(tab.session.getItem('pel-tab-id')).toBe('1');
+    expect(local.getItem('pel-main-tab-global-counter')).toBe('1');
+  });
+
+  it('keeps the older tab main when a younger one opens', async () => {
+    const first = openTab(hub, local);
+    await vi.advanceTimersByTimeAsync(600);
+    const second = openTab(hub, local);
+    expect(second.election.id).toBe(2);
+    await vi.advanceTimersByTimeAsync(5);
+    expect([state(first), state(second)]).toEqual([undefined, undefined]);
+    await vi.advanceTimersByTimeAsync(600);
+    expect([state(first), state(second)]).toEqual([true, false]);
+    expect(second.notMainCalls).toBeGreaterThan(0);
+    // Heartbeats answer the younger tab's keep-alives, so it stays put.
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect([state(first), state(second)]).toEqual([true, false]);
+  });
+
+  it('hands over to a waiting tab when the main tab closes, and back when it is reloaded', async () => {
+    const first = openTab(hub, local);
+    await vi.advanceTimersByTimeAsync(600);
+    const second = openTab(hub, local);
+    await vi.advanceTimersByTimeAsync(600);
+
+    first.page.dispatchEvent(new Event('beforeunload'));
+    expect(hub.sent.at(-1)).toEqual({ type: 'main_closed', id: 1 });
+    expect(first.election.isRunning).toBe(false);
+    await vi.advanceTimersByTimeAsync(510);
+    expect(state(second)).toBe(true);
+
+    const reloaded = openTab(hub, local, first.session);
+    expect(reloaded.election.id).toBe(1);
+    await vi.advanceTimersByTimeAsync(600);
+    expect([state(reloaded), state(second)]).toEqual([true, false]);
+  });
+
+  it('elects a new main tab two seconds after the last heartbeat of a main tab that died', async () => {
+    const first = openTab(hub, local);
+    await vi.advanceTimersByTimeAsync(600);
+    const second = openTab(hub, local);
+    await vi.advanceTimersByTimeAsync(1_600);
+    expect(state(second)).toBe(false);
+
+    first.election.stop(); // gone without unloading: no main_closed
+    await vi.advanceTimersByTimeAsync(1_000);
+    expect(state(second)).toBe(false);
+    // The last heartbeat came at most 1,000 ms before the stop; watchdog, then election timeout.
+    await vi.advanceTimersByTimeAsync(1_500);
+    expect(state(second)).toBe(true);
+  });
+
+  it('gives a tab that shares its id with another a new one, so that only one becomes main', async () => {
+    const first = openTab(hub, local);
+    await vi.advanceTimersByTimeAsync(600);
+    const copy = openTab(hub, local, first.session.copy());
+    await vi.advanceTimersByTimeAsync(1_200);
+    expect(new Set([first.election.id, copy.election.id]).size).toBe(2);
+    expect([state(first), state(copy)].filter((main) => main === true)).toHaveLength(1);
+  });
+
+  it('lets a hidden tab send nothing periodically', async () => {
+    openTab(hub, local, new MemoryStorage(), true);
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(hub.sent.map((message) => message.type)).toEqual(['election']);
+  });
+
+  it('sends heartbeats from a main tab that becomes visible, keep-alives from others', async () => {
+    const first = openTab(hub, local, new MemoryStorage(), true);
+    await vi.advanceTimersByTimeAsync(600);
+    first.page.hidden = false;
+    first.page.dispatchEvent(new Event('visibilitychange'));
+    hub.sent.length = 0;
+    await vi.advanceTimersByTimeAsync(3_000);
+    expect(hub.sent.map((message) => message.type)).toEqual(['heartbeat', 'heartbeat', 'heartbeat']);
+  });
+});

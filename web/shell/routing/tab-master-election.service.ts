@@ -1,0 +1,46 @@
+import { Injectable, inject } from '@angular/core';
+import { takeUntilDestroyed, toSignal } from '@angular/core/rxjs-interop';
+import { Router } from '@angular/router';
+
+import { Logger } from '../logging';
+import { RouterStateService } from './router-state.service';
+import { browserElectionEnvironment, TabElection, type TabElectionEnvironment } from './tab-election';
+
+/** The main-tab election of this page, run while the router shows a working area. */
+@Injectable({ providedIn: 'root' })
+export class TabMasterElectionService {
+  private readonly router = inject(Router);
+  private readonly election = new TabElection(this.environment());
+
+  readonly isMain$ = this.election.isMain$.asObservable();
+  readonly isMain = toSignal(this.isMain$, { requireSync: true });
+
+  constructor() {
+    this.followRoutes();
+  }
+
+  isMainTab(): Promise<boolean> {
+    return this.election.isMainTab();
+  }
+
+  /**
+   * The last part of the URL decides: "display" stops the election (a venue display must never
+   * be parked), any other part starts it, and the empty URL (the start page) changes nothing. The current state comes first, so a page
+   * created away from "/" starts at once.
+   */
+  private followRoutes(): void {
+    inject(RouterStateService)
+      .state$.pipe(takeUntilDestroyed())
+      .subscribe(({ url }) => {
+        const last = url.at(-1);
+        if (last === 'display') this.election.stop();
+        else if (last !== undefined) this.election.start();
+      });
+  }
+
+  private environment(): TabElectionEnvironment {
+    return browserElectionEnvironment(Logger.get('TabMasterElectionService'), () => {
+      void this.router.navigateByUrl('/not-main-tab');
+    });
+  }
+}
