@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
 import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { Logger } from '../logging';
 import { PreFlight } from './pre-flight';
 
 const EDITION = readFileSync(
-  new URL('../../../assets/shared-assets/0/app-configurations/petanque/pel-app-config.json', import.meta.url),
+  // Tests run from the repository root.
+  join(process.cwd(), 'assets/shared-assets/0/app-configurations/petanque/pel-app-config.json'),
   'utf8',
 );
 const DISPLAY = JSON.stringify({ _id: 'display', screens: [], themes: [], _attachments: {} });
