@@ -7,4 +7,9 @@ std::string command_name(const Invocation& call) {
   return bar == std::string::npos ? call.command : call.command.substr(bar + 1);
 }
 
+void expect_object(const nlohmann::json& value) {
+  // Throws "type must be object, but is …" for anything else.
+  (void)value.get<nlohmann::json::object_t>();
+}
+
 }  // namespace pel::fw

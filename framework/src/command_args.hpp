@@ -37,4 +37,19 @@ std::optional<T> optional_arg(const Invocation& call, std::string_view key) {
   return required_arg<T>(call, key);
 }
 
+// For the from_json of an argument record: a member that is absent or null
+// keeps its default; one of the wrong shape throws the JSON reader's error,
+// which required_arg reports as a wrong shape of the whole argument.
+void expect_object(const nlohmann::json& value);
+
+template <class T>
+void read_member(const nlohmann::json& object, const char* name, T& out) {
+  if (object.contains(name) && !object[name].is_null()) object[name].get_to(out);
+}
+
+template <class T>
+void read_member(const nlohmann::json& object, const char* name, std::optional<T>& out) {
+  if (object.contains(name) && !object[name].is_null()) out = object[name].get<T>();
+}
+
 }  // namespace pel::fw

@@ -1,6 +1,7 @@
 // Native dialogs: the save dialog, and the page script for alert/confirm.
 
 #include <future>
+#include <vector>
 
 #include "command_args.hpp"
 #include "pel/framework/app.hpp"
@@ -20,33 +21,36 @@ constexpr const char* kDialogScript = R"JS(
   };
 )JS";
 
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
 struct SaveOptions {
   std::optional<std::string> default_path;
   std::optional<std::string> title;
-  nlohmann::json filters = nlohmann::json::array();
+  std::vector<FileFilter> filters;
   std::optional<bool> can_create_directories;
 };
 
-SaveOptions read_save_options(const Invocation& call) {
-  SaveOptions out;
-  const auto options = optional_arg<nlohmann::json>(call, "options").value_or(nlohmann::json::object());
-  Invocation view = call;
-  view.args = options;
-  out.default_path = optional_arg<std::string>(view, "defaultPath");
-  out.title = optional_arg<std::string>(view, "title");
-  out.can_create_directories = optional_arg<bool>(view, "canCreateDirectories");
-  if (auto filters = optional_arg<nlohmann::json>(view, "filters")) out.filters = *filters;
-  return out;
+void from_json(const nlohmann::json& json, FileFilter& filter) {
+  json.at("name").get_to(filter.name);
+  json.at("extensions").get_to(filter.extensions);
 }
 
-void add_filters(GtkFileChooser* chooser, const nlohmann::json& filters) {
-  if (!filters.is_array()) return;
+void from_json(const nlohmann::json& json, SaveOptions& options) {
+  expect_object(json);
+  read_member(json, "defaultPath", options.default_path);
+  read_member(json, "title", options.title);
+  read_member(json, "filters", options.filters);
+  read_member(json, "canCreateDirectories", options.can_create_directories);
+}
+
+void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
   for (const auto& f : filters) {
     GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, f.value("name", std::string()).c_str());
-    for (const auto& ext : f.value("extensions", nlohmann::json::array())) {
-      if (ext.is_string()) gtk_file_filter_add_pattern(filter, ("*." + ext.get<std::string>()).c_str());
-    }
+    gtk_file_filter_set_name(filter, f.name.c_str());
+    for (const auto& ext : f.extensions) gtk_file_filter_add_pattern(filter, ("*." + ext).c_str());
     gtk_file_chooser_add_filter(chooser, filter);
   }
 }
@@ -57,13 +61,14 @@ void apply_default_path(GtkFileChooser* chooser, const std::string& given) {
   const std::filesystem::path path(given);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    gtk_file_chooser_set_current_folder(chooser, std::filesystem::absolute(path).c_str());
+    gtk_file_chooser_set_current_folder(chooser, std::filesystem::absolute(path, ec).c_str());
     return;
   }
   if (path.has_filename()) {
     gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
     if (path.has_parent_path()) {
-      gtk_file_chooser_set_current_folder(chooser, std::filesystem::absolute(path.parent_path()).c_str());
+      gtk_file_chooser_set_current_folder(chooser,
+                                          std::filesystem::absolute(path.parent_path(), ec).c_str());
     }
     return;
   }
@@ -105,7 +110,9 @@ void show_save_dialog(App& app, const std::string& window_label, const SaveOptio
 }
 
 CommandResult save(App& app, const Invocation& call, FileScope& scope) {
-  const SaveOptions options = read_save_options(call);
+  // Read completely here: the dialog is built on the main thread, where a
+  // page's malformed options must not be able to throw.
+  const SaveOptions options = optional_arg<SaveOptions>(call, "options").value_or(SaveOptions{});
   auto* answer = new SaveAnswer();
   auto chosen = answer->get_future();
   app.post_to_main([&app, label = call.window_label, options, answer] {

@@ -23,31 +23,32 @@ CommandResult set_focus(App& app, const Invocation& call) {
   return CommandResult::success();
 }
 
-WindowConfig window_options(const Invocation& call) {
-  const auto options = required_arg<nlohmann::json>(call, "options");
-  Invocation view = call;
-  view.args = options;
-  WindowConfig config;
-  config.label = required_arg<std::string>(view, "label");
-  config.url = optional_arg<std::string>(view, "url").value_or(config.url);
-  config.title = optional_arg<std::string>(view, "title").value_or(config.title);
-  config.width = optional_arg<double>(view, "width").value_or(config.width);
-  config.height = optional_arg<double>(view, "height").value_or(config.height);
-  config.min_width = optional_arg<double>(view, "minWidth");
-  config.min_height = optional_arg<double>(view, "minHeight");
-  config.max_width = optional_arg<double>(view, "maxWidth");
-  config.max_height = optional_arg<double>(view, "maxHeight");
-  config.resizable = optional_arg<bool>(view, "resizable").value_or(config.resizable);
-  config.maximized = optional_arg<bool>(view, "maximized").value_or(config.maximized);
-  config.visible = optional_arg<bool>(view, "visible").value_or(config.visible);
-  config.decorations = optional_arg<bool>(view, "decorations").value_or(config.decorations);
-  config.focus = optional_arg<bool>(view, "focus").value_or(config.focus);
-  config.center = optional_arg<bool>(view, "center").value_or(config.center);
-  return config;
+}  // namespace
+
+// The page's window settings; unnamed ones keep the framework's defaults.
+void from_json(const nlohmann::json& json, WindowConfig& config) {
+  expect_object(json);
+  json.at("label").get_to(config.label);
+  read_member(json, "url", config.url);
+  read_member(json, "title", config.title);
+  read_member(json, "width", config.width);
+  read_member(json, "height", config.height);
+  read_member(json, "minWidth", config.min_width);
+  read_member(json, "minHeight", config.min_height);
+  read_member(json, "maxWidth", config.max_width);
+  read_member(json, "maxHeight", config.max_height);
+  read_member(json, "resizable", config.resizable);
+  read_member(json, "maximized", config.maximized);
+  read_member(json, "visible", config.visible);
+  read_member(json, "decorations", config.decorations);
+  read_member(json, "focus", config.focus);
+  read_member(json, "center", config.center);
 }
 
+namespace {
+
 CommandResult create_webview_window(App& app, const Invocation& call) {
-  const WindowConfig config = window_options(call);
+  const auto config = required_arg<WindowConfig>(call, "options");
   if (auto error = call_on_main(app, [&app, &config] { return app.create_window(config); })) {
     throw CommandError(*error);
   }

@@ -385,7 +385,16 @@ def case_refusals(s):
         (["plugin:app|version", {}], ["err", "plugin app not found"]),
         (["plugin:window|title", {}], ["err", "Command title not found"]),
         (["plugin:window|set_focus", {}], ["err", "command set_focus missing required key label"]),
-        (["plugin:window|set_focus", {"label": 5}], None),
+        (["plugin:window|set_focus", {"label": 5}], ["err-prefix", "invalid args `label` for command `set_focus`: "]),
+        (["plugin:webview|create_webview_window", {}],
+         ["err", "command create_webview_window missing required key options"]),
+        (["plugin:webview|create_webview_window", {"options": {"url": "/display"}}],
+         ["err-prefix", "invalid args `options` for command `create_webview_window`: "]),
+        # Read before the dialog is built on the main thread, where it could not fail the call.
+        (["plugin:dialog|save", {"options": {"filters": [{"name": 5, "extensions": ["json"]}]}}],
+         ["err-prefix", "invalid args `options` for command `save`: "]),
+        (["plugin:dialog|save", {"options": {"filters": [5]}}],
+         ["err-prefix", "invalid args `options` for command `save`: "]),
         (["plugin:window|set_focus", {"label": "nowhere"}], ["err", "window not found"]),
         (["plugin:window|get_all_windows", {}], ["ok", ["main"]]),
         (["plugin:fs|write_file", {"bytes": [1, 2, 3]}, {"path": not_granted, "options": "undefined"}],
@@ -413,9 +422,8 @@ def case_refusals(s):
         time.sleep(0.1)
     check("unhandled rejection: " + refusal in host.output(), "the alert was not sent as plugin:dialog|message")
     for (call, expected), got in zip(calls, results):
-        if expected is None:
-            check(got[0] == "err" and got[1].startswith("invalid args `label` for command `set_focus`: "),
-                  f"{call}: {got}")
+        if expected[0] == "err-prefix":
+            check(got[0] == "err" and got[1].startswith(expected[1]), f"{call}: {got}")
         else:
             check(got == expected, f"{call}: expected {expected}, got {got}")
     check(not os.path.exists(not_granted), "a refused write wrote a file")
