@@ -86,8 +86,10 @@ describe('PwaService in the desktop build', () => {
       throw new Error('connection reset');
     });
     const working = offeredUpdate();
-    const { service, find } = desktopService(async () => (find.mock.calls.length === 1 ? failing : working));
+    const offers = [failing, working];
+    const { service } = desktopService(async () => offers.shift());
     await flush();
+    expect(failing.download).toHaveBeenCalled();
     expect(service.updateStatus()).toBe('idle');
     await vi.advanceTimersByTimeAsync(DESKTOP_CHECK_INTERVAL_MS);
     expect(service.updateStatus()).toBe('ready');

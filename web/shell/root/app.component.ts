@@ -1,0 +1,102 @@
+import { Component, DestroyRef, inject, type OnInit } from '@angular/core';
+import { NavigationCancel, NavigationEnd, NavigationError, Router, RouterOutlet } from '@angular/router';
+import { TranslateService } from '@ngx-translate/core';
+import { filter, take, type Subscription } from 'rxjs';
+
+import { MotamaService } from '../analytics';
+import { AppConfigService, buildEnvironment, SportService } from '../config';
+import { applyInitialLanguage, browserLanguages, followSettingsLanguage } from '../i18n';
+import { DatabaseLogTransport, Logger } from '../logging';
+import { ThemeService } from '../theme';
+import { PwaService, UpdateBannerComponent } from '../updates';
+import { BACKGROUND_SERVICES, LOG_STORAGE, USER_SETTINGS } from './root-services';
+import { startBanner } from './start-banner';
+
+const LOG_BATCH_INTERVAL_MS = 1_000;
+const MAX_LOCAL_STORAGE_LOGS = 1_000;
+
+/** The one component the start-up creates: the update banner above the routed pages. */
+@Component({
+  selector: 'app-root',
+  imports: [UpdateBannerComponent, RouterOutlet],
+  template: '<app-update-banner /><router-outlet />',
+})
+export class AppComponent implements OnInit {
+  private readonly log = Logger.get('AppComponent');
+  private readonly theme = inject(ThemeService);
+  private readonly appConfig = inject(AppConfigService);
+  private readonly translate = inject(TranslateService);
+  private readonly analytics = inject(MotamaService);
+  private readonly settings = inject(USER_SETTINGS);
+  private readonly logStorage = inject(LOG_STORAGE);
+  private readonly pwa = inject(PwaService);
+  private readonly router = inject(Router);
+  private readonly sport = SportService.value();
+  private readonly subscriptions: Subscription[] = [];
+
+  constructor() {
+    inject(BACKGROUND_SERVICES, { optional: true });
+    const supported = this.appConfig.getSupportedLanguages();
+    applyInitialLanguage(this.translate, supported, globalThis.localStorage, browserLanguages());
+    this.theme.setPrimaryColors(this.appConfig.getTheme().colors);
+    this.removeSplashScreenAfterFirstNavigation();
+    this.subscriptions.push(
+      this.settings.userSettings$.subscribe((settings) => this.theme.applyThemeFromSettings(settings.theme ?? 'system')),
+      followSettingsLanguage(this.translate, supported, globalThis.localStorage, this.settings.userSettings$),
+    );
+    inject(DestroyRef).onDestroy(() => this.destroy());
+  }
+
+  ngOnInit(): void {
+    const language = this.translate.getCurrentLang() ?? 'en';
+    this.analytics.initMain(this.appConfig.getPlatform(), language, this.sport, this.appConfig.getSimpleAppVersion());
+    this.theme.applyThemeFromSettings(this.settings.userSettings().theme ?? 'system');
+    this.configureLogging();
+  }
+
+  /** From here on log lines also go to the log database. */
+  private configureLogging(): void {
+    const { production } = buildEnvironment();
+    const maxLogEntries = production ? 5_000 : 300;
+    Logger.setLogLevel(production ? 'info' : 'debug');
+    this.logStorage.configure({
+      maxLogEntries,
+      batchIntervalMs: LOG_BATCH_INTERVAL_MS,
+      maxLocalStorageEntries: MAX_LOCAL_STORAGE_LOGS,
+    });
+    Logger.attachTransport(new DatabaseLogTransport(this.logStorage).transport);
+    this.log.info(
+      startBanner(this.appConfig, {
+        sport: this.sport,
+        backendUrl: this.appConfig.getBackendUrl(),
+        couchDbUrl: this.couchDbUrl(),
+      }),
+    );
+    this.log.info('Database logging initialized', { production, maxLogEntries });
+  }
+
+  /** An edition without a document server still starts; the banner then shows none. */
+  private couchDbUrl(): string {
+    try {
+      return this.appConfig.getCouchDb();
+    } catch {
+      return 'none';
+    }
+  }
+
+  /** Also after a navigation that a guard cancelled or redirected, so the start screen never stays. */
+  private removeSplashScreenAfterFirstNavigation(): void {
+    this.router.events
+      .pipe(
+        filter((event) => event instanceof NavigationEnd || event instanceof NavigationError || event instanceof NavigationCancel),
+        take(1),
+      )
+      .subscribe(() => requestAnimationFrame(() => this.pwa.removeSplashScreen()));
+  }
+
+  private destroy(): void {
+    this.subscriptions.forEach((subscription) => subscription.unsubscribe());
+    this.analytics.destroy();
+    this.logStorage.flush().catch((error: unknown) => console.error('Failed to flush logs on app destroy:', error));
+  }
+}
