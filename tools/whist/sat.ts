@@ -1,0 +1,161 @@
+// Cyclic base rounds found by a SAT solver, for the player counts where
+// neither the prime construction nor the patterned search gives one.
+//
+// Variables: P(a, b) "a and b are partners", O(a, b) "a and b are
+// opponents" for every pair of base-round elements. Every element has one
+// partner and two opponents, the two opponents of an element are partners,
+// and an opponent of an element is an opponent of its partner: then the
+// pairs form tables of two teams of two. Every difference class is covered
+// by exactly one partner pair and exactly two opponent pairs.
+import { execFile } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { INFINITY, modulusFor, type Table } from './cyclic';
+
+class Formula {
+  variables = 0;
+  readonly clauses: number[][] = [];
+
+  fresh(): number {
+    return ++this.variables;
+  }
+
+  add(...literals: number[]): void {
+    this.clauses.push(literals);
+  }
+
+  /** Exactly `count` of the literals are true (unary counter, small counts). */
+  exactly(literals: readonly number[], count: number): void {
+    // previous[j]: at least j + 1 of the literals so far are true.
+    let previous: (number | undefined)[] = [];
+    for (const x of literals) {
+      const current: number[] = [];
+      for (let j = 0; j <= count; j++) {
+        const r = this.fresh();
+        const kept = previous[j];
+        const carry = previous[j - 1];
+        const keptLiterals = kept === undefined ? [] : [kept];
+        if (kept !== undefined) this.add(-kept, r);
+        if (j === 0) this.add(-x, r);
+        else if (carry !== undefined) this.add(-x, -carry, r);
+        this.add(-r, ...keptLiterals, x);
+        if (j > 0) this.add(-r, ...keptLiterals, ...(carry === undefined ? [] : [carry]));
+        current.push(r);
+      }
+      previous = current;
+    }
+    if (count > 0) this.add(previous[count - 1]!);
+    this.add(-previous[count]!);
+  }
+
+  dimacs(): string {
+    const lines = [`p cnf ${this.variables} ${this.clauses.length}`];
+    for (const clause of this.clauses) lines.push(`${clause.join(' ')} 0`);
+    return `${lines.join('\n')}\n`;
+  }
+}
+
+export async function satSchedule(n: number, solver = 'cadical', seed = 0): Promise<Table[] | undefined> {
+  const m = modulusFor(n);
+  const elements: number[] = [];
+  for (let x = n % 4 === 0 ? 0 : 1; x < m; x++) elements.push(x);
+  if (n % 4 === 0) elements.push(INFINITY);
+  const size = elements.length;
+  const formula = new Formula();
+  const partner: number[][] = [];
+  const opponent: number[][] = [];
+  for (let i = 0; i < size; i++) {
+    partner.push([]);
+    opponent.push([]);
+  }
+  for (let i = 0; i < size; i++) {
+    for (let j = i + 1; j < size; j++) {
+      partner[i]![j] = partner[j]![i] = formula.fresh();
+      opponent[i]![j] = opponent[j]![i] = formula.fresh();
+      formula.add(-partner[i]![j]!, -opponent[i]![j]!);
+    }
+  }
+  for (let a = 0; a < size; a++) {
+    const others = [...Array(size).keys()].filter((b) => b !== a);
+    formula.exactly(others.map((b) => partner[a]![b]!), 1);
+    formula.exactly(others.map((b) => opponent[a]![b]!), 2);
+    for (const b of others) {
+      for (const c of others) {
+        if (c === b) continue;
+        formula.add(-opponent[a]![c]!, -partner[a]![b]!, opponent[b]![c]!);
+        if (c > b) formula.add(-opponent[a]![b]!, -opponent[a]![c]!, partner[b]![c]!);
+      }
+    }
+  }
+  if (n % 4 === 0) breakSymmetry(formula, elements, m, partner, opponent);
+  const byClass = new Map<number, [number, number][]>();
+  for (let i = 0; i < size; i++) {
+    for (let j = i + 1; j < size; j++) {
+      const [a, b] = [elements[i]!, elements[j]!];
+      if (a === INFINITY || b === INFINITY) continue;
+      const d = (((a - b) % m) + m) % m;
+      const c = Math.min(d, m - d);
+      byClass.set(c, [...(byClass.get(c) ?? []), [i, j]]);
+    }
+  }
+  for (const pairs of byClass.values()) {
+    formula.exactly(pairs.map(([i, j]) => partner[i]![j]!), 1);
+    formula.exactly(pairs.map(([i, j]) => opponent[i]![j]!), 2);
+  }
+
+  const model = await solve(formula, solver, seed);
+  if (!model) return undefined;
+  const tables: Table[] = [];
+  const seated = new Set<number>();
+  for (let a = 0; a < size; a++) {
+    if (seated.has(a)) continue;
+    const b = [...Array(size).keys()].find((x) => x !== a && model.has(partner[a]![x]!))!;
+    const [c, d] = [...Array(size).keys()].filter((x) => x !== a && model.has(opponent[a]![x]!));
+    for (const x of [a, b, c!, d!]) seated.add(x);
+    tables.push([elements[a]!, elements[b]!, elements[c!]!, elements[d!]!]);
+  }
+  return tables;
+}
+
+/**
+ * A translate of a base round for n = 4k is another base round, and so is its
+ * multiple by a unit of Z_m: the fixed point may partner 0, and one of its
+ * opponents may be a divisor of m.
+ */
+function breakSymmetry(formula: Formula, elements: readonly number[], m: number, partner: number[][], opponent: number[][]): void {
+  const fixed = elements.indexOf(INFINITY);
+  formula.add(partner[fixed]![elements.indexOf(0)]!);
+  const divisors = elements.filter((x) => x > 0 && m % x === 0);
+  formula.add(...divisors.map((d) => opponent[fixed]![elements.indexOf(d)]!));
+}
+
+/** The true variables of a satisfying assignment, or undefined when there is none. */
+async function solve(formula: Formula, solver: string, seed: number): Promise<Set<number> | undefined> {
+  const folder = mkdtempSync(join(tmpdir(), 'whist-sat-'));
+  try {
+    const input = join(folder, 'whist.cnf');
+    writeFileSync(input, formula.dimacs());
+    const output = await new Promise<string | undefined>((resolve, reject) => {
+      execFile(solver, [`--seed=${seed}`, '-q', input], { encoding: 'utf8', maxBuffer: 1 << 28 }, (error, stdout) => {
+        // SAT solvers exit with 10 (satisfiable) or 20 (unsatisfiable).
+        const status = error ? (error as { code?: unknown }).code : 0;
+        if (status === 10) resolve(stdout);
+        else if (status === 20) resolve(undefined);
+        else reject(new Error(`${solver} failed: ${error?.message ?? 'no answer'}`));
+      });
+    });
+    if (output === undefined) return undefined;
+    const model = new Set<number>();
+    for (const line of output.split('\n')) {
+      if (!line.startsWith('v ')) continue;
+      for (const token of line.slice(2).trim().split(/\s+/)) {
+        const v = Number(token);
+        if (v > 0) model.add(v);
+      }
+    }
+    return model;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}

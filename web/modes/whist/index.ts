@@ -1,0 +1,3 @@
+export * from './whist-mode';
+export * from './whist-schedule';
+export * from './whist-service';
