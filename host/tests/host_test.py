@@ -284,6 +284,38 @@ def xdotool(display, *args):
                           text=True, timeout=10).stdout.strip()
 
 
+def close_window(display, window):
+    """Asks a window to close the way a window manager does: a WM_DELETE_WINDOW
+    message (xdotool can only destroy a window, which no real close does)."""
+    import ctypes
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    check(connection, f"cannot open display {display}")
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = int(window)
+    event.client.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
+    x11.XCloseDisplay(connection)  # flushes the request
+
+
 def case_window(s):
     host = s.launch(report("({ width: innerWidth, height: innerHeight })"))
     value = host.result()
@@ -694,7 +726,15 @@ def case_display_window(s):
                               "labels": ["display", "main"], "focus": None}, f"main page: {results['main']}")
     check(results["display"] == {"size": [1280, 720], "global": {"sport": "petanque", "updates": True}},
           f"display page: {results['display']}")
-    host.stop()
+    # The program runs while a window is open and ends with 0 once the last is closed.
+    display = s.env["DISPLAY"]
+    windows = xdotool(display, "search", "--onlyvisible", "--pid", str(host.proc.pid)).split()
+    check(len(windows) == 2, f"windows on screen: {windows}")
+    close_window(display, windows[0])
+    time.sleep(0.5)
+    check(host.proc.poll() is None, "the program ended with a window still open")
+    close_window(display, windows[1])
+    check(host.wait_exit() == 0, "closing the last window did not end the program with 0")
 
 
 def case_restart(s):
