@@ -1,5 +1,16 @@
 import { bootstrapApplication } from '@angular/platform-browser';
-import { appConfig } from './app.config';
-import { AppComponent } from './app.component';
 
-bootstrapApplication(AppComponent, appConfig).catch((err) => console.error(err));
+import { appConfig } from './app.config';
+import { installExternalLinkHandler, isDesktop } from './desktop';
+import { registerLocales } from './i18n';
+import { AppComponent } from './root';
+import { PreFlight } from './startup';
+
+registerLocales();
+// Before anything can render a link.
+if (isDesktop()) installExternalLinkHandler();
+
+// A failed start leaves the start screen standing until the page is reloaded.
+PreFlight()
+  .then((loaded) => bootstrapApplication(AppComponent, appConfig(loaded)))
+  .catch((error: unknown) => console.error(error));
