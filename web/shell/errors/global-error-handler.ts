@@ -1,0 +1,83 @@
+import { DestroyRef, ErrorHandler, Injectable, Injector, inject } from '@angular/core';
+import { Router } from '@angular/router';
+import { TranslateService } from '@ngx-translate/core';
+
+import { Logger } from '../logging';
+import { PelCoreError } from '../../modes/core/errors';
+import { SnackbarService, type ToastAction } from '../toasts';
+import { PEL_ERROR_REPORT_HANDLER } from './error-report-handler';
+import { LastErrorService } from './last-error.service';
+
+const UNKNOWN_ERROR = 'An unknown error occurred';
+
+/** A readable message for anything thrown: engine errors translated, others by their message. */
+export function messageOfError(error: unknown, translate: (key: string, params: object) => string): string {
+  if (error instanceof PelCoreError) return error.translatedMessage(translate);
+  if (error instanceof Error) return error.message;
+  if (typeof ErrorEvent !== 'undefined' && error instanceof ErrorEvent) return error.message;
+  if (typeof error === 'string' && error !== '') return error;
+  return UNKNOWN_ERROR;
+}
+
+/**
+ * Where every uncaught error ends: kept as the last error, logged, and shown as an error toast
+ * that offers the problem report. Never throws.
+ */
+@Injectable()
+export class GlobalErrorHandler implements ErrorHandler {
+  private readonly log = Logger.get('GlobalErrorHandler');
+  // Resolved per error: the router and the toasts depend on services that may themselves fail.
+  private readonly injector = inject(Injector);
+  private readonly lastErrors = inject(LastErrorService);
+
+  constructor() {
+    const target = globalThis.window;
+    if (!target) return;
+    const onError = (event: ErrorEvent) => {
+      event.preventDefault();
+      this.handleError(event.error ?? event);
+    };
+    const onRejection = (event: PromiseRejectionEvent) => {
+      event.preventDefault();
+      this.handleError(event.reason ?? event);
+    };
+    target.addEventListener('error', onError);
+    target.addEventListener('unhandledrejection', onRejection);
+    inject(DestroyRef).onDestroy(() => {
+      target.removeEventListener('error', onError);
+      target.removeEventListener('unhandledrejection', onRejection);
+    });
+  }
+
+  handleError(error: unknown): void {
+    try {
+      const message = messageOfError(error, (key, params) => this.translate(key, params));
+      const recorded = this.lastErrors.record(error, message);
+      this.log.error(message, recorded.stack ?? recorded.name);
+      if (!this.onDisplayRoute()) this.showToast(message);
+    } catch (failure) {
+      console.error('The error handler failed', failure, error);
+    }
+  }
+
+  private translate(key: string, params: object): string {
+    return this.injector.get(TranslateService).instant(key, params) as string;
+  }
+
+  /** The venue display window shows no toasts. */
+  private onDisplayRoute(): boolean {
+    const url = this.injector.get(Router, null)?.url ?? '';
+    return url.split(/[/?#]/).find((part) => part !== '') === 'display';
+  }
+
+  private showToast(message: string): void {
+    let action: ToastAction | undefined;
+    try {
+      const opener = this.injector.get(PEL_ERROR_REPORT_HANDLER, null);
+      if (opener) action = { label: 'COMMON-BTN-REPORT_ERROR', onAction: () => void opener.openReport() };
+    } catch (failure) {
+      this.log.warn('Could not resolve the error report handler: ' + (failure instanceof Error ? failure.message : String(failure)));
+    }
+    this.injector.get(SnackbarService).errToast(message, undefined, action ? { action } : {});
+  }
+}
