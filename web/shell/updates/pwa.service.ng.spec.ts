@@ -3,7 +3,7 @@ import { SwUpdate, type VersionEvent } from '@angular/service-worker';
 import { Subject } from 'rxjs';
 
 import type { DesktopUpdate } from '../desktop';
-import { DESKTOP_CHECK_INTERVAL_MS, DESKTOP_UPDATES, PwaService } from './pwa.service';
+import { DESKTOP_CHECK_INTERVAL_MS, DESKTOP_UPDATES, PwaService, STARTUP_CHECK_TIMEOUT_MS } from './pwa.service';
 
 function deferred<T = void>() {
   let resolve!: (value: T) => void;
@@ -164,6 +164,23 @@ describe('PwaService in a browser', () => {
     // The start screen no longer follows the events once the check is over.
     sw.versionUpdates.next({ type: 'VERSION_DETECTED', version: version('c') });
     expect(message()).toBe('Update complete. Reloading...');
+  });
+
+  it('goes on with the start when the service worker never answers, and ignores a late answer', async () => {
+    const sw = fakeServiceWorker(true);
+    const late = deferred<boolean>();
+    sw.checkForUpdate.mockReturnValue(late.promise);
+    const { service } = browserService(sw);
+    const reload = vi.spyOn(service as unknown as { reloadPage(): void }, 'reloadPage').mockImplementation(() => undefined);
+    let started = false;
+    void service.startUpCheckAndUpdate().then(() => (started = true));
+    await vi.advanceTimersByTimeAsync(STARTUP_CHECK_TIMEOUT_MS - 1);
+    expect(started).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(started).toBe(true);
+    late.resolve(true);
+    await flush();
+    expect(reload).not.toHaveBeenCalled();
   });
 
   it('does not fail the start when the start-up check fails', async () => {

@@ -21,6 +21,11 @@ export const DESKTOP_UPDATES = new InjectionToken<DesktopUpdates>('DESKTOP_UPDAT
 export const BROWSER_CHECK_INTERVAL_MS = 180_000;
 export const DESKTOP_CHECK_INTERVAL_MS = 1_800_000;
 const SPLASH_FADE_MS = 200;
+/**
+ * The start waits this long at most for the service worker's answer: a worker that never
+ * registered never answers. A version found later is offered by the banner instead.
+ */
+export const STARTUP_CHECK_TIMEOUT_MS = 10_000;
 
 /**
  * Finds, downloads and activates new versions: through the host's updater in the desktop
@@ -57,11 +62,16 @@ export class PwaService {
       if (event.type === 'VERSION_DETECTED') this.updateSplashScreen('Downloading update...');
       if (event.type === 'VERSION_READY') this.updateSplashScreen('Update complete. Reloading...');
     });
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const timedOut = new Promise<'timeout'>((resolve) => (timer = setTimeout(() => resolve('timeout'), STARTUP_CHECK_TIMEOUT_MS)));
     try {
-      if (await sw.checkForUpdate()) this.reloadPage();
+      const found = await Promise.race([sw.checkForUpdate(), timedOut]);
+      if (found === 'timeout') this.log.warn('The update check at start did not answer in time');
+      else if (found) this.reloadPage();
     } catch (error) {
       if (!errorMessageOf(error).includes('disabled')) this.log.error('Failed to check for updates:', error);
     } finally {
+      clearTimeout(timer);
       progress.unsubscribe();
     }
   }
