@@ -5,7 +5,6 @@ import {
   inject,
   isDevMode,
   provideAppInitializer,
-  provideBrowserGlobalErrorListeners,
   provideZonelessChangeDetection,
 } from '@angular/core';
 import { provideNativeDateAdapter } from '@angular/material/core';
@@ -16,6 +15,7 @@ import { provideServiceWorker } from '@angular/service-worker';
 import { routes } from './app.routes';
 import { AppConfigModule } from './config/app-config.module';
 import { isDesktop } from './desktop';
+import { provideGlobalErrorHandler } from './errors';
 import { provideTranslations } from './i18n';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
@@ -25,13 +25,14 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
   return {
     providers: [
       provideZonelessChangeDetection(),
-      provideBrowserGlobalErrorListeners(),
       importProvidersFrom(AppConfigModule.forRoot(appConfig, buildInfo), DisplayConfigModule.forRoot(displayConfig)),
       provideRouter(routes),
       provideTranslations(),
       provideAnimations(),
       provideNativeDateAdapter(),
       provideHttpClient(withInterceptorsFromDi()),
+      // Listens to the window's error and rejection events itself.
+      provideGlobalErrorHandler(),
       // The desktop host updates the program itself; a development build must not cache.
       provideServiceWorker('ngsw-worker.js', {
         enabled: !isDevMode() && !isDesktop(),
