@@ -1,5 +1,5 @@
 import type { DesktopShell } from '../config';
-import { DISPLAY_LABEL, DISPLAY_PATH } from './display-window';
+import { DISPLAY_HEIGHT, DISPLAY_LABEL, DISPLAY_PATH, DISPLAY_WIDTH } from './display-window';
 
 /** An update the desktop host offers: download it, then install it and restart. */
 export interface DesktopUpdate {
@@ -10,13 +10,13 @@ export interface DesktopUpdate {
   install(): Promise<void>;
 }
 
-const BROWSER_DISPLAY_FEATURES = 'width=1280,height=720,toolbar=no,location=no';
+const BROWSER_DISPLAY_FEATURES = `width=${DISPLAY_WIDTH},height=${DISPLAY_HEIGHT},toolbar=no,location=no`;
 const EXTERNAL_ADDRESS = /^(https?|mailto):/;
 
 const hostCommands = () => import('./host-commands');
 
 export function getDesktopShell(): DesktopShell | undefined {
-  return globalThis.window?.__PEL_DESKTOP__ ?? undefined;
+  return globalThis.window?.__PEL_DESKTOP__;
 }
 
 export function isDesktop(): boolean {
