@@ -1,4 +1,4 @@
-import { TOURNAMENT_MODES, TournamentModeBase, type TournamentModeConfig } from './core';
+import { defaultStageOptions, TOURNAMENT_MODES, TournamentModeBase, type TournamentModeConfig } from './core';
 import { createTournamentMode, getStageKind, getTournamentModeConfig, isEliminationMode } from './registry';
 
 const ET4 = ['single', 'team_name', 'byp', 'dyp'];
@@ -56,7 +56,7 @@ describe('mode registry', () => {
   });
 
   it('makes a strategy named after its mode with the mode configuration', () => {
-    for (const name of TOURNAMENT_MODES.filter((mode) => mode !== 'whist')) {
+    for (const name of TOURNAMENT_MODES) {
       const mode = createTournamentMode(name);
       expect(mode).toBeInstanceOf(TournamentModeBase);
       expect(mode._id).toBe(name);
@@ -98,6 +98,20 @@ describe('mode registry', () => {
   ])('%s with entry type %s accepts %i entries: %s', (name, entryType, count, valid) => {
     const ids = Array.from({ length: count }, (_, i) => `e${i}`);
     expect(createTournamentMode(name).isCheckInValid(entryType as 'single', ids)).toBe(valid);
+  });
+
+  it.each([
+    ['round_robin', 'round robin'],
+    ['rounds', 'round robin'],
+    ['snake_draw', 'snake draw'],
+    ['whist', 'whist'],
+    ['last_one_standing', 'last one standing'],
+    ['monster_dyp', 'monster dyp'],
+    ['swiss', 'swiss system'],
+  ])('%s cannot start from a seed', (name, label) => {
+    expect(() => createTournamentMode(name).initializeFromSeed([['a', 'b']], defaultStageOptions())).toThrow(
+      'Initialize from seed not supported for ' + label,
+    );
   });
 
   it('leaves paused entries out only where the entry count is dynamic', () => {

@@ -15,9 +15,10 @@ import { MonsterDypMode } from './monster-dyp';
 import { PoulesMode, SnakeDrawMode } from './poules';
 import { RoundRobinMode, RoundsMode } from './round-robin';
 import { SwissMode } from './swiss';
+import { WhistMode } from './whist';
 
 /** The strategy class of every mode. */
-const MODE_CLASSES: { readonly [M in TournamentMode]?: TournamentModeClass } = {
+const MODE_CLASSES: Readonly<Record<TournamentMode, TournamentModeClass>> = {
   direct_playoffs: DirectPlayoffsMode,
   double_elimination: DoubleEliminationMode,
   elimination: EliminationMode,
@@ -29,6 +30,7 @@ const MODE_CLASSES: { readonly [M in TournamentMode]?: TournamentModeClass } = {
   poules: PoulesMode,
   snake_draw: SnakeDrawMode,
   swiss: SwissMode,
+  whist: WhistMode,
 };
 
 function unknownMode(name: unknown): Error {
