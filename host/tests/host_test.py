@@ -29,10 +29,27 @@ def check(condition, message):
         raise Failure(message)
 
 
+def read_line(fd, timeout):
+    """The first line written to `fd`, without its line feed; empty when the
+    writer ends or the time runs out first."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while b"\n" not in data:
+        remaining = deadline - time.monotonic()
+        ready, _, _ = select.select([fd], [], [], max(remaining, 0))
+        chunk = os.read(fd, 64) if ready else b""
+        if not chunk:
+            return ""
+        data += chunk
+    return data.split(b"\n", 1)[0].decode().strip()
+
+
 class Display:
     """An Xvfb server on a free display number. Servers started at the same
     time can race for one number and the loser exits, so a server only counts
-    once it answers and is still alive."""
+    once it answers and is still alive. The server writes its number and the
+    line feed separately and ends when the second write finds the pipe closed,
+    so the pipe is read up to the line feed."""
 
     def __enter__(self):
         for _ in range(10):
@@ -46,8 +63,7 @@ class Display:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 15)
-        number = os.read(read_end, 64).decode().strip() if ready else ""
+        number = read_line(read_end, 15)
         os.close(read_end)
         self.name = ":" + number
         if number:
@@ -57,6 +73,13 @@ class Display:
                 return True
         self.__exit__()
         return False
+
+    def state(self):
+        """For failure reports: whether the server still runs and answers."""
+        answers = subprocess.run(["xprop", "-display", self.name, "-root", "_NET_SUPPORTED"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10).returncode == 0
+        return f"display {self.name}: server {'running' if self.proc.poll() is None else 'ended'}, " \
+               f"{'answers' if answers else 'does not answer'}"
 
     def __exit__(self, *exc):
         if self.proc.poll() is None:
@@ -847,7 +870,7 @@ def main():
         try:
             CASES[args.case](session)
         except Failure as failure:
-            print(f"FAIL {args.case}: {failure}", file=sys.stderr)
+            print(f"FAIL {args.case}: {failure}\n({display.state()})", file=sys.stderr)
             return 1
         finally:
             session.close()
