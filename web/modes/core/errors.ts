@@ -10,8 +10,11 @@ export class PelCoreError extends Error {
     readonly details: ErrorDetails = {},
   ) {
     super(key);
-    this.name = new.target.name;
   }
+
+  // Spelled out per class: the production build renames classes, and error
+  // reports must still say which error it was.
+  override name = 'PelCoreError';
 
   override toString(): string {
     return `${this.message} (${JSON.stringify(this.details)})`;
@@ -24,6 +27,7 @@ export class PelCoreError extends Error {
 
 export class InvalidTournamentStateError extends PelCoreError {
   static readonly KEY = 'PEL_CORE-ERROR-INVALID_TOURNAMENT_STATE';
+  override name = 'InvalidTournamentStateError';
   constructor(state: string) {
     super(InvalidTournamentStateError.KEY, { state });
   }
@@ -31,6 +35,7 @@ export class InvalidTournamentStateError extends PelCoreError {
 
 export class LateCheckInNotPossibleError extends PelCoreError {
   static readonly KEY = 'PEL_CORE-ERROR-LATE_CHECK_IN_NOT_POSSIBLE';
+  override name = 'LateCheckInNotPossibleError';
   constructor() {
     super(LateCheckInNotPossibleError.KEY, { message: 'Check-in is not possible anymore' });
   }
@@ -38,6 +43,7 @@ export class LateCheckInNotPossibleError extends PelCoreError {
 
 export class NotEnoughEntriesError extends PelCoreError {
   static readonly KEY = 'PEL_CORE-ERROR-NOT_ENOUGH_ENTRIES';
+  override name = 'NotEnoughEntriesError';
   constructor(disciplineName: string, disciplineShortName: string) {
     super(NotEnoughEntriesError.KEY, { disciplineName, disciplineShortName });
   }
@@ -45,6 +51,7 @@ export class NotEnoughEntriesError extends PelCoreError {
 
 export class NoNewRoundPossibleError extends PelCoreError {
   static readonly KEY = 'PEL_CORE-ERROR-NO_NEW_ROUND_POSSIBLE';
+  override name = 'NoNewRoundPossibleError';
   constructor() {
     super(NoNewRoundPossibleError.KEY, {});
   }
@@ -52,6 +59,7 @@ export class NoNewRoundPossibleError extends PelCoreError {
 
 export class InvalidPouleSizeError extends PelCoreError {
   static readonly KEY = 'PEL_CORE-ERROR-INVALID_POULE_SIZE';
+  override name = 'InvalidPouleSizeError';
   constructor(pouleName: string | null | undefined, count: number) {
     super(InvalidPouleSizeError.KEY, { pouleName: pouleName ?? '?', count });
   }
@@ -59,6 +67,7 @@ export class InvalidPouleSizeError extends PelCoreError {
 
 export class InvalidPoulesEntryCountError extends PelCoreError {
   static readonly KEY = 'PEL_CORE-ERROR-INVALID_POULES_ENTRY_COUNT';
+  override name = 'InvalidPoulesEntryCountError';
   constructor(count: number) {
     super(InvalidPoulesEntryCountError.KEY, { count });
   }
