@@ -695,13 +695,14 @@ def case_open_url(s):
       blank.target = '_blank';
       document.body.append(blank);
       blank.click();
-      // A click that an earlier handler cancelled is the page's business.
+      // A click that an earlier handler cancelled is the page's business. (No
+      // target, so the web application's own handler for target=_blank
+      // links, once it runs, leaves it alone as well.)
       const cancelled = document.createElement('a');
       cancelled.href = 'https://127.0.0.1/cancelled';
-      cancelled.target = '_blank';
       cancelled.addEventListener('click', (e) => e.preventDefault());
       document.body.append(cancelled);
-      cancelled.click();
+      cancelled.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true }));
       return out;
     })()"""))
     value = host.result()
