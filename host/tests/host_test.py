@@ -283,11 +283,13 @@ def case_flatpak(s):
 
 def case_fetch_display(s):
     host = s.launch(report("""(async () => {
+      // Taken at document start, before the application's router can move on.
+      const loaded = location.href;
       const display = await fetch('/display');
       const root = await fetch('/');
       return { status: display.status, type: display.headers.get('content-type'),
                same: (await display.text()) === (await root.text()),
-               location: location.href };
+               location: loaded };
     })()"""))
     value = host.result()
     check(value["status"] == 200, f"status {value['status']}")
@@ -391,7 +393,7 @@ def case_indexeddb_persists(s):
         tx.objectStore('kv').put({{ name: 'Spring cup', rounds: 5 }}, 'tournament');
         tx.oncomplete = resolve; tx.onerror = () => reject(tx.error);
       }});
-      localStorage.setItem('pel-language', 'de');
+      localStorage.setItem('pel-host-test', 'kept');
       return 'written';
     }})()""")
     host = s.launch(write)
@@ -403,11 +405,11 @@ def case_indexeddb_persists(s):
         const r = db.transaction('kv').objectStore('kv').get('tournament');
         r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error);
       }});
-      return {{ value, language: localStorage.getItem('pel-language') }};
+      return {{ value, stored: localStorage.getItem('pel-host-test') }};
     }})()""")
     host = s.launch(read)
     value = host.result()
-    check(value == {"value": {"name": "Spring cup", "rounds": 5}, "language": "de"},
+    check(value == {"value": {"name": "Spring cup", "rounds": 5}, "stored": "kept"},
           f"after restart: {value}")
     host.stop()
     check(os.path.isdir(os.path.join(s.data_dir(), "webview")), "profile not under the data folder")
@@ -572,9 +574,10 @@ def case_remote_page(s):
     try:
         script = report("""(async () => {
           const I = __PEL_INTERNALS__;
+          const page = location.href;  // before the application's router can move on
           const call = async (cmd) => {
-            try { return { page: location.href, answer: await I.invoke(cmd) }; }
-            catch (e) { return { page: location.href, refused: e }; }
+            try { return { page, answer: await I.invoke(cmd) }; }
+            catch (e) { return { page, refused: e }; }
           };
           if (location.protocol !== 'pel:') return call('plugin:window|get_all_windows');
           if (location.search) return call('plugin:window|title');
