@@ -9,8 +9,7 @@ describe('direct schedule completion', () => {
     expect(scheduleProblems(9, { type: 'direct', table })).toEqual([]);
   });
 
-  it('reports an opening that cannot be completed', () => {
-    // Both rounds seat 1 with 2: no schedule can follow.
-    expect(completeDirect(9, [1, 2, 3, 6, 4, 8, 5, 7, 1, 2, 4, 7, 5, 6, 3, 8])).toBeUndefined();
+  it('refuses an opening that repeats a team', () => {
+    expect(() => completeDirect(9, [1, 2, 3, 6, 4, 8, 5, 7, 1, 2, 4, 7, 5, 6, 3, 8])).toThrow('the prefix repeats a team');
   });
 });

@@ -25,7 +25,11 @@ export function completeDirect(n: number, prefix: readonly number[]): number[] |
   if (prefix.length % roundLength !== 0) throw new Error('the prefix must hold whole rounds');
   for (let r = 0; r < prefix.length; r += roundLength) {
     const round = prefix.slice(r, r + roundLength);
-    for (let i = 0; i < round.length; i += 4) seatMatch(round.slice(i, i + 4), 1);
+    for (let i = 0; i < round.length; i += 4) {
+      const [a, b, c, d] = round.slice(i, i + 4) as [number, number, number, number];
+      if (partners.has(key(a, b)) || partners.has(key(c, d))) throw new Error('the prefix repeats a team');
+      seatMatch([a, b, c, d], 1);
+    }
     const absent = [...Array(n).keys()].filter((p) => !round.includes(p));
     if (absent.length !== 1) throw new Error('every round of the prefix leaves out one player');
     satOut.add(absent[0]!);
