@@ -862,12 +862,32 @@ def case_release_has_no_hooks(s):
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
 
+# Below the test's ctest TIMEOUT, so a case that hangs still cleans up
+# after itself instead of being killed with its programs left running.
+CASE_LIMIT_SECONDS = 75
+
+
+def keep_orphans():
+    """Makes programs whose parent ended (a restart's new process) children
+    of this driver, so they stay in its process tree and end with it."""
+    import ctypes
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def out_of_time(*_):
+    raise Failure(f"the case took longer than {CASE_LIMIT_SECONDS} s")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--release-exe")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
+    keep_orphans()
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(CASE_LIMIT_SECONDS)
     with Display() as display:
         session = Session(os.path.abspath(args.exe), display)
         session.release_exe = os.path.abspath(args.release_exe or args.exe)
