@@ -838,9 +838,16 @@ def case_missing_runtime(s):
     host = s.launch(report("'loaded'"), PEL_TEST_WEB_RUNTIME=os.path.join(s.dir.name, "no-webkit"))
     display = s.env["DISPLAY"]
     box = find_window(display, "^Error$")
-    xdotool(display, "windowfocus", "--sync", box)
-    time.sleep(0.2)
-    xdotool(display, "key", "Escape")
+    # On a loaded machine the box may not take the first key yet: ask again.
+    for _ in range(10):
+        xdotool(display, "windowfocus", box)
+        time.sleep(0.2)
+        xdotool(display, "key", "Escape")
+        try:
+            host.proc.wait(1)
+            break
+        except subprocess.TimeoutExpired:
+            pass
     code = host.wait_exit(10)
     check(code == 101, f"exit code {code}")
     check("Failed to setup app: " in host.output(), f"stderr: {host.output()}")
