@@ -1,0 +1,2 @@
+export * from './tournament-meta';
+export * from './tournament-db-service';

@@ -1,0 +1,250 @@
+import 'fake-indexeddb/auto';
+import { BehaviorSubject } from 'rxjs';
+
+import { createTransactionRecord, type Transaction } from '../transaction';
+import { eventLogDatabaseName, TournamentDbService } from './tournament-db-service';
+import type { DatabaseDump, TournamentMeta } from './tournament-meta';
+
+let userCounter = 0;
+let now = 1000;
+
+function makeService(sport = 'petanque') {
+  const user$ = new BehaviorSubject<{ _id: string } | null>({ _id: `user-${++userCounter}` });
+  const service = new TournamentDbService({
+    sport,
+    user$,
+    clock: { now: () => now },
+    machineId: () => 'machine-1',
+  });
+  return { service, user$ };
+}
+
+/** A valid chain 0..count-1 of one tournament. */
+function chain(tid: string, count: number): Transaction[] {
+  const transactions: Transaction[] = [];
+  for (let number = 0; number < count; number++) {
+    const previous = transactions[number - 1];
+    transactions.push(createTransactionRecord(tid, 100 + number, [], `STEP_${number}`, previous?.number, previous?.internalId));
+  }
+  return transactions;
+}
+
+const numbers = (list: { number: number }[]) => list.map((transaction) => transaction.number);
+const generation = (rev: string) => Number(rev.split('-')[0]);
+
+function meta(tid: string, hash = 'h1'): TournamentMeta {
+  return {
+    _id: tid, name: 'Club cup', adminIds: [], sport: 'petanque', disciplines: [], numPlayers: 0, numTeams: 0,
+    state: 'planned', stage: 0, seriesId: 'none', entryFee: false, createdAt: '', updatedAt: '', hash,
+  };
+}
+
+describe('eventLogDatabaseName', () => {
+  it.each([
+    ['petanque', 'anonymous', 'pel-database-petanque-anonymous'],
+    ['table_soccer', 'anonymous', 'pel-database-anonymous'],
+    ['table_soccer', 'u1', 'pel-database-u1'],
+  ])('%s / %s → %s', (sport, user, name) => expect(eventLogDatabaseName(sport, user)).toBe(name));
+
+  it('follows the signed-in user, anonymous while signed out, and keeps users apart', async () => {
+    const { service, user$ } = makeService();
+    const tid = 'pel:users';
+    await service.saveTournament(tid, chain(tid, 1));
+    const signedIn = service.databaseName;
+    user$.next(null);
+    expect(service.databaseName).toBe('pel-database-petanque-anonymous');
+    expect(await service.getTransactions(tid)).toEqual([]);
+    user$.next({ _id: signedIn.replace('pel-database-petanque-', '') });
+    expect(numbers(await service.getTransactions(tid))).toEqual([0]);
+    service.close();
+  });
+});
+
+describe('TournamentDbService.createRevision', () => {
+  it.each([
+    [undefined, 1],
+    ['3-abc', 4],
+    ['x-abc', 1],
+  ])('after %s the generation is %i, with a 64-digit hash', async (previous, expected) => {
+    const revision = await TournamentDbService.createRevision(previous);
+    expect(revision).toMatch(/^\d+-[0-9a-f]{64}$/);
+    expect(generation(revision)).toBe(expected);
+  });
+});
+
+describe('TournamentDbService', () => {
+  it('stores transactions unchanged with a generation-1 revision and a sync record, once announced each', async () => {
+    const { service } = makeService();
+    const tid = 'pel:store';
+    const announced: string[] = [];
+    service.transactionsUpdated$.subscribe((id) => announced.push(id));
+    const transactions = chain(tid, 2);
+    const saved = await service.saveTournament(tid, transactions);
+    await service.saveTournament(tid, transactions.slice(0, 1));
+
+    const stored = await service.getTransactions(tid);
+    expect(stored).toHaveLength(2);
+    expect(stored[1]).toEqual({
+      ...transactions[1],
+      _rev: saved[1]!._rev,
+      sync: { timestamp: now, deleted: 0, userId: `user-${userCounter}`, machineId: 'machine-1' },
+    });
+    expect(stored.map((s) => generation(s._rev))).toEqual([1, 1]);
+    expect(announced).toEqual([tid, tid, tid]);
+    service.close();
+  });
+
+  it('soft-deletes after a number and keeps every record', async () => {
+    const { service } = makeService();
+    const tid = 'pel:undo';
+    await service.saveTournament(tid, chain(tid, 10));
+    now = 5000;
+    await service.deleteTransactionAfter(tid, 4);
+
+    expect(numbers(await service.getTransactions(tid))).toEqual([0, 1, 2, 3, 4]);
+    expect(await service.getTransactionCount(tid)).toBe(10);
+    expect(await service.getTransactionsSince(tid, 4)).toEqual([]);
+    expect(numbers(await service.getTransactionsSince(tid, 2))).toEqual([3, 4]);
+    expect((await service.getLatestTransaction(tid))?.number).toBe(4);
+
+    const all = await service.getTransactions(tid, true);
+    expect(numbers(all)).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9]);
+    const deleted = all.slice(5);
+    expect(deleted.every((t) => t.sync.deleted === 1 && t.sync.timestamp === 5000 && generation(t._rev) === 2)).toBe(true);
+    service.close();
+  });
+
+  it('lists deleted transactions after the non-deleted ones and finds the marks of deleted tournaments', async () => {
+    const { service } = makeService();
+    const [kept, removed] = ['pel:b-kept', 'pel:a-removed'];
+    await service.saveTournament(kept, chain(kept, 3));
+    await service.saveTournament(removed, chain(removed, 2));
+    await service.deleteTransactionAfter(kept, 0);
+    await service.deleteAllTransactions(removed);
+
+    expect(await service.getTournamentIdsFromTransactions()).toEqual([removed, kept]);
+    expect(numbers(await service.getTransactions(kept, true))).toEqual([0, 1, 2]);
+    expect((await service.getTransactions(kept, true)).map((t) => t.sync.deleted)).toEqual([0, 1, 1]);
+    const marks = await service.getRemovedFirstTransactions();
+    expect(marks.map((t) => [t.tournamentId, t.number])).toEqual([[removed, 0]]);
+
+    await service.restoreTournament(removed);
+    expect(numbers(await service.getTransactions(removed))).toEqual([0, 1]);
+    service.close();
+  });
+
+  it('marks transactions deleted and back, creating unknown ones as deleted', async () => {
+    const { service } = makeService();
+    const tid = 'pel:mark';
+    const [first, second, unknown] = chain(tid, 3);
+    now = 1000;
+    await service.saveTournament(tid, [first!, second!]);
+    now = 7000;
+    await service.markTransactionsAsDeleted([second!, unknown!]);
+    await service.markTransactionsAsDeleted([second!]);
+
+    const all = await service.getTransactions(tid, true);
+    expect(all.map((t) => [t.number, t.sync.deleted, generation(t._rev)])).toEqual([[0, 0, 1], [1, 1, 2], [2, 1, 1]]);
+    expect(all[1]!.sync.timestamp).toBe(1000);
+    expect(all[2]!.sync.timestamp).toBe(7000);
+
+    const announced: string[] = [];
+    service.transactionsUpdated$.subscribe((id) => announced.push(id));
+    await service.resolveConflicts(tid, [first!, second!], [unknown!]);
+    expect(numbers(await service.getTransactions(tid))).toEqual([0, 1]);
+    expect(announced).toEqual([tid]);
+    service.close();
+  });
+
+  it('updates a stored transaction under its next revision, keeping sync, and refuses unknown ids', async () => {
+    const { service } = makeService();
+    const tid = 'pel:update';
+    const [transaction] = chain(tid, 1);
+    const [saved] = await service.saveTournament(tid, [transaction!]);
+    await service.updateTransaction(transaction!._id, { ...transaction!, name: 'RENAMED' });
+
+    const [updated] = await service.getTransactions(tid);
+    expect(updated!.name).toBe('RENAMED');
+    expect(generation(updated!._rev)).toBe(2);
+    expect(updated!.sync).toEqual(saved!.sync);
+    await expect(service.updateTransaction('missing', transaction!)).rejects.toThrow('Transaction not found');
+    service.close();
+  });
+
+  it('stores sync records as they arrive and announces their tournaments', async () => {
+    const { service } = makeService();
+    const tid = 'pel:from-sync';
+    const incoming = chain(tid, 2).map((t) => ({
+      ...t,
+      _rev: '7-remote',
+      sync: { timestamp: 1, deleted: 0 as const, userId: 'other', machineId: 'm2' },
+    }));
+    const announced: string[] = [];
+    service.transactionsUpdated$.subscribe((id) => announced.push(id));
+    await service.saveAllTransactionsFromSync([]);
+    await service.saveAllTransactionsFromSync(incoming);
+    expect(await service.getTransactions(tid)).toEqual(incoming);
+    expect(announced).toEqual([tid]);
+    service.close();
+  });
+
+  it('stores a summary with the local owner and head, and skips an unchanged one', async () => {
+    const { service } = makeService();
+    const tid = 'pel:meta';
+    const announced: string[] = [];
+    service.metaUpdated$.subscribe((id) => announced.push(id));
+    await service.saveTournamentMeta(meta(tid), 3, 'i3');
+    await service.saveTournamentMeta(meta(tid), 3, 'i3');
+    expect(announced).toEqual([tid]);
+    expect(await service.getTournamentMeta(tid)).toMatchObject({
+      ownerId: `user-${userCounter}`, lastTransactionNumber: 3, lastTransactionId: 'i3', syncError: null,
+    });
+
+    const error = { tournamentId: tid, errorDetail: 'GAP-IN-TRANSACTION-NUMBERS' as const, lastValidTransactionId: 'x', lastValidTransactionNumber: 1 };
+    await service.saveTournamentMeta(meta(tid), 3, 'i3', error);
+    expect(announced).toEqual([tid, tid]);
+    await service.saveTournamentSyncError(tid, null);
+    expect((await service.getTournamentMeta(tid))?.syncError).toBeNull();
+    await expect(service.saveTournamentSyncError('pel:none', null)).rejects.toThrow('Tournament meta not found');
+
+    await service.saveTournamentMeta(meta('pel:another'), 0, 'i0');
+    expect((await service.listTournamentMeta()).map((m) => m._id)).toEqual(['pel:another', tid]);
+    await service.deleteTournamentMeta(tid);
+    expect(await service.getTournamentMeta(tid)).toBeUndefined();
+    service.close();
+  });
+
+  describe('importTournamentFromDump', () => {
+    const tid = 'pel:import';
+    const dumpOf = (transactions: Transaction[]): DatabaseDump => ({
+      name: 'Club cup',
+      transactions: transactions.map((t) => ({ ...t, _rev: '5-old', sync: { timestamp: 1, deleted: 0, userId: 'u', machineId: 'm' } })),
+    });
+
+    it('refuses a dump without a tournament id', async () => {
+      const { service } = makeService();
+      await expect(service.importTournamentFromDump({ name: 'x', transactions: [] })).rejects.toThrow(
+        'No tournament id found in the dump',
+      );
+      service.close();
+    });
+
+    it('refuses an existing tournament before writing anything, and replaces it with overwrite', async () => {
+      const { service } = makeService();
+      const existing = chain(tid, 3);
+      await service.saveTournament(tid, existing);
+      const incoming = chain(tid, 2);
+      await expect(service.importTournamentFromDump(dumpOf(incoming))).rejects.toThrow('Tournament already exists');
+      expect(await service.getTransactions(tid)).toHaveLength(3);
+
+      await service.saveTournamentMeta(meta(tid), 2, 'i2');
+      await service.importTournamentFromDump(dumpOf(incoming), true);
+      const stored = await service.getTransactions(tid);
+      expect(stored.map((t) => t._id)).toEqual(incoming.map((t) => t._id));
+      expect(stored.every((t) => generation(t._rev) === 1 && t.sync.userId === `user-${userCounter}`)).toBe(true);
+      expect(await service.getTransactionCount(tid)).toBe(5);
+      expect(await service.getTournamentMeta(tid)).toBeUndefined();
+      service.close();
+    });
+  });
+});

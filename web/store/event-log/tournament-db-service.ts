@@ -1,0 +1,390 @@
+import Dexie, { type Table } from 'dexie';
+import { Subject, type Observable, type Subscription } from 'rxjs';
+
+import { Logger } from '../../shell/logging';
+import type { TimestampGenerator } from '../change-handler';
+import type { TournamentId } from '../entities';
+import type { ChainError } from '../transaction-chain';
+import type { StoredTransaction, Transaction, TransactionSync } from '../transaction';
+import type { DatabaseDump, TournamentMeta } from './tournament-meta';
+
+export const ANONYMOUS_USER_ID = 'anonymous';
+
+/** One database per sport and user; the table-soccer edition keeps the older name without the sport. */
+export function eventLogDatabaseName(sport: string, userId: string): string {
+  return sport === 'table_soccer' ? `pel-database-${userId}` : `pel-database-${sport}-${userId}`;
+}
+
+const CHAIN_INDEX = '[tournamentId+sync.deleted+number]';
+
+export class EventLogDatabase extends Dexie {
+  tournamentMeta!: Table<TournamentMeta, string>;
+  tournamentTransactions!: Table<StoredTransaction, string>;
+
+  constructor(name: string) {
+    super(name);
+    this.version(1).stores({
+      tournamentMeta: '&_id',
+      tournamentTransactions: `&_id,${CHAIN_INDEX}`,
+    });
+  }
+}
+
+/** What the event-log database needs of sign-in and sync. */
+export interface TournamentDbDeps {
+  /** The edition's sport key. */
+  sport: string;
+  /** The signed-in user, current value first; none while signed out. */
+  user$: Observable<{ _id: string } | null | undefined>;
+  /** The synchronised clock. */
+  clock: TimestampGenerator;
+  /** This installation's machine id; none before the application is ready. */
+  machineId: () => string | undefined;
+}
+
+type Deleted = TransactionSync['deleted'];
+
+/**
+ * The durable event log of every tournament of the signed-in user. Transactions are never removed:
+ * deleting sets `sync.deleted`, so that deletions can be synchronised and undone.
+ */
+export class TournamentDbService {
+  readonly transactionsUpdated$ = new Subject<TournamentId>();
+  readonly metaUpdated$ = new Subject<TournamentId>();
+  private readonly log = Logger.get('TournamentDbService');
+  private readonly dbLog = Logger.get('DBService');
+  private userId = ANONYMOUS_USER_ID;
+  private db: EventLogDatabase;
+  private readonly userSubscription: Subscription;
+
+  constructor(private readonly deps: TournamentDbDeps) {
+    this.db = new EventLogDatabase(eventLogDatabaseName(deps.sport, this.userId));
+    this.userSubscription = deps.user$.subscribe((user) => this.switchUser(user?._id ?? ANONYMOUS_USER_ID));
+  }
+
+  get databaseName(): string {
+    return this.db.name;
+  }
+
+  /** A new revision: the previous generation plus one (1 without one), "-", a random SHA-256. */
+  static async createRevision(previous?: string): Promise<string> {
+    const generation = Number.parseInt(previous?.split('-')[0] ?? '', 10);
+    const next = Number.isNaN(generation) ? 1 : generation + 1;
+    const bytes = new TextEncoder().encode(crypto.randomUUID());
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    const hash = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    return `${next}-${hash}`;
+  }
+
+  saveTournament(tid: TournamentId, transactions: Transaction[]): Promise<StoredTransaction[]> {
+    return this.timed('saveTournament', async () => {
+      this.log.debug(`Saving tournament ${tid} (${transactions.length} transactions)`);
+      const saved: StoredTransaction[] = [];
+      for (const transaction of transactions) {
+        const stored = await this.freshCopy(transaction, 0);
+        try {
+          await this.db.tournamentTransactions.put(stored);
+        } catch (error) {
+          this.log.error(`Error saving transaction ${transaction._id} - ${transaction.name}`, error);
+          throw error;
+        }
+        saved.push(stored);
+        this.transactionsUpdated$.next(tid);
+      }
+      return saved;
+    });
+  }
+
+  saveAllTransactionsFromSync(transactions: StoredTransaction[]): Promise<void> {
+    return this.timed('saveAllTransactionsFromSync', async () => {
+      if (transactions.length === 0) return;
+      try {
+        await this.db.tournamentTransactions.bulkPut(transactions);
+      } catch (error) {
+        this.log.error('Error saving transactions from sync', error);
+        throw error;
+      }
+      for (const tid of new Set(transactions.map((transaction) => transaction.tournamentId)))
+        this.transactionsUpdated$.next(tid);
+    });
+  }
+
+  /** Replaces a stored transaction under its next revision; its `sync` record stays. */
+  updateTransaction(id: string, transaction: Transaction): Promise<void> {
+    return this.timed('updateTransaction', async () => {
+      try {
+        const stored = await this.db.tournamentTransactions.get(id);
+        if (!stored) throw new Error('Transaction not found');
+        const { _rev: _ignored, sync: _ignoredSync, ...fields } = transaction as Partial<StoredTransaction>;
+        await this.db.tournamentTransactions.put({
+          ...(fields as Transaction),
+          _id: id,
+          _rev: await TournamentDbService.createRevision(stored._rev),
+          sync: stored.sync,
+        });
+        this.transactionsUpdated$.next(stored.tournamentId);
+      } catch (error) {
+        this.log.error(`Error updating transaction ${id}`, error);
+        throw error;
+      }
+    });
+  }
+
+  /** By number; with `includeDeleted` the non-deleted ones come first, then the deleted ones. */
+  getTransactions(tid: TournamentId, includeDeleted = false): Promise<StoredTransaction[]> {
+    return this.timed('getTransactions', () =>
+      includeDeleted ? this.chainRange(tid, 0, 1).toArray() : this.chain(tid, 0).toArray(),
+    );
+  }
+
+  getLatestTransaction(tid: TournamentId): Promise<StoredTransaction | undefined> {
+    return this.timed('getLatestTransaction', () => this.chain(tid, 0).last());
+  }
+
+  getTransactionCount(tid: TournamentId): Promise<number> {
+    return this.timed('getTransactionCount', () => this.chainRange(tid, 0, 1).count());
+  }
+
+  getTransactionsSince(tid: TournamentId, number: number): Promise<StoredTransaction[]> {
+    return this.timed('getTransactionsSince', () =>
+      this.db.tournamentTransactions
+        .where(CHAIN_INDEX)
+        .between([tid, 0, number], [tid, 0, Dexie.maxKey], false, true)
+        .toArray(),
+    );
+  }
+
+  getTournamentIdsFromTransactions(): Promise<TournamentId[]> {
+    return this.timed('getTournamentIdsFromTransactions', async () => {
+      const keys = await this.db.tournamentTransactions.orderBy(CHAIN_INDEX).uniqueKeys();
+      // The index orders by tournament id first, so equal ids are neighbours.
+      const ids = keys.map((key) => (key as unknown as [TournamentId, Deleted, number])[0]);
+      return ids.filter((id, index) => id !== ids[index - 1]);
+    });
+  }
+
+  /** The soft-deleted transactions numbered 0 of every tournament: the marks of deleted tournaments. */
+  getRemovedFirstTransactions(): Promise<StoredTransaction[]> {
+    return this.timed('getRemovedFirstTransactions', async () => {
+      try {
+        const removed: StoredTransaction[] = [];
+        for (const tid of await this.getTournamentIdsFromTransactions())
+          removed.push(...(await this.db.tournamentTransactions.where(CHAIN_INDEX).equals([tid, 1, 0]).toArray()));
+        return removed;
+      } catch (error) {
+        this.log.error('Error getting removed first transactions', error);
+        throw error;
+      }
+    });
+  }
+
+  deleteTransactionAfter(tid: TournamentId, number: number): Promise<void> {
+    return this.timed('deleteTransactionAfter', async () => {
+      try {
+        const after = await this.db.tournamentTransactions
+          .where(CHAIN_INDEX)
+          .between([tid, 0, number], [tid, 0, Dexie.maxKey], false, true)
+          .toArray();
+        await this.softDeleteBatch(after);
+      } catch (error) {
+        this.log.error(`Error deleting transactions after ${number} for tournament ${tid}`, error);
+        throw error;
+      }
+      this.transactionsUpdated$.next(tid);
+    });
+  }
+
+  deleteAllTransactions(tid: TournamentId): Promise<void> {
+    return this.timed('deleteAllTransactions', async () => {
+      await this.softDeleteBatch(await this.chain(tid, 0).toArray());
+      this.transactionsUpdated$.next(tid);
+    });
+  }
+
+  markTransactionsAsDeleted(transactions: Transaction[]): Promise<void> {
+    return this.timed('markTransactionsAsDeleted', () => this.markAll(transactions, 1));
+  }
+
+  markTransactionsAsNotDeleted(transactions: Transaction[]): Promise<void> {
+    return this.timed('markTransactionsAsNotDeleted', () => this.markAll(transactions, 0));
+  }
+
+  resolveConflicts(tid: TournamentId, kept: Transaction[], removed: Transaction[]): Promise<void> {
+    return this.timed('resolveConflicts', async () => {
+      await this.markAll(removed, 1);
+      await this.markAll(kept, 0);
+      this.transactionsUpdated$.next(tid);
+    });
+  }
+
+  restoreTournament(tid: TournamentId): Promise<void> {
+    return this.timed('restoreTournament', async () => {
+      await this.markAll(await this.chain(tid, 1).toArray(), 0);
+      this.transactionsUpdated$.next(tid);
+    });
+  }
+
+  /** Stores an exported event log; an existing tournament is replaced only with `overwrite`. */
+  importTournamentFromDump(dump: DatabaseDump, overwrite = false): Promise<void> {
+    return this.timed('importTournamentFromDump', async () => {
+      const tid = dump.transactions[0]?.tournamentId;
+      if (!tid) throw new Error('No tournament id found in the dump');
+      const meta = await this.getTournamentMeta(tid);
+      const hasTransactions = (await this.chain(tid, 0).count()) > 0;
+      if ((meta || hasTransactions) && !overwrite) throw new Error('Tournament already exists');
+      if (meta) await this.deleteTournamentMeta(tid);
+      if (hasTransactions) await this.deleteAllTransactions(tid);
+      await this.saveTournament(tid, dump.transactions);
+    });
+  }
+
+  /** Stores the summary unless it is unchanged; the owner becomes the local user. */
+  saveTournamentMeta(
+    meta: TournamentMeta,
+    lastTransactionNumber: number,
+    lastTransactionId: string,
+    syncError?: ChainError | null,
+  ): Promise<void> {
+    return this.timed('saveTournamentMeta', async () => {
+      const stored = await this.getTournamentMeta(meta._id);
+      if (
+        stored &&
+        !syncError &&
+        stored.hash === meta.hash &&
+        stored.lastTransactionNumber === lastTransactionNumber &&
+        stored.lastTransactionId === lastTransactionId
+      ) {
+        this.log.debug(`Tournament meta ${meta._id} is the same, skipping save`);
+        return;
+      }
+      meta.ownerId = this.userId;
+      await this.writeMeta({ ...meta, lastTransactionNumber, lastTransactionId, syncError: syncError ?? null });
+    });
+  }
+
+  saveTournamentSyncError(tid: TournamentId, syncError: ChainError | null): Promise<void> {
+    return this.timed('saveTournamentSyncError', async () => {
+      const stored = await this.db.tournamentMeta.get(tid);
+      if (!stored) throw new Error('Tournament meta not found');
+      await this.writeMeta({ ...stored, syncError });
+    });
+  }
+
+  /** The stored summary; a read error also gives none. */
+  getTournamentMeta(tid: TournamentId): Promise<TournamentMeta | undefined> {
+    return this.timed('getTournamentMeta', () => this.db.tournamentMeta.get(tid).catch(() => undefined));
+  }
+
+  listTournamentMeta(): Promise<TournamentMeta[]> {
+    return this.timed('listTournamentMeta', () => this.db.tournamentMeta.toArray());
+  }
+
+  deleteTournamentMeta(tid: TournamentId): Promise<void> {
+    return this.timed('deleteTournamentMeta', async () => {
+      try {
+        await this.db.tournamentMeta.delete(tid);
+      } catch (error) {
+        this.log.error(`Error deleting tournament meta ${tid}`, error);
+        throw error;
+      }
+      this.metaUpdated$.next(tid);
+    });
+  }
+
+  /** Stops following the user and closes the database. */
+  close(): void {
+    this.userSubscription.unsubscribe();
+    this.closeDatabase();
+  }
+
+  private switchUser(userId: string): void {
+    const name = eventLogDatabaseName(this.deps.sport, userId);
+    if (name === this.db.name) return;
+    this.closeDatabase();
+    this.userId = userId;
+    this.db = new EventLogDatabase(name);
+  }
+
+  private closeDatabase(): void {
+    this.db.close();
+    this.dbLog.debug(`Database closed for user ${this.userId}`);
+  }
+
+  private chain(tid: TournamentId, deleted: Deleted) {
+    return this.chainRange(tid, deleted, deleted);
+  }
+
+  private chainRange(tid: TournamentId, fromDeleted: Deleted, toDeleted: Deleted) {
+    return this.db.tournamentTransactions
+      .where(CHAIN_INDEX)
+      .between([tid, fromDeleted, Dexie.minKey], [tid, toDeleted, Dexie.maxKey], true, true);
+  }
+
+  /** A copy under a generation-1 revision with the sync record of a local write now. */
+  private async freshCopy(transaction: Transaction, deleted: Deleted): Promise<StoredTransaction> {
+    return {
+      ...transaction,
+      _rev: await TournamentDbService.createRevision(),
+      sync: {
+        timestamp: this.deps.clock.now(),
+        deleted,
+        userId: this.userId,
+        machineId: this.deps.machineId() ?? '',
+      },
+    };
+  }
+
+  private async softDeleteBatch(transactions: StoredTransaction[]): Promise<void> {
+    const now = this.deps.clock.now();
+    const deleted: StoredTransaction[] = [];
+    for (const stored of transactions) {
+      deleted.push({
+        ...stored,
+        _rev: await TournamentDbService.createRevision(stored._rev),
+        sync: { ...stored.sync, deleted: 1, timestamp: now },
+      });
+    }
+    await this.db.tournamentTransactions.bulkPut(deleted);
+  }
+
+  /** Sets the deletion flag of each; an unknown transaction is stored with that flag. Announces nothing. */
+  private async markAll(transactions: Transaction[], deleted: Deleted): Promise<void> {
+    for (const transaction of transactions) {
+      const stored = await this.db.tournamentTransactions.get(transaction._id);
+      if (!stored) {
+        try {
+          await this.db.tournamentTransactions.put(await this.freshCopy(transaction, deleted));
+        } catch (error) {
+          const state = deleted ? 'deleted' : 'not deleted';
+          this.log.error(`Error marking transaction ${transaction._id} as ${state}`, error);
+        }
+      } else if (stored.sync.deleted !== deleted) {
+        await this.db.tournamentTransactions.put({
+          ...stored,
+          _rev: await TournamentDbService.createRevision(stored._rev),
+          sync: { ...stored.sync, deleted },
+        });
+      }
+    }
+  }
+
+  private async writeMeta(meta: TournamentMeta): Promise<void> {
+    try {
+      await this.db.tournamentMeta.put(meta);
+    } catch (error) {
+      this.log.error(`Error saving tournament meta ${meta._id}`, error);
+      throw error;
+    }
+    this.metaUpdated$.next(meta._id);
+  }
+
+  private async timed<T>(operation: string, run: () => Promise<T>): Promise<T> {
+    const label = `TournamentDbService-${operation}`;
+    Logger.time(label);
+    try {
+      return await run();
+    } finally {
+      Logger.timeEnd(label);
+    }
+  }
+}
