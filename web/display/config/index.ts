@@ -1,0 +1,8 @@
+export * from './display-config';
+export {
+  DEFAULT_DISPLAY_ATTACHMENTS,
+  DEFAULT_DISPLAY_SCREEN,
+  DEFAULT_DISPLAY_THEME,
+  DEFAULT_SCREEN_ID,
+  STANDARD_GRID,
+} from './display-defaults';
