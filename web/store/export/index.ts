@@ -1,0 +1,2 @@
+export * from './tournament-export';
+export { exportTournamentDocument, toRoundNameKey, TournamentExportWriter } from './tournament-export-writer';
