@@ -1,19 +1,12 @@
 import { Injectable, InjectionToken, NgModule, inject, type ModuleWithProviders } from '@angular/core';
 
+import { validateDisplayConfig, type PelDisplayConfig } from '../../display/config';
 import type { FetchText } from '../config';
 
-/** The edition's display configuration: screens with their widget grids, themes and attachments. */
-export interface PelDisplayConfig {
-  _id: string;
-  screens: unknown[];
-  themes: unknown[];
-  _attachments: Record<string, unknown>;
-  [member: string]: unknown;
-}
+export type { PelDisplayConfig };
 
 export const PEL_DISPLAY_CONFIG = new InjectionToken<PelDisplayConfig>('PEL_DISPLAY_CONFIG');
 
-const REQUIRED_KEYS = ['_id', 'screens', 'themes', '_attachments'] as const;
 /** Folder that holds the same documents as every build folder. */
 const FALLBACK_BUILD = 0;
 
@@ -43,12 +36,14 @@ export class DisplayConfigService {
     return this.config;
   }
 
+  validateConfig(document: unknown): document is PelDisplayConfig {
+    return validateDisplayConfig(document);
+  }
+
   private static async loadFrom(url: string, fetchFn: FetchText): Promise<PelDisplayConfig> {
     const document: unknown = JSON.parse(await (await fetchFn(url)).text());
-    const record = (typeof document === 'object' && document !== null ? document : {}) as Record<string, unknown>;
-    const missing = REQUIRED_KEYS.filter((key) => !(key in record));
-    if (missing.length > 0) throw new Error('Missing properties in config: ' + missing.join(', '));
-    return record as PelDisplayConfig;
+    validateDisplayConfig(document); // throws with the missing members
+    return document as PelDisplayConfig;
   }
 }
 
