@@ -1,0 +1,271 @@
+import { InvalidPouleSizeError, LateCheckInNotPossibleError, NoNewRoundPossibleError } from '../../modes/core';
+import { GroupManager, assertTournamentState } from './group-manager';
+import { ManagerFixture, players } from './manager-fixture';
+import { StageManager } from '../stage-manager/stage-manager';
+
+const six = ['a', 'b', 'c', 'd', 'e', 'f'];
+
+describe('GroupManager start and draws', () => {
+  it('starts a group with the check-in order as draw order and its first round; a second start writes nothing', async () => {
+    const t = await ManagerFixture.create();
+    const { group, groupId, stage } = await t.started('swiss', six);
+    const assignments = t.reader.entryAssignmentsByGroup(groupId);
+    expect(assignments.map((a) => [a.entryId, a.drawOrder])).toEqual(six.map((id, i) => [id, i]));
+    expect(t.matches(groupId)).toHaveLength(1);
+    expect(t.matches(groupId)[0]!.every((m) => m.state === 'open' && m.entryIds.length === 2)).toBe(true);
+    expect(t.reader.groupById(groupId).state).toBe('running');
+    t.storedChanges();
+    await group.start('swiss', stage.options);
+    expect(t.storedChanges()).toEqual([]);
+  });
+
+  it('keeps the check-in order when the mode cannot randomize, even with randomizeEntries', async () => {
+    const t = await ManagerFixture.create();
+    const ids = ['h', 'g', 'f', 'e', 'd', 'c', 'b', 'a'];
+    const { groupId } = await t.started('round_robin', ids, { randomizeEntries: true });
+    const drawOrder = t.reader.entryAssignmentsByGroup(groupId).sort((x, y) => x.drawOrder! - y.drawOrder!);
+    expect(drawOrder.map((a) => a.entryId)).toEqual(ids);
+  });
+
+  it('marks noNewRoundPossible when swiss finds no pairing and clears it when the last round goes', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, group, groupId } = await t.started('swiss', ['a', 'b']);
+    await t.play(stages, t.matches(groupId)[0]![0]!, [[13, 7]]);
+    await expect(stages.newRound()).rejects.toBeInstanceOf(NoNewRoundPossibleError);
+    expect(t.reader.groupById(groupId).noNewRoundPossible).toBe(true);
+    await group.removeLastRound('swiss');
+    expect(t.reader.groupById(groupId).noNewRoundPossible).toBe(false);
+    expect(t.matches(groupId)).toHaveLength(0);
+  });
+
+  it('draws further rounds from the standings and refuses to remove rounds where the mode forbids it', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', six);
+    for (const match of t.matches(groupId)[0]!) await t.play(stages, match, [[13, 5]]);
+    await stages.newRound();
+    const [first, second] = t.matches(groupId);
+    const winners = first!.map((m) => m.entries[0]);
+    // Monrad pairs the winners of round one with each other first.
+    expect(second![0]!.entries.every((side) => winners.includes(side))).toBe(true);
+    expect(t.reader.roundsByGroup(groupId).map((r) => r.index)).toEqual([0, 1]);
+
+    const rr = await t.started('round_robin', ['p', 'q', 'r', 's']);
+    await expect(rr.group.removeLastRound('round_robin')).rejects.toThrow('Removing the last round is not allowed for this mode');
+  });
+
+  it('pre-draws the next swiss round once the last one is complete, but not beyond the planned rounds', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', six, { preDrawMatches: true, numRoundsPlanned: 2 });
+    for (const match of t.matches(groupId)[0]!) await t.play(stages, match, [[13, 5]]);
+    const drawn = await stages.preDrawMatch(groupId);
+    expect(drawn?.length).toBe(3);
+    expect(t.matches(groupId)).toHaveLength(2);
+    for (const match of t.matches(groupId)[1]!) await t.play(stages, match, [[13, 5]]);
+    expect(await stages.preDrawMatch(groupId)).toBeUndefined();
+    expect(t.matches(groupId)).toHaveLength(2);
+  });
+
+  it('does not pre-draw when the organiser has not switched pre-drawing on', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', six);
+    for (const match of t.matches(groupId)[0]!) await t.play(stages, match, [[13, 5]]);
+    expect(await stages.preDrawMatch(groupId)).toBeUndefined();
+    expect(t.matches(groupId)).toHaveLength(1);
+  });
+
+  it('takes a late entry into the bye of a drawn swiss round and refuses late entries in round robin', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', ['a', 'b', 'c', 'd', 'e']);
+    const bye = t.matches(groupId)[0]!.find((m) => m.state === 'bye')!;
+    await stages.addEntries(players('late'), 'single', t.disciplineId);
+    const rewritten = t.match(bye._id);
+    expect(rewritten.entries).toEqual([bye.entries[0], 'late']);
+    expect(rewritten.state).toBe('open');
+    expect(t.reader.entryIdsByGroup(groupId)).toContain('late');
+
+    await stages.addEntries(players('later', 'latest'), 'single', t.disciplineId);
+    const round = t.matches(groupId)[0]!;
+    expect(round).toHaveLength(4);
+    expect(round[3]!.entries).toEqual(['later', 'latest']);
+
+    const rr = await t.started('round_robin', ['p', 'q', 'r', 's']);
+    await expect(rr.stages.addEntries(players('x'), 'single', t.disciplineId)).rejects.toBeInstanceOf(LateCheckInNotPossibleError);
+  });
+
+  it('refuses a poule of five when it seeds the poule bracket', async () => {
+    const t = await ManagerFixture.create();
+    const stage = await t.stage('poules', []);
+    const stages = new StageManager(t.persistence, stage._id);
+    const poule = await stages.addGroup('A', undefined, 'poules');
+    await t.writer.addEntriesToDiscipline(players('a', 'b', 'c', 'd', 'e'), t.tournamentId, t.disciplineId, stage._id, poule._id);
+    const error = await stages.start({ skipGroupCreation: true }).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(InvalidPouleSizeError);
+    expect((error as InvalidPouleSizeError).details).toEqual({ pouleName: 'A', count: 5 });
+  });
+});
+
+describe('GroupManager brackets', () => {
+  async function bracket(options = {}) {
+    const t = await ManagerFixture.create();
+    const started = await t.started('elimination', ['a', 'b', 'c', 'd'], options);
+    const rounds = t.matches(started.groupId);
+    return { t, ...started, semis: rounds[0]!, rounds };
+  }
+
+  it('seeds 1 against 4 in draw order and moves a winner on; a reset takes him back', async () => {
+    const { t, stages, groupId, semis } = await bracket();
+    expect(semis.map((m) => m.entries)).toEqual([
+      ['a', 'd'],
+      ['c', 'b'],
+    ]);
+    const final = () => t.matches(groupId).at(-1)![0]!;
+    await t.play(stages, semis[0]!, [[13, 4]]);
+    expect(final().entries).toContain('a');
+    expect(final().state).toBe('incomplete');
+    await t.play(stages, semis[1]!, [[13, 2]]);
+    expect(final().state).toBe('open');
+    expect(final().entryIds.sort()).toEqual(['a', 'c']);
+    expect(final().entries).toEqual(['a', 'c']);
+
+    await stages.resetMatch(t.match(semis[0]!._id));
+    expect(t.match(semis[0]!._id)).toMatchObject({ state: 'open', encounters: [], adminConfirmation: false });
+    expect(t.match(semis[0]!._id).winner).toBeUndefined();
+    expect(final().entries).not.toContain('a');
+    expect(final().state).toBe('incomplete');
+  });
+
+  it('skips the third-place match once its sides are known when the stage plays no third place', async () => {
+    const { t, stages, groupId, semis } = await bracket({ eliminationThirdPlace: false });
+    const rounds = t.reader.roundsByGroup(groupId);
+    const thirdPlace = () => t.reader.matchesByRound(rounds[rounds.length - 2]!._id)[0]!;
+    await t.play(stages, semis[0]!, [[13, 4]]);
+    await t.play(stages, semis[1]!, [[13, 4]]);
+    expect(thirdPlace().state).toBe('skipped');
+    expect(thirdPlace().entries).toEqual(['d', 'b']);
+  });
+});
+
+describe('GroupManager results', () => {
+  it('records complete, incomplete, drawn and live results as their kind demands', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', six, {
+      matchConfigurations: [{ name: 'M', draw: false, numPoints: 11, numSets: 2, twoAhead: false, quickEntry: false }],
+    });
+    const [m1, m2, m3] = t.matches(groupId)[0]!;
+    await t.writer.updateMatch(m1!._id, { state: 'running', startTime: new Date(0).toISOString() });
+
+    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5]]], false, true, ['court-1']);
+    expect(t.match(m1!._id)).toMatchObject({ state: 'running', encounters: [[[11, 5]]], adminConfirmation: false, courts: ['court-1'] });
+    expect(t.match(m1!._id).points).toBeUndefined();
+
+    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5], [11, 7]]], false, true, undefined);
+    expect(t.match(m1!._id)).toMatchObject({ state: 'played', points: [2, 0], winner: 0, draw: false, adminConfirmation: true });
+    expect(t.match(m1!._id).endTime).toBeDefined();
+
+    await stages.saveMatchResult(t.match(m2!._id), [[[3, 11]]], true, false, undefined);
+    expect(t.match(m2!._id)).toMatchObject({ state: 'open', points: [3, 11], isLiveResult: true });
+
+    // Without draws in the configuration, one set each is not a result yet.
+    await stages.saveMatchResult(t.match(m3!._id), [[[11, 5], [5, 11]]], false, true, undefined);
+    expect(t.match(m3!._id)).toMatchObject({ state: 'open' });
+  });
+
+  it('saves a drawn result with winner -1 in a mode that allows draws', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('round_robin', ['a', 'b'], {
+      matchConfigurations: [{ name: 'M', draw: true, numPoints: 11, numSets: 2, twoAhead: false, quickEntry: false }],
+    });
+    const match = t.matches(groupId)[0]![0]!;
+    await stages.saveMatchResult(match, [[[11, 5], [5, 11]]], false, false, undefined);
+    expect(t.match(match._id)).toMatchObject({ state: 'played', winner: -1, draw: true, points: [1, 1] });
+  });
+
+  it('refuses results in a group that has not started', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', six);
+    const match = t.matches(groupId)[0]![0]!;
+    await t.writer.updateGroup(groupId, { state: 'planned' });
+    t.storedChanges();
+    await expect(stages.saveMatchResult(match, [[[13, 1]]], false, false, undefined)).rejects.toThrow(
+      'Cannot save result: group is not running',
+    );
+    expect(t.storedChanges()).toEqual([]);
+  });
+
+  it('confirms an unchanged proposal once per entry and lets a different proposal replace the encounter', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', six);
+    const match = t.matches(groupId)[0]![0]!;
+    const [left, right] = match.entries as string[];
+    await stages.proposeEncounterResult(left!, t.match(match._id), 0, [[13, 9]], undefined);
+    expect(t.match(match._id)).toMatchObject({ state: 'played', confirmations: [[left]], adminConfirmation: false });
+
+    await stages.proposeEncounterResult(right!, t.match(match._id), 0, [[13, 9]], undefined);
+    expect(t.match(match._id).confirmations).toEqual([[left, right]]);
+    t.storedChanges();
+    await stages.proposeEncounterResult(right!, t.match(match._id), 0, [[13, 9]], undefined);
+    expect(t.storedChanges()).toEqual([]);
+
+    await stages.proposeEncounterResult(right!, t.match(match._id), 0, [[9, 13]], undefined);
+    expect(t.match(match._id)).toMatchObject({ confirmations: [[right]], encounters: [[[9, 13]]], winner: 1 });
+  });
+
+  it('pauses an unplayed match, dropping a running start time, leaves a played one and resumes to open', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', six);
+    const [running, played] = t.matches(groupId)[0]!;
+    await t.writer.updateMatch(running!._id, { state: 'running', startTime: new Date(0).toISOString() });
+    await t.play(stages, played!, [[13, 2]]);
+
+    await stages.pauseMatch(t.match(running!._id));
+    expect(t.match(running!._id).state).toBe('paused');
+    expect(t.match(running!._id).startTime).toBeUndefined();
+    await stages.pauseMatch(t.match(played!._id));
+    expect(t.match(played!._id).state).toBe('played');
+    await stages.resumeMatch(t.match(running!._id));
+    expect(t.match(running!._id).state).toBe('open');
+  });
+});
+
+describe('GroupManager life cycle', () => {
+  it('ends, resumes, unprepares and deletes with the state rules of a group', async () => {
+    const t = await ManagerFixture.create();
+    const { group, groupId, stage } = await t.started('swiss', six);
+    const state = () => t.reader.groupById(groupId).state;
+
+    await expect(group.delete()).rejects.toThrow('Group already started');
+    await group.endGroup();
+    expect(state()).toBe('finished');
+    await expect(group.start('swiss', stage.options)).rejects.toThrow('Group not ready');
+    await group.resumeGroup();
+    expect(state()).toBe('running');
+
+    await group.unprepare();
+    expect(state()).toBe('planned');
+    expect(t.matches(groupId)).toEqual([]);
+    await group.endGroup();
+    expect(state()).toBe('cancelled');
+    await group.resumeGroup();
+    expect(state()).toBe('planned');
+
+    await group.delete();
+    expect(t.reader.groupOrNullById(groupId)).toBeUndefined();
+    await expect(new GroupManager(t.persistence, groupId).endGroup()).rejects.toThrow('Group not found');
+  });
+
+  it('force-starts a finished group without a new draw', async () => {
+    const t = await ManagerFixture.create();
+    const { group, groupId, stage } = await t.started('swiss', six);
+    await group.endGroup();
+    await group.start('swiss', stage.options, { force: true });
+    expect(t.reader.groupById(groupId).state).toBe('running');
+    expect(t.matches(groupId)).toHaveLength(1);
+  });
+
+  it('guards the tournament state', () => {
+    expect(() => assertTournamentState('running', 'check-in', 'running')).not.toThrow();
+    expect(() => assertTournamentState('planned', 'check-in', 'running')).toThrow(
+      expect.objectContaining({ message: 'PEL_CORE-ERROR-INVALID_TOURNAMENT_STATE', details: { state: 'planned' } }),
+    );
+  });
+});
