@@ -1,0 +1,2 @@
+export * from './tournament-manager';
+export type { DisciplineSummary, TournamentMeta } from './tournament-meta';

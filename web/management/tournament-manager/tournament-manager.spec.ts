@@ -1,0 +1,289 @@
+import { InvalidTournamentStateError, NotEnoughEntriesError } from '../../modes/core';
+import { Logger } from '../../shell/logging';
+import type { Entry } from '../../store/entities';
+import { generateId } from '../../store/ids';
+import { PersistenceService } from '../../store/persistence/persistence-service';
+import { FIXED_NOW, newMatch, player, team } from '../../store/store-test-fixture';
+import { TournamentDatabase } from '../../store/tournament-database';
+import { TournamentLock } from '../../store/tournament-lock';
+import { transactionNameOf } from './operation-frame';
+import { TournamentManager } from './tournament-manager';
+
+const NOW_ISO = new Date(FIXED_NOW).toISOString();
+const teamName = (id: string): Entry => ({ _id: id, type: 'team_name', name: id, reference: [] });
+
+async function managerFixture(entryType: 'single' | 'byp' = 'single') {
+  const tournamentId = generateId();
+  const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), {
+    manualMode: true,
+    timestampGenerator: { now: () => FIXED_NOW },
+  });
+  const manager = new TournamentManager(tournamentId, persistence);
+  await manager.createTournament('petanque', { state: 'check-in' });
+  const discipline = await manager.addDisciplineWithStage('Main', 'M', 'Swiss', entryType, 'swiss', {}, {});
+  const stage = persistence.reader.stagesByDiscipline(discipline._id)[0]!;
+  const { reader, writer } = persistence;
+  /** Checks entries into a running group of the stage, as a started stage holds them. */
+  const checkIn = async (entries: Entry[]) => {
+    const group =
+      reader.groupsByStage(stage._id)[0] ??
+      (await writer.addGroup(tournamentId, [discipline._id], stage._id, { name: 'A', state: 'running' }));
+    await writer.addEntriesToDiscipline(entries, tournamentId, discipline._id, stage._id, group._id);
+    return group;
+  };
+  const transactions = () => persistence.createTransaction();
+  transactions();
+  return { tournamentId, persistence, manager, reader, writer, discipline, stage, checkIn, transactions };
+}
+
+describe('TournamentManager operation frame', () => {
+  it.each([
+    ['saveMatchResult', 'SAVE_MATCH_RESULT'],
+    ['addCourts', 'ADD_COURTS'],
+    ['updateOptionsForDiscipline', 'UPDATE_DISCIPLINE_OPTIONS'],
+    ['updateOptionsForStage', 'UPDATE_STAGE_OPTIONS'],
+    ['markDisciplinesAsPaid', 'MARK_DISCIPLINES_PAID'],
+    ['checkPrerequisitesForNextStage', 'CHECK_NEXT_STAGE'],
+    ['removeLastRound', 'DELETE_LAST_ROUND'],
+    ['reannounce', 'REANNOUNCE_ENTRY'],
+  ])('names the transaction of %s %s', (operation, name) => {
+    expect(transactionNameOf(operation)).toBe(name);
+  });
+
+  it('logs the call, names the transaction and releases the lock', async () => {
+    const f = await managerFixture();
+    const info = vi.spyOn(Logger.get('TournamentManager'), 'info');
+    await f.manager.updateDiscipline(f.discipline._id, { name: 'Renamed' });
+    await f.manager.deactivateEntry('nobody', []);
+    expect(info.mock.calls.map((c) => c[0])).toEqual([`updateDiscipline(${f.discipline._id}, ...)`, 'deactivateEntry(nobody, )']);
+    expect(TournamentLock.isLocked(f.tournamentId)).toBe(false);
+    expect(f.transactions().map((t) => t.name)).toEqual(['UPDATE_DISCIPLINE']);
+    info.mockRestore();
+  });
+
+  it('fails with the timeout text and writes nothing while another operation holds the lock', async () => {
+    vi.useFakeTimers();
+    try {
+      const f = await managerFixture();
+      const release = await TournamentLock.acquireLock(f.tournamentId);
+      const call = f.manager.updateTournament({ name: 'Late' });
+      const failed = expect(call).rejects.toThrow(`Timeout waiting for lock on resource ${f.tournamentId}`);
+      await vi.advanceTimersByTimeAsync(5_000);
+      await failed;
+      release();
+      expect(f.reader.tournamentById(f.tournamentId).name).toBe('');
+      expect(f.transactions()).toEqual([]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('keeps the writes made before a failure, stored under the operation name', async () => {
+    const f = await managerFixture();
+    await expect(f.manager.addPreRegistration([teamName('club')], f.discipline._id)).rejects.toThrow(
+      `None of the entries fits the entry type (single) of discipline ${f.discipline._id}`,
+    );
+    expect(f.reader.entryOrNullById('club')).toBeDefined();
+    const [stored] = f.transactions();
+    expect([stored?.name, stored?.changes.map((c) => c.change)]).toEqual(['ADD_PRE_REGISTRATION', ['ADD_ENTRIES']]);
+  });
+
+  it('leaves the name of an operation that writes nothing pending for the next stored transaction', async () => {
+    const f = await managerFixture();
+    await f.checkIn([player('p1'), player('p2'), player('p3'), player('p4')]);
+    f.transactions();
+    await f.manager.markDisciplinesAsPaid('p1', [{ disciplineId: f.discipline._id, paid: false }]);
+    await f.manager.updateStage(f.stage._id, { name: 'Later' });
+    expect(f.transactions().map((t) => t.name)).toEqual(['MARK_DISCIPLINES_PAID']);
+
+    expect(f.manager.checkPrerequisitesForNextStage(f.stage._id)).toBe(true);
+    await f.manager.updateStage(f.stage._id, { name: 'Start' });
+    expect(f.transactions().map((t) => t.name)).toEqual(['CHECK_NEXT_STAGE']);
+  });
+
+  it('refuses the next stage without enough entries', async () => {
+    const f = await managerFixture();
+    expect(() => f.manager.checkPrerequisitesForNextStage(f.stage._id)).toThrow(NotEnoughEntriesError);
+  });
+});
+
+describe('TournamentManager tournament record', () => {
+  it('creates the record with its defaults, starting a fresh chain', async () => {
+    const f = await managerFixture();
+    await f.manager.addCourts(2);
+    f.transactions();
+    const created = await f.manager.createTournament('table_soccer', { name: 'Cup', numTablesPlanned: 0, code: 'X1' }, {
+      preRegistration: true,
+      unknown: 1,
+    } as never);
+    expect(created).toMatchObject({
+      sport: 'table_soccer',
+      name: 'Cup',
+      code: 'X1',
+      description: '',
+      numTablesPlanned: 1,
+      state: 'planned',
+      entryFee: false,
+      startTime: NOW_ISO,
+      options: { preRegistration: true, matchAnnouncement: 'automatic', longMatchIndicatorEnabled: true },
+    });
+    expect(created.options).not.toHaveProperty('unknown');
+    expect(f.reader.disciplinesByTournament(f.tournamentId)).toEqual([]);
+    expect(f.reader.courtsByTournament(f.tournamentId)).toEqual([]);
+    expect(f.transactions().map((t) => [t.number, t.name])).toEqual([[0, 'CREATE_TOURNAMENT']]);
+  });
+
+  it('builds the meta record with fixed series and fee members and a hash over its members', async () => {
+    const f = await managerFixture('byp');
+    await f.manager.updateTournament({ entryFee: true, seriesId: 'S1', wizzard: 'gnvb-challenger' });
+    await f.checkIn([player('p1'), player('p2'), team('p1_p2', ['p1', 'p2'])]);
+    const meta = f.manager.getMeta('petanque');
+    expect(meta).toMatchObject({ seriesId: 'none', entryFee: false, numPlayers: 2, numTeams: 1, stage: 1, seriesFormat: 'gnvb-challenger' });
+    expect(meta.disciplines).toEqual([
+      { _id: f.discipline._id, shortName: 'M', name: 'Main', modes: ['swiss'], entryType: 'byp', seriesFormat: undefined },
+    ]);
+    expect(meta.startTime).toEqual(new Date(FIXED_NOW));
+    await f.manager.updateDiscipline(f.discipline._id, { shortName: 'N' });
+    expect(f.manager.getMeta('petanque').hash).not.toBe(meta.hash);
+    expect(f.manager.getMeta('petanque').hash).toBe(f.manager.getMeta('petanque').hash);
+  });
+
+  it('moves between pre-registration and check-in only from the other state', async () => {
+    const f = await managerFixture();
+    const state = () => f.reader.tournamentById(f.tournamentId).state;
+    await f.manager.switchToCheckIn();
+    expect(state()).toBe('check-in');
+    await f.manager.switchToPreRegistration();
+    expect(state()).toBe('pre-registration');
+    await f.manager.updateTournament({ state: 'running' });
+    await f.manager.switchToCheckIn();
+    expect(state()).toBe('running');
+    await f.manager.updateTournamentSettings({ preRegistration: true });
+    await f.manager.prepareForCheckIn(3);
+    expect(state()).toBe('pre-registration');
+    expect(f.reader.courtAssignmentsByTournament(f.tournamentId).size).toBe(3);
+  });
+
+  it('overlays stage options on the groups, keeping the stage and other group options', async () => {
+    const f = await managerFixture();
+    const group = await f.checkIn([player('p1')]);
+    await f.writer.updateGroup(group._id, { options: { a: 1, b: 2 } });
+    await f.manager.updateOptionsForDiscipline(f.discipline._id, { b: 3 });
+    expect(f.reader.groupById(group._id).options).toEqual({ a: 1, b: 3 });
+    await f.manager.updateStageAndGroups(f.stage._id, 'rounds', {}, { c: 4 }, true);
+    expect(f.reader.groupById(group._id)).toMatchObject({ options: { c: 4 }, tournamentMode: 'rounds' });
+    expect(f.reader.stageById(f.stage._id).options).toEqual({ c: 4 });
+  });
+});
+
+describe('TournamentManager entry operations', () => {
+  it('pre-registers only in pre-registration or check-in and keeps the place of a replaced pre-registration', async () => {
+    const f = await managerFixture();
+    await f.manager.updateTournament({ state: 'planned' });
+    await expect(f.manager.addPreRegistration([player('a')], f.discipline._id)).rejects.toEqual(
+      new InvalidTournamentStateError('planned'),
+    );
+    await f.manager.updateTournament({ state: 'pre-registration' });
+    await f.manager.addPreRegistration([player('a'), player('b'), player('c')], f.discipline._id);
+    await f.manager.replacePreRegistration('b', [player('x')], f.discipline._id);
+    const order = f.reader.preRegistrationsByDiscipline(f.discipline._id).map((p) => [p.entryId, p.order]);
+    expect(order).toContainEqual(['x', 1]);
+    expect(order.map(([id]) => id)).not.toContain('b');
+    expect(f.reader.entryOrNullById('b')).toBeUndefined();
+    await expect(f.manager.replacePreRegistration('b', [player('y')], f.discipline._id)).rejects.toThrow(
+      'Pre-registration not found',
+    );
+    await expect(f.manager.replacePreRegistration('x', [teamName('t')], f.discipline._id)).rejects.toThrow(
+      'None of the entries fits the entry type',
+    );
+  });
+
+  it('replacing a player in a doubles discipline turns its pair into a new pair and removes the unused old ones', async () => {
+    const f = await managerFixture('byp');
+    const group = await f.checkIn([player('p'), player('r'), team('p_r', ['p', 'r'])]);
+    const round = await f.writer.addRound(f.tournamentId, f.stage._id, group._id, 0, { index: 0 });
+    await f.writer.addEntriesToDiscipline([player('s'), player('t'), team('s_t', ['s', 't'])], f.tournamentId, f.discipline._id, f.stage._id, group._id);
+    const [match] = await f.writer.addMatches(f.tournamentId, f.stage._id, group._id, round._id, 0, [newMatch('m1', ['p_r', 's_t'])]);
+    await f.manager.replaceEntryInDiscipline(f.discipline._id, 'p', player('q'));
+    expect(f.reader.entryById('q_r')).toMatchObject({ type: 'team', players: ['q', 'r'] });
+    expect(f.reader.matchById(match!._id).entries).toContain('q_r');
+    expect(f.reader.entryOrNullById('p_r')).toBeUndefined();
+    expect(f.reader.entryOrNullById('p')).toBeUndefined();
+    expect(f.reader.entryOrNullById('r')).toBeDefined();
+  });
+
+  it('removing a team from its last discipline removes the team and members used nowhere else', async () => {
+    const f = await managerFixture('byp');
+    await f.checkIn([player('a'), player('b'), team('a_b', ['a', 'b']), player('c'), team('a_c', ['a', 'c'])]);
+    await f.manager.removeEntryFromDiscipline('a_b', f.discipline._id);
+    expect(['a_b', 'a', 'b'].map((id) => !!f.reader.entryOrNullById(id))).toEqual([false, true, false]);
+  });
+
+  it('removing a player who plays only in a pair unassigns the pair but keeps both entries', async () => {
+    const f = await managerFixture('byp');
+    await f.checkIn([player('a'), player('b'), team('a_b', ['a', 'b'])]);
+    await f.manager.removeEntryFromTournament('a');
+    expect(f.reader.isEntryCheckedIn(f.tournamentId, 'a_b', f.discipline._id)).toBe(false);
+    expect(['a_b', 'a'].map((id) => !!f.reader.entryOrNullById(id))).toEqual([true, true]);
+  });
+
+  it.each([
+    ['not assigned', false, 'Entry is not assigned to any discipline'],
+    ['assigned in two stages', true, 'Entry is assigned to multiple disciplines'],
+  ])('refuses to move an entry that is %s', async (_case, twice, message) => {
+    const f = await managerFixture();
+    await f.writer.addEntries([player('a')]);
+    if (twice) {
+      const second = await f.writer.addStage(f.tournamentId, [f.discipline._id], { name: 'KO', tournamentMode: 'elimination', options: {}, standingsConfig: {} });
+      await f.writer.addEntriesToDiscipline([player('a')], f.tournamentId, f.discipline._id, f.stage._id);
+      await f.writer.addEntriesToDiscipline([player('a')], f.tournamentId, f.discipline._id, second._id);
+    }
+    await expect(f.manager.moveEntryToDiscipline('a', f.discipline._id)).rejects.toThrow(message);
+  });
+
+  it('moves an entry to another discipline of its stage only', async () => {
+    const f = await managerFixture();
+    await f.checkIn([player('a')]);
+    const other = await f.manager.addDiscipline('Other', 'O', 'single');
+    await expect(f.manager.moveEntryToDiscipline('a', other._id)).rejects.toThrow('New discipline is not part of the current stage');
+    await f.manager.updateStage(f.stage._id, { disciplineIds: [f.discipline._id, other._id] });
+    await f.manager.moveEntryToDiscipline('a', other._id);
+    expect(f.reader.isEntryCheckedIn(f.tournamentId, 'a', other._id)).toBe(true);
+  });
+
+  it('pausing with send back frees the court, reopens the match and places another one', async () => {
+    const f = await managerFixture();
+    const group = await f.checkIn(['a', 'b', 'c', 'd'].map((id) => player(id)));
+    const round = await f.writer.addRound(f.tournamentId, f.stage._id, group._id, 0, { index: 0 });
+    await f.writer.addMatches(f.tournamentId, f.stage._id, group._id, round._id, 0, [newMatch('m1', ['a', 'b']), newMatch('m2', ['c', 'd'])]);
+    await f.manager.ensureCourts(1);
+    await f.manager.addCourts(0);
+    const court = f.reader.courtsByTournament(f.tournamentId)[0]!._id;
+    expect(f.reader.activeMatchByCourt(f.tournamentId, court)?.matchId).toBe('m1');
+    await f.manager.pauseEntry('a', true);
+    expect(f.reader.matchById('m1').state).toBe('open');
+    expect(f.reader.matchById('m1').startTime).toBeUndefined();
+    expect(f.reader.activeMatchByCourt(f.tournamentId, court)?.matchId).toBe('m2');
+    f.transactions();
+    await f.manager.pauseEntry('a', true);
+    expect(f.transactions()).toEqual([]);
+  });
+});
+
+describe('TournamentManager announcements', () => {
+  it('announces every placed match not yet announced, and nothing when there is none', async () => {
+    const f = await managerFixture();
+    await f.manager.updateTournamentSettings({ matchAnnouncement: 'manual' });
+    const group = await f.checkIn(['a', 'b'].map((id) => player(id)));
+    const round = await f.writer.addRound(f.tournamentId, f.stage._id, group._id, 0, { index: 0 });
+    await f.writer.addMatches(f.tournamentId, f.stage._id, group._id, round._id, 0, [newMatch('m1', ['a', 'b'])]);
+    await f.manager.ensureCourts(1);
+    await f.manager.addCourts(0);
+    expect(f.reader.matchById('m1').state).toBe('planned');
+    await f.manager.announceAllMatches();
+    expect(f.reader.matchById('m1')).toMatchObject({ state: 'running', startTime: NOW_ISO });
+    f.transactions();
+    await f.manager.announceAllMatches();
+    expect(f.transactions()).toEqual([]);
+  });
+});
