@@ -2,12 +2,13 @@ import type { Court, GroupId, Match, MatchAnnouncement } from '../../store/entit
 import { courtAssignmentId } from '../../store/ids';
 import { createTournamentRecord } from '../../store/records';
 import { FIXED_NOW, newMatch, openTestStore, player, team, type TestStore } from '../../store/store-test-fixture';
-import { CourtManager, type PreDraw } from './court-manager';
+import { StageManager } from '../stage-manager/stage-manager';
+import { CourtManager } from './court-manager';
 
 const NOW_ISO = new Date(FIXED_NOW).toISOString();
 
 /** One discipline, one stage with two running groups G1 and G2, courts serving both. */
-async function courtsFixture(announcement: MatchAnnouncement, preDraw?: PreDraw) {
+async function courtsFixture(announcement: MatchAnnouncement) {
   const store: TestStore = openTestStore();
   const { writer, reader } = store;
   const tid = store.db.tournamentId;
@@ -25,7 +26,7 @@ async function courtsFixture(announcement: MatchAnnouncement, preDraw?: PreDraw)
   for (const name of ['G1', 'G2']) {
     groups.push((await writer.addGroup(tid, [discipline._id], stage._id, { name, state: 'running' }))._id);
   }
-  const manager = new CourtManager(store, preDraw);
+  const manager = new CourtManager(store);
 
   let roundCount = 0;
   const addMatches = async (group: GroupId, pairs: string[][], startTime?: string) => {
@@ -62,6 +63,12 @@ async function courtsFixture(announcement: MatchAnnouncement, preDraw?: PreDraw)
   const match = (id: string): Match => reader.matchById(id);
   return { store, tid, groups, manager, courts, addMatches, serve, onCourt, match, stageId: stage._id };
 }
+
+/** Stands in for the group's mode drawing ahead. */
+const preDrawWith = (draw: (groupId: GroupId) => Promise<Match[]>) =>
+  vi.spyOn(StageManager.prototype, 'preDrawMatch').mockImplementation(draw);
+
+afterEach(() => vi.restoreAllMocks());
 
 describe('CourtManager.assignMatches', () => {
   it('spreads equally waiting groups over the free courts by rotation', async () => {
@@ -119,7 +126,8 @@ describe('CourtManager.assignMatches', () => {
 
   it('clears finished matches with their calls and pre-draws a group at most once per run', async () => {
     const drawn: GroupId[] = [];
-    const f = await courtsFixture('automatic', async (groupId) => {
+    const f = await courtsFixture('automatic');
+    preDrawWith(async (groupId) => {
       drawn.push(groupId);
       return [];
     });
@@ -137,10 +145,8 @@ describe('CourtManager.assignMatches', () => {
   });
 
   it('places the first playable open match a pre-draw creates', async () => {
-    let f!: Awaited<ReturnType<typeof courtsFixture>>;
-    f = await courtsFixture('manual', async (groupId) =>
-      (await f.addMatches(groupId, [['d1', 'd2']])).map((id) => f.match(id)),
-    );
+    const f = await courtsFixture('manual');
+    preDrawWith(async (groupId) => (await f.addMatches(groupId, [['d1', 'd2']])).map((id) => f.match(id)));
     await f.serve(f.courts, [f.groups[0]!]);
     // The second court's pre-drawn match waits: its players are on the first court.
     expect(await f.manager.assignMatches(f.tid)).toHaveLength(1);

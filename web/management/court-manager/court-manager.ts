@@ -15,17 +15,9 @@ import type {
 import { courtAssignmentId, generateId } from '../../store/ids';
 import type { TournamentReader } from '../../store/tournament-reader';
 import type { TournamentWriter } from '../../store/tournament-writer';
+import type { ManagerPersistence } from '../group-manager/group-manager';
+import { StageManager } from '../stage-manager/stage-manager';
 
-/** What the court manager needs of the engine instance of the open tournament. */
-export interface CourtPersistence {
-  readonly reader: TournamentReader;
-  readonly writer: TournamentWriter;
-}
-
-/** Draws matches ahead for a group where its mode allows; the created matches. */
-export type PreDraw = (groupId: GroupId) => Promise<Match[]>;
-
-const noPreDraw: PreDraw = async () => [];
 
 /**
  * Keeps the courts, what they serve and which match is on which court. Called only from inside
@@ -35,10 +27,7 @@ const noPreDraw: PreDraw = async () => [];
 export class CourtManager {
   private readonly logger = Logger.get('CourtManager');
 
-  constructor(
-    private readonly persistence: CourtPersistence,
-    private readonly preDraw: PreDraw = noPreDraw,
-  ) {}
+  constructor(private readonly persistence: ManagerPersistence) {}
 
   private get reader(): TournamentReader {
     return this.persistence.reader;
@@ -211,9 +200,11 @@ export class CourtManager {
     return undefined;
   }
 
-  /** The open matches that a pre-draw for the group created. */
+  /** The open matches that a pre-draw for the group created, where its mode draws ahead. */
   async preDrawMatch(groupId: GroupId): Promise<Match[]> {
-    return (await this.preDraw(groupId)).filter((m) => m.state === 'open');
+    const stageId = this.reader.groupById(groupId).stageId;
+    const created = await new StageManager(this.persistence, stageId).preDrawMatch(groupId);
+    return (created ?? []).filter((m) => m.state === 'open');
   }
 
   /** Clears each court that holds the match, its reannouncements first. */

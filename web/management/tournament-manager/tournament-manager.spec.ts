@@ -7,6 +7,7 @@ import { FIXED_NOW, newMatch, player, team } from '../../store/store-test-fixtur
 import { TournamentDatabase } from '../../store/tournament-database';
 import { TournamentLock } from '../../store/tournament-lock';
 import { transactionNameOf } from './operation-frame';
+import { StageManager } from '../stage-manager/stage-manager';
 import { TournamentManager } from './tournament-manager';
 
 const NOW_ISO = new Date(FIXED_NOW).toISOString();
@@ -285,5 +286,74 @@ describe('TournamentManager announcements', () => {
     f.transactions();
     await f.manager.announceAllMatches();
     expect(f.transactions()).toEqual([]);
+  });
+});
+
+describe('TournamentManager results and courts', () => {
+  /** Eight players in a running swiss group, two courts serving it. */
+  async function playing() {
+    const f = await managerFixture();
+    await f.checkIn(['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'].map((id) => player(id)));
+    await f.writer.updateGroup(f.reader.groupsByStage(f.stage._id)[0]!._id, { state: 'planned' });
+    await new StageManager(f.persistence, f.stage._id).start({ skipGroupCreation: true });
+    await f.manager.ensureCourts(2);
+    await f.manager.addCourts(0);
+    f.transactions();
+    const courts = f.reader.courtsByTournament(f.tournamentId).map((c) => c._id);
+    const onCourt = (i: number) => f.reader.activeMatchByCourt(f.tournamentId, courts[i]!)?.matchId;
+    return { ...f, courts, onCourt };
+  }
+
+  it('a complete result frees its court and the next match runs there in the same transaction', async () => {
+    const f = await playing();
+    const played = f.onCourt(1)!;
+    expect(f.reader.matchById(played).state).toBe('running');
+    await f.manager.saveMatchResult(played, [[[13, 7]]], true);
+    const next = f.onCourt(1)!;
+    expect(next).not.toBe(played);
+    expect([f.reader.matchById(played).state, f.reader.matchById(next).state]).toEqual(['played', 'running']);
+    const [stored, ...rest] = f.transactions();
+    expect(rest).toEqual([]);
+    expect(stored?.name).toBe('SAVE_MATCH_RESULT');
+    expect(stored?.changes.map((c) => c.change)).toEqual(expect.arrayContaining(['UPDATE_MATCH', 'REMOVE_ACTIVE_MATCHES', 'ADD_ACTIVE_MATCHES', 'ANNOUNCE_MATCHES']));
+  });
+
+  it('a live result keeps the match running on its court', async () => {
+    const f = await playing();
+    const match = f.onCourt(0)!;
+    await f.manager.saveLiveMatchResult(match, [[[5, 3]]]);
+    expect(f.reader.matchById(match)).toMatchObject({ state: 'running', isLiveResult: true });
+    expect(f.onCourt(0)).toBe(match);
+  });
+
+  it.each([
+    ['an entry outside the match', false, 'Entry not part of match'],
+    ['a match with admin confirmation', true, 'Match is already confirmed'],
+  ])('refuses a proposal from %s', async (_case, confirmed, message) => {
+    const f = await playing();
+    const match = f.reader.matchById(f.onCourt(0)!);
+    if (confirmed) await f.writer.updateMatch(match._id, { adminConfirmation: true });
+    const entryId = confirmed ? match.entryIds[0]! : 'nobody';
+    await expect(f.manager.proposeEncounterResult(entryId, match._id, 0, [[13, 2]])).rejects.toThrow(message);
+  });
+
+  it('removing a court resets its match, which court assignment may place elsewhere', async () => {
+    const f = await playing();
+    const match = f.onCourt(1)!;
+    await f.manager.saveLiveMatchResult(match, [[[5, 3]]]);
+    await f.manager.removeCourts([f.courts[1]!]);
+    expect(f.reader.matchById(match).state).toBe('open');
+    expect(f.reader.matchById(match).encounters).toEqual([]);
+    expect(f.reader.courtsByTournament(f.tournamentId)).toHaveLength(1);
+  });
+
+  it('pausing a match takes it off its court; resuming lets assignment place it again', async () => {
+    const f = await playing();
+    const match = f.onCourt(0)!;
+    await f.manager.pauseMatch(match);
+    expect(f.reader.matchById(match).state).toBe('paused');
+    expect(f.onCourt(0)).not.toBe(match);
+    await f.manager.resumeMatch(match);
+    expect(f.reader.matchById(match).state).toBe('open');
   });
 });

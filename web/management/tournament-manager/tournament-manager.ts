@@ -1,5 +1,5 @@
 import { InvalidTournamentStateError, NotEnoughEntriesError, teamId } from '../../modes/core';
-import { createTournamentMode } from '../../modes/registry';
+import { createTournamentMode, getTournamentModeConfig } from '../../modes/registry';
 import { Logger } from '../../shell/logging';
 import type { PaymentFlag } from '../../store/changes';
 import type {
@@ -13,9 +13,12 @@ import type {
   Entry,
   EntryId,
   EntryMeta,
+  Group,
   GroupId,
+  Match,
   MatchId,
   PartialRecord,
+  SetScore,
   Stage,
   StageId,
   StoredOptions,
@@ -29,6 +32,8 @@ import type { TournamentDump } from '../../store/tournament-dump';
 import type { TournamentReader } from '../../store/tournament-reader';
 import type { TournamentWriter } from '../../store/tournament-writer';
 import { CourtManager } from '../court-manager';
+import { isEncounterConfirmed } from '../evaluation/match-sides';
+import { StageManager } from '../stage-manager/stage-manager';
 import { operationLogLine, transactionNameOf } from './operation-frame';
 import { OrphanedEntries } from './orphaned-entries';
 import { buildTournament } from './tournament-record';
@@ -63,6 +68,10 @@ export class TournamentManager {
 
   private get writer(): TournamentWriter {
     return this.persistence.writer;
+  }
+
+  private stageManager(stageId: StageId): StageManager {
+    return new StageManager(this.persistence, stageId);
   }
 
   /** Logs the call and names the transaction its changes form. */
@@ -244,6 +253,48 @@ export class TournamentManager {
     this.reader.stageById(stageId);
     await this.overlayGroupOptions(stageId, options);
     await this.assignMatches();
+  }
+
+  @lockedOperation()
+  async updateStandingsConfig(stageId: StageId, standingsConfig: StoredOptions): Promise<void> {
+    this.begin('updateStandingsConfig', [stageId, standingsConfig]);
+    await this.stageManager(stageId).updateStandingsConfig(standingsConfig);
+  }
+
+  /** The stage's groups with their data, then the stage. */
+  @lockedOperation()
+  async deleteStage(stageId: StageId): Promise<void> {
+    this.begin('deleteStage', [stageId]);
+    await this.stageManager(stageId).deleteStage();
+  }
+
+  /** Into the given stage, else the discipline's first one. */
+  @lockedOperation()
+  async addGroup(
+    disciplineId: DisciplineId,
+    stageId: StageId | undefined,
+    name: string,
+    options: StoredOptions | undefined,
+    tournamentMode: string,
+  ): Promise<Group> {
+    this.begin('addGroup', [disciplineId, stageId, name, options, tournamentMode]);
+    this.reader.disciplineById(disciplineId);
+    const stage = stageId ? this.reader.stageById(stageId) : this.reader.stagesByDiscipline(disciplineId)[0];
+    if (!stage) throw new Error('Stage not found');
+    return this.stageManager(stage._id).addGroup(name, options, tournamentMode);
+  }
+
+  /** Poule groups are lettered by position, so the groups after a removed one move up a letter. */
+  @lockedOperation()
+  async removeGroup(groupId: GroupId): Promise<void> {
+    this.begin('removeGroup', [groupId]);
+    const stage = this.reader.stageById(this.reader.groupById(groupId).stageId);
+    await this.stageManager(stage._id).removeGroup(groupId);
+    if (!getTournamentModeConfig(stage.tournamentMode).pouleBracket) return;
+    for (const [position, group] of this.reader.groupsByStage(stage._id).entries()) {
+      const name = String.fromCharCode(65 + position);
+      if (group.name !== name) await this.writer.updateGroup(group._id, { name });
+    }
   }
 
   /**
@@ -463,12 +514,112 @@ export class TournamentManager {
     if (!states.includes(state)) throw new InvalidTournamentStateError(state);
   }
 
+  // Results, match states and rounds
+
+  @lockedOperation()
+  async proposeEncounterResult(entryId: EntryId, matchId: MatchId, encounterIndex: number, sets: SetScore[]): Promise<void> {
+    this.begin('proposeEncounterResult', [entryId, matchId, encounterIndex, sets]);
+    const match = this.reader.matchById(matchId);
+    if (!match.entryIds.includes(entryId)) throw new Error('Entry not part of match');
+    if (match.adminConfirmation || isEncounterConfirmed(match, encounterIndex)) throw new Error('Match is already confirmed');
+    await this.stageManager(match.stageId).proposeEncounterResult(entryId, match, encounterIndex, sets, this.courtsOfMatch(match));
+    await this.assignMatches();
+  }
+
+  @lockedOperation()
+  async saveMatchResult(
+    matchId: MatchId,
+    encounters: SetScore[][],
+    adminConfirmation: boolean,
+    confirmations: EntryId[][] = [],
+  ): Promise<void> {
+    this.begin('saveMatchResult', [matchId, encounters, adminConfirmation]);
+    const match = this.reader.matchById(matchId);
+    await this.stageManager(match.stageId).saveMatchResult(
+      match,
+      encounters,
+      false,
+      adminConfirmation,
+      this.courtsOfMatch(match),
+      confirmations,
+    );
+    await this.assignMatches();
+  }
+
+  /** A running score: the match keeps its state. */
+  @lockedOperation()
+  async saveLiveMatchResult(matchId: MatchId, encounters: SetScore[][]): Promise<void> {
+    this.begin('saveLiveMatchResult', [matchId, encounters]);
+    const match = this.reader.matchById(matchId);
+    await this.stageManager(match.stageId).saveMatchResult(match, encounters, true, false, undefined);
+    await this.assignMatches();
+  }
+
+  @lockedOperation()
+  async resetMatch(matchId: MatchId): Promise<void> {
+    this.begin('resetMatch', [matchId]);
+    await this.resetOneMatch(matchId);
+    await this.assignMatches();
+  }
+
+  @lockedOperation()
+  async pauseMatch(matchId: MatchId): Promise<void> {
+    this.begin('pauseMatch', [matchId], 'deactivateMatch');
+    const match = this.reader.matchById(matchId);
+    await this.stageManager(match.stageId).pauseMatch(match);
+    await this.assignMatches();
+  }
+
+  @lockedOperation()
+  async resumeMatch(matchId: MatchId): Promise<void> {
+    this.begin('resumeMatch', [matchId], 'activateMatch');
+    const match = this.reader.matchById(matchId);
+    await this.stageManager(match.stageId).resumeMatch(match);
+    await this.assignMatches();
+  }
+
+  /** Every group of the stage in order; a group that cannot draw stops the rest, earlier ones keep their round. */
+  @lockedOperation()
+  async newRound(stageId: StageId): Promise<void> {
+    this.begin('newRound', [stageId]);
+    await this.stageManager(stageId).newRound();
+    await this.assignMatches();
+  }
+
+  @lockedOperation()
+  async removeLastRound(stageId: StageId): Promise<void> {
+    this.begin('removeLastRound', [stageId], 'deleteLastRound');
+    await this.stageManager(stageId).removeLastRound();
+    await this.assignMatches();
+  }
+
+  private async resetOneMatch(matchId: MatchId): Promise<void> {
+    const match = this.reader.matchById(matchId);
+    await this.stageManager(match.stageId).resetMatch(match);
+  }
+
+  /** The courts the match is on, else the courts it was played on. */
+  private courtsOfMatch(match: Match): CourtId[] | undefined {
+    const active = this.reader.activeMatchByMatchId(match._id);
+    return active.length ? active.map((a) => a.courtId) : match.courts;
+  }
+
   // Courts and placement
 
   @lockedOperation()
   async addCourts(count: number, offset?: number): Promise<void> {
     this.begin('addCourts', [count, offset]);
     await this.courtManager.addCourts(this.tournamentId, count, offset);
+    await this.assignMatches();
+  }
+
+  /** A match that was on a removed court loses its result and times. */
+  @lockedOperation()
+  async removeCourts(courtIds: CourtId[]): Promise<void> {
+    this.begin('removeCourts', [courtIds]);
+    const matchIds = courtIds.flatMap((id) => this.reader.activeMatchByCourt(this.tournamentId, id)?.matchId ?? []);
+    await this.courtManager.removeCourts(courtIds);
+    for (const matchId of matchIds) await this.resetOneMatch(matchId);
     await this.assignMatches();
   }
 
