@@ -35,7 +35,7 @@ const generation = (rev: string) => Number(rev.split('-')[0]);
 function meta(tid: string, hash = 'h1'): TournamentMeta {
   return {
     _id: tid, name: 'Club cup', adminIds: [], sport: 'petanque', disciplines: [], numPlayers: 0, numTeams: 0,
-    state: 'planned', stage: 0, seriesId: 'none', entryFee: false, createdAt: '', updatedAt: '', hash,
+    state: 'planned', stage: 0, seriesId: 'none', entryFee: false, createdAt: new Date(0), updatedAt: new Date(0), hash,
   };
 }
 

@@ -115,9 +115,8 @@ export class TournamentDbService {
       try {
         const stored = await this.db.tournamentTransactions.get(id);
         if (!stored) throw new Error('Transaction not found');
-        const { _rev: _ignored, sync: _ignoredSync, ...fields } = transaction as Partial<StoredTransaction>;
         await this.db.tournamentTransactions.put({
-          ...(fields as Transaction),
+          ...transaction,
           _id: id,
           _rev: await TournamentDbService.createRevision(stored._rev),
           sync: stored.sync,

@@ -26,8 +26,8 @@ export interface TournamentMeta {
   vbdAppEnabled?: boolean;
   appCheckInAllowed?: boolean;
   shareOnResultPage?: boolean;
-  startTime?: string;
-  endTime?: string;
+  startTime?: Date;
+  endTime?: Date;
   sport: string;
   disciplines: TournamentMetaDiscipline[];
   numPlayers: number;
@@ -36,8 +36,8 @@ export interface TournamentMeta {
   stage: number;
   seriesId: string;
   entryFee: boolean;
-  createdAt: string;
-  updatedAt: string;
+  createdAt: Date;
+  updatedAt: Date;
   seriesFormat?: string;
   hash: string;
   lastTransactionNumber?: number;

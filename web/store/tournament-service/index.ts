@@ -1,0 +1,3 @@
+export * from './tournament-service-ports';
+export * from './tournament-loader';
+export * from './tournament-service';

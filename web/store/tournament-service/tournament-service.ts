@@ -1,0 +1,411 @@
+import { BehaviorSubject, debounceTime, defer, filter, map, startWith, Subject, type Observable, type Subscription } from 'rxjs';
+
+import { errorMessageOf, Logger } from '../../shell/logging';
+import type { TimestampGenerator } from '../change-handler';
+import type { DisciplineId, Stage, StageId, Tournament, TournamentId } from '../entities';
+import type { TournamentDbService } from '../event-log/tournament-db-service';
+import { generateId } from '../ids';
+import { PersistenceService } from '../persistence/persistence-service';
+import { TournamentDatabase } from '../tournament-database';
+import type { TournamentDump } from '../tournament-dump';
+import type { TournamentReader } from '../tournament-reader';
+import type { TournamentStreams } from '../tournament-streams';
+import type { StoredTransaction, Transaction } from '../transaction';
+import { TournamentLoaderService } from './tournament-loader';
+import type {
+  ManagerFactory,
+  TournamentDialogs,
+  TournamentManagerApi,
+  TournamentNavigatorApi,
+  TournamentRouter,
+  TournamentStatisticsApi,
+  TournamentSyncApi,
+  UnknownPlayerApi,
+  WizzardApi,
+} from './tournament-service-ports';
+
+export const NOT_INITIALIZED = 'Tournament Service not Initialized';
+export const FOLLOW_QUIET_MS = 50;
+
+/** What components showing tournament data rely on, in the main window and the display window alike. */
+export interface AbstractTournamentService {
+  readonly currentTournamentId$: BehaviorSubject<TournamentId>;
+  readonly tournamentDestroyed$: Observable<TournamentId>;
+  readonly reader: TournamentReader;
+  readonly streams: TournamentStreams;
+}
+
+export interface TournamentServiceDeps<M extends TournamentManagerApi> {
+  db: TournamentDbService;
+  /** The synchronised clock. */
+  clock: TimestampGenerator;
+  /** The edition's sport. */
+  sport: string;
+  appVersion: string;
+  createManager: ManagerFactory<M>;
+  createStatistics: (persistence: PersistenceService, tournamentId: TournamentId) => TournamentStatisticsApi;
+  createNavigator: (tournamentId: TournamentId, reader: TournamentReader) => TournamentNavigatorApi;
+  sync: TournamentSyncApi;
+  dialogs: TournamentDialogs;
+  router: TournamentRouter;
+  wizzards: WizzardApi;
+  unknownPlayers: UnknownPlayerApi;
+  /** Reloads the whole application page. */
+  reloadApplication: () => void;
+}
+
+interface OpenTournament<M> {
+  persistence: PersistenceService;
+  manager: M;
+  reader: TournamentReader;
+  streams: TournamentStreams;
+  statistics: TournamentStatisticsApi;
+  navigate: TournamentNavigatorApi;
+}
+
+/** Prefixes that mark an id as already complete. */
+const ID_PREFIXES = ['pel:', 'YRD'];
+
+export function tournamentIdFor(id: string | undefined): TournamentId {
+  if (id === undefined) return generateId();
+  return ID_PREFIXES.some((prefix) => id.startsWith(prefix)) ? id : `pel:${id}`;
+}
+
+/**
+ * The one tournament open in this window: opening and creating it, saving every new transaction,
+ * following what other sources store for it, undo, dumps and closing.
+ */
+export class TournamentService<M extends TournamentManagerApi = TournamentManagerApi> implements AbstractTournamentService {
+  currentTournamentId$ = new BehaviorSubject<TournamentId>('');
+  readonly tournamentLoaded$ = new Subject<TournamentId>();
+  readonly tournamentDestroyed$ = new Subject<TournamentId>();
+  /** Transactions whose save failed; the next save stores them first. */
+  unsavedTransactions: Transaction[] = [];
+
+  private readonly log = Logger.get('TournamentService');
+  private readonly loader: TournamentLoaderService<M>;
+  private open: OpenTournament<M> | undefined;
+  private autosave: Subscription | undefined;
+  private follower: Subscription | undefined;
+  private reloadTrigger: Subscription | undefined;
+
+  constructor(private readonly deps: TournamentServiceDeps<M>) {
+    this.loader = new TournamentLoaderService(deps);
+  }
+
+  get persistence(): PersistenceService {
+    return this.engine().persistence;
+  }
+
+  get manager(): M {
+    return this.engine().manager;
+  }
+
+  get reader(): TournamentReader {
+    return this.engine().reader;
+  }
+
+  get streams(): TournamentStreams {
+    return this.engine().streams;
+  }
+
+  get statistics(): TournamentStatisticsApi {
+    return this.engine().statistics;
+  }
+
+  get navigate(): TournamentNavigatorApi {
+    return this.engine().navigate;
+  }
+
+  /** Opens a stored tournament; autosave stays off until the tournament page turns it on. */
+  async loadTournament(tid: TournamentId): Promise<Tournament> {
+    this.disableAutosave();
+    const loaded = await this.loader.loadTournament(tid, { resolveConflicts: true });
+    this.attach(tid, loaded.persistence, loaded.manager);
+    loaded.persistence.setStreamsEnabled(true);
+    this.updateCurrentIds(tid);
+    this.tournamentLoaded$.next(tid);
+    return loaded.reader.tournamentById(tid);
+  }
+
+  /** Creates a tournament in memory; it is stored by the first save. */
+  async newTournament(options: { id?: string; wizzard?: string } = {}): Promise<void> {
+    this.disableAutosave();
+    this.init(tournamentIdFor(options.id));
+    const manager = this.manager;
+    await manager.createTournament(this.deps.sport, options.wizzard ? { wizzard: options.wizzard } : undefined);
+    this.updateCurrentIds(manager.tournamentId);
+  }
+
+  /** An empty engine for the id, with streams on. */
+  init(tid: TournamentId): void {
+    const persistence = new PersistenceService(new TournamentDatabase(tid, true), {
+      timestampGenerator: this.deps.clock,
+    });
+    this.attach(tid, persistence, this.deps.createManager(persistence, tid));
+  }
+
+  tournamentId(): TournamentId {
+    return this.currentTournamentId$.value;
+  }
+
+  updateCurrentIds(tid: TournamentId = this.tournamentId()): void {
+    if (tid !== this.currentTournamentId$.value) this.currentTournamentId$.next(tid);
+  }
+
+  enableAutosave(): void {
+    this.disableAutosave();
+    const { changeHandler } = this.persistence;
+    this.autosave = this.streams.transactionStream.subscribe(() => {
+      const pending = changeHandler.getNewTransactions(false);
+      // A fresh tournament with only its creating transaction waits for an explicit save.
+      if (pending.length === 1 && pending[0]!.number === 0) return;
+      this.persistTournament().catch((error) => this.log.error('Autosave failed', error));
+    });
+  }
+
+  disableAutosave(): void {
+    this.autosave?.unsubscribe();
+    this.autosave = undefined;
+  }
+
+  /** Saves what is new; a failed save keeps the transactions for the next one and does not fail the call. */
+  async persistTournament(): Promise<void> {
+    const { manager, persistence } = this.engine();
+    const tid = manager.tournamentId;
+    this.updateCurrentIds(tid);
+    const transactions = [...this.unsavedTransactions, ...persistence.changeHandler.getNewTransactions(true)];
+    this.unsavedTransactions = [];
+    if (transactions.length === 0) return;
+    let stored: StoredTransaction[];
+    try {
+      stored = await this.deps.db.saveTournament(tid, transactions);
+    } catch (error) {
+      // Saves may overlap: keep the number order, so the retry stores the oldest first.
+      this.unsavedTransactions = [...this.unsavedTransactions, ...transactions].sort((a, b) => a.number - b.number);
+      this.log.error('Unable to save transaction', error);
+      this.showSaveError(error);
+      return;
+    }
+    this.deps.sync.emitNewTransactions(tid, stored).catch((error) => this.log.error('Fast sync failed', error));
+  }
+
+  /** The in-memory transaction log, newest first, again after every published transaction. */
+  getTransactions(): Observable<Transaction[]> {
+    return defer(() => {
+      const { streams, persistence } = this.engine();
+      return streams.transactionStream.pipe(
+        startWith(undefined),
+        map(() => persistence.changeHandler.getTransactionLog().sort((a, b) => b.number - a.number)),
+      );
+    });
+  }
+
+  getTransactionsSince(number: number): Promise<StoredTransaction[]> {
+    return this.deps.db.getTransactionsSince(this.manager.tournamentId, number);
+  }
+
+  getDump(): TournamentDump {
+    return this.persistence.dump(this.deps.appVersion, this.deps.sport);
+  }
+
+  /** Soft-deletes everything after the version and reopens the tournament there. */
+  async resetTournamentToVersion(number: number): Promise<void> {
+    const tid = this.manager.tournamentId;
+    await this.deps.db.deleteTransactionAfter(tid, number);
+    // Unsaved transactions after the version were undone too; saving them later would break the chain.
+    this.unsavedTransactions = this.unsavedTransactions.filter((t) => t.tournamentId !== tid || t.number <= number);
+    await this.reloadTournament();
+  }
+
+  /** Closes the tournament; its route opens it again. */
+  async reloadTournament(): Promise<void> {
+    const tid = this.tournamentId();
+    this.destroy();
+    await this.deps.router.navigate(`/${tid}`);
+  }
+
+  destroy(): void {
+    this.disableAutosave();
+    this.follower?.unsubscribe();
+    this.reloadTrigger?.unsubscribe();
+    this.follower = this.reloadTrigger = undefined;
+    const open = this.open;
+    this.open = undefined;
+    open?.statistics.destroy();
+    open?.navigate.destroy();
+    open?.persistence.destroy();
+    this.tournamentDestroyed$.next(this.tournamentId());
+    this.currentTournamentId$ = new BehaviorSubject<TournamentId>('');
+  }
+
+  disableAutomaticAnnouncementForSubsequentStage(stageIds: StageId[]): Promise<void> {
+    const { reader, manager } = this.engine();
+    if (reader.tournamentById(manager.tournamentId).options.matchAnnouncement !== 'automatic') return Promise.resolve();
+    const subsequent = stageIds.some((stageId) => {
+      const stage = reader.stageById(stageId);
+      return stage.disciplineIds.some((d) => firstByOrder(reader.stagesByDiscipline(d))?._id !== stage._id);
+    });
+    if (!subsequent) return Promise.resolve();
+    return manager
+      .updateTournamentSettings({ matchAnnouncement: 'manual' })
+      .then(
+        () => undefined,
+        (error) => {
+          this.log.error('Unable to switch match announcement to manual', error);
+        },
+      );
+  }
+
+  async startStages(stageIds: StageId[], skipGroupCreation = false): Promise<unknown> {
+    this.log.info(`startStages(${stageIds.join(', ')})`);
+    await this.disableAutomaticAnnouncementForSubsequentStage(stageIds);
+    return this.manager.startStages(stageIds, { skipGroupCreation });
+  }
+
+  /** Starts the latest stage of every discipline that is still planned or ready. */
+  async startAllStages(): Promise<unknown> {
+    const { reader, manager } = this.engine();
+    const startable = reader
+      .disciplinesByTournament(manager.tournamentId)
+      .map((discipline) => reader.latestStageOrNullByDiscipline(discipline._id))
+      .filter((stage): stage is Stage => stage?.state === 'planned' || stage?.state === 'ready');
+    return this.startStages(startable.map((stage) => stage._id));
+  }
+
+  async finishCheckInForStage(stageId: StageId, navigate = true): Promise<void> {
+    const { reader, manager } = this.engine();
+    const tournament = reader.tournamentById(manager.tournamentId);
+    const stage = reader.stageById(stageId);
+    const hook = this.deps.wizzards.getBeforePreliminaryHook(tournament.wizzard);
+    const setup = hook?.(reader, stageId);
+    if (setup) {
+      await manager.updateStageAndGroups(
+        stageId,
+        setup.mode ?? stage.tournamentMode,
+        stage.standingsConfig,
+        { ...stage.options, ...setup.options },
+        true,
+        stage.disciplineIds,
+      );
+    }
+    await this.disableAutomaticAnnouncementForSubsequentStage([stageId]);
+    await manager.startStages([stageId], { skipGroupCreation: setup?.skipGroupCreation ?? false });
+    if (navigate) this.toMainView(stage);
+  }
+
+  /** Starts every planned stage, the last first, then shows the first of them. */
+  async finishCheckInForAll(): Promise<void> {
+    const planned = this.reader.plannedStagesByTournament(this.manager.tournamentId);
+    const first = planned[0];
+    if (!first) return;
+    for (const stage of [...planned].reverse()) await this.finishCheckInForStage(stage._id, false);
+    this.toMainView(first);
+  }
+
+  async finishGroupCreation(stageId: StageId): Promise<void> {
+    const stage = this.reader.stageById(stageId);
+    await this.disableAutomaticAnnouncementForSubsequentStage([stageId]);
+    await this.manager.startStages([stageId]);
+    this.toMainView(stage);
+  }
+
+  async checkPrerequisitesForAllStages(): Promise<void> {
+    const { reader, manager } = this.engine();
+    for (const stage of reader.plannedStagesByTournament(manager.tournamentId))
+      await manager.checkPrerequisitesForNextStage(stage._id);
+  }
+
+  checkPrerequisitesForNextStage(stageId: StageId): unknown {
+    return this.manager.checkPrerequisitesForNextStage(stageId);
+  }
+
+  async endTournamentWithSideEffects(): Promise<void> {
+    const { manager, reader } = this.engine();
+    await manager.endTournament();
+    await this.deps.unknownPlayers.saveUnknownPlayersFromTournament(reader);
+  }
+
+  async finishDiscipline(disciplineId: DisciplineId): Promise<void> {
+    await this.manager.finishDiscipline(disciplineId);
+  }
+
+  async resumeDiscipline(disciplineId: DisciplineId): Promise<void> {
+    await this.manager.resumeDiscipline(disciplineId);
+  }
+
+  _getInternalLokiDb(): ReturnType<PersistenceService['_getInternalLokiDb']> {
+    return this.persistence._getInternalLokiDb();
+  }
+
+  private engine(): OpenTournament<M> {
+    if (!this.open) throw new Error(NOT_INITIALIZED);
+    return this.open;
+  }
+
+  /** Takes over an engine: statistics, navigator, the reload trigger and the follower of stored transactions. */
+  private attach(tid: TournamentId, persistence: PersistenceService, manager: M): void {
+    const { reader, streams } = persistence;
+    this.open?.persistence.destroy();
+    this.open = {
+      persistence,
+      manager,
+      reader,
+      streams,
+      statistics: this.deps.createStatistics(persistence, tid),
+      navigate: this.deps.createNavigator(tid, reader),
+    };
+    this.reloadTrigger?.unsubscribe();
+    this.reloadTrigger = this.deps.sync.tournamentReloadFeed(tid).subscribe(() => void this.reloadTournament());
+    this.follow(tid);
+  }
+
+  /** Transactions other sources store for the open tournament are replayed once their burst is over. */
+  private follow(tid: TournamentId): void {
+    this.follower?.unsubscribe();
+    this.follower = this.deps.db.transactionsUpdated$
+      .pipe(
+        filter((id) => id === tid),
+        debounceTime(FOLLOW_QUIET_MS),
+      )
+      .subscribe(() => void this.replayStored(tid));
+  }
+
+  private async replayStored(tid: TournamentId): Promise<void> {
+    try {
+      const persistence = this.persistence;
+      const stored = await this.deps.db.getTransactionsSince(tid, persistence.getCurrentTransactionNumber());
+      // Closed or replaced meanwhile: these belong to no open engine any more.
+      if (this.open?.persistence !== persistence) return;
+      await persistence.changeHandler.replayTransactions(stored, { emit: true, force: false });
+    } catch (error) {
+      if (errorMessageOf(error).includes(NOT_INITIALIZED)) return;
+      this.log.error(`Unable to replay stored transactions of ${tid}`, error);
+      await this.reloadTournament();
+    }
+  }
+
+  private showSaveError(error: unknown): void {
+    this.deps.dialogs
+      .confirm({
+        headline: 'TOURNAMENT-DIALOG_HEADLINE-TOURNAMENT_SAVE_ERROR',
+        message: 'TOURNAMENT-DIALOG_MESSAGE-TOURNAMENT_SAVE_ERROR',
+        messageParams: { error: errorMessageOf(error) },
+        mainButton: 'TOURNAMENT-DIALOG_BTN-TOURNAMENT_SAVE_ERROR',
+        cancelButton: 'COMMON-BTN-CLOSE',
+      })
+      .then((reload) => {
+        if (reload) this.deps.reloadApplication();
+      })
+      .catch((dialogError) => this.log.error('Save-error dialog failed', dialogError));
+  }
+
+  private toMainView(stage: Stage): void {
+    const disciplineId = stage.disciplineIds[0];
+    if (disciplineId) this.navigate.toDisciplineMain(disciplineId, stage._id);
+  }
+}
+
+function firstByOrder(stages: Stage[]): Stage | undefined {
+  return [...stages].sort((a, b) => a.order - b.order)[0];
+}
