@@ -16,7 +16,9 @@ constexpr const char* kBridgeScript = R"JS((function () {
   const handler = window.webkit.messageHandlers.pelInvoke;
   const post = handler.postMessage.bind(handler);
   const stringify = JSON.stringify;
-  let nextId = 1;
+  // Ids start at random, so an answer to a call of an earlier page in this
+  // web view (one that reloaded while the call ran) finds no call here.
+  let nextId = crypto.getRandomValues(new Uint32Array(1))[0] + 1;
   const pending = new Map();
   const channels = new Map();
 

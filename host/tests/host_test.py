@@ -495,13 +495,16 @@ def case_updater_registered(s):
     host.stop()
 
 
-def serve(routes):
-    """A plain HTTP server on loopback answering {path: (media type, bytes)};
+def serve(routes, gate=None):
+    """A plain HTTP server on loopback answering {path: (media type, bytes)},
+    each answer held until `gate` (a threading.Event), when given, is set;
     gives its base address and the server."""
     import http.server
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
+            if gate is not None:
+                gate.wait(30)
             if self.path not in routes:
                 self.send_error(404)
                 return
@@ -665,6 +668,40 @@ def case_save_dialog(s):
     # Ending the program while a dialog is open and its call waits.
     find_window(display, "^Save File$")
     check(host.stop() == 0, "no orderly end with a dialog open")
+
+
+def case_answer_after_reload(s):
+    """A call still running when its page reloads answers nobody in the new
+    page, whose own calls take new ids."""
+    gate = threading.Event()
+    routes = {"/latest.json": ("application/json", b'{"version": "3.1.0", "url": "http://127.0.0.1/p", "signature": ""}')}
+    base, server = serve(routes, gate)
+    plugins = {"pel-desktop": {"sport": "petanque"},
+               "updater": {"endpoints": [base + "/latest.json"], "pubkey": "unused",
+                           "windows": {"installMode": "passive"}, "dangerousInsecureTransportProtocol": True}}
+    try:
+        host = s.launch(report("""(async () => {
+          const I = __PEL_INTERNALS__;
+          if (!sessionStorage.getItem('reloaded')) {
+            sessionStorage.setItem('reloaded', '1');
+            I.invoke('plugin:dialog|save', {});
+            setTimeout(() => location.reload(), 300);
+            return new Promise(() => {});
+          }
+          // Held by the server until the old page's dialog has answered.
+          console.log('checking');
+          const update = await I.invoke('plugin:updater|check', {});
+          return { after: update && update.version };
+        })()"""), PEL_TEST_PLUGINS=json.dumps(plugins))
+        host.wait_line("console: log: checking")
+        answer_save_dialog(s.env["DISPLAY"], [("key", "Escape")])
+        time.sleep(1)  # the old call's answer reaches the page by now
+        gate.set()
+        check(host.result() == {"after": "3.1.0"}, "the new page's call took the old call's answer")
+        host.stop()
+    finally:
+        gate.set()
+        server.shutdown()
 
 
 def case_open_url(s):
