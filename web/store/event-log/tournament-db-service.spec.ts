@@ -94,6 +94,21 @@ describe('TournamentDbService', () => {
     service.close();
   });
 
+  it('stops at a failing write: earlier transactions stay stored and announced, later ones are not written', async () => {
+    const { service } = makeService();
+    const tid = 'pel:partial';
+    const announced: string[] = [];
+    service.transactionsUpdated$.subscribe((id) => announced.push(id));
+    const [first, second, third] = chain(tid, 3);
+    // A function cannot be stored, so the second write fails.
+    const unstorable = { ...second!, notStorable: () => 1 } as Transaction;
+
+    await expect(service.saveTournament(tid, [first!, unstorable, third!])).rejects.toThrow();
+    expect(numbers(await service.getTransactions(tid))).toEqual([0]);
+    expect(announced).toEqual([tid]);
+    service.close();
+  });
+
   it('soft-deletes after a number and keeps every record', async () => {
     const { service } = makeService();
     const tid = 'pel:undo';
