@@ -55,11 +55,16 @@ export class TournamentDbService {
   private readonly dbLog = Logger.get('DBService');
   private userId = ANONYMOUS_USER_ID;
   private db: EventLogDatabase;
-  private readonly userSubscription: Subscription;
+  private userSubscription: Subscription | undefined;
 
   constructor(private readonly deps: TournamentDbDeps) {
     this.db = new EventLogDatabase(eventLogDatabaseName(deps.sport, this.userId));
-    this.userSubscription = deps.user$.subscribe((user) => this.switchUser(user?._id ?? ANONYMOUS_USER_ID));
+    this.initializeDatabases();
+  }
+
+  /** Follows the signed-in user: each user has a database of their own. Started once. */
+  initializeDatabases(): void {
+    this.userSubscription ??= this.deps.user$.subscribe((user) => this.switchUser(user?._id ?? ANONYMOUS_USER_ID));
   }
 
   get databaseName(): string {
@@ -292,7 +297,8 @@ export class TournamentDbService {
 
   /** Stops following the user and closes the database. */
   close(): void {
-    this.userSubscription.unsubscribe();
+    this.userSubscription?.unsubscribe();
+    this.userSubscription = undefined;
     this.closeDatabase();
   }
 

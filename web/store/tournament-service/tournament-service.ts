@@ -35,7 +35,11 @@ export interface AbstractTournamentService {
   readonly streams: TournamentStreams;
 }
 
-export interface TournamentServiceDeps<M extends TournamentManagerApi> {
+export interface TournamentServiceDeps<
+  M extends TournamentManagerApi,
+  N extends TournamentNavigatorApi = TournamentNavigatorApi,
+  S extends TournamentStatisticsApi = TournamentStatisticsApi,
+> {
   db: TournamentDbService;
   /** The synchronised clock. */
   clock: TimestampGenerator;
@@ -43,8 +47,8 @@ export interface TournamentServiceDeps<M extends TournamentManagerApi> {
   sport: string;
   appVersion: string;
   createManager: ManagerFactory<M>;
-  createStatistics: (persistence: PersistenceService, tournamentId: TournamentId) => TournamentStatisticsApi;
-  createNavigator: (tournamentId: TournamentId, reader: TournamentReader) => TournamentNavigatorApi;
+  createStatistics: (persistence: PersistenceService, tournamentId: TournamentId) => S;
+  createNavigator: (tournamentId: TournamentId, reader: TournamentReader) => N;
   sync: TournamentSyncApi;
   dialogs: TournamentDialogs;
   router: TournamentRouter;
@@ -54,13 +58,13 @@ export interface TournamentServiceDeps<M extends TournamentManagerApi> {
   reloadApplication: () => void;
 }
 
-interface OpenTournament<M> {
+interface OpenTournament<M, N, S> {
   persistence: PersistenceService;
   manager: M;
   reader: TournamentReader;
   streams: TournamentStreams;
-  statistics: TournamentStatisticsApi;
-  navigate: TournamentNavigatorApi;
+  statistics: S;
+  navigate: N;
 }
 
 /** Prefixes that mark an id as already complete. */
@@ -75,7 +79,11 @@ export function tournamentIdFor(id: string | undefined): TournamentId {
  * The one tournament open in this window: opening and creating it, saving every new transaction,
  * following what other sources store for it, undo, dumps and closing.
  */
-export class TournamentService<M extends TournamentManagerApi = TournamentManagerApi> implements AbstractTournamentService {
+export class TournamentService<
+  M extends TournamentManagerApi = TournamentManagerApi,
+  N extends TournamentNavigatorApi = TournamentNavigatorApi,
+  S extends TournamentStatisticsApi = TournamentStatisticsApi,
+> implements AbstractTournamentService {
   currentTournamentId$ = new BehaviorSubject<TournamentId>('');
   readonly tournamentLoaded$ = new Subject<TournamentId>();
   readonly tournamentDestroyed$ = new Subject<TournamentId>();
@@ -84,12 +92,12 @@ export class TournamentService<M extends TournamentManagerApi = TournamentManage
 
   private readonly log = Logger.get('TournamentService');
   private readonly loader: TournamentLoaderService<M>;
-  private open: OpenTournament<M> | undefined;
+  private open: OpenTournament<M, N, S> | undefined;
   private autosave: Subscription | undefined;
   private follower: Subscription | undefined;
   private reloadTrigger: Subscription | undefined;
 
-  constructor(private readonly deps: TournamentServiceDeps<M>) {
+  constructor(private readonly deps: TournamentServiceDeps<M, N, S>) {
     this.loader = new TournamentLoaderService(deps);
   }
 
@@ -109,11 +117,11 @@ export class TournamentService<M extends TournamentManagerApi = TournamentManage
     return this.engine().streams;
   }
 
-  get statistics(): TournamentStatisticsApi {
+  get statistics(): S {
     return this.engine().statistics;
   }
 
-  get navigate(): TournamentNavigatorApi {
+  get navigate(): N {
     return this.engine().navigate;
   }
 
@@ -338,7 +346,7 @@ export class TournamentService<M extends TournamentManagerApi = TournamentManage
     return this.persistence._getInternalLokiDb();
   }
 
-  private engine(): OpenTournament<M> {
+  private engine(): OpenTournament<M, N, S> {
     if (!this.open) throw new Error(NOT_INITIALIZED);
     return this.open;
   }
