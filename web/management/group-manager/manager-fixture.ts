@@ -17,8 +17,8 @@ export function players(...names: string[]): Entry[] {
 export class ManagerFixture {
   private constructor(readonly base: TournamentFixture) {}
 
-  static async create(): Promise<ManagerFixture> {
-    return new ManagerFixture(await TournamentFixture.create());
+  static async create(streamsEnabled = false): Promise<ManagerFixture> {
+    return new ManagerFixture(await TournamentFixture.create(streamsEnabled));
   }
 
   get persistence() {
