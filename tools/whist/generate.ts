@@ -6,13 +6,15 @@
 // Without counts it builds every supported count the file lacks; with counts
 // it rebuilds those. Every schedule is verified before it is written, and the
 // file is rewritten after each one, so an interrupted run keeps its progress.
-// The SAT search calls `cadical` (Debian package cadical).
+// The SAT search calls `cadical` (Debian package cadical); solver versions and
+// encodings may lead it to another schedule than the stored one, which is as
+// good as long as the verifier accepts it.
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { cpus } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { seededRandom } from '../../web/modes/core';
 import type { WhistSchedule } from '../../web/modes/whist';
-import { isPrime, patternedSchedule, primeSchedule, toPositions, type Table } from './cyclic';
+import { isPrime, modulusFor, patternedSchedule, primeSchedule, toPositions, type Table } from './cyclic';
 import { completeDirect } from './direct';
 import { satSchedule } from './sat';
 import { scheduleProblems, SUPPORTED_PLAYER_COUNTS } from './verify';
@@ -47,9 +49,24 @@ async function build(n: number): Promise<Built> {
   if (n % 4 === 1 && isPrime(n)) return cyclical(n, primeSchedule(n), 'prime construction');
   const patterned = patternedSchedule(n, { steps: 200_000, attempts: 20, random: seededRandom(n) });
   if (patterned) return cyclical(n, patterned, 'patterned search');
+  for (const multiplier of involutions(modulusFor(n))) {
+    const found = await satSchedule(n, { multiplier });
+    if (found) return cyclical(n, found, `SAT search invariant under x -> ${multiplier}x`);
+  }
   const found = await satSchedule(n);
   if (!found) throw new Error(`no cyclic schedule for ${n} players`);
   return cyclical(n, found, 'SAT search');
+}
+
+/**
+ * Units u != +-1 with u^2 = 1 (mod m), ascending; m needs two distinct prime
+ * factors for one to exist. A base round kept by such a multiplier is found
+ * far faster than an unrestricted one.
+ */
+function involutions(m: number): number[] {
+  const result: number[] = [];
+  for (let u = 2; u < m - 1; u++) if ((u * u) % m === 1) result.push(u);
+  return result;
 }
 
 function cyclical(n: number, tables: Table[], method: string): Built {

@@ -56,7 +56,17 @@ class Formula {
   }
 }
 
-export async function satSchedule(n: number, solver = 'cadical', seed = 0): Promise<Table[] | undefined> {
+export interface SatOptions {
+  solver?: string;
+  seed?: number;
+  /**
+   * A unit of Z_m the base round must be invariant under: it maps tables to
+   * tables, which cuts the search down to orbits of tables.
+   */
+  multiplier?: number;
+}
+
+export async function satSchedule(n: number, { solver = 'cadical', seed = 0, multiplier }: SatOptions = {}): Promise<Table[] | undefined> {
   const m = modulusFor(n);
   const elements: number[] = [];
   for (let x = n % 4 === 0 ? 0 : 1; x < m; x++) elements.push(x);
@@ -88,7 +98,16 @@ export async function satSchedule(n: number, solver = 'cadical', seed = 0): Prom
       }
     }
   }
-  if (n % 4 === 0) breakSymmetry(formula, elements, m, partner, opponent);
+  if (multiplier !== undefined) {
+    const image = elements.map((x) => elements.indexOf(x === INFINITY ? x : (x * multiplier) % m));
+    for (let i = 0; i < size; i++) {
+      for (let j = i + 1; j < size; j++) {
+        formula.add(-partner[i]![j]!, partner[image[i]!]![image[j]!]!);
+        formula.add(-opponent[i]![j]!, opponent[image[i]!]![image[j]!]!);
+      }
+    }
+  }
+  if (n % 4 === 0) breakSymmetry(formula, elements, m, partner, opponent, multiplier === undefined);
   const byClass = new Map<number, [number, number][]>();
   for (let i = 0; i < size; i++) {
     for (let j = i + 1; j < size; j++) {
@@ -120,12 +139,20 @@ export async function satSchedule(n: number, solver = 'cadical', seed = 0): Prom
 
 /**
  * A translate of a base round for n = 4k is another base round, and so is its
- * multiple by a unit of Z_m: the fixed point may partner 0, and one of its
- * opponents may be a divisor of m.
+ * multiple by a unit of Z_m: the fixed point may partner 0 (unless the round
+ * must keep a multiplier, which translation breaks), and one of its opponents
+ * may be a divisor of m.
  */
-function breakSymmetry(formula: Formula, elements: readonly number[], m: number, partner: number[][], opponent: number[][]): void {
+function breakSymmetry(
+  formula: Formula,
+  elements: readonly number[],
+  m: number,
+  partner: number[][],
+  opponent: number[][],
+  translate: boolean,
+): void {
   const fixed = elements.indexOf(INFINITY);
-  formula.add(partner[fixed]![elements.indexOf(0)]!);
+  if (translate) formula.add(partner[fixed]![elements.indexOf(0)]!);
   const divisors = elements.filter((x) => x > 0 && m % x === 0);
   formula.add(...divisors.map((d) => opponent[fixed]![elements.indexOf(d)]!));
 }
