@@ -6,6 +6,7 @@ import { PersistenceService } from '../../store/persistence/persistence-service'
 import { FIXED_NOW, newMatch, player, team } from '../../store/store-test-fixture';
 import { TournamentDatabase } from '../../store/tournament-database';
 import { TournamentLock } from '../../store/tournament-lock';
+import type { TournamentReader } from '../../store/tournament-reader';
 import { transactionNameOf } from './operation-frame';
 import { StageManager } from '../stage-manager/stage-manager';
 import { TournamentManager } from './tournament-manager';
@@ -355,5 +356,179 @@ describe('TournamentManager results and courts', () => {
     expect(f.onCourt(0)).not.toBe(match);
     await f.manager.resumeMatch(match);
     expect(f.reader.matchById(match).state).toBe('open');
+  });
+});
+
+describe('TournamentManager life cycle', () => {
+  const players = (...ids: string[]) => ids.map((id) => player(id));
+  const state = (f: { reader: TournamentReader; tournamentId: string }) => f.reader.tournamentById(f.tournamentId).state;
+
+  it('runs a swiss tournament from check-in to the end without a screen', async () => {
+    const f = await managerFixture();
+    const names: string[] = [];
+    // Closes each operation's changes into its transaction, as the change handler's timer does.
+    const step = async (operation: Promise<unknown>) => {
+      await operation;
+      names.push(...f.transactions().map((t) => t.name));
+    };
+    await step(f.manager.prepareForCheckIn(2));
+    await step(f.manager.addEntriesToDiscipline(players('a', 'b', 'c', 'd', 'e', 'f'), f.discipline._id));
+    expect(f.manager.checkPrerequisitesForNextStage(f.stage._id)).toBe(true);
+    await step(f.manager.startStages([f.stage._id], { skipGroupCreation: true }));
+    expect([state(f), f.reader.stageById(f.stage._id).state]).toEqual(['running', 'running']);
+
+    const playRound = async () => {
+      const unplayed = () => f.reader.matchesByStage(f.stage._id).filter((m) => m.state === 'running' || m.state === 'open');
+      for (let guard = 0; unplayed().length > 0 && guard < 10; guard++) {
+        for (const active of f.reader.activeMatchesByTournament(f.tournamentId))
+          await step(f.manager.saveMatchResult(active.matchId, [[[13, 5]]], true));
+      }
+      expect(unplayed()).toEqual([]);
+    };
+    await playRound();
+    await step(f.manager.newRound(f.stage._id));
+    expect(f.reader.roundsByGroup(f.reader.groupsByStage(f.stage._id)[0]!._id)).toHaveLength(2);
+    await playRound();
+    await step(f.manager.endTournament());
+    expect([state(f), f.reader.stageById(f.stage._id).state, f.reader.disciplineById(f.discipline._id).finished]).toEqual([
+      'finished',
+      'finished',
+      true,
+    ]);
+
+    expect(names.slice(0, 3)).toEqual(['PREPARE_FOR_CHECK_IN', 'ADD_ENTRIES_TO_DISCIPLINE', 'CHECK_NEXT_STAGE']);
+    expect(names.slice(3)).toEqual([...Array(3).fill('SAVE_MATCH_RESULT'), 'NEW_ROUND', ...Array(3).fill('SAVE_MATCH_RESULT'), 'END_TOURNAMENT']);
+    await f.persistence.standingsSettled();
+    const rows = f.reader.standingsByStage(f.stage._id)[0]!;
+    expect(rows.map((r) => r.entryId).sort()).toEqual(['a', 'b', 'c', 'd', 'e', 'f']);
+  });
+
+  it('a stage whose mode has groups waits in group creation, and the tournament is running', async () => {
+    const f = await managerFixture();
+    const poules = await f.manager.addStage('Poules', 'poules', {}, {}, [f.discipline._id]);
+    await f.manager.startStages([poules._id]);
+    expect([f.reader.stageById(poules._id).state, state(f)]).toEqual(['group-creation', 'running']);
+  });
+
+  it('a running stage is left as it is while court assignment still runs', async () => {
+    const f = await managerFixture();
+    await f.manager.addEntriesToDiscipline(players('a', 'b', 'c', 'd'), f.discipline._id);
+    await f.manager.startStages([f.stage._id], { skipGroupCreation: true });
+    await f.manager.ensureCourts(1);
+    await f.manager.addCourts(0);
+    const placed = f.reader.activeMatchesByTournament(f.tournamentId);
+    await f.writer.removeActiveMatches(placed.map((a) => a.courtId));
+    await f.writer.unplanMatches(placed.map((a) => a.matchId));
+    f.transactions();
+    await f.manager.startStages([f.stage._id], { skipGroupCreation: true });
+    expect(f.transactions()[0]?.changes.map((c) => c.change)).toEqual(['ADD_ACTIVE_MATCHES', 'ANNOUNCE_MATCHES']);
+  });
+
+  it('ends only once, resumes only a finished tournament, and resuming keeps disciplines finished', async () => {
+    const f = await managerFixture();
+    await expect(f.manager.resumeTournament()).rejects.toThrow('Cannot Resume: Tournament is not finished');
+    await f.manager.endTournament();
+    f.transactions();
+    await f.manager.endTournament();
+    expect(f.transactions()).toEqual([]);
+    await f.manager.resumeTournament();
+    expect([state(f), f.reader.disciplineById(f.discipline._id).finished, f.reader.stageById(f.stage._id).state]).toEqual([
+      'running',
+      true,
+      'cancelled',
+    ]);
+    // Without a name of its own the transaction is named after its first change.
+    expect(f.transactions().map((t) => t.name)).toEqual(['UPDATE_TOURNAMENT']);
+    const missing = generateId();
+    await expect(f.manager.resumeDiscipline(missing)).rejects.toThrow(`Discipline not found: ${missing}`);
+  });
+
+  it('finishing a discipline keeps a shared stage running until its last discipline finishes', async () => {
+    const f = await managerFixture();
+    const first = await f.manager.addDiscipline('First', 'F', 'single');
+    const other = await f.manager.addDiscipline('Other', 'O', 'single');
+    const shared = await f.manager.addStage('Shared', 'swiss', {}, {}, [first._id, other._id]);
+    await f.manager.addEntriesToDiscipline(players('a', 'b', 'c', 'd'), first._id, shared._id);
+    await f.manager.startStages([shared._id], { skipGroupCreation: true });
+    await f.manager.finishDiscipline(first._id);
+    expect([f.reader.disciplineById(first._id).finished, f.reader.stageById(shared._id).state]).toEqual([true, 'running']);
+    await f.manager.finishDiscipline(other._id);
+    expect(f.reader.stageById(shared._id).state).toBe('finished');
+    await f.manager.resumeDiscipline(other._id);
+    expect(f.reader.stageById(shared._id).state).toBe('finished');
+    await expect(f.manager.resumeDiscipline(other._id)).rejects.toThrow('Cannot Resume: Discipline is not finished');
+  });
+
+  it('resetting a discipline to check-in leaves the state while another discipline plays', async () => {
+    const f = await managerFixture();
+    const other = await f.manager.addDisciplineWithStage('Other', 'O', 'Swiss', 'single', 'swiss', {}, {});
+    await f.manager.addEntriesToDiscipline(players('a', 'b', 'c', 'd'), other._id);
+    await f.manager.startStages([f.reader.stagesByDiscipline(other._id)[0]!._id], { skipGroupCreation: true });
+    await f.manager.resetDisciplineToCheckIn(f.discipline._id);
+    expect(state(f)).toBe('running');
+    await f.manager.resetDisciplineToCheckIn(other._id);
+    expect(state(f)).toBe('check-in');
+  });
+
+  it('letters the remaining poules again after one is removed', async () => {
+    const f = await managerFixture();
+    const poules = await f.manager.addStage('Poules', 'poules', {}, {}, [f.discipline._id]);
+    const groups = [];
+    for (const name of ['A', 'B', 'C']) groups.push(await f.manager.addGroup(f.discipline._id, poules._id, name, {}, 'poules'));
+    f.transactions();
+    await f.manager.removeGroup(groups[1]!._id);
+    expect(f.reader.groupsByStage(poules._id).map((g) => [g._id, g.name])).toEqual([
+      [groups[0]!._id, 'A'],
+      [groups[2]!._id, 'B'],
+    ]);
+    expect(f.transactions()[0]?.changes.filter((c) => c.change === 'UPDATE_GROUP')).toHaveLength(1);
+    await expect(f.manager.addGroup(generateId(), undefined, 'X', {}, 'poules')).rejects.toThrow('Discipline not found');
+  });
+
+  it('deleting a discipline removes the entries it leaves unused', async () => {
+    const f = await managerFixture();
+    const other = await f.manager.addDisciplineWithStage('Other', 'O', 'Swiss', 'single', 'swiss', {}, {});
+    await f.manager.addEntriesToDiscipline(players('a', 'b'), f.discipline._id);
+    await f.manager.addEntriesToDiscipline(players('b'), other._id);
+    await f.manager.deleteDiscipline(f.discipline._id);
+    expect(['a', 'b'].map((id) => !!f.reader.entryOrNullById(id))).toEqual([false, true]);
+    expect(f.reader.stagesByDiscipline(f.discipline._id)).toEqual([]);
+  });
+});
+
+describe('TournamentManager check-in', () => {
+  const noPartner: Entry = { _id: 'np', type: 'pre-registration-no-partner' } as Entry;
+
+  it.each([
+    ['planned', 'fails', new InvalidTournamentStateError('planned')],
+    ['finished', 'fails', new InvalidTournamentStateError('finished')],
+    ['ready', 'passes', undefined],
+  ] as const)('checking in while %s %s', async (tournamentState, _outcome, error) => {
+    const f = await managerFixture();
+    await f.manager.updateTournament({ state: tournamentState });
+    const call = f.manager.addEntriesToDiscipline([player('a')], f.discipline._id);
+    if (error) await expect(call).rejects.toEqual(error);
+    else await call;
+    expect(f.reader.isEntryCheckedIn(f.tournamentId, 'a', f.discipline._id)).toBe(!error);
+  });
+
+  it('refuses a no-partner pre-registration before the state test and writes nothing', async () => {
+    const f = await managerFixture();
+    await f.manager.updateTournament({ state: 'planned' });
+    f.transactions();
+    await expect(f.manager.addEntriesToDiscipline([player('a'), noPartner], f.discipline._id)).rejects.toThrow(
+      'Tried to check in a pre-registration entry with no partner',
+    );
+    expect(f.transactions()).toEqual([]);
+  });
+
+  it('writes nothing and assigns no courts when every entry is checked in already', async () => {
+    const f = await managerFixture();
+    await f.manager.addEntriesToDiscipline([player('a')], f.discipline._id);
+    const assign = vi.spyOn(f.manager.courtManager, 'assignMatches');
+    f.transactions();
+    await f.manager.addEntriesToDiscipline([player('a')], f.discipline._id);
+    expect(f.transactions()).toEqual([]);
+    expect(assign).not.toHaveBeenCalled();
   });
 });

@@ -1,4 +1,4 @@
-import { InvalidTournamentStateError, NotEnoughEntriesError, teamId } from '../../modes/core';
+import { InvalidTournamentStateError, NotEnoughEntriesError, teamId, type IdRounds } from '../../modes/core';
 import { createTournamentMode, getTournamentModeConfig } from '../../modes/registry';
 import { Logger } from '../../shell/logging';
 import type { PaymentFlag } from '../../store/changes';
@@ -32,7 +32,9 @@ import type { TournamentDump } from '../../store/tournament-dump';
 import type { TournamentReader } from '../../store/tournament-reader';
 import type { TournamentWriter } from '../../store/tournament-writer';
 import { CourtManager } from '../court-manager';
+import { DisciplineManager } from '../discipline-manager/discipline-manager';
 import { isEncounterConfirmed } from '../evaluation/match-sides';
+import type { StageSeed } from '../seeding/seed-builder';
 import { StageManager } from '../stage-manager/stage-manager';
 import { operationLogLine, transactionNameOf } from './operation-frame';
 import { OrphanedEntries } from './orphaned-entries';
@@ -68,6 +70,10 @@ export class TournamentManager {
 
   private get writer(): TournamentWriter {
     return this.persistence.writer;
+  }
+
+  private disciplineManager(disciplineId: DisciplineId): DisciplineManager {
+    return new DisciplineManager(this.persistence, this.tournamentId, disciplineId);
   }
 
   private stageManager(stageId: StageId): StageManager {
@@ -157,6 +163,40 @@ export class TournamentManager {
       await this.writer.updateTournament(this.tournamentId, { state: 'check-in' });
   }
 
+  /** The discipline's first stage is unprepared and its later ones deleted. */
+  @lockedOperation()
+  async resetDisciplineToCheckIn(disciplineId: DisciplineId): Promise<void> {
+    this.begin('resetDisciplineToCheckIn', [disciplineId]);
+    this.tournament();
+    this.reader.disciplineById(disciplineId);
+    await this.disciplineManager(disciplineId).unprepareAllStages();
+    const playing = this.reader
+      .stagesByTournament(this.tournamentId)
+      .some((stage) => stage.state === 'running' || stage.state === 'finished');
+    if (!playing) await this.writer.updateTournament(this.tournamentId, { state: 'check-in' });
+  }
+
+  /** Every stage ends and every discipline is marked finished; active matches stay on their courts. */
+  @lockedOperation()
+  async endTournament(): Promise<void> {
+    this.begin('endTournament', []);
+    if (this.tournament().state === 'finished') return;
+    for (const discipline of this.reader.disciplinesByTournament(this.tournamentId))
+      await this.disciplineManager(discipline._id).endTournament();
+    await this.writer.updateTournament(this.tournamentId, { state: 'finished' });
+  }
+
+  /** Disciplines marked finished stay finished until they are resumed one by one. */
+  @lockedOperation()
+  async resumeTournament(): Promise<void> {
+    // No log line and no name: the transaction takes the name of its first stored change.
+    if (this.tournament().state !== 'finished') throw new Error('Cannot Resume: Tournament is not finished');
+    for (const discipline of this.reader.disciplinesByTournament(this.tournamentId))
+      await this.disciplineManager(discipline._id).resumeTournament();
+    await this.writer.updateTournament(this.tournamentId, { state: 'running' });
+    await this.assignMatches();
+  }
+
   // Disciplines
 
   @lockedOperation()
@@ -196,6 +236,36 @@ export class TournamentManager {
   async updateDiscipline(disciplineId: DisciplineId, partial: PartialRecord<Discipline>): Promise<void> {
     this.begin('updateDiscipline', [disciplineId, partial]);
     await this.writer.updateDiscipline(disciplineId, partial);
+  }
+
+  /** Entries the discipline leaves unused are removed with it. */
+  @lockedOperation()
+  async deleteDiscipline(disciplineId: DisciplineId): Promise<void> {
+    this.begin('deleteDiscipline', [disciplineId]);
+    this.reader.disciplineById(disciplineId);
+    const entryIds = this.reader.entryIdsByDiscipline(disciplineId, { includeDeactivated: true });
+    await this.disciplineManager(disciplineId).deleteDiscipline();
+    for (const entryId of entryIds) await this.orphans.removeIfOrphaned(entryId);
+  }
+
+  /** A stage shared with a discipline still playing keeps running. */
+  @lockedOperation()
+  async finishDiscipline(disciplineId: DisciplineId): Promise<void> {
+    this.begin('finishDiscipline', [disciplineId]);
+    if (this.reader.disciplineById(disciplineId).finished) return;
+    await this.disciplineManager(disciplineId).endAllStages({ skipSharedStagesWithUnfinishedSiblings: true });
+    await this.courtManager.unassignMatchesFromDisciplines([disciplineId]);
+    await this.writer.updateDiscipline(disciplineId, { finished: true });
+    await this.assignMatches();
+  }
+
+  @lockedOperation()
+  async resumeDiscipline(disciplineId: DisciplineId): Promise<void> {
+    this.begin('resumeDiscipline', [disciplineId]);
+    if (!this.reader.disciplineById(disciplineId).finished) throw new Error('Cannot Resume: Discipline is not finished');
+    await this.writer.updateDiscipline(disciplineId, { finished: false });
+    await this.disciplineManager(disciplineId).resumeLatestStage({ skipSharedStageWithFinishedSiblings: true });
+    await this.assignMatches();
   }
 
   /** Overlays the options of every group of the discipline's stages; the stages keep their own. */
@@ -253,6 +323,58 @@ export class TournamentManager {
     this.reader.stageById(stageId);
     await this.overlayGroupOptions(stageId, options);
     await this.assignMatches();
+  }
+
+  @lockedOperation()
+  async startStages(stageIds: StageId[], { skipGroupCreation = false, force = false } = {}): Promise<void> {
+    this.begin('startStages', [stageIds, { skipGroupCreation, force }]);
+    for (const stageId of stageIds) await this.startStage(stageId, skipGroupCreation, force);
+    await this.assignMatches();
+  }
+
+  /** Starts the stage again even where its groups finished; with the flag, later stages go first. */
+  @lockedOperation()
+  async forceStage(stageId: StageId, deleteLaterStages: boolean): Promise<void> {
+    this.begin('forceStage', [stageId, deleteLaterStages]);
+    const stage = this.reader.stageById(stageId);
+    const stages = this.reader.stagesByDisciplines(stage.disciplineIds);
+    if (deleteLaterStages) {
+      for (const later of stages.slice(stages.findIndex((s) => s._id === stageId) + 1))
+        await this.stageManager(later._id).deleteStage();
+    }
+    await this.startStage(stageId, false, true);
+    await this.assignMatches();
+  }
+
+  /** The disciplines' running stages end, this one starts, and the courts move to it. */
+  private async startStage(stageId: StageId, skipGroupCreation: boolean, force: boolean): Promise<void> {
+    const tournament = this.tournament();
+    const stage = this.reader.stageById(stageId);
+    if (stage.state === 'running') return;
+    for (const disciplineId of stage.disciplineIds) await this.disciplineManager(disciplineId).endRunningStage(stageId);
+    const started = await this.stageManager(stageId).start({ skipGroupCreation, force });
+    await this.courtManager.moveCourtsToStage(stageId);
+    const begun = started.state === 'running' || started.state === 'group-creation';
+    if (begun && tournament.state !== 'running') await this.writer.updateTournament(this.tournamentId, { state: 'running' });
+  }
+
+  @lockedOperation()
+  async createStageFromSeeds(
+    disciplineId: DisciplineId,
+    stageName: string,
+    standingsConfig: StoredOptions,
+    seeds: StageSeed[],
+  ): Promise<Stage> {
+    this.begin('createStageFromSeeds', [disciplineId, stageName, standingsConfig, seeds]);
+    this.reader.disciplineById(disciplineId);
+    await this.writer.addEntries(seeds.flatMap((seed) => seed.newEntries.map((entry): Entry => ({ ...entry }))));
+    return this.disciplineManager(disciplineId).createStageFromSeeds(stageName, standingsConfig, seeds);
+  }
+
+  /** The bracket the seed would give; unlocked, nothing written. */
+  createTestRound(disciplineId: DisciplineId, seed: Pick<StageSeed, 'tournamentMode' | 'seed'>): IdRounds {
+    this.reader.disciplineById(disciplineId);
+    return this.disciplineManager(disciplineId).createSeededRounds(seed);
   }
 
   @lockedOperation()
@@ -321,11 +443,27 @@ export class TournamentManager {
 
   // Entries and pre-registrations
 
+  /** Check-in: entries already in the discipline are skipped; late entries go through the mode. */
+  @lockedOperation()
+  async addEntriesToDiscipline(entries: Entry[], disciplineId: DisciplineId, stageId?: StageId, groupId?: GroupId): Promise<void> {
+    this.begin('addEntriesToDiscipline', [entries.map((e) => e._id), disciplineId, stageId, groupId]);
+    if (entries.some((e) => e.type === 'pre-registration-no-partner'))
+      throw new Error('Tried to check in a pre-registration entry with no partner');
+    this.requireState(CHECK_IN_STATES);
+    const fresh = entries.filter((e) => !this.reader.isEntryAssignedToDiscipline(this.tournamentId, e._id, disciplineId));
+    if (fresh.length === 0) {
+      this.logger.debug('All entries are already assigned to discipline, skipping');
+      return;
+    }
+    await this.disciplineManager(disciplineId).addEntries(fresh, stageId, groupId);
+    await this.assignMatches();
+  }
+
   @lockedOperation()
   async addPreRegistration(entries: Entry[], disciplineId: DisciplineId, meta?: EntryMeta): Promise<void> {
     this.begin('addPreRegistration', [entries.map((e) => e._id), disciplineId, meta]);
     this.requireState(PRE_REGISTRATION_STATES);
-    await this.writer.addEntriesToDisciplinePreRegistration(entries, this.tournamentId, disciplineId, undefined, meta);
+    await this.disciplineManager(disciplineId).addPreRegistration(entries, undefined, meta);
   }
 
   @lockedOperation()
@@ -347,7 +485,7 @@ export class TournamentManager {
     if (!old) throw new Error('Pre-registration not found');
     this.writer.getFittingEntryIds(entries, this.reader.disciplineById(disciplineId));
     await this.writer.removePreRegistration([oldEntryId], disciplineId);
-    await this.writer.addEntriesToDisciplinePreRegistration(entries, this.tournamentId, disciplineId, old.order, meta);
+    await this.disciplineManager(disciplineId).addPreRegistration(entries, old.order, meta);
     await this.orphans.removeIfOrphaned(oldEntryId);
   }
 
@@ -492,13 +630,13 @@ export class TournamentManager {
   @lockedOperation()
   async deactivateEntry(entryId: EntryId, disciplineIds: DisciplineId[]): Promise<void> {
     this.begin('deactivateEntry', [entryId, disciplineIds]);
-    for (const disciplineId of disciplineIds) await this.writer.deactivateEntry(entryId, disciplineId);
+    for (const disciplineId of disciplineIds) await this.disciplineManager(disciplineId).deactivateEntry(entryId);
   }
 
   @lockedOperation()
   async reactivateEntry(entryId: EntryId, disciplineIds: DisciplineId[]): Promise<void> {
     this.begin('reactivateEntry', [entryId, disciplineIds]);
-    for (const disciplineId of disciplineIds) await this.writer.reactivateEntry(entryId, disciplineId);
+    for (const disciplineId of disciplineIds) await this.disciplineManager(disciplineId).reactivateEntry(entryId);
   }
 
   /** A player's pre-registrations (its own and its teams'), then those of the entry itself. */
