@@ -4,7 +4,17 @@ import { roundProblems, scheduleProblems, SUPPORTED_PLAYER_COUNTS } from './veri
 
 const committed = schedules as Record<string, WhistSchedule>;
 
+// Counts whose cyclic base round is still being searched (tools/whist/generate.ts);
+// the mode refuses them until their schedule is committed.
+const STILL_SEARCHED = [57, 60, 68, 72, 80, 81, 84, 92, 93];
+
 describe('committed whist schedules', () => {
+  it('cover 4k and 4k + 1 players for k = 1 .. 24, and 101, but for those still searched', () => {
+    expect(SUPPORTED_PLAYER_COUNTS).toHaveLength(49);
+    const counts = Object.keys(committed).map(Number).sort((a, b) => a - b);
+    expect(counts).toEqual(SUPPORTED_PLAYER_COUNTS.filter((n) => !STILL_SEARCHED.includes(n)));
+  });
+
   it.each(Object.keys(committed).map(Number))('%i players: partners once, opponents twice, sit-outs once', (n) => {
     expect(scheduleProblems(n, committed[n]!)).toEqual([]);
   });
