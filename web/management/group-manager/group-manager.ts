@@ -71,6 +71,18 @@ export function assertTournamentState(state: string, ...allowed: string[]): void
   if (!allowed.includes(state)) throw new InvalidTournamentStateError(state);
 }
 
+/** The rounds of a group by index, their matches by order, and the sides and winners the modes read. */
+export function readGroupRounds(reader: Pick<TournamentReader, 'roundsByGroup' | 'matchesByRound'>, groupId: GroupId): GroupRounds {
+  const roundEntities = reader.roundsByGroup(groupId);
+  const matches = roundEntities.map((round) => reader.matchesByRound(round._id));
+  return {
+    roundEntities,
+    matches,
+    idRounds: matches.map((list) => list.map(idMatch)),
+    winners: matches.map((list) => list.map((m) => (m.winner ?? undefined) as Winners[number][number])),
+  };
+}
+
 /** Sides of a stored match in the shape the modes use. */
 function idMatch(match: Match): IdMatch {
   return match.entries as IdMatch;
@@ -146,14 +158,7 @@ export class GroupManager {
   }
 
   getRounds(): GroupRounds {
-    const roundEntities = this.reader.roundsByGroup(this.groupId);
-    const matches = roundEntities.map((round) => this.reader.matchesByRound(round._id));
-    return {
-      roundEntities,
-      matches,
-      idRounds: matches.map((list) => list.map(idMatch)),
-      winners: matches.map((list) => list.map((m) => (m.winner ?? undefined) as Winners[number][number])),
-    };
+    return readGroupRounds(this.reader, this.groupId);
   }
 
   // Life cycle

@@ -1,1 +1,2 @@
+export * from './swiss-fairness-service';
 export * from './tournament-statistics';
