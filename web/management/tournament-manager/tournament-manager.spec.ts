@@ -424,6 +424,17 @@ describe('TournamentManager life cycle', () => {
     expect(f.transactions()[0]?.changes.map((c) => c.change)).toEqual(['ADD_ACTIVE_MATCHES', 'ANNOUNCE_MATCHES']);
   });
 
+  it('forcing an earlier stage deletes the later ones and starts it again', async () => {
+    const f = await managerFixture();
+    await f.manager.addEntriesToDiscipline(players('a', 'b', 'c', 'd'), f.discipline._id);
+    await f.manager.startStages([f.stage._id], { skipGroupCreation: true });
+    const later = await f.manager.addStage('Poules', 'poules', {}, {}, [f.discipline._id]);
+    await f.manager.startStages([later._id]);
+    expect(f.reader.stageById(f.stage._id).state).toBe('finished');
+    await f.manager.forceStage(f.stage._id, true);
+    expect(f.reader.stagesByDiscipline(f.discipline._id).map((s) => [s._id, s.state])).toEqual([[f.stage._id, 'running']]);
+  });
+
   it('ends only once, resumes only a finished tournament, and resuming keeps disciplines finished', async () => {
     const f = await managerFixture();
     await expect(f.manager.resumeTournament()).rejects.toThrow('Cannot Resume: Tournament is not finished');
