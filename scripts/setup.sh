@@ -9,7 +9,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   nlohmann-json3-dev libbrotli-dev libsodium-dev libcurl4-openssl-dev libzip-dev
   googletest libgtest-dev libgmock-dev
-  xvfb xauth xdotool minisign chromium zip unzip
+  xvfb xauth x11-utils xdotool minisign chromium zip unzip
 )
 
 missing=()

@@ -4,6 +4,7 @@ import { RecalculationQueue } from '../../management/standings/recalculation-que
 import { StandingsCalculator, type StandingsReader } from '../../management/standings/standings-calculator';
 import { Logger } from '../../shell/logging';
 import { ChangeHandler, systemClock, type PersistenceOptions } from '../change-handler';
+import { exportTournamentDocument } from '../export/tournament-export-writer';
 import type { TournamentDatabase } from '../tournament-database';
 import type { TournamentDump } from '../tournament-dump';
 import { TournamentReader } from '../tournament-reader';
@@ -30,7 +31,7 @@ export class PersistenceService {
     private readonly db: TournamentDatabase,
     options: PersistenceOptions = {},
   ) {
-    this.reader = new TournamentReader(db);
+    this.reader = new TournamentReader(db, exportTournamentDocument);
     this.streams = new TournamentStreams(db, this.reader);
     this.changeHandler = new ChangeHandler(db, this.streams, options);
     this.writer = new TournamentWriter(db, this.changeHandler, options.timestampGenerator ?? systemClock);
