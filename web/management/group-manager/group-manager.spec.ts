@@ -38,6 +38,13 @@ describe('GroupManager start and draws', () => {
     expect(t.matches(groupId)).toHaveLength(0);
   });
 
+  it('never marks a group of one entry when its mode finds nothing to draw', async () => {
+    const t = await ManagerFixture.create();
+    const stage = await t.stage('round_robin', ['a']);
+    await expect(new StageManager(t.persistence, stage._id).start({ skipGroupCreation: true })).rejects.toBeInstanceOf(NoNewRoundPossibleError);
+    expect(t.reader.groupsByStage(stage._id)[0]!.noNewRoundPossible).toBeUndefined();
+  });
+
   it('draws further rounds from the standings and refuses to remove rounds where the mode forbids it', async () => {
     const t = await ManagerFixture.create();
     const { stages, groupId } = await t.started('swiss', six);
@@ -142,6 +149,48 @@ describe('GroupManager brackets', () => {
     await t.play(stages, semis[1]!, [[13, 4]]);
     expect(thirdPlace().state).toBe('skipped');
     expect(thirdPlace().entries).toEqual(['d', 'b']);
+  });
+});
+
+describe('GroupManager across modes', () => {
+  const eight = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'];
+  const teamsOfTwo = { numPlayersPerTeam: 2 };
+
+  /** Plays every open match with the left side winning, drawing a new round where the mode needs one. */
+  async function playThrough(t: ManagerFixture, stages: StageManager, groupId: string, draws: number) {
+    for (let k = 0; k <= draws; k++) {
+      for (const match of t.reader.matchesByGroup(groupId).filter((m) => m.state === 'open')) await t.play(stages, match, [[13, 3]]);
+      if (k < draws) await stages.newRound();
+    }
+  }
+
+  it.each([
+    ['poules', ['a', 'b', 'c', 'd'], {}],
+    ['elimination', eight, {}],
+    ['double_elimination', eight, {}],
+    ['lord_have_mercy', eight, teamsOfTwo],
+  ] as const)('plays a %s bracket to its end, each result moving the winners on', async (mode, ids, options) => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started(mode, [...ids], options);
+    for (let k = 0; k < 8; k++) await playThrough(t, stages, groupId, 0);
+    const states = new Set(t.reader.matchesByGroup(groupId).map((m) => m.state));
+    expect([...states].filter((state) => state !== 'played' && state !== 'skipped' && state !== 'bye')).toEqual([]);
+    expect(t.matches(groupId).at(-1)![0]!.state).toBe('played');
+  });
+
+  it.each([
+    ['rounds', {}],
+    ['snake_draw', {}],
+    ['last_one_standing', {}],
+    ['monster_dyp', teamsOfTwo],
+  ] as const)('draws %s rounds after rounds from the results', async (mode, options) => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started(mode, eight, options);
+    await playThrough(t, stages, groupId, 3);
+    const rounds = t.matches(groupId);
+    expect(rounds).toHaveLength(4);
+    expect(t.reader.roundsByGroup(groupId).map((r) => r.index)).toEqual([0, 1, 2, 3]);
+    expect(rounds.slice(0, 3).flat().every((m) => m.state === 'played' || m.state === 'bye')).toBe(true);
   });
 });
 
