@@ -98,8 +98,6 @@ function sideShape(side: Side): string {
  * the records afresh and writes through the tournament writer.
  */
 export class GroupManager {
-  private readonly log = Logger.get('GroupManager');
-
   constructor(
     private readonly persistence: ManagerPersistence,
     readonly groupId: GroupId,
