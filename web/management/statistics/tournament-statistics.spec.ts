@@ -1,3 +1,6 @@
+import { generateId } from '../../store/ids';
+import { PersistenceService } from '../../store/persistence/persistence-service';
+import { TournamentDatabase } from '../../store/tournament-database';
 import { ManagerFixture, testOptions } from '../group-manager/manager-fixture';
 import { TournamentStatistics } from './tournament-statistics';
 
@@ -23,6 +26,12 @@ async function group(t: ManagerFixture, entryIds: string[], rounds: string[][][]
 }
 
 describe('TournamentStatistics', () => {
+  it('stays null while no computation succeeds, such as before the tournament record exists', () => {
+    const persistence = new PersistenceService(new TournamentDatabase(generateId(), true), { manualMode: true });
+    const statistics = new TournamentStatistics(persistence.streams, persistence.reader);
+    expect(statistics.statistics$.getValue()).toBeNull();
+  });
+
   it('gives zero counts and empty lists for a tournament without stages', async () => {
     const statistics = await statisticsOf(await ManagerFixture.create());
     expect(current(statistics)).toMatchObject({ numStages: 0, numMatches: 0, numRounds: 0, averageMatchDuration: 0, stages: [] });
