@@ -82,6 +82,8 @@ class RunningApp final : public App {
                                 std::string_view message) {
       bridge_.receive(label, page_url, message);
     };
+    // Handles of the previous document are out of the new page's reach.
+    setup_.document_sink = [this](const std::string& label) { resources().release(label); };
     setup_.init_scripts.push_back(bridge_page_script(state.invoke_key));
     for (const auto& c : components_) {
       for (const auto& s : c.init_scripts) setup_.init_scripts.push_back(wrap_init_script(s));
@@ -159,6 +161,7 @@ class RunningApp final : public App {
   void run_on_worker(std::function<void()> work) override { workers_.submit(std::move(work)); }
 
   void exit(int code) override {
+    bridge_.stop_calls();
     if (std::this_thread::get_id() == main_thread_ && gtk_main_level() == 0) {
       // Asked while the components start: the loop never runs.
       ending_ = true;
@@ -174,7 +177,11 @@ class RunningApp final : public App {
   }
 
   void restart() override {
-    post_to_main([this] { restart_requested_ = true; });
+    // A restart asked for after the end began (an update installer started)
+    // would run the old program beside the installer.
+    post_to_main([this] {
+      if (!ending_) restart_requested_ = true;
+    });
     exit(0);
   }
 
@@ -250,6 +257,7 @@ class RunningApp final : public App {
     RunningApp* app = target->app;
     if (app->closing_) return;
     app->windows_.erase(target->label);
+    app->resources().release(target->label);
     // The application ends with its last window.
     if (app->windows_.empty()) app->exit(0);
   }
@@ -301,6 +309,7 @@ RunFailure AppBuilder::run(AppConfig config, AssetProvider assets) {
   // Lives until the process ends inside finish().
   state_->components.push_back(make_window_component());
   state_->components.push_back(make_webview_component());
+  state_->components.push_back(make_resources_component());
   auto* app = new RunningApp(std::move(config), *state_);
   try {
     app->set_up_components();

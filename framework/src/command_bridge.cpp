@@ -148,6 +148,7 @@ CommandBridge::CommandBridge(App& app, std::string invoke_key, AccessCheck check
 
 void CommandBridge::receive(const std::string& window_label, const std::string& page_url,
                             std::string_view message) {
+  if (stopped_) return;
   const nlohmann::json request = parse_message(message);
   if (request.is_null() || !valid_id(request.value("callback", nlohmann::json())) ||
       !valid_id(request.value("error", nlohmann::json()))) {
@@ -167,6 +168,7 @@ void CommandBridge::receive(const std::string& window_label, const std::string& 
     return;
   }
   app_.run_on_worker([this, call, callback, error] {
+    if (stopped_) return;  // queued while the application began to end
     const CommandResult result = dispatch(*call);
     answer(call->window_label, result.ok ? callback : error, result.value);
   });
@@ -205,12 +207,16 @@ CommandResult CommandBridge::dispatch(const Invocation& call) const {
 
 void CommandBridge::answer(const std::string& window_label, std::int64_t id,
                            const nlohmann::json& value) {
+  if (stopped_) return;
   std::string script = "window.__PEL_INTERNALS__.settle(" + std::to_string(id) + ", " +
                        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
   app_.post_to_main([this, window_label, script = std::move(script)] {
+    if (stopped_) return;  // posted just before the application began to end
     if (Window* window = app_.find_window(window_label)) run_page_script(*window, script);
   });
 }
+
+void CommandBridge::stop_calls() { stopped_ = true; }
 
 void run_page_script(Window& window, const std::string& script) {
   webkit_web_view_evaluate_javascript(window.web_view(), script.c_str(),

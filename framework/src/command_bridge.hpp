@@ -2,6 +2,7 @@
 // The command bridge: the page-side `invoke` and the native dispatch of host
 // command calls to components.
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ class CommandBridge {
   void receive(const std::string& window_label, const std::string& page_url,
                std::string_view message);
 
+  // Once the application is ending, new calls are dropped and answers of
+  // calls still running no longer reach their page: a page must not act on
+  // an answer, for example by asking for a restart, while the process ends
+  // (an update installer may be running by then). Any thread; for good.
+  void stop_calls();
+
  private:
   CommandResult dispatch(const Invocation& call) const;
   void answer(const std::string& window_label, std::int64_t id, const nlohmann::json& value);
@@ -39,6 +46,7 @@ class CommandBridge {
   std::string key_;
   AccessCheck check_;
   ComponentCommands registered_;
+  std::atomic<bool> stopped_{false};
 };
 
 // Runs `script` in the page of the window, if it still exists. Main thread.

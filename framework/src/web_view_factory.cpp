@@ -39,8 +39,10 @@ struct InvokeTarget {
 
 void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* target = static_cast<InvokeTarget*>(data);
   const char* uri = webkit_web_view_get_uri(web_view);
-  static_cast<InvokeTarget*>(data)->committed_uri = uri ? uri : "";
+  target->committed_uri = uri ? uri : "";
+  if (target->setup->document_sink) target->setup->document_sink(target->label);
 }
 
 void on_invoke_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {

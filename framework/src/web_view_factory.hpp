@@ -21,6 +21,8 @@ struct WebViewSetup {
   // view's own address.
   std::function<void(const std::string& label, const std::string& page_url, std::string_view)>
       invoke_sink;
+  // Told the window label each time a new document commits in its web view.
+  std::function<void(const std::string& label)> document_sink;
 };
 
 // Where a window's `url` points: application paths resolve against the asset

@@ -1,6 +1,6 @@
 #pragma once
 // Core components the builder always registers: window queries and focus,
-// and creating further windows.
+// creating further windows, and closing resource handles.
 
 #include "pel/framework/app.hpp"
 #include "pel/framework/component.hpp"
@@ -9,5 +9,6 @@ namespace pel::fw {
 
 Component make_window_component();
 Component make_webview_component();
+Component make_resources_component();
 
 }  // namespace pel::fw

@@ -2,33 +2,11 @@
 
 #include <fstream>
 
-#include "pel/framework/app.hpp"
+#include "fake_app.hpp"
 #include "pel/framework/standard_components.hpp"
 
 namespace pel::fw {
 namespace {
-
-// Only what write_file reads of the application: its data folder.
-class FolderOnlyApp final : public App {
- public:
-  explicit FolderOnlyApp(std::filesystem::path dir) : dir_(std::move(dir)) {}
-  const AppConfig& config() const override { return config_; }
-  const std::filesystem::path& data_dir() const override { return dir_; }
-  const std::vector<Component>& components() const override { return components_; }
-  std::optional<std::string> create_window(const WindowConfig&) override { return "no windows"; }
-  Window* find_window(std::string_view) override { return nullptr; }
-  std::vector<std::string> window_labels() const override { return {}; }
-  void emit_to_channel(const std::string&, const std::string&, nlohmann::json) override {}
-  void post_to_main(std::function<void()> work) override { work(); }
-  void run_on_worker(std::function<void()> work) override { work(); }
-  void exit(int) override {}
-  void restart() override {}
-
- private:
-  AppConfig config_;
-  std::filesystem::path dir_;
-  std::vector<Component> components_;
-};
 
 class WriteFileTest : public ::testing::Test {
  protected:
@@ -67,7 +45,7 @@ class WriteFileTest : public ::testing::Test {
   std::filesystem::path chosen_;
   std::shared_ptr<FileScope> scope_ = std::make_shared<FileScope>();
   Component component_ = make_fs_component(scope_);
-  FolderOnlyApp app_{std::filesystem::temp_directory_path()};
+  test::FakeApp app_{{}, std::filesystem::temp_directory_path()};
 };
 
 TEST_F(WriteFileTest, FailureTexts) {

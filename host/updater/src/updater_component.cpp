@@ -1,9 +1,6 @@
 #include "pel/updater/updater_component.hpp"
 
-#include <map>
 #include <memory>
-#include <mutex>
-#include <variant>
 
 #include "pel/framework/app.hpp"
 #include "pel/updater/error.hpp"
@@ -16,35 +13,8 @@ using nlohmann::json;
 using pel::fw::App;
 using pel::fw::CommandResult;
 using pel::fw::Invocation;
+using pel::fw::ResourceId;
 using Bytes = std::vector<std::uint8_t>;
-
-// Update objects and downloaded packages of each window, under numeric
-// handles; stored values are never changed.
-class ResourceTable {
- public:
-  template <class T>
-  std::uint32_t add(const std::string& window, T value) {
-    const std::lock_guard lock(mutex_);
-    const std::uint32_t rid = next_++;
-    entries_[{window, rid}] = std::make_shared<const T>(std::move(value));
-    return rid;
-  }
-
-  template <class T>
-  std::shared_ptr<const T> get(const std::string& window, std::uint32_t rid) const {
-    const std::lock_guard lock(mutex_);
-    const auto it = entries_.find({window, rid});
-    const auto* value = it == entries_.end() ? nullptr : std::get_if<std::shared_ptr<const T>>(&it->second);
-    if (!value) throw UpdateError("resource id " + std::to_string(rid) + " is invalid");
-    return *value;
-  }
-
- private:
-  using Entry = std::variant<std::shared_ptr<const Update>, std::shared_ptr<const Bytes>>;
-  mutable std::mutex mutex_;
-  std::uint32_t next_ = 1;
-  std::map<std::pair<std::string, std::uint32_t>, Entry> entries_;
-};
 
 // "install" of "plugin:updater|install", as the framework's argument errors name commands.
 std::string short_name(const Invocation& call) { return call.command.substr(call.command.find('|') + 1); }
@@ -85,7 +55,7 @@ Headers headers_arg(const Invocation& call) {
   return arg<Headers>(call, "headers").value_or(Headers{});
 }
 
-json record(const Update& update, std::uint32_t rid) {
+json record(const Update& update, ResourceId rid) {
   const auto text_or_null = [](const std::optional<std::string>& text) { return text ? json(*text) : json(); };
   return {{"rid", rid},
           {"currentVersion", update.current_version},
@@ -114,12 +84,12 @@ ProgressCallback channel_of(App& app, const Invocation& call) {
              const DownloadEvent& event) { app.emit_to_channel(window, channel, event_message(event)); };
 }
 
-// What the four commands share: the settings, the running program's facts
-// and the handles of every window.
+// What the four commands share: the settings and the running program's
+// facts. Update and package handles live in the application's resource
+// table, so the page can close them and they go with their window.
 struct Shared {
   UpdaterSettings settings;
   UpdaterEnvironment environment;
-  ResourceTable resources;
 
   // The environment's exit goes to the app of the running call.
   Updater updater(App& app) const {
@@ -135,24 +105,24 @@ CommandResult check(Shared& shared, App& app, const Invocation& call) {
                                                  .proxy = arg<std::string>(call, "proxy"),
                                                  .target = arg<std::string>(call, "target")});
   if (!update) return CommandResult::success(nullptr);
-  const std::uint32_t rid = shared.resources.add(call.window_label, *update);
+  const ResourceId rid = app.resources().add(call.window_label, *update);
   return CommandResult::success(record(*update, rid));
 }
 
 CommandResult download(Shared& shared, App& app, const Invocation& call) {
   const ProgressCallback on_event = channel_of(app, call);
-  const auto update = shared.resources.get<Update>(call.window_label, required<std::uint32_t>(call, "rid"));
+  const auto update = app.resources().get<Update>(call.window_label, required<ResourceId>(call, "rid"));
   Bytes package =
       shared.updater(app).download(*update, {.headers = headers_arg(call), .timeout = timeout_arg(call)}, on_event);
-  return CommandResult::success(shared.resources.add(call.window_label, std::move(package)));
+  return CommandResult::success(app.resources().add(call.window_label, std::move(package)));
 }
 
 CommandResult install(Shared& shared, App& app, const Invocation& call) {
-  const auto update_rid = required<std::uint32_t>(call, "updateRid");
-  const auto bytes_rid = required<std::uint32_t>(call, "bytesRid");
+  const auto update_rid = required<ResourceId>(call, "updateRid");
+  const auto bytes_rid = required<ResourceId>(call, "bytesRid");
   const bool restart = arg<bool>(call, "restartAfterInstall").value_or(false);
-  const auto update = shared.resources.get<Update>(call.window_label, update_rid);
-  const auto package = shared.resources.get<Bytes>(call.window_label, bytes_rid);
+  const auto update = app.resources().get<Update>(call.window_label, update_rid);
+  const auto package = app.resources().get<Bytes>(call.window_label, bytes_rid);
   shared.updater(app).install(*update, *package, restart);
   return CommandResult::success(nullptr);
 }
@@ -160,7 +130,7 @@ CommandResult install(Shared& shared, App& app, const Invocation& call) {
 CommandResult download_and_install(Shared& shared, App& app, const Invocation& call) {
   const ProgressCallback on_event = channel_of(app, call);
   const bool restart = arg<bool>(call, "restartAfterInstall").value_or(false);
-  const auto update = shared.resources.get<Update>(call.window_label, required<std::uint32_t>(call, "rid"));
+  const auto update = app.resources().get<Update>(call.window_label, required<ResourceId>(call, "rid"));
   shared.updater(app).download_and_install(
       *update, {.headers = headers_arg(call), .timeout = timeout_arg(call)}, on_event, restart);
   return CommandResult::success(nullptr);

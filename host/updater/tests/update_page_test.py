@@ -157,6 +157,46 @@ def case_junk_package_is_refused(s):
     check(host.stop() == 0, "orderly end after the refusal")
 
 
+HANDLES_PAGE = """(async () => {
+  const I = __PEL_INTERNALS__;
+  const report = (value) => console.log('PEL-RESULT ' + JSON.stringify(value));
+  const outcome = (call) => call.then((value) => ['ok', value], (error) => ['err', String(error)]);
+  const download = (rid) => outcome(I.invoke('plugin:updater|download', { rid, onEvent: new I.Channel() }));
+  const close = (rid) => outcome(I.invoke('plugin:resources|close', { rid }));
+  const earlier = new URLSearchParams(location.search).get('update');
+  if (earlier !== null) {
+    report({ step: 'reloaded', download: await download(Number(earlier)) });
+    return;
+  }
+  const update = await I.invoke('plugin:updater|check', {});
+  const [, bytesRid] = await download(update.rid);
+  const first = await close(bytesRid);
+  const second = await close(bytesRid);
+  const install = await outcome(I.invoke('plugin:updater|install', { updateRid: update.rid, bytesRid }));
+  const again = await download(update.rid);
+  report({ step: 'closed', rid: update.rid, bytesRid, first, second, install, again: again[0] });
+  location.replace('/?update=' + update.rid);
+})();"""
+
+
+def case_closed_handles_are_gone(s):
+    """The page closes its package handle, and a new document in the window
+    finds none of the old handles."""
+    s.publish(b"this is no installer at all")
+    host = s.launch(HANDLES_PAGE)
+    closed = host.result()
+    invalid = lambda rid: ["err", f"resource id {rid} is invalid"]  # noqa: E731
+    check(closed.get("step") == "closed", f"the page reported {closed}")
+    check(closed["first"] == ["ok", None], f"closing the package answered {closed['first']}")
+    check(closed["second"] == invalid(closed["bytesRid"]), f"closing it twice answered {closed['second']}")
+    check(closed["install"] == invalid(closed["bytesRid"]), f"installing a closed package answered {closed['install']}")
+    check(closed["again"] == "ok", "the update handle did not outlive the closed package")
+    reloaded = host.result()
+    check(reloaded == {"step": "reloaded", "download": invalid(closed["rid"])},
+          f"after a new document the old update handle gave {reloaded}")
+    check(host.stop() == 0, "orderly end")
+
+
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
 

@@ -145,6 +145,24 @@ TEST_F(UpdaterComponent, HandlesBelongToTheirWindow) {
   EXPECT_EQ(mixed.value, "resource id " + std::to_string(rid) + " is invalid");
 }
 
+TEST_F(UpdaterComponent, HandlesLiveInTheApplicationsResourceTable) {
+  publish(bytes_of("PK\x03\x04"));
+  const auto rid = call("check", json::object()).value["rid"].get<pel::fw::ResourceId>();
+  const auto bytes = call("download", {{"onEvent", "__CHANNEL__:1"}, {"rid", rid}}).value.get<pel::fw::ResourceId>();
+  EXPECT_EQ(app_.resources().get<Bytes>("main", bytes)->size(), 4u);
+
+  // As the page closes its package before downloading again.
+  app_.resources().close("main", bytes);
+  EXPECT_EQ(call("install", {{"updateRid", rid}, {"bytesRid", bytes}}).value,
+            "resource id " + std::to_string(bytes) + " is invalid");
+  EXPECT_TRUE(call("download", {{"onEvent", "__CHANNEL__:1"}, {"rid", rid}}).ok);
+
+  // As the window closes.
+  app_.resources().release("main");
+  EXPECT_EQ(call("download", {{"onEvent", "__CHANNEL__:1"}, {"rid", rid}}).value,
+            "resource id " + std::to_string(rid) + " is invalid");
+}
+
 TEST_F(UpdaterComponent, RefusesMalformedArguments) {
   EXPECT_EQ(call("download", {{"rid", 1}}).value, "command download missing required key onEvent");
   EXPECT_EQ(call("install", {{"bytesRid", 1}}).value, "command install missing required key updateRid");

@@ -13,6 +13,7 @@
 
 #include "pel/framework/component.hpp"
 #include "pel/framework/config.hpp"
+#include "pel/framework/resource_table.hpp"
 #include "pel/framework/window.hpp"
 
 namespace pel::fw {
@@ -52,10 +53,17 @@ class App {
   virtual void post_to_main(std::function<void()> work) = 0;
   virtual void run_on_worker(std::function<void()> work) = 0;
   // Ends the event loop; components get their exit event, then the process
-  // ends with `code`.
+  // ends with `code`. From this call on no host command starts and no answer
+  // reaches a page.
   virtual void exit(int code) = 0;
   // As exit(0), then starts the executable again with the same arguments.
   virtual void restart() = 0;
+
+  // The handles that pages hold, per window; any thread.
+  ResourceTable& resources() { return resources_; }
+
+ private:
+  ResourceTable resources_;
 };
 
 class AppBuilder {
