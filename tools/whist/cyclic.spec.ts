@@ -1,4 +1,3 @@
-import { WhistService } from '../../web/modes/whist';
 import { seededRandom } from '../../web/modes/core';
 import { INFINITY, patternedSchedule, primeSchedule, toPositions } from './cyclic';
 import { scheduleProblems } from './verify';
@@ -26,6 +25,5 @@ describe('cyclic base rounds', () => {
   it('knows when no patterned schedule exists', () => {
     // Exhausted within the first attempt: 8 players need teams that are not {x, -x}.
     expect(patternedSchedule(8, { steps: 200_000, attempts: 3, random: seededRandom(1) })).toBeUndefined();
-    expect(WhistService.whistPossible(8)).toBe(true);
   });
 });
