@@ -495,14 +495,17 @@ def case_updater_registered(s):
     host.stop()
 
 
-def serve(routes, gate=None):
+def serve(routes, gate=None, requests=None):
     """A plain HTTP server on loopback answering {path: (media type, bytes)},
     each answer held until `gate` (a threading.Event), when given, is set;
-    gives its base address and the server."""
+    gives its base address and the server. Requested paths are appended to
+    `requests` when given."""
     import http.server
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
+            if requests is not None:
+                requests.append(self.path)
             if gate is not None:
                 gate.wait(30)
             if self.path not in routes:
@@ -523,15 +526,15 @@ def serve(routes, gate=None):
     return f"http://127.0.0.1:{server.server_address[1]}", server
 
 
-def case_update_download(s):
-    """A real page checks for an update and downloads it, following its
-    progress over a channel; the package is signed with a throwaway key."""
+def signed_release(s, payload, requests=None):
+    """Serves `payload` on loopback as release 3.1.0, signed with a throwaway
+    key; gives the plugin sections that point the updater at it and the
+    server. Requested paths are appended to `requests` when given."""
     import base64
     keys = os.path.join(s.dir.name, "keys")
     os.makedirs(keys)
     pub, sec, package = (os.path.join(keys, n) for n in ("update.pub", "update.key", "package.zip"))
     subprocess.run(["minisign", "-G", "-W", "-p", pub, "-s", sec], check=True, capture_output=True, timeout=30)
-    payload = bytes(range(256)) * 600
     with open(package, "wb") as f:
         f.write(payload)
     subprocess.run(["minisign", "-S", "-s", sec, "-m", package, "-t", "version:3.1.0"], check=True,
@@ -541,12 +544,20 @@ def case_update_download(s):
     with open(pub, "rb") as f:
         pubkey = base64.b64encode(f.read()).decode()
     routes = {"/package.zip": ("application/zip", payload)}
-    base, server = serve(routes)
+    base, server = serve(routes, requests=requests)
     routes["/latest.json"] = ("application/json", json.dumps(
         {"version": "3.1.0", "url": base + "/package.zip", "signature": signature}).encode())
     plugins = {"pel-desktop": {"sport": "petanque"},
                "updater": {"endpoints": [base + "/latest.json"], "pubkey": pubkey,
                            "windows": {"installMode": "passive"}, "dangerousInsecureTransportProtocol": True}}
+    return plugins, server
+
+
+def case_update_download(s):
+    """A real page checks for an update and downloads it, following its
+    progress over a channel; the package is signed with a throwaway key."""
+    payload = bytes(range(256)) * 600
+    plugins, server = signed_release(s, payload)
     try:
         host = s.launch(report("""(async () => {
           const I = __PEL_INTERNALS__;
@@ -704,21 +715,46 @@ def case_answer_after_reload(s):
         server.shutdown()
 
 
+class UrlRecorder:
+    """Stands in for the system's default program of outside addresses: the
+    session's default handler for the schemes records each address it gets."""
+
+    SCHEMES = ["http", "https", "mailto", "tel"]
+
+    def __init__(self, s):
+        self.record = os.path.join(s.dir.name, "opened.txt")
+        recorder = os.path.join(s.dir.name, "recorder.sh")
+        with open(recorder, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.record}"\n')
+        os.chmod(recorder, 0o755)
+        apps = os.path.join(s.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(apps)
+        with open(os.path.join(apps, "pel-recorder.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder + " %u\n"
+                    "MimeType=" + "".join(f"x-scheme-handler/{x};" for x in self.SCHEMES) + "\n")
+        os.makedirs(s.env["XDG_CONFIG_HOME"])
+        with open(os.path.join(s.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\n" +
+                    "".join(f"x-scheme-handler/{x}=pel-recorder.desktop\n" for x in self.SCHEMES))
+
+    def opened(self):
+        if not os.path.exists(self.record):
+            return []
+        with open(self.record) as f:
+            return f.read().split()
+
+    def wait(self, count, timeout=10):
+        """The addresses opened once `count` have come, or the time is up, and
+        a stray further launch has had time to show up."""
+        deadline = time.monotonic() + timeout
+        while len(self.opened()) < count and time.monotonic() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.3)
+        return self.opened()
+
+
 def case_open_url(s):
-    record = os.path.join(s.dir.name, "opened.txt")
-    recorder = os.path.join(s.dir.name, "recorder.sh")
-    with open(recorder, "w") as f:
-        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{record}"\n')
-    os.chmod(recorder, 0o755)
-    apps = os.path.join(s.env["XDG_DATA_HOME"], "applications")
-    os.makedirs(apps)
-    schemes = ["http", "https", "mailto", "tel"]
-    with open(os.path.join(apps, "pel-recorder.desktop"), "w") as f:
-        f.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder + " %u\n"
-                "MimeType=" + "".join(f"x-scheme-handler/{x};" for x in schemes) + "\n")
-    os.makedirs(s.env["XDG_CONFIG_HOME"])
-    with open(os.path.join(s.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
-        f.write("[Default Applications]\n" + "".join(f"x-scheme-handler/{x}=pel-recorder.desktop\n" for x in schemes))
+    recorder = UrlRecorder(s)
     host = s.launch(report("""(async () => {
       const I = __PEL_INTERNALS__;
       const out = [];
@@ -749,18 +785,7 @@ def case_open_url(s):
     check(value == [None, None, "Not allowed to open url file:///etc/hosts"], f"answers {value}")
     expected = ["https://127.0.0.1/results?round=2", "mailto:club@127.0.0.1", "https://127.0.0.1/clicked",
                 "tel:+4930123456"]
-    deadline = time.monotonic() + 10
-    opened = []
-    while time.monotonic() < deadline:
-        if os.path.exists(record):
-            with open(record) as f:
-                opened = f.read().split()
-            if len(opened) >= len(expected):
-                break
-        time.sleep(0.1)
-    time.sleep(0.3)  # a stray further launch would show up by now
-    with open(record) as f:
-        opened = f.read().split()
+    opened = recorder.wait(len(expected))
     check(sorted(opened) == sorted(expected), f"the default handler got {opened}")
     host.stop()
 
@@ -923,11 +948,12 @@ def out_of_time(*_):
     raise Failure(f"the case took longer than {CASE_LIMIT_SECONDS} s")
 
 
-def main():
+def main(cases=CASES):
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--release-exe")
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--web-dist", help="the web application build that the program embeds")
+    parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
     keep_orphans()
     signal.signal(signal.SIGALRM, out_of_time)
@@ -935,8 +961,9 @@ def main():
     with Display() as display:
         session = Session(os.path.abspath(args.exe), display)
         session.release_exe = os.path.abspath(args.release_exe or args.exe)
+        session.web_dist = args.web_dist
         try:
-            CASES[args.case](session)
+            cases[args.case](session)
         except Failure as failure:
             print(f"FAIL {args.case}: {failure}\n({display.state()})", file=sys.stderr)
             return 1
