@@ -16,8 +16,10 @@ from host_test import UrlRecorder, check, report, signed_release, xdotool  # noq
 TRANSLATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "i18n", "shared")
 
 # Page helpers, defined at document start in every window. `started()`
-# resolves once the application has removed its start screen; the service
-# worker container records registrations the application asks for.
+# resolves once the application has removed its start screen. The service
+# worker container records the registrations the application asks for: the
+# host logs no asset requests that it answers, so a registration is the one
+# way the worker script would be fetched that the test can see.
 APP_HELPERS = """
 const swRegistrations = [];
 if (navigator.serviceWorker) {
@@ -74,7 +76,6 @@ def case_app_start(s):
     check(value["controller"] is None and value["registered"] == 0 and value["asked"] == [],
           f"service worker: {value}")
     host.stop()
-    check("ngsw-worker" not in host_log(s), "the service worker script was asked for")
 
 
 def case_app_external_link(s):
