@@ -1,7 +1,7 @@
 import { NgComponentOutlet } from '@angular/common';
-import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, inject } from '@angular/core';
 
-import type { EntryId, Match } from '../../store/entities';
+import { EntryNameInputs } from './entry-name-inputs';
 import { ENTRY_NAME_COMPONENT } from './atom-sources';
 
 /** Shows an entry's name with whichever entry-name component this window binds. */
@@ -11,14 +11,8 @@ import { ENTRY_NAME_COMPONENT } from './atom-sources';
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `<ng-container *ngComponentOutlet="component; inputs: inputs()" />`,
 })
-export class EntryNamePlaceholderComponent {
+export class EntryNamePlaceholderComponent extends EntryNameInputs {
   readonly component = inject(ENTRY_NAME_COMPONENT);
-  readonly entryId = input.required<EntryId | readonly EntryId[]>();
-  readonly vertical = input(false);
-  readonly align = input<'left' | 'right'>('left');
-  readonly entryFeeEnabled = input(false);
-  readonly disciplineId = input<string>();
-  readonly match = input<Match>();
 
   readonly inputs = computed(() => ({
     entryId: this.entryId(),

@@ -1,8 +1,8 @@
-import { ChangeDetectionStrategy, Component, inject, input } from '@angular/core';
+import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
 import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { map, switchMap } from 'rxjs';
 
-import type { EntryId, Match } from '../../store/entities';
+import { EntryNameInputs } from './entry-name-inputs';
 import { ATOM_ENTRY_NAMES } from './atom-sources';
 import { entryNameParts, type EntryNamePart } from './entry-name-parts';
 
@@ -32,14 +32,8 @@ import { entryNameParts, type EntryNamePart } from './entry-name-parts';
     .separator { flex: none; width: 1em; text-align: center; font-weight: bold; color: var(--muted-foreground); }
   `,
 })
-export class EntryNameComponent {
+export class EntryNameComponent extends EntryNameInputs {
   private readonly names = inject(ATOM_ENTRY_NAMES);
-  readonly entryId = input.required<EntryId | readonly EntryId[]>();
-  readonly vertical = input(false);
-  readonly align = input<'left' | 'right'>('left');
-  readonly entryFeeEnabled = input(false);
-  readonly disciplineId = input<string>();
-  readonly match = input<Match>();
 
   readonly parts = toSignal(
     toObservable(this.entryId).pipe(
