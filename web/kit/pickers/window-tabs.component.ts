@@ -1,5 +1,6 @@
 import { ChangeDetectionStrategy, Component, contentChildren, effect, ElementRef, inject, input, linkedSignal, output, signal, untracked } from '@angular/core';
 
+import { tabIndexOfTarget } from '../widgets/tab-target';
 import { HorizontalScrollDirective } from './horizontal-scroll.directive';
 
 /** One tab of `pel-window-tabs`. */
@@ -48,8 +49,10 @@ export class WindowTabsComponent {
   }
 
   onStripClick(event: MouseEvent): void {
-    const target = event.target as Node | null;
-    const index = this.tabs().findIndex((tab) => !!target && tab.element.contains(target));
+    const index = tabIndexOfTarget(
+      this.tabs().map((tab) => tab.element),
+      event.target,
+    );
     if (index < 0) return;
     this.select(index);
   }
