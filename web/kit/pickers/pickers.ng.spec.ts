@@ -4,6 +4,8 @@ import { FormControl, ReactiveFormsModule } from '@angular/forms';
 
 import { HorizontalScrollDirective } from './horizontal-scroll.directive';
 import { LongMatchIndicatorDirective } from './long-match-indicator.directive';
+import { SlimeyPointsSelectorComponent } from './slimey-points-selector.component';
+import { SlimeySelectorComponent, type SlimeyItem } from './slimey-selector.component';
 import { SwitcherComponent } from './switcher.component';
 import { ViewSwitcherComponent } from './view-switcher.component';
 import { WindowTabComponent, WindowTabsComponent } from './window-tabs.component';
@@ -205,5 +207,88 @@ describe('LongMatchIndicatorDirective', () => {
     host.start.set(0);
     fixture.detectChanges();
     expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe('SlimeyPointsSelectorComponent', () => {
+  @Component({
+    imports: [SlimeyPointsSelectorComponent],
+    template: `<pel-slimey-points-selector [max]="13" [points]="points()" [reverse]="reverse()" (pointsChanged)="emitted.push($event)" />`,
+  })
+  class Host {
+    points = signal<number | undefined>(7);
+    reverse = signal(false);
+    emitted: number[] = [];
+  }
+
+  it('offers 0 to 63 for a highest score of 13 and emits a clicked score', async () => {
+    vi.useFakeTimers();
+    const { fixture, host, all } = mount(Host);
+    await vi.advanceTimersByTimeAsync(5);
+    const numbers = all('.slimey-btn');
+    expect([numbers.length, numbers[0]!.textContent, numbers.at(-1)!.textContent]).toEqual([64, '0', '63']);
+    const highlight = all('.slimey-highlight')[0]!;
+    expect([highlight.style.left, highlight.style.opacity]).toEqual(['225px', '1']);
+    all('.btn_13')[0]!.click();
+    fixture.detectChanges();
+    expect(host.emitted).toEqual([13]);
+    expect(all('.slimey-btn.active').map((number) => number.textContent)).toEqual(['13']);
+    await vi.advanceTimersByTimeAsync(300);
+    expect(highlight.style.left).toBe('417px');
+  });
+
+  it('hides the highlight for no score and counts down when reversed', async () => {
+    vi.useFakeTimers();
+    const { fixture, host, all } = mount(Host);
+    host.points.set(-1);
+    host.reverse.set(true);
+    fixture.detectChanges();
+    await vi.advanceTimersByTimeAsync(5);
+    expect(all('.slimey-highlight')[0]!.style.opacity).toBe('0');
+    expect(all('.slimey-btn.active')).toHaveLength(0);
+    expect(all('.slimey-btn')[0]!.textContent).toBe('63');
+    expect(host.emitted).toEqual([]);
+  });
+});
+
+describe('SlimeySelectorComponent', () => {
+  @Component({
+    imports: [SlimeySelectorComponent],
+    template: `<pel-slimey-selector [items]="items" [value]="value()" (valueChanged)="emitted.push($event)" />`,
+  })
+  class Host {
+    items: SlimeyItem<string>[] = [
+      { value: 'win', label: 'Win' },
+      { value: 'draw', label: 'Draw', disabled: true },
+      { value: 'loss', label: 'Loss' },
+    ];
+    value = signal<string | undefined>('loss');
+    emitted: (string | null)[] = [];
+  }
+
+  it('applies an early selection without emitting once it has settled', async () => {
+    vi.useFakeTimers();
+    const { fixture, host, all } = mount(Host);
+    expect(all('.slimey-btn.active')).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(200);
+    fixture.detectChanges();
+    expect(all('.slimey-btn.active').map((button) => button.textContent!.trim())).toEqual(['Loss']);
+    expect(all('.btn_2')[0]!.classList).toContain('no-animation');
+    expect(host.emitted).toEqual([]);
+  });
+
+  it('emits clicked values, ignores disabled items and clears an unknown value with null', async () => {
+    vi.useFakeTimers();
+    const { fixture, host, all } = mount(Host);
+    await vi.advanceTimersByTimeAsync(200);
+    all('.btn_1')[0]!.click();
+    all('.btn_0')[0]!.click();
+    fixture.detectChanges();
+    expect(host.emitted).toEqual(['win']);
+    expect(all('.slimey-btn.active').map((button) => button.textContent!.trim())).toEqual(['Win']);
+    host.value.set('nothing');
+    fixture.detectChanges();
+    expect(host.emitted).toEqual(['win', null]);
+    expect(all('.slimey-btn.active')).toHaveLength(0);
   });
 });
