@@ -6,3 +6,5 @@ export * from './search-rows';
 export * from './search-model';
 export * from './search-keys';
 export * from './player-db-source';
+export * from './search-options.component';
+export { SearchListComponent } from './search-list.component';
