@@ -3,7 +3,7 @@
 // difference class partners once and opposes twice. Far smaller than a
 // search over whole schedules, so it reaches counts the SAT search does not.
 //
-//   npx tsx tools/whist/starter-search.ts n seconds [seed]
+//   npx tsx tools/whist/starter-search.ts n seconds [seed] [sweeps]
 //
 // Prints the verified position table as JSON when a base round is found.
 import { fileURLToPath } from 'node:url';
@@ -81,6 +81,8 @@ export interface AnnealLimits {
   /** Wall-clock budget in milliseconds. */
   millis: number;
   random: () => number;
+  /** Moves of one annealing run, per square of the seat count. */
+  sweeps?: number;
 }
 
 /** Anneals seat swaps from random starts until a zero-cost base round appears or time runs out. */
@@ -91,18 +93,25 @@ export function searchStarter(n: number, limits: AnnealLimits): Table[] | undefi
   const { random } = limits;
   while (Date.now() < deadline) {
     shuffle(seats, random);
-    const found = annealRun(n, m, seats, deadline, random);
+    const found = annealRun(n, m, seats, deadline, random, limits.sweeps ?? 200);
     if (found) return found;
   }
   return undefined;
 }
 
-function annealRun(n: number, m: number, seats: number[], deadline: number, random: () => number): Table[] | undefined {
+function annealRun(
+  n: number,
+  m: number,
+  seats: number[],
+  deadline: number,
+  random: () => number,
+  sweeps: number,
+): Table[] | undefined {
   const tables = (): Table[] =>
     Array.from({ length: seats.length / 4 }, (_, t) => seats.slice(4 * t, 4 * t + 4) as Table);
   const counts = differenceCounts(n, tables());
   const tableAt = (t: number): Table => seats.slice(4 * t, 4 * t + 4) as Table;
-  const moves = 200 * seats.length * seats.length;
+  const moves = sweeps * seats.length * seats.length;
   let temperature = 2;
   const cooling = Math.pow(0.02 / temperature, 1 / moves);
   for (let step = 0; step < moves; step++) {
@@ -140,9 +149,9 @@ function shuffle<T>(list: T[], random: () => number): void {
 }
 
 function main(args: string[]): void {
-  const [n, seconds, seed] = args.map(Number) as [number, number, number | undefined];
+  const [n, seconds, seed, sweeps] = args.map(Number) as [number, number, number | undefined, number | undefined];
   const started = Date.now();
-  const tables = searchStarter(n, { millis: seconds * 1000, random: seededRandom(seed ?? n) });
+  const tables = searchStarter(n, { millis: seconds * 1000, random: seededRandom(seed ?? n), sweeps });
   if (!tables) {
     console.error(`${n}: no base round in ${seconds} s`);
     process.exitCode = 1;
