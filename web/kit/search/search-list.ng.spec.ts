@@ -47,7 +47,7 @@ describe('SearchListComponent', () => {
     expect(row('i:s:c1').querySelector('app-command-option')?.className).toBe('command muted');
     expect(row('i:s:a1').textContent).toMatch(/warning\s*\[OS\]\s*Open Singles/);
     expect(row('i:s:<pel-no-partner>').textContent).toMatch(/N\.N\.\s*Add player without partner/);
-    expect(row('i:s:bucket:cat:not-set').querySelector('.badge')?.classList).toContain('bg-modi-muted');
+    expect(row('i:s:bucket:cat:not-set').querySelector('pel-bucket-badge')?.classList).toContain('bg-modi-muted');
     expect(row('i:s:x').textContent?.trim()).toBe('');
   });
 

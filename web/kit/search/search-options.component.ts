@@ -1,6 +1,7 @@
 import { ChangeDetectionStrategy, Component, computed, Directive, input } from '@angular/core';
 import { TranslatePipe } from '@ngx-translate/core';
 import { IconComponent } from '../buttons/icon.component';
+import { BucketBadgeComponent } from '../dialogs/bucket-badge.component';
 import type { SimplePlayer } from './simple-player';
 import type { BucketData, CommandData, DisciplineData, PlayerNameData, SearchItem } from './search-item';
 
@@ -117,20 +118,15 @@ export class PreRegistrationNoPartnerOptionComponent extends OptionRenderer {}
 
 @Component({
   selector: 'app-bucket-option',
+  imports: [BucketBadgeComponent],
   changeDetection: ChangeDetectionStrategy.OnPush,
-  styles: OPTION_STYLES + `
-    .badge {
-      width: 24px; height: 24px; flex: none; border-radius: 4px;
-      display: inline-flex; align-items: center; justify-content: center;
-      font-size: 12px; font-weight: 700; color: #fff;
-    }
-  `,
+  styles: OPTION_STYLES + '.no-bucket { width: 24px; height: 24px; flex: none; border-radius: 4px; }',
   template: `
     @let bucket = data()?.bucket;
     @if (bucket) {
-      <span class="badge" [class]="'bg-modi-' + bucket.color">{{ bucket.code }}</span>
+      <pel-bucket-badge [color]="bucket.color" [code]="bucket.code" />
     } @else {
-      <span class="badge"></span>
+      <span class="no-bucket"></span>
     }
     <span class="text">{{ selection().searchText }}</span>
   `,
