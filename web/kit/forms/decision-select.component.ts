@@ -40,6 +40,8 @@ export class DecisionSelectComponent<T = unknown> implements ControlValueAccesso
   private onChange: (value: T) => void = () => {};
   private onTouched: () => void = () => {};
   private touched = false;
+  // Items get their inputs only with the first render; a value written earlier waits for it.
+  private rendered = false;
 
   constructor() {
     const injector = inject(Injector);
@@ -49,6 +51,7 @@ export class DecisionSelectComponent<T = unknown> implements ControlValueAccesso
       if (value !== undefined) untracked(() => this.select(value, false));
     });
     afterNextRender(() => {
+      this.rendered = true;
       effect(
         () => {
           for (const item of this.items()) {
@@ -95,6 +98,7 @@ export class DecisionSelectComponent<T = unknown> implements ControlValueAccesso
   }
 
   private markSelected(): void {
+    if (!this.rendered) return;
     const value = this.current();
     for (const item of this.items()) item.selected.set(value !== undefined && item.value() === value);
   }
