@@ -6,9 +6,11 @@
 // Without counts it builds every supported count the file lacks; with counts
 // it rebuilds those. Every schedule is verified before it is written, and the
 // file is rewritten after each one, so an interrupted run keeps its progress.
-// The SAT search calls `cadical` (Debian package cadical); solver versions and
-// encodings may lead it to another schedule than the stored one, which is as
-// good as long as the verifier accepts it.
+// The SAT search calls `cadical` (Debian package cadical) and the starter
+// search calls `build/tools/whist/whist-starter-tables` (built by
+// scripts/build.sh); solver versions and seeds may lead them to another
+// schedule than the stored one, which is as good as long as the verifier
+// accepts it.
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { cpus } from 'node:os';
 import { fileURLToPath } from 'node:url';
@@ -17,6 +19,7 @@ import type { WhistSchedule } from '../../web/modes/whist';
 import { isPrime, modulusFor, patternedSchedule, primeSchedule, toPositions, type Table } from './cyclic';
 import { completeDirect } from './direct';
 import { satSchedule } from './sat';
+import { starterTables } from './starter-tables';
 import { scheduleProblems, SUPPORTED_PLAYER_COUNTS } from './verify';
 
 const OUTPUT = fileURLToPath(new URL('../../web/modes/whist/whist-schedules.json', import.meta.url));
@@ -53,9 +56,9 @@ async function build(n: number): Promise<Built> {
     const found = await satSchedule(n, { multiplier });
     if (found) return cyclical(n, found, `SAT search invariant under x -> ${multiplier}x`);
   }
-  const found = await satSchedule(n);
+  const found = await starterTables(n, { seconds: 3600, seed: n });
   if (!found) throw new Error(`no cyclic schedule for ${n} players`);
-  return cyclical(n, found, 'SAT search');
+  return cyclical(n, found, 'starter search');
 }
 
 /**

@@ -1,0 +1,29 @@
+// Runs the native base-round search (tools/whist/starter_tables.cpp, built by
+// scripts/build.sh as build/tools/whist/whist-starter-tables).
+import { execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import type { Table } from './cyclic';
+
+export const STARTER_TABLES_BINARY = fileURLToPath(new URL('../../build/tools/whist/whist-starter-tables', import.meta.url));
+
+export interface StarterTableOptions {
+  seconds: number;
+  seed: number;
+  /** Search steps spent on one starter before the next is drawn. */
+  stepsPerStarter?: number;
+}
+
+/** A cyclic base round for n players, or undefined when none was found in time. */
+export async function starterTables(n: number, options: StarterTableOptions): Promise<Table[] | undefined> {
+  if (!existsSync(STARTER_TABLES_BINARY)) throw new Error(`${STARTER_TABLES_BINARY} is missing: run scripts/build.sh first`);
+  const args = [n, options.seconds, options.seed, ...(options.stepsPerStarter ? [options.stepsPerStarter] : [])].map(String);
+  return new Promise((resolve, reject) => {
+    execFile(STARTER_TABLES_BINARY, args, { encoding: 'utf8' }, (error, stdout, stderr) => {
+      const status = error ? (error as { code?: unknown }).code : 0;
+      if (status === 0) resolve(JSON.parse(stdout) as Table[]);
+      else if (status === 1) resolve(undefined);
+      else reject(new Error(stderr.trim() || `${STARTER_TABLES_BINARY} failed: ${error?.message}`));
+    });
+  });
+}

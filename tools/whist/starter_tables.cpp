@@ -1,0 +1,293 @@
+// Cyclic whist base rounds found in two stages: first the teams, then the
+// tables.
+//
+// A cyclic schedule lives on Z_m: m = n for n = 4k + 1 players (element 0
+// sits out the base round) and m = n - 1 for n = 4k, with a fixed point that
+// partners 0 in the base round. The teams of a base round form a starter: the
+// non-zero elements are paired so that every difference class {d, -d} is a
+// partner difference exactly once. Two teams at one table oppose across, so a
+// table of teams {a, b} and {c, d} opposes the classes of a - c, a - d, b - c
+// and b - d, and the fixed point's table opposes the classes of the two
+// elements facing 0. What is left is an exact cover: pair the teams into
+// tables so that every class is opposed exactly twice. A random starter has a
+// few such pairings on average; the search below (the tightest column first,
+// counts kept up to date as tables are taken and dropped) finds one or gives
+// up after a budget of steps, and the next starter is drawn.
+//
+//   whist-starter-tables n seconds [seed] [steps-per-starter]
+//
+// Prints the base round as JSON, a list of tables [a, b, c, d] (team [a, b]
+// against team [c, d], -1 the fixed point), or exits with 1 when time runs out.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Table = std::array<int, 4>;
+using Team = std::pair<int, int>;
+constexpr int kFixedPoint = -1;
+
+int difference_class(int x, int m) {
+  const int r = ((x % m) + m) % m;
+  return std::min(r, m - r);
+}
+
+// A random starter: classes placed most constrained first, afresh on a dead end.
+std::vector<Team> random_starter(int m, std::mt19937_64& random) {
+  const int classes = (m - 1) / 2;
+  for (;;) {
+    std::vector<char> used(m, 0);
+    used[0] = 1;
+    std::vector<int> open(classes);
+    for (int i = 0; i < classes; ++i) open[i] = i + 1;
+    std::vector<Team> teams;
+    std::vector<int> places;
+    std::vector<int> best_places;
+    while (!open.empty()) {
+      std::size_t best = open.size();
+      best_places.clear();
+      for (std::size_t i = 0; i < open.size(); ++i) {
+        places.clear();
+        for (int x = 1; x < m; ++x)
+          if (!used[x] && !used[(x + open[i]) % m]) places.push_back(x);
+        if (best == open.size() || places.size() < best_places.size()) {
+          best = i;
+          best_places.swap(places);
+          if (best_places.empty()) break;
+        }
+      }
+      if (best_places.empty()) break;
+      const int x = best_places[random() % best_places.size()];
+      const int y = (x + open[best]) % m;
+      used[x] = used[y] = 1;
+      teams.emplace_back(x, y);
+      open.erase(open.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+    if (open.empty()) return teams;
+  }
+}
+
+// A possible table: the columns it covers once (teams, the fixed point) and
+// the classes it opposes with how often.
+struct Candidate {
+  Table table;
+  std::vector<int> columns;
+  std::vector<std::pair<int, int>> opposed;
+};
+
+class TablePairing {
+ public:
+  TablePairing(int m, const std::vector<Team>& teams, bool fixed_point, std::mt19937_64& random)
+      : columns_(static_cast<int>(teams.size()) + (fixed_point ? 1 : 0)), classes_((m - 1) / 2) {
+    const int count = static_cast<int>(teams.size());
+    if (fixed_point) {
+      for (int i = 0; i < count; ++i) {
+        const auto [a, b] = teams[i];
+        add({kFixedPoint, 0, a, b}, {i, count}, {difference_class(a, m), difference_class(b, m)});
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      for (int j = i + 1; j < count; ++j) {
+        const auto [a, b] = teams[i];
+        const auto [c, d] = teams[j];
+        add({a, b, c, d}, {i, j},
+            {difference_class(a - c, m), difference_class(a - d, m), difference_class(b - c, m),
+             difference_class(b - d, m)});
+      }
+    }
+    std::shuffle(candidates_.begin(), candidates_.end(), random);
+    by_column_.assign(columns_, {});
+    by_class_.assign(classes_ + 1, {});
+    for (int x = 0; x < static_cast<int>(candidates_.size()); ++x) {
+      for (int column : candidates_[x].columns) by_column_[column].push_back(x);
+      for (auto [c, times] : candidates_[x].opposed) by_class_[c].push_back(x);
+    }
+    alive_.assign(candidates_.size(), 1);
+    covered_.assign(columns_, 0);
+    options_.assign(columns_, 0);
+    need_.assign(classes_ + 1, 2);
+    available_.assign(classes_ + 1, 0);
+    for (const auto& x : candidates_) {
+      for (int column : x.columns) ++options_[column];
+      for (auto [c, times] : x.opposed) available_[c] += times;
+    }
+  }
+
+  std::optional<std::vector<Table>> solve(long steps) {
+    steps_left_ = steps;
+    if (!search()) return std::nullopt;
+    std::vector<Table> tables;
+    for (int x : chosen_) tables.push_back(candidates_[x].table);
+    std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) {
+      return (a[0] == kFixedPoint) > (b[0] == kFixedPoint);
+    });
+    return tables;
+  }
+
+ private:
+  void add(Table table, std::vector<int> columns, std::vector<int> classes) {
+    std::sort(classes.begin(), classes.end());
+    std::vector<std::pair<int, int>> opposed;
+    for (int c : classes) {
+      if (!opposed.empty() && opposed.back().first == c) ++opposed.back().second;
+      else opposed.emplace_back(c, 1);
+    }
+    for (auto [c, times] : opposed)
+      if (times > 2) return;
+    candidates_.push_back({table, std::move(columns), std::move(opposed)});
+  }
+
+  void kill(int x) {
+    alive_[x] = 0;
+    trail_.push_back(x);
+    for (int column : candidates_[x].columns) --options_[column];
+    for (auto [c, times] : candidates_[x].opposed) available_[c] -= times;
+  }
+
+  void revive_to(std::size_t mark) {
+    while (trail_.size() > mark) {
+      const int x = trail_.back();
+      trail_.pop_back();
+      alive_[x] = 1;
+      for (int column : candidates_[x].columns) ++options_[column];
+      for (auto [c, times] : candidates_[x].opposed) available_[c] += times;
+    }
+  }
+
+  // Takes x: its columns are covered, tables sharing them and tables that
+  // would oppose a class too often are dropped.
+  void take(int x) {
+    chosen_.push_back(x);
+    kill(x);
+    for (int column : candidates_[x].columns) {
+      covered_[column] = 1;
+      for (int y : by_column_[column])
+        if (alive_[y]) kill(y);
+    }
+    for (auto [c, times] : candidates_[x].opposed) {
+      need_[c] -= times;
+      for (int y : by_class_[c]) {
+        if (!alive_[y]) continue;
+        for (auto [d, more] : candidates_[y].opposed)
+          if (d == c && more > need_[c]) kill(y);
+      }
+    }
+  }
+
+  void untake(int x) {
+    chosen_.pop_back();
+    for (int column : candidates_[x].columns) covered_[column] = 0;
+    for (auto [c, times] : candidates_[x].opposed) need_[c] += times;
+  }
+
+  bool search() {
+    if (--steps_left_ < 0) return false;
+    int best_column = -1;
+    int best_class = -1;
+    int best_ways = INT32_MAX;
+    for (int column = 0; column < columns_; ++column) {
+      if (covered_[column]) continue;
+      if (options_[column] < best_ways) best_column = column, best_class = -1, best_ways = options_[column];
+    }
+    for (int c = 1; c <= classes_; ++c) {
+      if (need_[c] == 0) continue;
+      const int ways = available_[c] - need_[c] + 1;
+      if (ways < best_ways) best_column = -1, best_class = c, best_ways = ways;
+    }
+    if (best_column < 0 && best_class < 0) return true;
+    if (best_ways <= 0) return false;
+    const std::size_t mark = trail_.size();
+    if (best_column >= 0) {
+      // Every table covering the column in turn; the list is copied, taking changes nothing in it.
+      std::vector<int> options;
+      for (int x : by_column_[best_column])
+        if (alive_[x]) options.push_back(x);
+      for (int x : options) {
+        take(x);
+        if (search()) return true;
+        untake(x);
+        revive_to(mark);
+        if (steps_left_ < 0) return false;
+      }
+      return false;
+    }
+    // A class: its first possible table is taken, or else ruled out.
+    int first = -1;
+    for (int x : by_class_[best_class])
+      if (alive_[x]) {
+        first = x;
+        break;
+      }
+    take(first);
+    if (search()) return true;
+    untake(first);
+    revive_to(mark);
+    if (steps_left_ < 0) return false;
+    kill(first);
+    if (search()) return true;
+    revive_to(mark);
+    return false;
+  }
+
+  int columns_;
+  int classes_;
+  std::vector<Candidate> candidates_;
+  std::vector<std::vector<int>> by_column_;
+  std::vector<std::vector<int>> by_class_;
+  std::vector<char> alive_;
+  std::vector<char> covered_;
+  std::vector<int> options_;
+  std::vector<int> need_;
+  std::vector<int> available_;
+  std::vector<int> trail_;
+  std::vector<int> chosen_;
+  long steps_left_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: whist-starter-tables n seconds [seed] [steps-per-starter]\n");
+    return 2;
+  }
+  const int n = std::atoi(argv[1]);
+  const double seconds = std::atof(argv[2]);
+  const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : static_cast<std::uint64_t>(n);
+  const long steps = argc > 4 ? std::atol(argv[4]) : 200000;
+  if (n < 4 || (n % 4 != 0 && n % 4 != 1)) {
+    std::fprintf(stderr, "a whist schedule needs 4k or 4k + 1 players, not %d\n", n);
+    return 2;
+  }
+  const bool fixed_point = n % 4 == 0;
+  const int m = fixed_point ? n - 1 : n;
+  std::mt19937_64 random(seed);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  long starters = 0;
+  do {
+    ++starters;
+    TablePairing pairing(m, random_starter(m, random), fixed_point, random);
+    if (auto tables = pairing.solve(steps)) {
+      std::string json = "[";
+      for (const auto& t : *tables) {
+        json += json.size() > 1 ? "," : "";
+        json += "[" + std::to_string(t[0]) + "," + std::to_string(t[1]) + "," + std::to_string(t[2]) + "," +
+                std::to_string(t[3]) + "]";
+      }
+      std::printf("%s]\n", json.c_str());
+      std::fprintf(stderr, "%d: found after %ld starters\n", n, starters);
+      return 0;
+    }
+  } while (std::chrono::steady_clock::now() < deadline);
+  std::fprintf(stderr, "%d: no base round in %g s (%ld starters)\n", n, seconds, starters);
+  return 1;
+}
