@@ -77,11 +77,15 @@ std::vector<Team> random_starter(int m, std::mt19937_64& random) {
 }
 
 // A possible table: the columns it covers once (teams, the fixed point) and
-// the classes it opposes with how often.
+// the classes it opposes with how often. Fixed arrays keep the search's inner
+// loops in one cache line a table.
 struct Candidate {
   Table table;
-  std::vector<int> columns;
-  std::vector<std::pair<int, int>> opposed;
+  int column_count = 0;
+  std::array<int, 2> columns{};
+  int opposed_count = 0;
+  std::array<int, 4> opposed{};
+  std::array<int, 4> times{};
 };
 
 class TablePairing {
@@ -107,9 +111,14 @@ class TablePairing {
     std::shuffle(candidates_.begin(), candidates_.end(), random);
     by_column_.assign(columns_, {});
     by_class_.assign(classes_ + 1, {});
+    by_class_twice_.assign(classes_ + 1, {});
     for (int x = 0; x < static_cast<int>(candidates_.size()); ++x) {
-      for (int column : candidates_[x].columns) by_column_[column].push_back(x);
-      for (auto [c, times] : candidates_[x].opposed) by_class_[c].push_back(x);
+      const Candidate& candidate = candidates_[x];
+      for (int i = 0; i < candidate.column_count; ++i) by_column_[candidate.columns[i]].push_back(x);
+      for (int i = 0; i < candidate.opposed_count; ++i) {
+        by_class_[candidate.opposed[i]].push_back(x);
+        if (candidate.times[i] == 2) by_class_twice_[candidate.opposed[i]].push_back(x);
+      }
     }
     alive_.assign(candidates_.size(), 1);
     covered_.assign(columns_, 0);
@@ -117,8 +126,8 @@ class TablePairing {
     need_.assign(classes_ + 1, 2);
     available_.assign(classes_ + 1, 0);
     for (const auto& x : candidates_) {
-      for (int column : x.columns) ++options_[column];
-      for (auto [c, times] : x.opposed) available_[c] += times;
+      for (int i = 0; i < x.column_count; ++i) ++options_[x.columns[i]];
+      for (int i = 0; i < x.opposed_count; ++i) available_[x.opposed[i]] += x.times[i];
     }
   }
 
@@ -136,21 +145,30 @@ class TablePairing {
  private:
   void add(Table table, std::vector<int> columns, std::vector<int> classes) {
     std::sort(classes.begin(), classes.end());
-    std::vector<std::pair<int, int>> opposed;
+    Candidate candidate{table};
+    for (int column : columns) candidate.columns[candidate.column_count++] = column;
     for (int c : classes) {
-      if (!opposed.empty() && opposed.back().first == c) ++opposed.back().second;
-      else opposed.emplace_back(c, 1);
+      const int last = candidate.opposed_count - 1;
+      if (last >= 0 && candidate.opposed[last] == c) {
+        if (++candidate.times[last] > 2) return;
+      } else {
+        candidate.opposed[candidate.opposed_count] = c;
+        candidate.times[candidate.opposed_count++] = 1;
+      }
     }
-    for (auto [c, times] : opposed)
-      if (times > 2) return;
-    candidates_.push_back({table, std::move(columns), std::move(opposed)});
+    candidates_.push_back(candidate);
+  }
+
+  void count(int x, int sign) {
+    const Candidate& candidate = candidates_[x];
+    for (int i = 0; i < candidate.column_count; ++i) options_[candidate.columns[i]] += sign;
+    for (int i = 0; i < candidate.opposed_count; ++i) available_[candidate.opposed[i]] += sign * candidate.times[i];
   }
 
   void kill(int x) {
     alive_[x] = 0;
     trail_.push_back(x);
-    for (int column : candidates_[x].columns) --options_[column];
-    for (auto [c, times] : candidates_[x].opposed) available_[c] -= times;
+    count(x, -1);
   }
 
   void revive_to(std::size_t mark) {
@@ -158,8 +176,7 @@ class TablePairing {
       const int x = trail_.back();
       trail_.pop_back();
       alive_[x] = 1;
-      for (int column : candidates_[x].columns) ++options_[column];
-      for (auto [c, times] : candidates_[x].opposed) available_[c] += times;
+      count(x, 1);
     }
   }
 
@@ -168,25 +185,26 @@ class TablePairing {
   void take(int x) {
     chosen_.push_back(x);
     kill(x);
-    for (int column : candidates_[x].columns) {
-      covered_[column] = 1;
-      for (int y : by_column_[column])
+    const Candidate& candidate = candidates_[x];
+    for (int i = 0; i < candidate.column_count; ++i) {
+      covered_[candidate.columns[i]] = 1;
+      for (int y : by_column_[candidate.columns[i]])
         if (alive_[y]) kill(y);
     }
-    for (auto [c, times] : candidates_[x].opposed) {
-      need_[c] -= times;
-      for (int y : by_class_[c]) {
-        if (!alive_[y]) continue;
-        for (auto [d, more] : candidates_[y].opposed)
-          if (d == c && more > need_[c]) kill(y);
-      }
+    for (int i = 0; i < candidate.opposed_count; ++i) {
+      const int c = candidate.opposed[i];
+      need_[c] -= candidate.times[i];
+      // With one opposition left only the tables opposing the class twice are too many.
+      for (int y : need_[c] == 0 ? by_class_[c] : by_class_twice_[c])
+        if (alive_[y]) kill(y);
     }
   }
 
   void untake(int x) {
     chosen_.pop_back();
-    for (int column : candidates_[x].columns) covered_[column] = 0;
-    for (auto [c, times] : candidates_[x].opposed) need_[c] += times;
+    const Candidate& candidate = candidates_[x];
+    for (int i = 0; i < candidate.column_count; ++i) covered_[candidate.columns[i]] = 0;
+    for (int i = 0; i < candidate.opposed_count; ++i) need_[candidate.opposed[i]] += candidate.times[i];
   }
 
   bool search() {
@@ -243,6 +261,7 @@ class TablePairing {
   std::vector<Candidate> candidates_;
   std::vector<std::vector<int>> by_column_;
   std::vector<std::vector<int>> by_class_;
+  std::vector<std::vector<int>> by_class_twice_;
   std::vector<char> alive_;
   std::vector<char> covered_;
   std::vector<int> options_;
