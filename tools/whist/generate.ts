@@ -18,6 +18,7 @@ import { seededRandom } from '../../web/modes/core';
 import type { WhistSchedule } from '../../web/modes/whist';
 import { isPrime, modulusFor, patternedSchedule, primeSchedule, toPositions, type Table } from './cyclic';
 import { completeDirect } from './direct';
+import { fieldSchedule, GaloisField, primePower } from './field';
 import { satSchedule } from './sat';
 import { starterTables } from './starter-tables';
 import { scheduleProblems, SUPPORTED_PLAYER_COUNTS } from './verify';
@@ -57,8 +58,11 @@ async function build(n: number): Promise<Built> {
     if (found) return cyclical(n, found, `SAT search invariant under x -> ${multiplier}x`);
   }
   const found = await starterTables(n, { seconds: 3600, seed: n });
-  if (!found) throw new Error(`no cyclic schedule for ${n} players`);
-  return cyclical(n, found, 'starter search');
+  if (found) return cyclical(n, found, 'starter search');
+  // Over a field that is not Z_n the rounds do not rotate: they are written out.
+  const field = primePower(n);
+  if (n % 4 === 1 && field) return { schedule: fieldSchedule(new GaloisField(...field)), method: 'finite field construction' };
+  throw new Error(`no schedule for ${n} players`);
 }
 
 /**
