@@ -225,7 +225,7 @@ class TablePairing {
     if (best_ways <= 0) return false;
     const std::size_t mark = trail_.size();
     if (best_column >= 0) {
-      // Every table covering the column in turn; the list is copied, taking changes nothing in it.
+      // Every table covering the column in turn, listed first: taking one changes which are alive.
       std::vector<int> options;
       for (int x : by_column_[best_column])
         if (alive_[x]) options.push_back(x);

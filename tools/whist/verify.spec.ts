@@ -6,13 +6,18 @@ const committed = schedules as Record<string, WhistSchedule>;
 
 // Counts whose cyclic base round is still being searched (tools/whist/generate.ts);
 // the mode refuses them until their schedule is committed.
-const STILL_SEARCHED = [80, 81, 84];
+const STILL_SEARCHED = [80, 84];
 
 describe('committed whist schedules', () => {
   it('cover 4k and 4k + 1 players for k = 1 .. 24, and 101, but for those still searched', () => {
     expect(SUPPORTED_PLAYER_COUNTS).toHaveLength(49);
     const counts = Object.keys(committed).map(Number).sort((a, b) => a - b);
     expect(counts).toEqual(SUPPORTED_PLAYER_COUNTS.filter((n) => !STILL_SEARCHED.includes(n)));
+  });
+
+  it('writes the rounds out only for 9 players (no cyclic schedule exists) and 81 (built over GF(81))', () => {
+    const direct = Object.keys(committed).filter((n) => committed[n]!.type === 'direct');
+    expect(direct).toEqual(['9', '81']);
   });
 
   it.each(Object.keys(committed).map(Number))('%i players: partners once, opponents twice, sit-outs once', (n) => {
