@@ -2,6 +2,7 @@
 // scripts/build.sh as build/tools/whist/whist-starter-tables).
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { cpus } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import type { Table } from './cyclic';
 
@@ -12,12 +13,14 @@ export interface StarterTableOptions {
   seed: number;
   /** Search steps spent on one starter before the next is drawn. */
   stepsPerStarter?: number;
+  /** Threads racing with their own random sequences; one a processor by default. */
+  threads?: number;
 }
 
 /** A cyclic base round for n players, or undefined when none was found in time. */
 export async function starterTables(n: number, options: StarterTableOptions): Promise<Table[] | undefined> {
   if (!existsSync(STARTER_TABLES_BINARY)) throw new Error(`${STARTER_TABLES_BINARY} is missing: run scripts/build.sh first`);
-  const args = [n, options.seconds, options.seed, ...(options.stepsPerStarter ? [options.stepsPerStarter] : [])].map(String);
+  const args = [n, options.seconds, options.seed, options.stepsPerStarter ?? 200_000, options.threads ?? cpus().length].map(String);
   return new Promise((resolve, reject) => {
     execFile(STARTER_TABLES_BINARY, args, { encoding: 'utf8' }, (error, stdout, stderr) => {
       const status = error ? (error as { code?: unknown }).code : 0;

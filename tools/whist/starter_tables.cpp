@@ -14,20 +14,23 @@
 // counts kept up to date as tables are taken and dropped) finds one or gives
 // up after a budget of steps, and the next starter is drawn.
 //
-//   whist-starter-tables n seconds [seed] [steps-per-starter]
+//   whist-starter-tables n seconds [seed] [steps-per-starter] [threads]
 //
 // Prints the base round as JSON, a list of tables [a, b, c, d] (team [a, b]
 // against team [c, d], -1 the fixed point), or exits with 1 when time runs out.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -272,41 +275,72 @@ class TablePairing {
   long steps_left_ = 0;
 };
 
+// Draws starters and pairs their teams until one thread finds a base round
+// or time runs out; every thread has its own random sequence.
+struct Race {
+  int m;
+  bool fixed_point;
+  long steps;
+  std::chrono::steady_clock::time_point deadline;
+  std::atomic<bool> done{false};
+  std::atomic<long> starters{0};
+  std::mutex mutex;
+  std::optional<std::vector<Table>> found;
+
+  void run(std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+      ++starters;
+      TablePairing pairing(m, random_starter(m, random), fixed_point, random);
+      auto tables = pairing.solve(steps);
+      if (!tables) continue;
+      const std::lock_guard lock(mutex);
+      if (!found) found = std::move(tables);
+      done = true;
+    }
+  }
+};
+
+std::string to_json(const std::vector<Table>& tables) {
+  std::string json = "[";
+  for (const auto& t : tables) {
+    json += json.size() > 1 ? "," : "";
+    json += "[" + std::to_string(t[0]) + "," + std::to_string(t[1]) + "," + std::to_string(t[2]) + "," +
+            std::to_string(t[3]) + "]";
+  }
+  return json + "]";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: whist-starter-tables n seconds [seed] [steps-per-starter]\n");
+    std::fprintf(stderr, "usage: whist-starter-tables n seconds [seed] [steps-per-starter] [threads]\n");
     return 2;
   }
   const int n = std::atoi(argv[1]);
   const double seconds = std::atof(argv[2]);
   const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : static_cast<std::uint64_t>(n);
   const long steps = argc > 4 ? std::atol(argv[4]) : 200000;
+  const int threads = argc > 5 ? std::atoi(argv[5]) : 1;
   if (n < 4 || (n % 4 != 0 && n % 4 != 1)) {
     std::fprintf(stderr, "a whist schedule needs 4k or 4k + 1 players, not %d\n", n);
     return 2;
   }
-  const bool fixed_point = n % 4 == 0;
-  const int m = fixed_point ? n - 1 : n;
-  std::mt19937_64 random(seed);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  long starters = 0;
-  do {
-    ++starters;
-    TablePairing pairing(m, random_starter(m, random), fixed_point, random);
-    if (auto tables = pairing.solve(steps)) {
-      std::string json = "[";
-      for (const auto& t : *tables) {
-        json += json.size() > 1 ? "," : "";
-        json += "[" + std::to_string(t[0]) + "," + std::to_string(t[1]) + "," + std::to_string(t[2]) + "," +
-                std::to_string(t[3]) + "]";
-      }
-      std::printf("%s]\n", json.c_str());
-      std::fprintf(stderr, "%d: found after %ld starters\n", n, starters);
-      return 0;
-    }
-  } while (std::chrono::steady_clock::now() < deadline);
-  std::fprintf(stderr, "%d: no base round in %g s (%ld starters)\n", n, seconds, starters);
-  return 1;
+  Race race;
+  race.fixed_point = n % 4 == 0;
+  race.m = race.fixed_point ? n - 1 : n;
+  race.steps = steps;
+  race.deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  std::vector<std::thread> workers;
+  for (int i = 0; i < std::max(1, threads); ++i) workers.emplace_back([&race, seed, i] { race.run(seed + 1000003ULL * i); });
+  for (auto& worker : workers) worker.join();
+  if (!race.found) {
+    std::fprintf(stderr, "%d: no base round in %g s (%ld starters)\n", n, seconds, race.starters.load());
+    return 1;
+  }
+  std::printf("%s\n", to_json(*race.found).c_str());
+  std::fprintf(stderr, "%d: found after %ld starters\n", n, race.starters.load());
+  return 0;
 }
