@@ -20,7 +20,7 @@ export interface StarterTableOptions {
 /** A cyclic base round for n players, or undefined when none was found in time. */
 export async function starterTables(n: number, options: StarterTableOptions): Promise<Table[] | undefined> {
   if (!existsSync(STARTER_TABLES_BINARY)) throw new Error(`${STARTER_TABLES_BINARY} is missing: run scripts/build.sh first`);
-  const args = [n, options.seconds, options.seed, options.stepsPerStarter ?? 200_000, options.threads ?? cpus().length].map(String);
+  const args = [n, options.seconds, options.seed, options.stepsPerStarter ?? 20_000, options.threads ?? cpus().length].map(String);
   return new Promise((resolve, reject) => {
     execFile(STARTER_TABLES_BINARY, args, { encoding: 'utf8' }, (error, stdout, stderr) => {
       const status = error ? (error as { code?: unknown }).code : 0;

@@ -12,7 +12,8 @@
 // tables so that every class is opposed exactly twice. A random starter has a
 // few such pairings on average; the search below (the tightest column first,
 // counts kept up to date as tables are taken and dropped) finds one or gives
-// up after a budget of steps, and the next starter is drawn.
+// up after a budget of steps, and the next starter is drawn. Small budgets
+// (20,000 steps) found the 68- and 80-player rounds far sooner than 200,000.
 //
 //   whist-starter-tables n seconds [seed] [steps-per-starter] [threads]
 //
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
   const int n = std::atoi(argv[1]);
   const double seconds = std::atof(argv[2]);
   const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : static_cast<std::uint64_t>(n);
-  const long steps = argc > 4 ? std::atol(argv[4]) : 200000;
+  const long steps = argc > 4 ? std::atol(argv[4]) : 20000;
   const int threads = argc > 5 ? std::atoi(argv[5]) : 1;
   if (n < 4 || (n % 4 != 0 && n % 4 != 1)) {
     std::fprintf(stderr, "a whist schedule needs 4k or 4k + 1 players, not %d\n", n);
