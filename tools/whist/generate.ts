@@ -1,5 +1,6 @@
 // Builds the whist schedules and writes them to web/modes/whist/whist-schedules.json.
-// Runs offline (the searches for some counts take minutes):
+// Runs offline (the searches for the largest counts take up to an hour on all
+// processors):
 //
 //   npx tsx tools/whist/generate.ts [--jobs N] [n ...]
 //
