@@ -48,22 +48,18 @@ export class Formula {
   }
 }
 
-/**
- * The true variables of a satisfying assignment, or undefined when there is
- * none or the solver found none within `seconds`.
- */
-export async function solve(formula: Formula, solver: string, seed: number, seconds?: number): Promise<Set<number> | undefined> {
+/** The true variables of a satisfying assignment, or undefined when there is none. */
+export async function solve(formula: Formula, solver: string, seed: number): Promise<Set<number> | undefined> {
   const folder = mkdtempSync(join(tmpdir(), 'whist-sat-'));
   try {
     const input = join(folder, 'whist.cnf');
     writeFileSync(input, formula.dimacs());
     const output = await new Promise<string | undefined>((resolve, reject) => {
-      const limit = seconds === undefined ? [] : ['-t', String(seconds)];
-      execFile(solver, [`--seed=${seed}`, ...limit, '-q', input], { encoding: 'utf8', maxBuffer: 1 << 28 }, (error, stdout) => {
-        // SAT solvers exit with 10 (satisfiable), 20 (unsatisfiable) or 0 (out of time).
+      execFile(solver, [`--seed=${seed}`, '-q', input], { encoding: 'utf8', maxBuffer: 1 << 28 }, (error, stdout) => {
+        // SAT solvers exit with 10 (satisfiable) or 20 (unsatisfiable).
         const status = error ? (error as { code?: unknown }).code : 0;
         if (status === 10) resolve(stdout);
-        else if (status === 20 || (status === 0 && seconds !== undefined)) resolve(undefined);
+        else if (status === 20) resolve(undefined);
         else reject(new Error(`${solver} failed: ${error?.message ?? 'no answer'}`));
       });
     });
