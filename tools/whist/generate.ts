@@ -1,5 +1,5 @@
 // Builds the whist schedules and writes them to web/modes/whist/whist-schedules.json.
-// Runs offline (the searches for the largest counts take up to an hour on all
+// Runs offline (the searches for the largest counts take up to two hours on all
 // processors):
 //
 //   npx tsx tools/whist/generate.ts [--jobs N] [n ...]
@@ -57,6 +57,10 @@ async function build(n: number): Promise<Built> {
   for (const multiplier of involutions(modulusFor(n))) {
     const found = await satSchedule(n, { multiplier });
     if (found) return cyclical(n, found, `SAT search invariant under x -> ${multiplier}x`);
+  }
+  if (n % 4 === 0 && isPrime(n - 1) && (n - 1) % 4 === 3) {
+    const found = await starterTables(n, { seconds: 3600, seed: n, starters: 'quadratic' });
+    if (found) return cyclical(n, found, 'quadratic starter search');
   }
   const found = await starterTables(n, { seconds: 3600, seed: n });
   if (found) return cyclical(n, found, 'starter search');

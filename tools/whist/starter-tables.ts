@@ -15,12 +15,17 @@ export interface StarterTableOptions {
   stepsPerStarter?: number;
   /** Threads racing with their own random sequences; one a processor by default. */
   threads?: number;
+  /**
+   * `quadratic` draws only the teams {y, a y} (y a square, a a non-square), for n - 1 a prime 3 (mod 4);
+   * the search then ends early once every such starter is ruled out.
+   */
+  starters?: 'random' | 'quadratic';
 }
 
 /** A cyclic base round for n players, or undefined when none was found in time. */
 export async function starterTables(n: number, options: StarterTableOptions): Promise<Table[] | undefined> {
   if (!existsSync(STARTER_TABLES_BINARY)) throw new Error(`${STARTER_TABLES_BINARY} is missing: run scripts/build.sh first`);
-  const args = [n, options.seconds, options.seed, options.stepsPerStarter ?? 20_000, options.threads ?? cpus().length].map(String);
+  const args = [n, options.seconds, options.seed, options.stepsPerStarter ?? 20_000, options.threads ?? cpus().length, options.starters ?? 'random'].map(String);
   return new Promise((resolve, reject) => {
     execFile(STARTER_TABLES_BINARY, args, { encoding: 'utf8' }, (error, stdout, stderr) => {
       const status = error ? (error as { code?: unknown }).code : 0;
