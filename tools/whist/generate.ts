@@ -58,12 +58,12 @@ async function build(n: number): Promise<Built> {
     const found = await satSchedule(n, { multiplier });
     if (found) return cyclical(n, found, `SAT search invariant under x -> ${multiplier}x`);
   }
-  if (n % 4 === 0 && isPrime(n - 1) && (n - 1) % 4 === 3) {
-    const found = await starterTables(n, { seconds: 3600, seed: n, starters: 'quadratic' });
-    if (found) return cyclical(n, found, 'quadratic starter search');
-  }
   const found = await starterTables(n, { seconds: 3600, seed: n });
   if (found) return cyclical(n, found, 'starter search');
+  if (n % 4 === 0 && isPrime(n - 1) && (n - 1) % 4 === 3) {
+    const quadratic = await starterTables(n, { seconds: 3600, seed: n, starters: 'quadratic' });
+    if (quadratic) return cyclical(n, quadratic, 'quadratic starter search');
+  }
   // Over a field that is not Z_n the rounds do not rotate: they are written out.
   const field = primePower(n);
   if (n % 4 === 1 && field) return { schedule: fieldSchedule(new GaloisField(...field)), method: 'finite field construction' };

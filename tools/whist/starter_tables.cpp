@@ -21,8 +21,9 @@
 // once because -1 is a non-square). Multiplying by a square maps such a
 // starter to itself, so the team {1, a} may face the fixed point without loss,
 // and a search that ends without spending its steps rules a out for good.
-// They paired up five times sooner than random starters for 60, 68 and 72
-// players; for 24, 32 and 44 players none pairs up at all.
+// They are a second, far smaller space to search, not a faster one: for 60
+// players a table took about 500 s on one processor against 170 s with random
+// starters. For 24, 32 and 44 players the search rules them all out in seconds.
 //
 //   whist-starter-tables n seconds [seed] [steps-per-starter] [threads] [random|quadratic]
 //
@@ -103,12 +104,20 @@ bool is_prime(int m) {
   return true;
 }
 
-// The non-squares a != -1 of Z_p, each giving a quadratic starter.
+long inverse_mod(long a, int p) {
+  long result = 1;
+  for (int e = p - 2; e > 0; e >>= 1, a = a * a % p)
+    if (e & 1) result = result * a % p;
+  return result;
+}
+
+// The non-squares a != -1 of Z_p that give quadratic starters, one of a and
+// 1/a: negation maps the starter of a to that of 1/a, tables and all.
 std::vector<int> quadratic_multipliers(int p) {
   const auto square = squares_mod(p);
   std::vector<int> multipliers;
   for (int a = 2; a < p - 1; ++a)
-    if (!square[a]) multipliers.push_back(a);
+    if (!square[a] && a < inverse_mod(a, p)) multipliers.push_back(a);
   return multipliers;
 }
 
