@@ -357,7 +357,8 @@ struct Race {
         if (tables) finish(std::move(tables));
         else if (pairing.exhausted()) rule_out(*a);
       } else {
-        TablePairing pairing(m, random_starter(m, random), fixed_point ? (m - 1) / 2 : 0, random);
+        const auto teams = random_starter(m, random);
+        TablePairing pairing(m, teams, fixed_point ? static_cast<int>(teams.size()) : 0, random);
         if (auto tables = pairing.solve(steps)) finish(std::move(tables));
       }
     }
