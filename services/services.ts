@@ -43,7 +43,8 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   const identityServer = createServer();
   const identityPort = await listen(identityServer, settings.host, settings.identityPort);
   const tokens = await TokenService.open(settings.dataDir, {
-    issuer: `http://${host}:${identityPort}/${settings.userPoolId}`,
+    // From the configured address, so that tokens stay valid over a restart.
+    issuer: `http://${host}:${settings.identityPort}/${settings.userPoolId}`,
     clientId: settings.clientId,
     tokenSeconds: settings.tokenSeconds,
     refreshTokenDays: settings.refreshTokenDays,

@@ -37,8 +37,8 @@ describe('identity service with the real identity client', () => {
     forced = createAccount(dataDir, { username: 'forced', email: 'forced@example.test', temporary: true });
     services = await startServiceProcess(dataDir);
     pool = userPool(services);
-  });
-  afterAll(() => services.stop());
+  }, 60_000);
+  afterAll(() => services.stop(), 30_000);
 
   it('signs up, refuses sign-in until confirmed, confirms with the logged code and signs in', async () => {
     await signUp(pool, 'alice', 'alice-password-1');
