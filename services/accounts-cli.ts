@@ -41,9 +41,8 @@ function create(username: string, email: string, status: AccountStatus, groups: 
 try {
   const command = positionals[0];
   if (command === 'create-organiser') {
-    if (accounts.all().length > 0) {
-      console.log(`Accounts exist already; the first organiser's sign-in is in ${join(dataDir, 'organiser-account.txt')}`);
-    } else {
+    // Only the very first start creates and shows the account; later starts stay quiet.
+    if (accounts.all().length === 0) {
       const created = create('organiser', 'organiser@localhost', 'CONFIRMED', []);
       const file = join(dataDir, 'organiser-account.txt');
       writeFileDurably(file, `user name: ${created.username}\ne-mail: ${created.email}\npassword: ${created.password}\n`, 0o600);
