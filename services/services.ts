@@ -1,9 +1,8 @@
 import { mkdirSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import cors from 'cors';
 import express from 'express';
-import { attachBackend, corsOptions } from './backend/backend-server.js';
+import { attachBackend, crossOrigin } from './backend/backend-server.js';
 import { createDocumentServer } from './documents/document-server.js';
 import { Accounts } from './identity/accounts.js';
 import { TokenService } from './identity/tokens.js';
@@ -51,7 +50,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   });
   const identityApp = express();
   identityApp.disable('x-powered-by');
-  identityApp.use(cors(corsOptions));
+  identityApp.use(crossOrigin());
   identityApp.use('/', new UserPoolApi({ accounts, tokens, clientId: settings.clientId, poolName: poolName(settings) }).router());
   identityServer.on('request', identityApp);
 

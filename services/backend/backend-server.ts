@@ -28,6 +28,21 @@ export const corsOptions: cors.CorsOptions = {
   maxAge: 600,
 };
 
+/**
+ * Cross-origin access for the program's pages (served from the desktop's own scheme or a browser origin).
+ * Requests carry bearer tokens, never cookies, so no credentials are allowed; a preflight from a page
+ * outside the loopback address space is answered for the private-network check as well.
+ */
+export function crossOrigin(): express.RequestHandler[] {
+  return [
+    (request, response, next) => {
+      if (request.header('access-control-request-private-network') === 'true') response.setHeader('Access-Control-Allow-Private-Network', 'true');
+      next();
+    },
+    cors(corsOptions),
+  ];
+}
+
 /** REST under the versioned base and the real-time channel on the same HTTP server. */
 export function attachBackend(server: Server, options: BackendOptions): Realtime {
   const { dataDir, basePath, tokens } = options;
@@ -39,7 +54,7 @@ export function attachBackend(server: Server, options: BackendOptions): Realtime
 
   const app = express();
   app.disable('x-powered-by');
-  app.use(cors(corsOptions));
+  app.use(crossOrigin());
   app.use(basePath, express.json({ limit: '16mb', strict: false }));
   app.use(basePath, openRoutes(routeOptions));
   app.use(basePath, requireCaller(tokens));

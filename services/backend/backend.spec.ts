@@ -1,4 +1,4 @@
-import { createAccount, newDataDir, signedInUser, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
+import { accessTokenOf, createAccount, newDataDir, refreshedSession, signedInUser, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
 import { storedTransaction } from '../testing/transactions.js';
 
 interface Reply {
@@ -32,9 +32,7 @@ describe('backend REST', () => {
     services = await startServiceProcess(dataDir);
     alice = await signedInUser(services, 'alice');
     bob = await signedInUser(services, 'bob');
-    const outcome = await signIn(userPool(services), admin.username, admin.password);
-    if (outcome.kind !== 'signedIn') throw new Error('expected a session');
-    adminToken = outcome.session.getAccessToken().getJwtToken();
+    adminToken = await accessTokenOf(services, admin);
   }, 60_000);
   afterAll(() => services.stop(), 30_000);
 
@@ -103,9 +101,7 @@ describe('backend REST', () => {
   it('joins a joinable group, which the refreshed id token shows, and refuses the admin group', async () => {
     expect(await call(services, 'PUT', 'users/me/groups/wlmca', { token: alice.accessToken, raw: 'null' })).toEqual({ status: 200, body: { groups: ['wlmca'] } });
     expect((await call(services, 'PUT', 'users/me/groups/admin', { token: alice.accessToken, raw: 'null' })).status).toBe(403);
-    const refreshed = await new Promise<{ getIdToken(): { decodePayload(): Record<string, unknown> } }>((resolve, reject) =>
-      alice.user.refreshSession(alice.session.getRefreshToken(), (error: Error | null, session: never) => (error ? reject(error) : resolve(session))),
-    );
+    const refreshed = await refreshedSession(alice.user, alice.session);
     expect(refreshed.getIdToken().decodePayload()['cognito:groups']).toEqual(['wlmca']);
     expect((await call(services, 'DELETE', 'users/me/groups/wlmca', { token: alice.accessToken })).body).toEqual({ groups: [] });
   });

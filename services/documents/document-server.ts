@@ -1,10 +1,9 @@
 import { createRequire } from 'node:module';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import cors from 'cors';
 import express, { type NextFunction, type Request, type Response } from 'express';
 import { bearerToken, resolveCaller, type Caller } from '../backend/caller.js';
-import { corsOptions } from '../backend/backend-server.js';
+import { crossOrigin } from '../backend/backend-server.js';
 import type { TokenService } from '../identity/tokens.js';
 
 const require = createRequire(import.meta.url);
@@ -110,7 +109,7 @@ export function createDocumentServer(dataDir: string, tokens: TokenService): exp
   mkdirSync(dir, { recursive: true, mode: 0o700 });
   const app = express();
   app.disable('x-powered-by');
-  app.use(cors({ ...corsOptions, credentials: false }));
+  app.use(crossOrigin());
   app.use(guard(tokens));
   app.use(
     expressPouchDB(PouchDB.defaults({ prefix: `${dir}/` }), {

@@ -1,6 +1,6 @@
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { createAccount, newDataDir, signedInUser, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
+import { accessTokenOf, createAccount, newDataDir, refreshedSession, signedInUser, startServiceProcess, type ServiceProcess } from '../testing/service-process.js';
 
 const require = createRequire(import.meta.url);
 type Database = {
@@ -43,9 +43,7 @@ describe('document server', () => {
     services = await startServiceProcess(dataDir);
     alice = await signedInUser(services, 'alice');
     bob = await signedInUser(services, 'bob');
-    const outcome = await signIn(userPool(services), admin.username, admin.password);
-    if (outcome.kind !== 'signedIn') throw new Error('expected a session');
-    adminToken = outcome.session.getAccessToken().getJwtToken();
+    adminToken = await accessTokenOf(services, admin);
   }, 60_000);
   afterAll(() => services.stop(), 30_000);
 
@@ -79,9 +77,7 @@ describe('document server', () => {
 
     expect((await request(`${name}/p1`, alice.accessToken)).status).toBe(403);
     await fetch(`${services.backendUrl}/users/me/groups/wlmca`, { method: 'PUT', headers: { Authorization: alice.accessToken, 'Content-Type': 'application/json' }, body: 'null' });
-    const refreshed = await new Promise<{ getAccessToken(): { getJwtToken(): string } }>((resolve, reject) =>
-      alice.user.refreshSession(alice.session.getRefreshToken(), (error: Error | null, session: never) => (error ? reject(error) : resolve(session))),
-    );
+    const refreshed = await refreshedSession(alice.user, alice.session);
     const memberToken = refreshed.getAccessToken().getJwtToken();
     expect((await local('alice-players').replicate.from(remote(name, memberToken))).docs_written).toBe(1);
     expect((await request(`${name}/p2`, memberToken, { method: 'PUT', body: JSON.stringify({ lastName: 'Cheat' }) })).status).toBe(403);

@@ -156,3 +156,32 @@ describe('identity service with the real identity client', () => {
     expect(((await response.json()) as { __type: string }).__type).toBe(type);
   });
 });
+
+describe('cross-origin access of the program pages', () => {
+  let services: ServiceProcess;
+  beforeAll(async () => {
+    services = await startServiceProcess();
+  }, 60_000);
+  afterAll(() => services.stop(), 30_000);
+
+  it.each([
+    ['identity', (s: ServiceProcess) => s.identityUrl, 'content-type,x-amz-target,x-amz-user-agent,cache-control'],
+    ['backend', (s: ServiceProcess) => `${s.backendUrl}/time-sync`, 'content-type,authorization,x-pel-user-id-override'],
+    ['documents', (s: ServiceProcess) => `${s.documentUrl}/userdb-00`, 'authorization,content-type'],
+  ])('answers the %s preflight without credentials', async (_part, address, headers) => {
+    const response = await fetch(address(services), {
+      method: 'OPTIONS',
+      headers: {
+        Origin: 'http://localhost:4200',
+        'Access-Control-Request-Method': 'POST',
+        'Access-Control-Request-Headers': headers,
+        'Access-Control-Request-Private-Network': 'true',
+      },
+    });
+    expect(response.status).toBe(204);
+    expect(response.headers.get('access-control-allow-origin')).toBe('http://localhost:4200');
+    expect(response.headers.get('access-control-allow-credentials')).toBeNull();
+    expect(response.headers.get('access-control-allow-private-network')).toBe('true');
+    for (const header of headers.split(',')) expect(response.headers.get('access-control-allow-headers')!.toLowerCase()).toContain(header);
+  });
+});

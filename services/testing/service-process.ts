@@ -115,3 +115,17 @@ export async function signedInUser(services: ServiceProcess, username: string, p
     accessToken: session.getAccessToken().getJwtToken(),
   };
 }
+
+/** New tokens from the refresh token, as the program's forced refresh asks for them (changed groups). */
+export function refreshedSession(user: CognitoUser, session: CognitoUserSession): Promise<CognitoUserSession> {
+  return new Promise((resolveSession, reject) =>
+    user.refreshSession(session.getRefreshToken(), (error: unknown, fresh: CognitoUserSession) => (error ? reject(error) : resolveSession(fresh))),
+  );
+}
+
+/** The access token of an account made with `createAccount` (one that needs no new password). */
+export async function accessTokenOf(services: ServiceProcess, account: { username: string; password: string }): Promise<string> {
+  const outcome = await signIn(userPool(services), account.username, account.password);
+  if (outcome.kind !== 'signedIn') throw new Error(`${account.username} did not get a session`);
+  return outcome.session.getAccessToken().getJwtToken();
+}
