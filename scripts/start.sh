@@ -17,7 +17,9 @@ tsx=node_modules/.bin/tsx
   echo "Could not check the organiser account (are the services already running?)" >&2
 
 log="$data_dir/services.log"
-start_line=$(($(wc -l <"$log" 2>/dev/null || echo 0) + 1))
+touch "$log"
+chmod 600 "$log"
+start_line=$(($(wc -l <"$log") + 1))
 "$tsx" services/main.ts --data-dir "$data_dir" >>"$log" 2>&1 &
 services_pid=$!
 stop_services() {
