@@ -10,3 +10,4 @@ export { CognitoUserRegistrationService } from './identity/cognito-user-registra
 export { CognitoService } from './identity/cognito.service';
 export type { User } from './identity/user';
 export { provideSync } from './provide-sync';
+export { passwordsMatchValidator, usernameValidator, viewFromQuery } from './login/login-validators';
