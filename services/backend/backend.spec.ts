@@ -1,4 +1,4 @@
-import { accessTokenOf, createAccount, newDataDir, refreshedSession, signedInUser, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
+import { refreshedSession, servicesWithUsers, signedInUser, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
 import { storedTransaction } from '../testing/transactions.js';
 
 interface Reply {
@@ -27,12 +27,7 @@ describe('backend REST', () => {
   let adminToken: string;
 
   beforeAll(async () => {
-    const dataDir = newDataDir();
-    const admin = createAccount(dataDir, { username: 'admin', email: 'admin@example.test', groups: ['admin'] });
-    services = await startServiceProcess(dataDir);
-    alice = await signedInUser(services, 'alice');
-    bob = await signedInUser(services, 'bob');
-    adminToken = await accessTokenOf(services, admin);
+    ({ services, alice, bob, adminToken } = await servicesWithUsers());
   }, 60_000);
   afterAll(() => services.stop(), 30_000);
 

@@ -1,6 +1,6 @@
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { accessTokenOf, createAccount, newDataDir, refreshedSession, signedInUser, startServiceProcess, type ServiceProcess } from '../testing/service-process.js';
+import { newDataDir, refreshedSession, servicesWithUsers, signedInUser, type ServiceProcess } from '../testing/service-process.js';
 
 const require = createRequire(import.meta.url);
 type Database = {
@@ -38,12 +38,7 @@ describe('document server', () => {
     fetch(`${services.documentUrl}/${path}`, { ...init, headers: { ...(token ? { Authorization: `Bearer ${token}` } : {}), 'Content-Type': 'application/json' } });
 
   beforeAll(async () => {
-    const dataDir = newDataDir();
-    const admin = createAccount(dataDir, { username: 'admin', email: 'admin@example.test', groups: ['admin'] });
-    services = await startServiceProcess(dataDir);
-    alice = await signedInUser(services, 'alice');
-    bob = await signedInUser(services, 'bob');
-    adminToken = await accessTokenOf(services, admin);
+    ({ services, alice, bob, adminToken } = await servicesWithUsers());
   }, 60_000);
   afterAll(() => services.stop(), 30_000);
 

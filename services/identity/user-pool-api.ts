@@ -103,37 +103,29 @@ export class UserPoolApi {
     }
   }
 
-  private run(operation: Operation, body: unknown): Promise<unknown> | unknown {
-    switch (operation) {
-      case 'InitiateAuth':
-        return this.initiateAuth(body as z.infer<typeof schemas.InitiateAuth>);
-      case 'RespondToAuthChallenge':
-        return this.respondToAuthChallenge(body as z.infer<typeof schemas.RespondToAuthChallenge>);
-      case 'GetUser':
-        return this.getUser(body as z.infer<typeof schemas.GetUser>);
-      case 'SignUp':
-        return this.signUp(body as z.infer<typeof schemas.SignUp>);
-      case 'ConfirmSignUp': {
-        const { Username, ConfirmationCode } = body as z.infer<typeof schemas.ConfirmSignUp>;
-        this.options.accounts.confirm(Username, ConfirmationCode);
-        return {};
-      }
-      case 'ResendConfirmationCode':
-        return delivery(this.options.accounts.resendConfirmationCode((body as { Username: string }).Username).email);
-      case 'ForgotPassword':
-        return delivery(this.options.accounts.forgotPassword((body as { Username: string }).Username).email);
-      case 'ConfirmForgotPassword': {
-        const { Username, ConfirmationCode, Password } = body as z.infer<typeof schemas.ConfirmForgotPassword>;
-        this.options.accounts.confirmForgotPassword(Username, ConfirmationCode, Password);
-        return {};
-      }
-      case 'ChangePassword':
-        return this.changePassword(body as z.infer<typeof schemas.ChangePassword>);
-      case 'GlobalSignOut':
-        return this.globalSignOut(body as z.infer<typeof schemas.GlobalSignOut>);
-      case 'RevokeToken':
-        return this.revokeToken(body as z.infer<typeof schemas.RevokeToken>);
-    }
+  /** One handler per operation, each receiving the body its schema checked. */
+  private readonly handlers: { [K in Operation]: (body: z.infer<(typeof schemas)[K]>) => unknown } = {
+    InitiateAuth: (body) => this.initiateAuth(body),
+    RespondToAuthChallenge: (body) => this.respondToAuthChallenge(body),
+    GetUser: (body) => this.getUser(body),
+    SignUp: (body) => this.signUp(body),
+    ConfirmSignUp: ({ Username, ConfirmationCode }) => {
+      this.options.accounts.confirm(Username, ConfirmationCode);
+      return {};
+    },
+    ResendConfirmationCode: ({ Username }) => delivery(this.options.accounts.resendConfirmationCode(Username).email),
+    ForgotPassword: ({ Username }) => delivery(this.options.accounts.forgotPassword(Username).email),
+    ConfirmForgotPassword: ({ Username, ConfirmationCode, Password }) => {
+      this.options.accounts.confirmForgotPassword(Username, ConfirmationCode, Password);
+      return {};
+    },
+    ChangePassword: (body) => this.changePassword(body),
+    GlobalSignOut: (body) => this.globalSignOut(body),
+    RevokeToken: (body) => this.revokeToken(body),
+  };
+
+  private run(operation: Operation, body: unknown): unknown {
+    return (this.handlers[operation] as (checked: unknown) => unknown)(body);
   }
 
   private async initiateAuth(body: z.infer<typeof schemas.InitiateAuth>): Promise<unknown> {

@@ -129,3 +129,16 @@ export async function accessTokenOf(services: ServiceProcess, account: { usernam
   if (outcome.kind !== 'signedIn') throw new Error(`${account.username} did not get a session`);
   return outcome.session.getAccessToken().getJwtToken();
 }
+
+/** A fresh run of the services with an administrator and two signed-in users, alice and bob. */
+export async function servicesWithUsers() {
+  const dataDir = newDataDir();
+  const admin = createAccount(dataDir, { username: 'admin', email: 'admin@example.test', groups: ['admin'] });
+  const services = await startServiceProcess(dataDir);
+  return {
+    services,
+    alice: await signedInUser(services, 'alice'),
+    bob: await signedInUser(services, 'bob'),
+    adminToken: await accessTokenOf(services, admin),
+  };
+}
