@@ -7,6 +7,8 @@ import { isValidClientPublic, startChallenge, verifyPasswordClaim, type ServerCh
 import type { TokenService } from './tokens.js';
 
 const CHALLENGE_MS = 3 * 60_000;
+/** Open sign-in challenges kept at most; beyond that new sign-ins wait until old ones expire. */
+const MAX_OPEN_CHALLENGES = 10_000;
 const TARGET_PREFIX = 'AWSCognitoIdentityProviderService.';
 
 interface PendingPasswordChallenge extends ServerChallenge {
@@ -149,6 +151,7 @@ export class UserPoolApi {
     const secretBlock = randomBytes(64).toString('base64');
     const userId = account?.username ?? username;
     this.prune();
+    if (this.passwordChallenges.size >= MAX_OPEN_CHALLENGES) throw new IdentityError('TooManyRequestsException', 'Too many requests, please try again later.');
     this.passwordChallenges.set(secretBlock, { ...challenge, sub: account?.sub, userId, srpA, expiresAt: Date.now() + CHALLENGE_MS });
     return {
       ChallengeName: 'PASSWORD_VERIFIER',
@@ -186,6 +189,7 @@ export class UserPoolApi {
     if (account.status === 'UNCONFIRMED') throw new IdentityError('UserNotConfirmedException', 'User is not confirmed.');
     if (account.status === 'FORCE_CHANGE_PASSWORD') {
       const session = randomBytes(48).toString('base64');
+      if (this.newPasswordSessions.size >= MAX_OPEN_CHALLENGES) throw new IdentityError('TooManyRequestsException', 'Too many requests, please try again later.');
       this.newPasswordSessions.set(session, { sub: account.sub, expiresAt: Date.now() + CHALLENGE_MS });
       return {
         ChallengeName: 'NEW_PASSWORD_REQUIRED',
