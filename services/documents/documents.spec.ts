@@ -1,6 +1,6 @@
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { newDataDir, refreshedSession, servicesWithUsers, signedInUser, type ServiceProcess } from '../testing/service-process.js';
+import { newDataDir, refreshedSession, servicesWithUsers, signedInUser, startServiceProcess, type ServiceProcess } from '../testing/service-process.js';
 
 const require = createRequire(import.meta.url);
 type Database = {
@@ -78,4 +78,12 @@ describe('document server', () => {
     expect((await request(`${name}/p2`, memberToken, { method: 'PUT', body: JSON.stringify({ lastName: 'Cheat' }) })).status).toBe(403);
     expect((await request(`${name}/p1`, bob.accessToken)).status).toBe(403);
   });
+
+  it('keeps the documents over a restart', async () => {
+    await services.stop();
+    services = await startServiceProcess(services.dataDir);
+    const response = await request(`userdb-${hex(alice.sub)}/player-AB12`, alice.accessToken);
+    expect(response.status).toBe(200);
+    expect(await response.json()).toMatchObject({ firstName: 'Ada' });
+  }, 60_000);
 });
