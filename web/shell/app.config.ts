@@ -19,6 +19,7 @@ import { provideGlobalErrorHandler } from './errors';
 import { provideTranslations } from './i18n';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
+import { provideSync } from '../sync';
 
 /** The application-wide providers, made from what the start-up loaded before the framework. */
 export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult): ApplicationConfig {
@@ -31,6 +32,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       provideAnimations(),
       provideNativeDateAdapter(),
       provideHttpClient(withInterceptorsFromDi()),
+      // Sign-in behind the guards, and the access token on every request marked `auth`.
+      provideSync(),
       // Listens to the window's error and rejection events itself.
       provideGlobalErrorHandler(),
       // The desktop host updates the program itself; a development build must not cache.
