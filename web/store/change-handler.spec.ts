@@ -326,3 +326,19 @@ describe('ChangeHandler: replay', () => {
     ]);
   });
 });
+
+describe('ChangeHandler: changes that are no change records', () => {
+  it('a forced replay skips a null change and applies the rest, also in the old format', async () => {
+    const target = openTestStore();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const broken = createTransactionRecord(TEST_TOURNAMENT_ID, 1, [
+      null as unknown as C.Change,
+      C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never),
+    ]);
+    delete broken.format;
+    expect(await target.changeHandler.replayTransaction(broken, { force: true })).toBe(true);
+    expect(target.reader.tournamentId()).toBe(TEST_TOURNAMENT_ID);
+    expect(errors).toHaveBeenCalledWith('Error while applying change undefined from transaction 0');
+    errors.mockRestore();
+  });
+});

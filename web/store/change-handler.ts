@@ -39,6 +39,9 @@ export const TRANSACTION_CLOSE_DELAY_MS = 100;
 // object with a change record (the collections add members to what they hold).
 const jsonCopy = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
 
+/** The name of a change for the log; stored chains may hold what is no change record at all. */
+const changeName = (change: Change | null | undefined): string => String(change?.change);
+
 /**
  * Applies the changes of one tournament database, cuts the stored ones into
  * numbered transactions 100 ms after the last change, and replays transactions
@@ -189,7 +192,7 @@ export class ChangeHandler {
       try {
         await this.applyChange(change, false);
       } catch (error) {
-        console.error(`Error while applying change ${change.change} from transaction ${number}`);
+        console.error(`Error while applying change ${changeName(change)} from transaction ${number}`);
         if (!force) throw error;
         console.error(error);
       }

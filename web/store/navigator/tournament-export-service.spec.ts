@@ -163,7 +163,7 @@ describe('TournamentExportService', () => {
 });
 
 describe('parseDatabaseDump', () => {
-  const transaction = { _id: 'x', tournamentId: 'pel:A', internalId: 'i', name: 'N', number: 0, timestamp: 1, changes: [], basedOn: null };
+  const transaction = { _id: 'pel:A:0000000000:i', tournamentId: 'pel:A', internalId: 'i', name: 'N', number: 0, timestamp: 1, changes: [], basedOn: null };
   it.each([
     ['not json', 'not JSON'],
     ['[]', 'not an object'],
@@ -173,6 +173,7 @@ describe('parseDatabaseDump', () => {
     [JSON.stringify({ name: 'n', transactions: [{ ...transaction, _id: 3, name: undefined }] }), 'transaction 0 lacks _id, name'],
     [JSON.stringify({ name: 'n', transactions: [{ ...transaction, number: '0' }] }), 'transaction 0 has no number'],
     [JSON.stringify({ name: 'n', transactions: [{ ...transaction, changes: {} }] }), 'transaction 0 has no changes'],
-    [JSON.stringify({ name: 'n', transactions: [transaction, { ...transaction, tournamentId: 'pel:B' }] }), 'transactions of several tournaments'],
+    [JSON.stringify({ name: 'n', transactions: [{ ...transaction, tournamentId: 'pel:B', _id: 'pel:B:0000000000:i' }, transaction] }), 'transactions of several tournaments'],
+    [JSON.stringify({ name: 'n', transactions: [{ ...transaction, _id: 'pel:B:0000000000:i' }] }), 'transaction 0 is stored under the _id of another record'],
   ])('rejects %s', (text, reason) => expect(() => parseDatabaseDump(text)).toThrow(`Invalid database dump: ${reason}`));
 });
