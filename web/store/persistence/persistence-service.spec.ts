@@ -61,6 +61,23 @@ describe('PersistenceService', () => {
     expect(db.getStreamsEnabled()).toBe(false);
   });
 
+  it('a forced load opens even when the final standings recalculation fails, and logs it', async () => {
+    const { chain, tournamentId } = await recordedChain();
+    const db = new TournamentDatabase(tournamentId, true);
+    vi.spyOn(StandingsCalculator, 'recalculateTournament').mockRejectedValue(new Error('Stage not found'));
+    const records: LogRecord[] = [];
+    Logger.attachTransport((record) => records.push(record));
+    const service = new PersistenceService(db);
+
+    await expect(service.loadTournament(chain, true)).resolves.toBeUndefined();
+    expect(db.getStreamsEnabled()).toBe(true);
+    expect(service.getCurrentTransactionNumber()).toBe(2);
+    expect(records.some((r) => r['0'] === 'Standings recalculation failed')).toBe(true);
+    await expect(new PersistenceService(new TournamentDatabase(tournamentId, true)).loadTournament(chain)).rejects.toThrow(
+      'Stage not found',
+    );
+  });
+
   it('dumps without a head as number -1 and an empty internal id, and reloads a dump\'s head', async () => {
     const fixture = await TournamentFixture.create();
     const dump = fixture.persistence.dump('3.0.0+9', 'petanque');

@@ -56,7 +56,10 @@ export class PersistenceService {
     return this.changeHandler.lastTransactionNumber;
   }
 
-  /** Rebuilds the database from a chain: replayed silently, then the standings computed once. */
+  /**
+   * Rebuilds the database from a chain: replayed silently, then the standings computed once. With
+   * `force` neither a change nor the standings that fail stop the load.
+   */
   async loadTournament(transactions: Transaction[], force = false): Promise<void> {
     Logger.time('PersistenceService-loadTournament');
     const streamsEnabled = this.db.getStreamsEnabled();
@@ -64,7 +67,13 @@ export class PersistenceService {
     this.init();
     await this.changeHandler.replayTransactions(transactions, { force, emit: false });
     await this.standingsQueue.whenSettled();
-    await StandingsCalculator.recalculateTournament(this.standingsPersistence(), this.db.tournamentId);
+    try {
+      await StandingsCalculator.recalculateTournament(this.standingsPersistence(), this.db.tournamentId);
+    } catch (error) {
+      // A damaged chain still opens as far as it can be applied, even when its standings cannot be computed.
+      if (!force) throw error;
+      this.log.error('Standings recalculation failed', error);
+    }
     this.db.setStreamsEnabled(streamsEnabled);
     Logger.timeEnd('PersistenceService-loadTournament');
   }
