@@ -6,9 +6,10 @@ import type { DisciplineId, StageId, Tournament, TournamentId, TournamentOptions
 import { TournamentDbService } from '../event-log/tournament-db-service';
 import type { PersistenceService } from '../persistence/persistence-service';
 import { createTournamentRecord } from '../records';
+import { lockTimeoutMessage, TournamentLock } from '../tournament-lock';
 import { createTransactionRecord, type StoredTransaction } from '../transaction';
 import { TournamentConflictError, TournamentLoaderService, TournamentNotInDatabaseError } from './tournament-loader';
-import { NOT_INITIALIZED, TournamentService, type TournamentServiceDeps } from './tournament-service';
+import { FOLLOW_LOCK_ATTEMPTS, NOT_INITIALIZED, TournamentService, type TournamentServiceDeps } from './tournament-service';
 import type { ConfirmationRequest, ConflictResolution, TournamentManagerApi } from './tournament-service-ports';
 
 /** Stands in for the tournament manager: real writes through the writer, stage operations recorded. */
@@ -89,6 +90,7 @@ function setup() {
     confirmAnswer: false,
   };
   const shown: string[] = [];
+  const released: string[] = [];
   const reloads = { application: 0 };
   const deps: TournamentServiceDeps<TestManager> = {
     db,
@@ -96,10 +98,10 @@ function setup() {
     sport: 'petanque',
     appVersion: '1.2.3',
     createManager: (persistence: PersistenceService, tid: TournamentId) => new TestManager(persistence, tid),
-    createStatistics: () => ({ destroy: () => undefined }),
-    createNavigator: () => ({
+    createStatistics: (_persistence: PersistenceService, tid: TournamentId) => ({ destroy: () => released.push(`statistics ${tid}`) }),
+    createNavigator: (tid: TournamentId) => ({
       toDisciplineMain: (disciplineId: DisciplineId, stageId: StageId) => shown.push(`${disciplineId}/${stageId}`),
-      destroy: () => undefined,
+      destroy: () => released.push(`navigator ${tid}`),
     }),
     sync: {
       emitNewTransactions: async (_tid: TournamentId, transactions: StoredTransaction[]) => emitted.push(transactions),
@@ -118,19 +120,19 @@ function setup() {
     reloadApplication: () => reloads.application++,
   };
   const service = new TournamentService<TestManager>(deps);
-  return { db, service, deps, emitted, reloadFeed, paths, confirmations, dialogs, shown, reloads };
+  return { db, service, deps, emitted, reloadFeed, paths, confirmations, dialogs, shown, reloads, released };
 }
 
 const numbers = (list: { number: number }[]) => list.map((t) => t.number);
 const settle = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /** A stored tournament at version `count - 1`, renamed once per version after the first. */
-async function storedTournament(env: ReturnType<typeof setup>, count: number): Promise<TournamentId> {
-  await env.service.newTournament({ id: `stored-${userCounter}` });
+async function storedTournament(env: ReturnType<typeof setup>, count: number, id = `stored-${userCounter}`): Promise<TournamentId> {
+  await env.service.newTournament({ id });
   for (let version = 1; version < count; version++) await env.service.manager.rename(`Version ${version}`);
   await env.service.persistTournament();
   const tid = env.service.tournamentId();
-  env.service.destroy();
+  await env.service.destroy();
   return tid;
 }
 
@@ -351,5 +353,128 @@ describe('TournamentService', () => {
       expect(manager.calls).toEqual([`update ${first._id} round_robin {"x":1}`, `start ${first._id} true`]);
       expect(env.shown).toEqual([]);
     });
+  });
+});
+
+describe('TournamentService keeps every acknowledged transaction', () => {
+  const names = async (env: ReturnType<typeof setup>, tid: TournamentId) =>
+    (await env.db.getTransactions(tid)).map((t) => `${t.number} ${t.name}`);
+  const failNextSave = (env: ReturnType<typeof setup>, error = new Error('disk full')) =>
+    vi.spyOn(env.db, 'saveTournament').mockRejectedValueOnce(error);
+
+  afterEach(() => vi.restoreAllMocks());
+
+  it('refuses to create a tournament under an id that is stored', async () => {
+    const env = setup();
+    const tid = await storedTournament(env, 2, 'taken');
+    await expect(env.service.newTournament({ id: 'taken' })).rejects.toThrow(`Tournament ${tid} already exists`);
+    expect(numbers(await env.db.getTransactions(tid))).toEqual([0, 1]);
+    expect(() => env.service.reader).toThrow(NOT_INITIALIZED);
+  });
+
+  it('creating a tournament while another is open closes the open one first', async () => {
+    const { env, tid } = await openStored(2);
+    const destroyed: string[] = [];
+    env.service.tournamentDestroyed$.subscribe((id) => destroyed.push(id));
+    await env.service.newTournament({ id: 'next' });
+    expect(destroyed).toEqual([tid]);
+    expect(env.released).toEqual(expect.arrayContaining([`statistics ${tid}`, `navigator ${tid}`]));
+    expect(env.service.tournamentId()).toBe('pel:next');
+  });
+
+  it('leaving saves a change made just before, after the operation that holds the tournament', async () => {
+    const { env, tid } = await openStored(3);
+    env.service.enableAutosave();
+    const { writer } = env.service.persistence;
+    await writer.updateTournament(tid, { name: 'Just before leaving' });
+    const running = TournamentLock.withTournamentLock(tid, async () => {
+      await settle(30);
+      await writer.updateTournament(tid, { name: 'Still running' });
+    });
+
+    await env.service.destroy();
+    await running;
+    await settle(150);
+    const stored = await env.db.getTransactions(tid);
+    expect(numbers(stored)).toEqual([0, 1, 2, 3]);
+    expect(stored[3]!.changes.map((c) => (c as { tournament?: { name?: string } }).tournament?.name)).toEqual([
+      'Just before leaving',
+      'Still running',
+    ]);
+  });
+
+  it('after a failed save, a reopened tournament keeps the unsaved transaction and continues after it', async () => {
+    const { env, tid } = await openStored(3);
+    await env.service.manager.rename('Unsaved');
+    failNextSave(env);
+    await env.service.persistTournament();
+    await env.service.reloadTournament();
+    await env.service.loadTournament(tid);
+    await env.service.manager.rename('After reopening');
+    await env.service.persistTournament();
+
+    expect(numbers(await env.db.getTransactions(tid))).toEqual([0, 1, 2, 3, 4]);
+    expect(env.service.unsavedTransactions).toEqual([]);
+    await env.service.loadTournament(tid);
+    expect(env.service.persistence.getCurrentTransactionNumber()).toBe(4);
+  });
+
+  it("never saves another tournament's leftovers, nor hands them to sync under the wrong id", async () => {
+    const env = setup();
+    const first = await storedTournament(env, 2, 'first');
+    const second = await storedTournament(env, 2, 'second');
+    await env.service.loadTournament(first);
+    await env.service.manager.rename('Left over');
+    failNextSave(env);
+    await env.service.persistTournament();
+    await env.service.loadTournament(second);
+    env.emitted.length = 0;
+
+    await env.service.manager.rename('Second, version 2');
+    await env.service.persistTournament();
+    expect(numbers(await env.db.getTransactions(first))).toEqual([0, 1]);
+    expect(numbers(await env.db.getTransactions(second))).toEqual([0, 1, 2]);
+    expect(env.emitted.flat().map((t) => t.tournamentId)).toEqual([second]);
+  });
+
+  it('saves one at a time in number order: a failure of 3 never leaves 4 stored alone', async () => {
+    const { env, tid } = await openStored(3);
+    const save = vi.spyOn(env.db, 'saveTournament');
+    save.mockImplementationOnce(async () => {
+      await settle(20);
+      throw new Error('disk full');
+    });
+    await env.service.manager.rename('Three');
+    const third = env.service.persistTournament();
+    await env.service.manager.rename('Four');
+    const fourth = env.service.persistTournament();
+    await Promise.all([third, fourth]);
+
+    // Every save starts with the oldest unsaved transaction: 3, never 4 before it.
+    expect(save.mock.calls.map((call) => numbers(call[1])[0])).toEqual([3, 3]);
+    expect(await names(env, tid)).toEqual(['0 ADD_TOURNAMENT', '1 UPDATE_TOURNAMENT', '2 UPDATE_TOURNAMENT', '3 UPDATE_TOURNAMENT', '4 UPDATE_TOURNAMENT']);
+  });
+
+  it('a followed replay that meets a busy tournament is tried again instead of reloading, with a bound', async () => {
+    const { env, tid } = await openStored(2);
+    const busy = () => Promise.reject(new Error(lockTimeoutMessage(tid)));
+    const lock = vi.spyOn(TournamentLock, 'withTournamentLock').mockImplementationOnce(busy);
+    const head = (await env.db.getLatestTransaction(tid))!;
+    const remote = (name: string, previous: { number: number; internalId: string }) =>
+      createTransactionRecord(tid, 9, [UPDATE_TOURNAMENT.create(tid, { name })], 'UPDATE_TOURNAMENT', previous.number, previous.internalId);
+    const stored = (transaction: ReturnType<typeof remote>) => ({ ...transaction, _rev: '1-s', sync: { ...head.sync, machineId: 'other' } });
+
+    const fromServer = remote('From the server', head);
+    await env.db.saveAllTransactionsFromSync([stored(fromServer)]);
+    await vi.waitFor(() => expect(env.service.reader.tournamentById(tid).name).toBe('From the server'), { timeout: 500 });
+    expect(env.paths).toEqual([]);
+
+    lock.mockImplementation(busy);
+    await env.db.saveAllTransactionsFromSync([stored(remote('Never applied', fromServer))]);
+    await vi.waitFor(() => expect(lock).toHaveBeenCalledTimes(1 + 1 + FOLLOW_LOCK_ATTEMPTS), { timeout: 500 });
+    await settle(20);
+    expect(lock).toHaveBeenCalledTimes(1 + 1 + FOLLOW_LOCK_ATTEMPTS);
+    expect(env.paths).toEqual([]);
+    expect(env.service.reader.tournamentById(tid).name).toBe('From the server');
   });
 });
