@@ -305,6 +305,20 @@ describe('TournamentDbService keeps stored chains sound', () => {
     service.close();
   });
 
+  it('soft-deletes all of a batch or, when one write fails, none', async () => {
+    const { service } = makeService();
+    const tid = 'pel:undo-atomic';
+    await service.saveTournament(tid, chain(tid, 6));
+    const restore = failNumbers(new Set([4]));
+    try {
+      await expect(service.deleteTransactionAfter(tid, 2)).rejects.toThrow();
+    } finally {
+      restore();
+    }
+    expect(numbers(await service.getTransactions(tid))).toEqual([0, 1, 2, 3, 4, 5]);
+    service.close();
+  });
+
   it('restores only the records of the last deletion, not branches an undo deleted', async () => {
     const { service } = makeService();
     const tid = 'pel:restore-last';

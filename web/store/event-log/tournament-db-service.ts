@@ -107,7 +107,7 @@ export class TournamentDbService {
       transactions.forEach(checkTransactionChanges);
       const normalised = transactions.map((transaction) => normaliseSync(transaction, () => this.freshSync(0)));
       try {
-        await this.db.tournamentTransactions.bulkPut(normalised);
+        await this.putAll(normalised);
       } catch (error) {
         this.log.error('Error saving transactions from sync', error);
         throw error;
@@ -360,7 +360,13 @@ export class TournamentDbService {
   }
 
   private async softDeleteBatch(transactions: StoredTransaction[]): Promise<void> {
-    await this.db.tournamentTransactions.bulkPut(await this.softDeleted(transactions));
+    await this.putAll(await this.softDeleted(transactions));
+  }
+
+  /** Writes all records or, when one write fails, none: a batch left half-written would break a chain. */
+  private async putAll(transactions: StoredTransaction[]): Promise<void> {
+    const table = this.db.tournamentTransactions;
+    await this.db.transaction('rw', table, () => table.bulkPut(transactions));
   }
 
   /** Deleted copies under their next revision, all with one deletion time. */

@@ -233,10 +233,12 @@ export class TournamentService<
     const tid = manager.tournamentId;
     await this.closeCollecting(tid, persistence);
     this.saves.keep(tid, persistence.changeHandler.getNewTransactions(true));
-    // Unsaved transactions after the version were undone too; saving them later would break the chain.
-    this.saves.dropAbove(tid, number);
-    // After the saves already running: one of them must not store what the undo removes.
-    await this.saves.enqueue(() => this.deps.db.deleteTransactionAfter(tid, number));
+    // After the saves already running, so that none stores what the undo removes; a failed deletion keeps all.
+    await this.saves.enqueue(async () => {
+      await this.deps.db.deleteTransactionAfter(tid, number);
+      // Unsaved transactions after the version were undone too; saving them later would break the chain.
+      this.saves.dropAbove(tid, number);
+    });
     await this.reloadTournament();
   }
 
