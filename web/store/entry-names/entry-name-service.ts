@@ -116,9 +116,11 @@ export class EntryNameService {
     }
   }
 
+  /** The display name of the entry; the empty text when the id names no entry. */
   getEntryNameString(entryId: EntryId): string {
     const reader = this.context.reader;
-    const entry = reader.entryById(entryId);
+    const entry = reader.entryOrNullById(entryId);
+    if (!entry) return '';
     switch (entry.type) {
       case 'pre-registration-no-partner':
         return this.translate(NO_PARTNER_KEY);
@@ -128,7 +130,7 @@ export class EntryNameService {
       case 'player_name':
         return this.nameOrPlaceholder(entry.name);
       case 'team':
-        return this.getTeamName(memberIds(entry).map((id) => reader.entryById(id)));
+        return this.getTeamName(memberIds(entry).map((id) => reader.entryOrNullById(id)));
       default:
         return unreachable(entry);
     }

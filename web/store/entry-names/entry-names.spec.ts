@@ -82,6 +82,7 @@ describe('EntryNameService', () => {
     expect(service.getEntryNameString('t2')).toBe('Anna Berg / N.N.');
     expect(service.getStringFromEntryInstant(t2)).toBe('Anna Berg / N.N.');
     expect(service.getEntryNameString('t3')).toBe('Anna Berg');
+    expect(service.getEntryNameString('nobody')).toBe('');
     expect(service.getTeamName([anna, null, jan])).toBe('Anna Berg / Jan de Vries');
     expect(() => service.getTeamNameInstant({ _id: 'ghost-team', type: 'team', players: ['ghost'] })).toThrow(
       'Entry not found: ghost',

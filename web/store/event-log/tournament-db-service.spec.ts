@@ -123,7 +123,7 @@ describe('TournamentDbService', () => {
     expect(numbers(await service.getTransactionsSince(tid, 2))).toEqual([3, 4]);
     expect((await service.getLatestTransaction(tid))?.number).toBe(4);
 
-    const all = await service.getTransactions(tid, true);
+    const all = await service.getTransactions(tid, { includeDeleted: true });
     expect(numbers(all)).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9]);
     const deleted = all.slice(5);
     expect(deleted.every((t) => t.sync.deleted === 1 && t.sync.timestamp === 5000 && generation(t._rev) === 2)).toBe(true);
@@ -139,8 +139,8 @@ describe('TournamentDbService', () => {
     await service.deleteAllTransactions(removed);
 
     expect(await service.getTournamentIdsFromTransactions()).toEqual([removed, kept]);
-    expect(numbers(await service.getTransactions(kept, true))).toEqual([0, 1, 2]);
-    expect((await service.getTransactions(kept, true)).map((t) => t.sync.deleted)).toEqual([0, 1, 1]);
+    expect(numbers(await service.getTransactions(kept, { includeDeleted: true }))).toEqual([0, 1, 2]);
+    expect((await service.getTransactions(kept, { includeDeleted: true })).map((t) => t.sync.deleted)).toEqual([0, 1, 1]);
     const marks = await service.getRemovedFirstTransactions();
     expect(marks.map((t) => [t.tournamentId, t.number])).toEqual([[removed, 0]]);
 
@@ -159,7 +159,7 @@ describe('TournamentDbService', () => {
     await service.markTransactionsAsDeleted([second!, unknown!]);
     await service.markTransactionsAsDeleted([second!]);
 
-    const all = await service.getTransactions(tid, true);
+    const all = await service.getTransactions(tid, { includeDeleted: true });
     expect(all.map((t) => [t.number, t.sync.deleted, generation(t._rev)])).toEqual([[0, 0, 1], [1, 1, 2], [2, 1, 1]]);
     expect(all[1]!.sync.timestamp).toBe(1000);
     expect(all[2]!.sync.timestamp).toBe(7000);
@@ -287,7 +287,7 @@ describe('TournamentDbService keeps stored chains sound', () => {
     const tid = `pel:normalise-${userCounter}`;
     const [first] = chain(tid, 1);
     await service.saveAllTransactionsFromSync([synced(first!, sync)]);
-    const all = await service.getTransactions(tid, true);
+    const all = await service.getTransactions(tid, { includeDeleted: true });
     expect(all.map((t) => [t.number, t.sync.deleted])).toEqual([[0, deleted]]);
     service.close();
   });

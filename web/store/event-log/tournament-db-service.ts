@@ -138,7 +138,8 @@ export class TournamentDbService {
   }
 
   /** By number; with `includeDeleted` the non-deleted ones come first, then the deleted ones. */
-  getTransactions(tid: TournamentId, includeDeleted = false): Promise<StoredTransaction[]> {
+  getTransactions(tid: TournamentId, options: { includeDeleted?: boolean } = {}): Promise<StoredTransaction[]> {
+    const includeDeleted = options.includeDeleted ?? false;
     return this.timed('getTransactions', () =>
       includeDeleted ? this.chainRange(tid, 0, 1).toArray() : this.chain(tid, 0).toArray(),
     );

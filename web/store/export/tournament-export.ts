@@ -130,6 +130,8 @@ export interface TournamentExport {
   locationId?: string;
   seriesId?: string;
   entryFee: boolean;
+  /** Carried by documents of other sources; a tournament of this edition keeps no amount, so none is written. */
+  entryFeeAmount?: number;
   entryFeeCurrency?: string;
   options: TournamentOptions & Hashed;
   state: TournamentState;

@@ -215,9 +215,13 @@ describe('TournamentService', () => {
       const setupStages = await withStages(announcement);
       const stage = setupStages[which];
       await setupStages.env.service.startStages([stage._id]);
+      await setupStages.env.service.startStages([stage._id], { skipGroupCreation: true });
+      const switched = switches ? ['settings {"matchAnnouncement":"manual"}'] : [];
       expect(setupStages.manager.calls).toEqual([
-        ...(switches ? ['settings {"matchAnnouncement":"manual"}'] : []),
+        ...switched,
         `start ${stage._id} false`,
+        ...switched,
+        `start ${stage._id} true`,
       ]);
     });
 

@@ -287,10 +287,10 @@ export class TournamentService<
       );
   }
 
-  async startStages(stageIds: StageId[], skipGroupCreation = false): Promise<unknown> {
+  async startStages(stageIds: StageId[], options: { skipGroupCreation?: boolean } = {}): Promise<unknown> {
     this.log.info(`startStages(${stageIds.join(', ')})`);
     await this.disableAutomaticAnnouncementForSubsequentStage(stageIds);
-    return this.manager.startStages(stageIds, { skipGroupCreation });
+    return this.manager.startStages(stageIds, { skipGroupCreation: options.skipGroupCreation ?? false });
   }
 
   /** Starts the latest stage of every discipline that is still planned or ready. */
