@@ -6,6 +6,7 @@ import { createTournamentRecord } from '../../store/records';
 import { TournamentDatabase } from '../../store/tournament-database';
 import type { ConfiguredColumn } from '../standings/standings-columns';
 import { pointsFromEncounters } from '../evaluation/result-validation';
+import { StandingsCalculator } from '../standings/standings-calculator';
 
 /** A tournament built through the writer, for tests and benchmarks of the standings. */
 export class TournamentFixture {
@@ -15,7 +16,7 @@ export class TournamentFixture {
 
   private constructor(streamsEnabled: boolean) {
     const db = new TournamentDatabase(this.tournamentId, streamsEnabled);
-    this.persistence = new PersistenceService(db, { manualMode: true });
+    this.persistence = new PersistenceService(db, { manualMode: true, standings: StandingsCalculator });
   }
 
   /** A tournament with one single-entry discipline; nothing is closed into a transaction yet. */

@@ -9,6 +9,7 @@ import { TournamentLock } from '../../store/tournament-lock';
 import type { TournamentReader } from '../../store/tournament-reader';
 import { transactionNameOf } from './operation-frame';
 import { StageManager } from '../stage-manager/stage-manager';
+import { StandingsCalculator } from '../standings/standings-calculator';
 import { TournamentManager } from './tournament-manager';
 
 const NOW_ISO = new Date(FIXED_NOW).toISOString();
@@ -19,6 +20,7 @@ async function managerFixture(entryType: 'single' | 'byp' = 'single') {
   const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), {
     manualMode: true,
     timestampGenerator: { now: () => FIXED_NOW },
+    standings: StandingsCalculator,
   });
   const manager = new TournamentManager(tournamentId, persistence);
   await manager.createTournament('petanque', { state: 'check-in' });

@@ -1,7 +1,7 @@
 import Dexie, { type Table } from 'dexie';
 import { Subject, type Observable, type Subscription } from 'rxjs';
 
-import { Logger } from '../../shell/logging';
+import { StoreLog } from '../store-log';
 import type { TimestampGenerator } from '../change-handler';
 import type { TournamentId } from '../entities';
 import type { ChainError } from '../transaction-chain';
@@ -52,8 +52,8 @@ type Deleted = TransactionSync['deleted'];
 export class TournamentDbService {
   readonly transactionsUpdated$ = new Subject<TournamentId>();
   readonly metaUpdated$ = new Subject<TournamentId>();
-  private readonly log = Logger.get('TournamentDbService');
-  private readonly dbLog = Logger.get('DBService');
+  private readonly log = StoreLog.get('TournamentDbService');
+  private readonly dbLog = StoreLog.get('DBService');
   private userId = ANONYMOUS_USER_ID;
   private db: EventLogDatabase;
   private userSubscription: Subscription | undefined;
@@ -417,11 +417,11 @@ export class TournamentDbService {
 
   private async timed<T>(operation: string, run: () => Promise<T>): Promise<T> {
     const label = `TournamentDbService-${operation}`;
-    Logger.time(label);
+    StoreLog.time(label);
     try {
       return await run();
     } finally {
-      Logger.timeEnd(label);
+      StoreLog.timeEnd(label);
     }
   }
 }

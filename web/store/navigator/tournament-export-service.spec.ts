@@ -1,3 +1,4 @@
+import { StandingsCalculator } from '../../management/standings/standings-calculator';
 import { TournamentFixture } from '../../management/testing/tournament-fixture';
 import type { TournamentId } from '../entities';
 import type { TournamentMeta } from '../event-log/tournament-meta';
@@ -24,7 +25,7 @@ const stored = (transactions: StoredTransaction[] | object[]) =>
 
 /** A fresh engine replayed from a chain, as the tournament loader builds it. */
 async function replay(tournamentId: TournamentId, transactions: StoredTransaction[]) {
-  const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), { manualMode: true });
+  const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), { manualMode: true, standings: StandingsCalculator });
   await persistence.loadTournament(transactions, true);
   return persistence;
 }

@@ -1,4 +1,4 @@
-import { Logger } from '../../shell/logging';
+import { StoreLog } from '../store-log';
 import type { TournamentId } from '../entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import type { DatabaseDump } from '../event-log/tournament-meta';
@@ -79,7 +79,7 @@ export function sportXmlFilename(documentName: string): string {
  * chain, never the open tournament: what is not saved yet is not exported.
  */
 export class TournamentExportService {
-  private readonly log = Logger.get('TournamentExportService');
+  private readonly log = StoreLog.get('TournamentExportService');
 
   constructor(private readonly deps: TournamentExportServiceDeps) {}
 

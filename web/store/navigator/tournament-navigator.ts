@@ -1,4 +1,4 @@
-import { Logger } from '../../shell/logging';
+import { StoreLog } from '../store-log';
 import type { DisciplineId, StageId, Tournament, TournamentId } from '../entities';
 import { unreachable } from '../entry-functions';
 import type { TournamentReader } from '../tournament-reader';
@@ -17,7 +17,7 @@ export type DisciplineView = 'main' | 'edit-groups' | 'create-elimination' | 'cr
 
 /** The paths of one tournament's screens; every move replaces the current history entry. */
 export class TournamentNavigator {
-  private readonly log = Logger.get('TournamentNavigator');
+  private readonly log = StoreLog.get('TournamentNavigator');
 
   constructor(
     readonly tournamentId: TournamentId,

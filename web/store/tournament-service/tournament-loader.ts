@@ -1,8 +1,9 @@
-import { Logger } from '../../shell/logging';
+import { StoreLog } from '../store-log';
 import type { TimestampGenerator } from '../change-handler';
 import type { TournamentId } from '../entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import { PersistenceService } from '../persistence/persistence-service';
+import type { StandingsFollower } from '../persistence/standings-follower';
 import { TournamentDatabase } from '../tournament-database';
 import type { TournamentReader } from '../tournament-reader';
 import type { TournamentStreams } from '../tournament-streams';
@@ -43,6 +44,7 @@ export interface TournamentLoadOptions {
 export interface TournamentLoaderDeps<M extends TournamentManagerApi> {
   db: TournamentDbService;
   clock: TimestampGenerator;
+  standings: StandingsFollower;
   createManager: ManagerFactory<M>;
   dialogs: Pick<TournamentDialogs, 'resolveConflict'>;
   router: TournamentRouter;
@@ -50,17 +52,18 @@ export interface TournamentLoaderDeps<M extends TournamentManagerApi> {
 
 /** Builds an engine instance of a stored tournament from its checked chain. */
 export class TournamentLoaderService<M extends TournamentManagerApi> {
-  private readonly log = Logger.get('TournamentLoaderService');
+  private readonly log = StoreLog.get('TournamentLoaderService');
 
   constructor(private readonly deps: TournamentLoaderDeps<M>) {}
 
   async loadTournament(tid: TournamentId, options: TournamentLoadOptions = {}): Promise<LoadedTournament<M>> {
     this.log.info(`loadTournament(${tid})`);
     const timer = `TournamentLoaderService-loadTournament-${tid}`;
-    Logger.time(timer);
+    StoreLog.time(timer);
     try {
       const persistence = new PersistenceService(new TournamentDatabase(tid, false), {
         timestampGenerator: this.deps.clock,
+        standings: this.deps.standings,
       });
       const manager = this.deps.createManager(persistence, tid);
       let transactions: Transaction[] = await this.deps.db.getTransactions(tid);
@@ -81,7 +84,7 @@ export class TournamentLoaderService<M extends TournamentManagerApi> {
       const { reader, streams, writer } = persistence;
       return { manager, persistence, reader, streams, writer, ...(error ? { error } : {}) };
     } finally {
-      Logger.timeEnd(timer);
+      StoreLog.timeEnd(timer);
     }
   }
 

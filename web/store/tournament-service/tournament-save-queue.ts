@@ -1,4 +1,4 @@
-import { Logger } from '../../shell/logging';
+import { StoreLog } from '../store-log';
 import type { TournamentId } from '../entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import { validateTransactionChain } from '../transaction-chain';
@@ -33,7 +33,7 @@ function continuesChain(transactions: Transaction[], head: Head | undefined): bo
 export class TournamentSaveQueue {
   private readonly unsaved = new Map<TournamentId, Transaction[]>();
   private queue: Promise<unknown> = Promise.resolve();
-  private readonly log = Logger.get('TournamentService');
+  private readonly log = StoreLog.get('TournamentService');
 
   constructor(private readonly deps: TournamentSaveQueueDeps) {}
 

@@ -95,6 +95,12 @@ export function setup() {
   const deps: TournamentServiceDeps<TestManager> = {
     db,
     clock: { now: () => 7000 },
+    // The stand-in manager writes no standings.
+    standings: {
+      triggersRecalculation: () => false,
+      recalculateFromTransaction: async () => undefined,
+      recalculateTournament: async () => undefined,
+    },
     sport: 'petanque',
     appVersion: '1.2.3',
     createManager: (persistence: PersistenceService, tid: TournamentId) => new TestManager(persistence, tid),

@@ -1,11 +1,13 @@
 import { BehaviorSubject, debounceTime, defer, filter, map, startWith, Subject, type Observable, type Subscription } from 'rxjs';
 
-import { errorMessageOf, Logger } from '../../shell/logging';
+import { StoreLog } from '../store-log';
+import { errorMessageOf } from '../error-message';
 import type { TimestampGenerator } from '../change-handler';
 import type { DisciplineId, Stage, StageId, Tournament, TournamentId } from '../entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import { generateId } from '../ids';
 import { PersistenceService } from '../persistence/persistence-service';
+import type { StandingsFollower } from '../persistence/standings-follower';
 import { TournamentDatabase } from '../tournament-database';
 import { lockTimeoutMessage, TournamentLock } from '../tournament-lock';
 import type { TournamentDump } from '../tournament-dump';
@@ -47,6 +49,8 @@ export interface TournamentServiceDeps<
   db: TournamentDbService;
   /** The synchronised clock. */
   clock: TimestampGenerator;
+  /** Keeps the standings of the open tournament up to date. */
+  standings: StandingsFollower;
   /** The edition's sport. */
   sport: string;
   appVersion: string;
@@ -92,7 +96,7 @@ export class TournamentService<
   readonly tournamentLoaded$ = new Subject<TournamentId>();
   readonly tournamentDestroyed$ = new Subject<TournamentId>();
 
-  private readonly log = Logger.get('TournamentService');
+  private readonly log = StoreLog.get('TournamentService');
   private readonly loader: TournamentLoaderService<M>;
   private readonly saves: TournamentSaveQueue;
   private open: OpenTournament<M, N, S> | undefined;
@@ -168,6 +172,7 @@ export class TournamentService<
   init(tid: TournamentId): void {
     const persistence = new PersistenceService(new TournamentDatabase(tid, true), {
       timestampGenerator: this.deps.clock,
+      standings: this.deps.standings,
     });
     this.attach(tid, persistence, this.deps.createManager(persistence, tid));
   }
