@@ -1,6 +1,6 @@
-import { generateId } from '../../store/ids';
+import { generateId } from '../../store/records/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
-import { TournamentDatabase } from '../../store/tournament-database';
+import { TournamentDatabase } from '../../store/database/tournament-database';
 import { ManagerFixture, testOptions } from '../group-manager/manager-fixture';
 import { StandingsCalculator } from '../standings/standings-calculator';
 import { TournamentStatistics } from './tournament-statistics';

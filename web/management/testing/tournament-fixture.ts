@@ -1,9 +1,9 @@
 import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
-import type { Entry, Match, MatchSide, SetScore } from '../../store/entities';
-import { generateId } from '../../store/ids';
+import type { Entry, Match, MatchSide, SetScore } from '../../store/records/entities';
+import { generateId } from '../../store/records/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
-import { createTournamentRecord } from '../../store/records';
-import { TournamentDatabase } from '../../store/tournament-database';
+import { createTournamentRecord } from '../../store/records/records';
+import { TournamentDatabase } from '../../store/database/tournament-database';
 import type { ConfiguredColumn } from '../standings/standings-columns';
 import { pointsFromEncounters } from '../evaluation/result-validation';
 import { StandingsCalculator } from '../standings/standings-calculator';

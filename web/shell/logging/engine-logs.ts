@@ -1,5 +1,5 @@
 import { setEngineLoggerFactory, type EngineLoggerFactory } from '../../modes/core';
-import { setEngineTimers } from '../../store/store-log';
+import { setEngineTimers } from '../../store/logging/store-log';
 import { Logger } from './logger';
 
 /**

@@ -1,9 +1,9 @@
 import { combineLatest, distinctUntilChanged, filter, map, of, switchMap, type Observable, type Subscription } from 'rxjs';
 
-import type { Entry, EntryId, EntryRelation, TeamEntry, TournamentId } from '../entities';
-import { unreachable } from '../entry-functions';
-import type { TournamentReader } from '../tournament-reader';
-import type { TournamentStreams } from '../tournament-streams';
+import type { Entry, EntryId, EntryRelation, TeamEntry, TournamentId } from '../records/entities';
+import { unreachable } from '../records/entry-functions';
+import type { TournamentReader } from '../reader/tournament-reader';
+import type { TournamentStreams } from '../reader/tournament-streams';
 import { LiveValue } from './live-value';
 
 export const NO_PARTNER_KEY = 'COMMON-NO_PARTNER';

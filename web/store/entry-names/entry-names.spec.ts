@@ -1,7 +1,7 @@
 import { BehaviorSubject, firstValueFrom, Subject } from 'rxjs';
 
-import type { Entry, TournamentId } from '../entities';
-import { openTestStore, player, seedTournament, team, type TestStore } from '../store-test-fixture';
+import type { Entry, TournamentId } from '../records/entities';
+import { openTestStore, player, seedTournament, team, type TestStore } from '../testing/store-test-fixture';
 import { EntryNameService, NO_NAME_KEY, NO_PARTNER_KEY, type EntryNameContext } from './entry-name-service';
 import { parsePlayerName } from './parse-player-name';
 

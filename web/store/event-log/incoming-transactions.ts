@@ -1,6 +1,6 @@
-import type { TournamentId } from '../entities';
-import { validateTransactionChain } from '../transaction-chain';
-import { transactionDocId, type StoredTransaction, type Transaction, type TransactionSync } from '../transaction';
+import type { TournamentId } from '../records/entities';
+import { validateTransactionChain } from '../transactions/transaction-chain';
+import { transactionDocId, type StoredTransaction, type Transaction, type TransactionSync } from '../transactions/transaction';
 
 // Records that arrive from outside (a sync, a dump file) are checked and brought into the stored
 // form before they are written: a record the compound index cannot see, or a change nothing can

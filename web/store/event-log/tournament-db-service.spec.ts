@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { BehaviorSubject } from 'rxjs';
 
 import { failNumbers } from '../testing/failing-writes';
-import { createTransactionRecord, type StoredTransaction, type Transaction } from '../transaction';
+import { createTransactionRecord, type StoredTransaction, type Transaction } from '../transactions/transaction';
 import { eventLogDatabaseName, TournamentDbService } from './tournament-db-service';
 import type { DatabaseDump, TournamentMeta } from './tournament-meta';
 

@@ -1,11 +1,11 @@
 import Dexie, { type Table } from 'dexie';
 import { Subject, type Observable, type Subscription } from 'rxjs';
 
-import { StoreLog } from '../store-log';
-import type { TimestampGenerator } from '../change-handler';
-import type { TournamentId } from '../entities';
-import type { ChainError } from '../transaction-chain';
-import type { StoredTransaction, Transaction, TransactionSync } from '../transaction';
+import { StoreLog } from '../logging/store-log';
+import type { TimestampGenerator } from '../transactions/change-handler';
+import type { TournamentId } from '../records/entities';
+import type { ChainError } from '../transactions/transaction-chain';
+import type { StoredTransaction, Transaction, TransactionSync } from '../transactions/transaction';
 import { checkImportedChain, checkTransactionChanges, normaliseSync } from './incoming-transactions';
 import type { DatabaseDump, TournamentMeta } from './tournament-meta';
 

@@ -20,7 +20,7 @@ import type {
   TournamentState,
   CourtId,
   OpenRecord,
-} from '../entities';
+} from '../records/entities';
 import type { StandingsColumn } from '../../management/standings/standings-columns';
 
 // The nested document other programs and the tournament import read. Member

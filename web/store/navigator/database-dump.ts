@@ -1,5 +1,5 @@
 import type { DatabaseDump } from '../event-log/tournament-meta';
-import { transactionDocId } from '../transaction';
+import { transactionDocId } from '../transactions/transaction';
 
 export const DATABASE_DUMP_DEFAULT_NAME = 'tournament-dump';
 

@@ -1,12 +1,12 @@
 import { StandingsCalculator } from '../../management/standings/standings-calculator';
 import { TournamentFixture } from '../../management/testing/tournament-fixture';
-import type { TournamentId } from '../entities';
+import type { TournamentId } from '../records/entities';
 import type { TournamentMeta } from '../event-log/tournament-meta';
 import { TournamentExportWriter } from '../export/tournament-export-writer';
 import { PersistenceService } from '../persistence/persistence-service';
-import { TournamentDatabase } from '../tournament-database';
-import { validateTransactionChain } from '../transaction-chain';
-import type { StoredTransaction } from '../transaction';
+import { TournamentDatabase } from '../database/tournament-database';
+import { validateTransactionChain } from '../transactions/transaction-chain';
+import type { StoredTransaction } from '../transactions/transaction';
 import { parseDatabaseDump } from './database-dump';
 import {
   TournamentExportService,

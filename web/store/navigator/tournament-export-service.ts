@@ -1,10 +1,10 @@
-import { StoreLog } from '../store-log';
-import type { TournamentId } from '../entities';
+import { StoreLog } from '../logging/store-log';
+import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import type { DatabaseDump } from '../event-log/tournament-meta';
 import type { TournamentExport } from '../export/tournament-export';
 import { TournamentExportWriter } from '../export/tournament-export-writer';
-import type { TournamentReader } from '../tournament-reader';
+import type { TournamentReader } from '../reader/tournament-reader';
 import { DATABASE_DUMP_DEFAULT_NAME } from './database-dump';
 
 /** Loads a stored tournament into an engine of its own; a broken chain fails. */

@@ -1,4 +1,4 @@
-import type { Tournament, TournamentState } from '../entities';
+import type { Tournament, TournamentState } from '../records/entities';
 import { TournamentNavigator, type DisciplineView, type NavigatorRouter } from './tournament-navigator';
 
 const TID = 'pel:T1';

@@ -1,7 +1,7 @@
-import { StoreLog } from '../store-log';
-import type { DisciplineId, StageId, Tournament, TournamentId } from '../entities';
-import { unreachable } from '../entry-functions';
-import type { TournamentReader } from '../tournament-reader';
+import { StoreLog } from '../logging/store-log';
+import type { DisciplineId, StageId, Tournament, TournamentId } from '../records/entities';
+import { unreachable } from '../records/entry-functions';
+import type { TournamentReader } from '../reader/tournament-reader';
 
 /** The router calls the navigator makes; the framework's router offers them. */
 export interface NavigatorRouter {

@@ -3,8 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { StandingsCalculator } from '../../management/standings/standings-calculator';
 import { TournamentFixture } from '../../management/testing/tournament-fixture';
 import { setEngineLoggerFactory, type EngineLoggerFactory } from '../../modes/core';
-import type { Transaction } from '../transaction';
-import { TournamentDatabase } from '../tournament-database';
+import type { Transaction } from '../transactions/transaction';
+import { TournamentDatabase } from '../database/tournament-database';
 import { PersistenceService } from './persistence-service';
 
 beforeEach(() => {

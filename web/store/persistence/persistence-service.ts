@@ -1,14 +1,14 @@
 import type { Subscription } from 'rxjs';
 
-import { StoreLog } from '../store-log';
-import { ChangeHandler, systemClock, type PersistenceOptions } from '../change-handler';
+import { StoreLog } from '../logging/store-log';
+import { ChangeHandler, systemClock, type PersistenceOptions } from '../transactions/change-handler';
 import { exportTournamentDocument } from '../export/tournament-export-writer';
-import type { TournamentDatabase } from '../tournament-database';
-import type { TournamentDump } from '../tournament-dump';
-import { TournamentReader } from '../tournament-reader';
-import { TournamentStreams } from '../tournament-streams';
-import type { Transaction, TransactionName } from '../transaction';
-import { TournamentWriter } from '../tournament-writer';
+import type { TournamentDatabase } from '../database/tournament-database';
+import type { TournamentDump } from '../database/tournament-dump';
+import { TournamentReader } from '../reader/tournament-reader';
+import { TournamentStreams } from '../reader/tournament-streams';
+import type { Transaction, TransactionName } from '../transactions/transaction';
+import { TournamentWriter } from '../writer/tournament-writer';
 import { RecalculationQueue } from './recalculation-queue';
 import type { StandingsFollower, StandingsTarget } from './standings-follower';
 

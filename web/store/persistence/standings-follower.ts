@@ -1,7 +1,7 @@
-import type { TournamentId } from '../entities';
-import type { TournamentReader } from '../tournament-reader';
-import type { TournamentWriter } from '../tournament-writer';
-import type { Transaction } from '../transaction';
+import type { TournamentId } from '../records/entities';
+import type { TournamentReader } from '../reader/tournament-reader';
+import type { TournamentWriter } from '../writer/tournament-writer';
+import type { Transaction } from '../transactions/transaction';
 
 /** What a standings recalculation works on: the reader and writer of one engine instance. */
 export interface StandingsTarget {

@@ -1,8 +1,8 @@
 import 'fake-indexeddb/auto';
 
-import type { TournamentId } from '../entities';
+import type { TournamentId } from '../records/entities';
 import { failWrites } from '../testing/failing-writes';
-import { validateTransactionChain } from '../transaction-chain';
+import { validateTransactionChain } from '../transactions/transaction-chain';
 import { setup } from './tournament-service-test-env';
 
 /** A small deterministic random source (mulberry32), so that a failing seed can be run again. */

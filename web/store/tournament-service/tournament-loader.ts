@@ -1,15 +1,15 @@
-import { StoreLog } from '../store-log';
-import type { TimestampGenerator } from '../change-handler';
-import type { TournamentId } from '../entities';
+import { StoreLog } from '../logging/store-log';
+import type { TimestampGenerator } from '../transactions/change-handler';
+import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import { PersistenceService } from '../persistence/persistence-service';
 import type { StandingsFollower } from '../persistence/standings-follower';
-import { TournamentDatabase } from '../tournament-database';
-import type { TournamentReader } from '../tournament-reader';
-import type { TournamentStreams } from '../tournament-streams';
-import type { TournamentWriter } from '../tournament-writer';
-import { validateTransactionChain, type ChainError } from '../transaction-chain';
-import type { Transaction } from '../transaction';
+import { TournamentDatabase } from '../database/tournament-database';
+import type { TournamentReader } from '../reader/tournament-reader';
+import type { TournamentStreams } from '../reader/tournament-streams';
+import type { TournamentWriter } from '../writer/tournament-writer';
+import { validateTransactionChain, type ChainError } from '../transactions/transaction-chain';
+import type { Transaction } from '../transactions/transaction';
 import type { ManagerFactory, TournamentDialogs, TournamentManagerApi, TournamentRouter } from './tournament-service-ports';
 
 export class TournamentNotInDatabaseError extends Error {

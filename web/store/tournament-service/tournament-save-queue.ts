@@ -1,8 +1,8 @@
-import { StoreLog } from '../store-log';
-import type { TournamentId } from '../entities';
+import { StoreLog } from '../logging/store-log';
+import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
-import { validateTransactionChain } from '../transaction-chain';
-import type { StoredTransaction, Transaction } from '../transaction';
+import { validateTransactionChain } from '../transactions/transaction-chain';
+import type { StoredTransaction, Transaction } from '../transactions/transaction';
 import type { TournamentSyncApi } from './tournament-service-ports';
 
 export interface TournamentSaveQueueDeps {

@@ -1,11 +1,11 @@
 // The tournament service over a real event-log database, with a stand-in manager and recorded ports.
 import { BehaviorSubject, Subject } from 'rxjs';
 
-import type { DisciplineId, StageId, Tournament, TournamentId, TournamentOptions } from '../entities';
+import type { DisciplineId, StageId, Tournament, TournamentId, TournamentOptions } from '../records/entities';
 import { TournamentDbService } from '../event-log/tournament-db-service';
 import type { PersistenceService } from '../persistence/persistence-service';
-import { createTournamentRecord } from '../records';
-import type { StoredTransaction } from '../transaction';
+import { createTournamentRecord } from '../records/records';
+import type { StoredTransaction } from '../transactions/transaction';
 import { TournamentService, type TournamentServiceDeps } from './tournament-service';
 import type { ConfirmationRequest, ConflictResolution, TournamentManagerApi } from './tournament-service-ports';
 

@@ -1,8 +1,8 @@
 import 'fake-indexeddb/auto';
-import { UPDATE_TOURNAMENT } from '../changes';
-import type { DisciplineId, StageId, TournamentId, TournamentOptions } from '../entities';
-import { lockTimeoutMessage, TournamentLock } from '../tournament-lock';
-import { createTransactionRecord } from '../transaction';
+import { UPDATE_TOURNAMENT } from '../changes/changes';
+import type { DisciplineId, StageId, TournamentId, TournamentOptions } from '../records/entities';
+import { lockTimeoutMessage, TournamentLock } from '../transactions/tournament-lock';
+import { createTransactionRecord } from '../transactions/transaction';
 import { TournamentConflictError, TournamentLoaderService, TournamentNotInDatabaseError } from './tournament-loader';
 import { FOLLOW_LOCK_ATTEMPTS, NOT_INITIALIZED } from './tournament-service';
 import { environmentNumber, setup } from './tournament-service-test-env';

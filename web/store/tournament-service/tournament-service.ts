@@ -1,19 +1,19 @@
 import { BehaviorSubject, debounceTime, defer, filter, map, startWith, Subject, type Observable, type Subscription } from 'rxjs';
 
-import { StoreLog } from '../store-log';
-import { errorMessageOf } from '../error-message';
-import type { TimestampGenerator } from '../change-handler';
-import type { DisciplineId, Stage, StageId, Tournament, TournamentId } from '../entities';
+import { StoreLog } from '../logging/store-log';
+import { errorMessageOf } from '../logging/error-message';
+import type { TimestampGenerator } from '../transactions/change-handler';
+import type { DisciplineId, Stage, StageId, Tournament, TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
-import { generateId } from '../ids';
+import { generateId } from '../records/ids';
 import { PersistenceService } from '../persistence/persistence-service';
 import type { StandingsFollower } from '../persistence/standings-follower';
-import { TournamentDatabase } from '../tournament-database';
-import { lockTimeoutMessage, TournamentLock } from '../tournament-lock';
-import type { TournamentDump } from '../tournament-dump';
-import type { TournamentReader } from '../tournament-reader';
-import type { TournamentStreams } from '../tournament-streams';
-import type { StoredTransaction, Transaction } from '../transaction';
+import { TournamentDatabase } from '../database/tournament-database';
+import { lockTimeoutMessage, TournamentLock } from '../transactions/tournament-lock';
+import type { TournamentDump } from '../database/tournament-dump';
+import type { TournamentReader } from '../reader/tournament-reader';
+import type { TournamentStreams } from '../reader/tournament-streams';
+import type { StoredTransaction, Transaction } from '../transactions/transaction';
 import { TournamentLoaderService } from './tournament-loader';
 import { TournamentSaveQueue } from './tournament-save-queue';
 import type {

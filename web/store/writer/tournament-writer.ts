@@ -1,7 +1,7 @@
-import * as C from './changes';
-import type { Change, PaymentFlag } from './changes';
-import type { ChangeHandler, TimestampGenerator } from './change-handler';
-import { systemClock } from './change-handler';
+import * as C from '../changes/changes';
+import type { Change, PaymentFlag } from '../changes/changes';
+import type { ChangeHandler, TimestampGenerator } from '../transactions/change-handler';
+import { systemClock } from '../transactions/change-handler';
 import type {
   BucketAssignment,
   Court,
@@ -25,10 +25,10 @@ import type {
   Tournament,
   TournamentId,
   TournamentOptions,
-} from './entities';
-import { entryFitsDisciplineType } from './entry-functions';
-import { generateId, preRegistrationId } from './ids';
-import type { TournamentDatabase } from './tournament-database';
+} from '../records/entities';
+import { entryFitsDisciplineType } from '../records/entry-functions';
+import { generateId, preRegistrationId } from '../records/ids';
+import type { TournamentDatabase } from '../database/tournament-database';
 
 /** The ids an operation checks before it applies anything; each an id or a list of ids. */
 export interface IdsToCheck {

@@ -1,5 +1,5 @@
-import type { Change } from './changes';
-import type { TournamentDatabase } from './tournament-database';
+import type { Change } from '../changes/changes';
+import type { TournamentDatabase } from '../database/tournament-database';
 import { TRANSACTION_FORMAT, type Transaction } from './transaction';
 
 type Loose = Record<string, unknown>;

@@ -2,7 +2,7 @@ import {
   isTournamentMode,
   TOURNAMENT_MODE_CONFIGS,
   type TournamentModeConfig,
-} from '../modes/core';
+} from '../../modes/core';
 import {
   NO_PARTNER_ID,
   type ActiveMatch,
@@ -31,11 +31,11 @@ import {
   type Tournament,
   type TournamentId,
   type TournamentState,
-} from './entities';
-import { unreachable } from './entry-functions';
-import { distinct } from './repositories/change-feed';
-import type { DeactivationOption } from './repositories/entry-repo';
-import type { TournamentDatabase } from './tournament-database';
+} from '../records/entities';
+import { unreachable } from '../records/entry-functions';
+import { distinct } from '../repositories/change-feed';
+import type { DeactivationOption } from '../repositories/entry-repo';
+import type { TournamentDatabase } from '../database/tournament-database';
 
 export interface SimpleEntryPart {
   _id: EntryId;

@@ -36,15 +36,15 @@ import type {
   Tournament,
   TournamentId,
   TournamentState,
-} from './entities';
-import type { DeactivationOption } from './repositories/entry-repo';
-import type { TournamentDatabase } from './tournament-database';
+} from '../records/entities';
+import type { DeactivationOption } from '../repositories/entry-repo';
+import type { TournamentDatabase } from '../database/tournament-database';
 import type {
   NextMatchesOptions,
   RunningStagesOptions,
   TournamentReader,
 } from './tournament-reader';
-import type { Transaction } from './transaction';
+import type { Transaction } from '../transactions/transaction';
 
 const SEED = Symbol('seed');
 type Seeded<I> = I | typeof SEED;

@@ -1,4 +1,4 @@
-import { engineLogger, type EngineLogger } from '../modes/core';
+import { engineLogger, type EngineLogger } from '../../modes/core';
 
 /** Debug timings of long store operations. */
 export interface EngineTimers {

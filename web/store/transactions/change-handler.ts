@@ -1,7 +1,7 @@
 import type { Subject } from 'rxjs';
-import { applyChangeToCollections } from './apply-handlers';
-import { isTransientChange, type Change } from './changes';
-import type { TournamentDatabase } from './tournament-database';
+import { applyChangeToCollections } from '../changes/apply-handlers';
+import { isTransientChange, type Change } from '../changes/changes';
+import type { TournamentDatabase } from '../database/tournament-database';
 import { TournamentLock } from './tournament-lock';
 import { TransactionFormatMigration } from './transaction-format-migration';
 import { createTransactionRecord, type Transaction, type TransactionName } from './transaction';

@@ -1,4 +1,4 @@
-import * as C from './changes';
+import * as C from '../changes/changes';
 import type { Transaction } from './transaction';
 import { createTransactionRecord } from './transaction';
 import { TournamentLock } from './tournament-lock';
@@ -9,7 +9,7 @@ import {
   seedTournament,
   TEST_TOURNAMENT_ID,
   type TestStore,
-} from './store-test-fixture';
+} from '../testing/store-test-fixture';
 
 /** A store whose close timer runs on fake time and whose clock reads that time. */
 function timedStore(): TestStore & { published: Transaction[] } {
