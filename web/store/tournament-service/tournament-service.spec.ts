@@ -1,6 +1,7 @@
 import 'fake-indexeddb/auto';
 import { UPDATE_TOURNAMENT } from '../changes/changes';
 import type { DisciplineId, StageId, TournamentId, TournamentOptions } from '../records/entities';
+import { EntryNameService } from '../entry-names/entry-name-service';
 import { lockTimeoutMessage, TournamentLock } from '../transactions/tournament-lock';
 import { createTransactionRecord } from '../transactions/transaction';
 import { TournamentConflictError, TournamentLoaderService, TournamentNotInDatabaseError } from './tournament-loader';
@@ -264,8 +265,13 @@ describe('TournamentService keeps every acknowledged transaction', () => {
     const { env, tid } = await openStored(2);
     const destroyed: string[] = [];
     env.service.tournamentDestroyed$.subscribe((id) => destroyed.push(id));
+    const names = new EntryNameService(env.service, (key) => key);
+    const cached = names.getEntriesSignalsFromIds(['anna']);
+    expect(names.getEntriesSignalsFromIds(['anna'])).toBe(cached);
+
     await env.service.newTournament({ id: 'next' });
     expect(destroyed).toEqual([tid]);
+    expect(names.getEntriesSignalsFromIds(['anna'])).not.toBe(cached);
     expect(env.released).toEqual(expect.arrayContaining([`statistics ${tid}`, `navigator ${tid}`]));
     expect(env.service.tournamentId()).toBe('pel:next');
   });
