@@ -22,12 +22,15 @@ type Env = ReturnType<typeof setup>;
 /**
  * Random bursts of work on one tournament with autosave on, while the event-log database refuses
  * writes at random; now and then an undo, or leaving and reopening. `acknowledged` holds the ids of
- * the chain the organiser has been shown: every transaction made, less what an undo removed.
+ * the chain the organiser has been shown: every transaction made, less what an undo removed. A burst
+ * may end with a change still collecting, which leaving or an undo has to close and keep.
  */
 class DurabilityRun {
   readonly acknowledged: string[] = [];
   failing = false;
   private counter = 0;
+  /** A change made and not yet closed into a transaction. */
+  private collecting = false;
 
   constructor(
     readonly env: Env,
@@ -41,11 +44,13 @@ class DurabilityRun {
 
   async burst(): Promise<void> {
     const operations = 1 + Math.floor(this.random() * 4);
-    for (let i = 0; i < operations; i++) {
-      await this.service.manager.rename(`Name ${++this.counter}`);
-      this.acknowledge();
-    }
+    for (let i = 0; i < operations; i++) await this.service.manager.rename(`Name ${++this.counter}`);
+    this.acknowledgeNew();
     if (this.random() < 0.3) await this.service.persistTournament();
+    if (this.random() < 0.3) {
+      await this.service.persistence.writer.updateTournament(this.tid, { name: `Collecting ${++this.counter}` });
+      this.collecting = true;
+    }
   }
 
   async undo(): Promise<void> {
@@ -53,8 +58,11 @@ class DurabilityRun {
     try {
       await this.service.resetTournamentToVersion(version);
     } catch {
-      return; // The deletion was refused: nothing was undone and the tournament stays open.
+      // The deletion was refused: nothing was undone, the tournament stays open with the change it closed.
+      this.expectClosedChange();
+      return;
     }
+    this.collecting = false;
     this.acknowledged.length = version + 1;
     await this.reopen();
   }
@@ -75,13 +83,25 @@ class DurabilityRun {
   async reopen(): Promise<void> {
     await this.service.loadTournament(this.tid);
     this.service.enableAutosave();
+    this.expectClosedChange();
     const inMemory = this.service.persistence.changeHandler.getTransactionLog().map((t) => t._id);
     expect(inMemory).toEqual(this.acknowledged);
   }
 
-  private acknowledge(): void {
+  /** The change left collecting is now one transaction more on top of the acknowledged chain. */
+  private expectClosedChange(): void {
+    if (!this.collecting) return;
+    this.collecting = false;
     const log = this.service.persistence.changeHandler.getTransactionLog();
+    expect(log.length).toBe(this.acknowledged.length + 1);
     this.acknowledged.push(log[log.length - 1]!._id);
+  }
+
+  /** Takes the transactions the burst made; a change left collecting before it may have its own. */
+  private acknowledgeNew(): void {
+    this.collecting = false;
+    const log = this.service.persistence.changeHandler.getTransactionLog();
+    this.acknowledged.push(...log.slice(this.acknowledged.length).map((t) => t._id));
   }
 }
 
@@ -120,7 +140,7 @@ describe('durability under failing saves, undo, leaving and reopening', () => {
   });
   afterEach(() => vi.restoreAllMocks());
 
-  it.each([1, 2, 3, 4, 5, 6, 7, 8])('seed %i: the stored chain stays whole and ends holding every acknowledged transaction once', async (seed) => {
+  it.each(Array.from({ length: 12 }, (_, i) => i + 1))('seed %i: the stored chain stays whole and ends holding every acknowledged transaction once', async (seed) => {
     const runner = await run(seed);
     const stored = await runner.env.db.getTransactions(runner.tid);
     expect(stored.map((t) => t._id)).toEqual(runner.acknowledged);
