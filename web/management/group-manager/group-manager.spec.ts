@@ -1,3 +1,4 @@
+import type { Match } from '../../store/entities';
 import { InvalidPouleSizeError, LateCheckInNotPossibleError, NoNewRoundPossibleError } from '../../modes/core';
 import { GroupManager, assertTournamentState } from './group-manager';
 import { ManagerFixture, players } from './manager-fixture';
@@ -149,6 +150,53 @@ describe('GroupManager brackets', () => {
     await t.play(stages, semis[1]!, [[13, 4]]);
     expect(thirdPlace().state).toBe('skipped');
     expect(thirdPlace().entries).toEqual(['d', 'b']);
+  });
+});
+
+describe('GroupManager bracket corrections', () => {
+  const eight = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'];
+
+  /** An eight-entry bracket with third place, played through with the left side winning. */
+  async function playedBracket() {
+    const t = await ManagerFixture.create();
+    const started = await t.started('elimination', eight);
+    const at = (round: number, order = 0) => t.matches(started.groupId)[round]![order]!;
+    for (let round = 0; round < 4; round++) {
+      for (const match of t.matches(started.groupId)[round]!) await t.play(started.stages, match, [[13, 3]]);
+    }
+    return { t, ...started, at };
+  }
+
+  const result = (match: Match) => [match.state, match.winner, match.points, match.encounters];
+  const unplayed = ['open', undefined, undefined, []];
+
+  it('resets the final and the third-place match when a semi-final is corrected after them', async () => {
+    const { t, stages, at } = await playedBracket();
+    const [winner, loser] = at(1).entries;
+    await t.play(stages, at(1), [[2, 13]]);
+    expect([at(3).entries, result(at(3))]).toEqual([[loser, at(1, 1).entries[0]], unplayed]);
+    expect([at(2).entries, result(at(2))]).toEqual([[winner, at(1, 1).entries[1]], unplayed]);
+  });
+
+  it('resets everything downstream of a corrected quarter-final', async () => {
+    const { t, stages, at } = await playedBracket();
+    const newSide = at(0).entries[1];
+    await t.play(stages, at(0), [[2, 13]]);
+    // The semi-final gets the new side without a result, so the final and third place lose one side.
+    expect([at(1).entries, result(at(1))]).toEqual([[newSide, at(0, 1).entries[0]], unplayed]);
+    for (const match of [at(2), at(3)]) expect(result(match)).toEqual(['incomplete', undefined, undefined, []]);
+    // The other half of the bracket keeps its results.
+    expect(at(1, 1).state).toBe('played');
+  });
+
+  it('removes the matches of a round the mode no longer returns', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, group, groupId } = await t.started('swiss', six);
+    for (const match of t.matches(groupId)[0]!) await t.play(stages, match, [[13, 5]]);
+    await stages.newRound();
+    const { idRounds } = group.getRounds();
+    await group.updateMatches(t.reader.groupById(groupId), idRounds.slice(0, 1));
+    expect(t.matches(groupId).map((round) => round.length)).toEqual([3, 0]);
   });
 });
 
