@@ -7,6 +7,7 @@ import { FIXED_NOW, newMatch, player, team } from '../../store/store-test-fixtur
 import { TournamentDatabase } from '../../store/tournament-database';
 import { TournamentLock } from '../../store/tournament-lock';
 import type { TournamentReader } from '../../store/tournament-reader';
+import { engineState, replayedCopy } from '../testing/replayed-copy';
 import { transactionNameOf } from './operation-frame';
 import { StageManager } from '../stage-manager/stage-manager';
 import { TournamentManager } from './tournament-manager';
@@ -219,6 +220,19 @@ describe('TournamentManager entry operations', () => {
     await f.checkIn([player('a'), player('b'), team('a_b', ['a', 'b']), player('c'), team('a_c', ['a', 'c'])]);
     await f.manager.removeEntryFromDiscipline('a_b', f.discipline._id);
     expect(['a_b', 'a', 'b'].map((id) => !!f.reader.entryOrNullById(id))).toEqual([false, true, false]);
+  });
+
+  it('removing the last entry of a started group leaves no standings row, live as after a reopen', async () => {
+    const f = await managerFixture();
+    const discipline = await f.manager.addDisciplineWithStage('KO', 'K', 'KO', 'single', 'elimination', {}, {});
+    const stage = f.reader.stagesByDiscipline(discipline._id)[0]!;
+    await f.manager.addEntriesToDiscipline([player('solo')], discipline._id);
+    await f.manager.startStages([stage._id]);
+    await f.persistence.standingsSettled();
+    await f.manager.removeEntryFromDiscipline('solo', discipline._id);
+    const copy = await replayedCopy(f.persistence, f.tournamentId);
+    expect(f.reader.standingsByStage(stage._id).flat()).toEqual([]);
+    expect(engineState(f.persistence, f.tournamentId)).toEqual(engineState(copy, f.tournamentId));
   });
 
   it('removing a player who plays only in a pair unassigns the pair but keeps both entries', async () => {
