@@ -86,7 +86,6 @@ export class StandingsCalculator {
 
   static async recalculateFromTransaction(persistence: StandingsPersistence, transaction: Transaction): Promise<void> {
     if (!StandingsCalculator.triggersRecalculation(transaction)) return;
-    console.log('will recalculate');
     await StandingsCalculator.recalculateTournament(persistence, transaction.tournamentId);
   }
 
