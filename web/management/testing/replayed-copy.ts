@@ -1,5 +1,6 @@
 import { PersistenceService } from '../../store/persistence/persistence-service';
 import type { TournamentId } from '../../store/entities';
+import { withoutBookkeeping } from '../../store/partial-record';
 import { TournamentDatabase } from '../../store/tournament-database';
 
 /**
@@ -19,6 +20,6 @@ export function engineState(persistence: PersistenceService, tournamentId: Tourn
   const { exportDate: _date, standings: _unordered, ...content } = persistence.dump('test', 'petanque');
   const standings = persistence.reader
     .groupsByTournament(tournamentId)
-    .map((group) => [group._id, persistence.reader.standingsByGroup(group._id, { includeDeactivated: true })] as const);
+    .map((group) => [group._id, persistence.reader.standingsByGroup(group._id, { includeDeactivated: true }).map(withoutBookkeeping)] as const);
   return { ...content, standings };
 }
