@@ -251,19 +251,19 @@ describe('GroupManager results', () => {
     const [m1, m2, m3] = t.matches(groupId)[0]!;
     await t.writer.updateMatch(m1!._id, { state: 'running', startTime: new Date(0).toISOString() });
 
-    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5]]], false, true, ['court-1']);
+    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5]]], { adminConfirmation: true, courts: ['court-1'] });
     expect(t.match(m1!._id)).toMatchObject({ state: 'running', encounters: [[[11, 5]]], adminConfirmation: false, courts: ['court-1'] });
     expect(t.match(m1!._id).points).toBeUndefined();
 
-    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5], [11, 7]]], false, true, undefined);
+    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5], [11, 7]]], { adminConfirmation: true });
     expect(t.match(m1!._id)).toMatchObject({ state: 'played', points: [2, 0], winner: 0, draw: false, adminConfirmation: true });
     expect(t.match(m1!._id).endTime).toBeDefined();
 
-    await stages.saveMatchResult(t.match(m2!._id), [[[3, 11]]], true, false, undefined);
+    await stages.saveMatchResult(t.match(m2!._id), [[[3, 11]]], { live: true });
     expect(t.match(m2!._id)).toMatchObject({ state: 'open', points: [3, 11], isLiveResult: true });
 
     // Without draws in the configuration, one set each is not a result yet.
-    await stages.saveMatchResult(t.match(m3!._id), [[[11, 5], [5, 11]]], false, true, undefined);
+    await stages.saveMatchResult(t.match(m3!._id), [[[11, 5], [5, 11]]], { adminConfirmation: true });
     expect(t.match(m3!._id)).toMatchObject({ state: 'open' });
   });
 
@@ -273,7 +273,7 @@ describe('GroupManager results', () => {
       matchConfigurations: [{ name: 'M', draw: true, numPoints: 11, numSets: 2, twoAhead: false, quickEntry: false }],
     });
     const match = t.matches(groupId)[0]![0]!;
-    await stages.saveMatchResult(match, [[[11, 5], [5, 11]]], false, false, undefined);
+    await stages.saveMatchResult(match, [[[11, 5], [5, 11]]]);
     expect(t.match(match._id)).toMatchObject({ state: 'played', winner: -1, draw: true, points: [1, 1] });
   });
 
@@ -283,7 +283,7 @@ describe('GroupManager results', () => {
     const match = t.matches(groupId)[0]![0]!;
     await t.writer.updateGroup(groupId, { state: 'planned' });
     t.storedChanges();
-    await expect(stages.saveMatchResult(match, [[[13, 1]]], false, false, undefined)).rejects.toThrow(
+    await expect(stages.saveMatchResult(match, [[[13, 1]]])).rejects.toThrow(
       'Cannot save result: group is not running',
     );
     expect(t.storedChanges()).toEqual([]);

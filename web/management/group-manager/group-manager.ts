@@ -66,6 +66,17 @@ export type NewMatch = Pick<Match, '_id' | 'entries' | 'entryIds' | 'state' | 'e
 
 type MatchUpdate = PartialRecord<Match> & { _id: Match['_id'] };
 
+/** How a result is recorded: a running score or a final one, and by whom. */
+export interface ResultOptions {
+  /** A running score: the match keeps its state and the stored courts stay. */
+  live?: boolean;
+  /** Entered by the organiser rather than proposed by the players. */
+  adminConfirmation?: boolean;
+  /** The courts the match is on; none keeps the stored ones. */
+  courts?: CourtId[];
+  confirmations?: EntryId[][];
+}
+
 /** Raises `InvalidTournamentStateError` unless the state is one of the allowed ones. */
 export function assertTournamentState(state: string, ...allowed: string[]): void {
   if (!allowed.includes(state)) throw new InvalidTournamentStateError(state);
@@ -183,7 +194,7 @@ export class GroupManager {
     await this.writer.updateGroup(this.groupId, group.noNewRoundPossible ? { state: 'planned', noNewRoundPossible: false } : { state: 'planned' });
   }
 
-  async delete(force = false): Promise<void> {
+  async delete({ force = false }: { force?: boolean } = {}): Promise<void> {
     const group = this.group();
     if (!force && group.state !== 'planned') throw new Error('Group already started');
     // The writer removes the group's data before the group.
@@ -500,10 +511,7 @@ export class GroupManager {
     mode: string,
     stageOptions: Partial<StageOptions>,
     encounters: SetScore[][],
-    isLive: boolean,
-    adminConfirmation: boolean,
-    courts: CourtId[] | undefined,
-    confirmations: EntryId[][] = [],
+    { live: isLive = false, adminConfirmation = false, courts, confirmations = [] }: ResultOptions = {},
   ): Promise<void> {
     const group = this.group();
     if (group.state === 'planned' || group.state === 'ready') throw new Error('Cannot save result: group is not running');
@@ -556,7 +564,7 @@ export class GroupManager {
     confirmations[encounterIndex] = [entryId];
     const encounters = [...(match.encounters ?? [])];
     encounters[encounterIndex] = sets;
-    await this.saveMatchResult(match, mode, stageOptions, fillGaps(encounters), false, false, courts, fillGaps(confirmations));
+    await this.saveMatchResult(match, mode, stageOptions, fillGaps(encounters), { courts, confirmations: fillGaps(confirmations) });
   }
 
   async resetMatch(match: Match, mode: string, stageOptions: Partial<StageOptions>): Promise<void> {

@@ -510,6 +510,19 @@ describe('TournamentManager life cycle', () => {
     await expect(f.manager.addGroup(generateId(), undefined, 'X', {}, 'poules')).rejects.toThrow('Discipline not found');
   });
 
+  it('adds a group with the discipline alone to its first stage, and assigns entries into and out of it', async () => {
+    const f = await managerFixture();
+    await f.manager.addEntriesToDiscipline(players('a', 'b', 'c'), f.discipline._id);
+    const group = await f.manager.addGroup(f.discipline._id);
+    expect(group).toMatchObject({ stageId: f.stage._id, state: 'planned' });
+    expect(['name', 'tournamentMode', 'options'].filter((field) => field in group)).toEqual([]);
+    await f.manager.assignEntriesToGroup(['c', 'a'], f.stage._id, group._id);
+    expect(f.reader.entryIdsByGroup(group._id)).toEqual(['c', 'a']);
+    await f.manager.assignEntriesToGroup(['a'], f.stage._id);
+    expect(f.reader.entryIdsByGroup(group._id)).toEqual(['c']);
+    expect(f.reader.entriesWithoutGroup([f.discipline._id]).sort()).toEqual(['a', 'b']);
+  });
+
   it('deleting a discipline removes the entries it leaves unused', async () => {
     const f = await managerFixture();
     const other = await f.manager.addDisciplineWithStage('Other', 'O', 'Swiss', 'single', 'swiss', {}, {});

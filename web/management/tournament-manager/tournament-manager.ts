@@ -394,10 +394,10 @@ export class TournamentManager {
   @lockedOperation()
   async addGroup(
     disciplineId: DisciplineId,
-    stageId: StageId | undefined,
-    name: string,
-    options: StoredOptions | undefined,
-    tournamentMode: string,
+    stageId?: StageId,
+    name?: string,
+    options?: StoredOptions,
+    tournamentMode?: string,
   ): Promise<Group> {
     this.begin('addGroup', [disciplineId, stageId, name, options, tournamentMode]);
     this.reader.disciplineById(disciplineId);
@@ -587,9 +587,9 @@ export class TournamentManager {
     await this.orphans.removeIfOrphaned(entryId);
   }
 
-  /** Each entry's order in the group becomes its position in the list. */
+  /** Each entry's order becomes its position in the list; without a group the entries leave theirs. */
   @lockedOperation()
-  async assignEntriesToGroup(entryIds: EntryId[], stageId: StageId, groupId: GroupId): Promise<void> {
+  async assignEntriesToGroup(entryIds: EntryId[], stageId: StageId, groupId?: GroupId): Promise<void> {
     this.begin('assignEntriesToGroup', [entryIds, stageId, groupId]);
     if (entryIds.length) await this.writer.updateEntryAssignments(entryIds, stageId, groupId, true);
   }
@@ -673,14 +673,11 @@ export class TournamentManager {
   ): Promise<void> {
     this.begin('saveMatchResult', [matchId, encounters, adminConfirmation]);
     const match = this.reader.matchById(matchId);
-    await this.stageManager(match.stageId).saveMatchResult(
-      match,
-      encounters,
-      false,
+    await this.stageManager(match.stageId).saveMatchResult(match, encounters, {
       adminConfirmation,
-      this.courtsOfMatch(match),
+      courts: this.courtsOfMatch(match),
       confirmations,
-    );
+    });
     await this.assignMatches();
   }
 
@@ -689,7 +686,7 @@ export class TournamentManager {
   async saveLiveMatchResult(matchId: MatchId, encounters: SetScore[][]): Promise<void> {
     this.begin('saveLiveMatchResult', [matchId, encounters]);
     const match = this.reader.matchById(matchId);
-    await this.stageManager(match.stageId).saveMatchResult(match, encounters, true, false, undefined);
+    await this.stageManager(match.stageId).saveMatchResult(match, encounters, { live: true });
     await this.assignMatches();
   }
 

@@ -284,7 +284,7 @@ export class TournamentService<
   async finishCheckInForStage(stageId: StageId, navigate = true): Promise<void> {
     const { reader, manager } = this.engine();
     const tournament = reader.tournamentById(manager.tournamentId);
-    const stage = reader.stageById(stageId);
+    const stage = existingStage(reader, stageId);
     const hook = this.deps.wizzards.getBeforePreliminaryHook(tournament.wizzard);
     const setup = hook?.(reader, stageId);
     if (setup) {
@@ -312,7 +312,7 @@ export class TournamentService<
   }
 
   async finishGroupCreation(stageId: StageId): Promise<void> {
-    const stage = this.reader.stageById(stageId);
+    const stage = existingStage(this.reader, stageId);
     await this.disableAutomaticAnnouncementForSubsequentStage([stageId]);
     await this.manager.startStages([stageId]);
     this.toMainView(stage);
@@ -416,4 +416,10 @@ export class TournamentService<
 
 function firstByOrder(stages: Stage[]): Stage | undefined {
   return [...stages].sort((a, b) => a.order - b.order)[0];
+}
+
+function existingStage(reader: TournamentReader, stageId: StageId): Stage {
+  const stage = reader.stageOrNullById(stageId);
+  if (!stage) throw new Error(`No stage found for stage ${stageId}`);
+  return stage;
 }
