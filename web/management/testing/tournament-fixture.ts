@@ -4,7 +4,7 @@ import { generateId } from '../../store/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
 import { createTournamentRecord } from '../../store/records';
 import { TournamentDatabase } from '../../store/tournament-database';
-import type { ConfiguredColumn } from '../standings/standings-columns';
+import type { ConfiguredColumn } from '../../modes/core';
 import { pointsFromEncounters } from '../evaluation/result-validation';
 
 /** A tournament built through the writer, for tests and benchmarks of the standings. */
