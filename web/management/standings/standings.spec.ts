@@ -1,10 +1,20 @@
 import { describe, expect, it } from 'vitest';
 
-import { defaultStageOptions, type MatchConfiguration, type StageOptions } from '../../modes/core';
+import {
+  defaultStageOptions,
+  getAvailableColumns,
+  getSelectedColumns,
+  isColumnOffered,
+  listAllColumns,
+  type MatchConfiguration,
+  type StageOptions,
+  type StandingsColumn,
+  type StandingsColumnId,
+} from '../../modes/core';
 import { evaluateMatches, type EvaluatedMatch } from '../evaluation/match-evaluation';
 import { createStats, type StandingsStats, type StatsMap } from '../evaluation/standings-stats';
-import { applyBuchholz, applyCorrectedPoints, applyLives, applySonnebornBerger } from './standings-aggregates';
-import { getAvailableColumns, getSelectedColumns, isColumnOffered, listAllColumns, type StandingsColumn, type StandingsColumnId } from './standings-columns';
+import { applyCorrectedPoints, applyLives } from './standings-aggregates';
+import { applyBuchholz, applySonnebornBerger } from './tie-breaks';
 import { fromStats, type StandingsRow } from './standings-row';
 import { sortStandings } from './standings-sort';
 
