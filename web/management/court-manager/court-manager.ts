@@ -1,4 +1,4 @@
-import { Logger } from '../../shell/logging';
+import { EngineLog } from '../../store/logging';
 import type {
   ActiveMatch,
   Court,
@@ -25,7 +25,7 @@ import { StageManager } from '../stage-manager/stage-manager';
  * courts of one run see the placements made before them.
  */
 export class CourtManager {
-  private readonly logger = Logger.get('CourtManager');
+  private readonly logger = EngineLog.get('CourtManager');
 
   constructor(private readonly persistence: ManagerPersistence) {}
 

@@ -20,7 +20,7 @@ import {
   type Winners,
 } from '../../modes/core';
 import { createTournamentMode, getTournamentModeConfig } from '../../modes/registry';
-import { Logger } from '../../shell/logging';
+import { EngineLog } from '../../store/logging';
 import type {
   CourtId,
   DisciplineEntryType,
@@ -216,11 +216,11 @@ export class GroupManager {
   // Draws
 
   async newRound(mode: string, stageOptions: Partial<StageOptions>): Promise<void> {
-    Logger.time('newRound');
+    EngineLog.time('newRound');
     try {
       await this.drawNewRound(mode, stageOptions);
     } finally {
-      Logger.timeEnd('newRound');
+      EngineLog.timeEnd('newRound');
     }
   }
 
@@ -283,11 +283,11 @@ export class GroupManager {
 
   /** Draws single matches ahead of a full round, for automatic court assignment. */
   async preDrawMatch(mode: string, stageOptions: Partial<StageOptions>): Promise<Match[] | undefined> {
-    Logger.time('preDrawMatch');
+    EngineLog.time('preDrawMatch');
     try {
       return await this.drawAhead(mode, stageOptions);
     } finally {
-      Logger.timeEnd('preDrawMatch');
+      EngineLog.timeEnd('preDrawMatch');
     }
   }
 

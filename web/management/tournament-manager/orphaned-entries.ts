@@ -1,4 +1,4 @@
-import type { NamedLogger } from '../../shell/logging';
+import type { EngineLogger } from '../../store/logging';
 import type { EntryId, TournamentId } from '../../store/entities';
 import type { TournamentReader } from '../../store/tournament-reader';
 import type { TournamentWriter } from '../../store/tournament-writer';
@@ -9,7 +9,7 @@ export class OrphanedEntries {
     private readonly tournamentId: TournamentId,
     private readonly reader: TournamentReader,
     private readonly writer: TournamentWriter,
-    private readonly logger: NamedLogger,
+    private readonly logger: EngineLogger,
   ) {}
 
   async removeIfOrphaned(entryId: EntryId): Promise<void> {

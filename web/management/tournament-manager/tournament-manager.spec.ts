@@ -1,5 +1,4 @@
-import { InvalidTournamentStateError, NotEnoughEntriesError } from '../../modes/core';
-import { Logger } from '../../shell/logging';
+import { InvalidTournamentStateError, NotEnoughEntriesError, setEngineLoggerFactory } from '../../modes/core';
 import type { Entry } from '../../store/entities';
 import { generateId } from '../../store/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
@@ -55,13 +54,23 @@ describe('TournamentManager operation frame', () => {
 
   it('logs the call, names the transaction and releases the lock', async () => {
     const f = await managerFixture();
-    const info = vi.spyOn(Logger.get('TournamentManager'), 'info');
+    const lines: unknown[][] = [];
+    const quiet = () => undefined;
+    const previous = setEngineLoggerFactory((name) => ({
+      info: (...args) => lines.push([name, ...args]),
+      debug: quiet,
+      warn: quiet,
+      error: quiet,
+    }));
     await f.manager.updateDiscipline(f.discipline._id, { name: 'Renamed' });
     await f.manager.deactivateEntry('nobody', []);
-    expect(info.mock.calls.map((c) => c[0])).toEqual([`updateDiscipline(${f.discipline._id}, ...)`, 'deactivateEntry(nobody, )']);
+    setEngineLoggerFactory(previous);
+    expect(lines).toEqual([
+      ['TournamentManager', `updateDiscipline(${f.discipline._id}, ...)`],
+      ['TournamentManager', 'deactivateEntry(nobody, )'],
+    ]);
     expect(TournamentLock.isLocked(f.tournamentId)).toBe(false);
     expect(f.transactions().map((t) => t.name)).toEqual(['UPDATE_DISCIPLINE']);
-    info.mockRestore();
   });
 
   it('fails with the timeout text and writes nothing while another operation holds the lock', async () => {

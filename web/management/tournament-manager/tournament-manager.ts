@@ -1,6 +1,6 @@
 import { InvalidTournamentStateError, NotEnoughEntriesError, teamId, type IdRounds } from '../../modes/core';
 import { createTournamentMode, getTournamentModeConfig } from '../../modes/registry';
-import { Logger } from '../../shell/logging';
+import { EngineLog } from '../../store/logging';
 import type { PaymentFlag } from '../../store/changes';
 import type {
   BucketAssignment,
@@ -53,7 +53,7 @@ const PRE_REGISTRATION_STATES = ['pre-registration', 'check-in'];
  */
 export class TournamentManager {
   readonly courtManager: CourtManager;
-  private readonly logger = Logger.get('TournamentManager');
+  private readonly logger = EngineLog.get('TournamentManager');
   private readonly orphans: OrphanedEntries;
 
   constructor(
