@@ -11,6 +11,8 @@ status=0
 echo "== native tests (ctest)"
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
 
+echo "== layer order"; node scripts/check-layers.mjs || status=1
+
 echo "== web tests (vitest)"
 mkdir -p test-results
 rm -f test-results/vitest-engine.json

@@ -7,3 +7,4 @@ export * from './discipline-manager';
 export * from './court-manager';
 export * from './statistics';
 export * from './tournament-manager';
+export * from './engine';

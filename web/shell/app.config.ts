@@ -15,6 +15,7 @@ import { provideServiceWorker } from '@angular/service-worker';
 import { routes } from './app.routes';
 import { AppConfigModule } from './config/app-config.module';
 import { isDesktop } from './desktop';
+import { provideTournamentEngine } from './engine';
 import { provideGlobalErrorHandler } from './errors';
 import { provideTranslations } from './i18n';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
@@ -34,6 +35,7 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       provideHttpClient(withInterceptorsFromDi()),
       // Sign-in behind the guards, and the access token on every request marked `auth`.
       provideSync(),
+      provideTournamentEngine(),
       // Listens to the window's error and rejection events itself.
       provideGlobalErrorHandler(),
       // The desktop host updates the program itself; a development build must not cache.

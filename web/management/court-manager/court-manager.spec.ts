@@ -64,6 +64,8 @@ async function courtsFixture(announcement: MatchAnnouncement) {
   return { store, tid, groups, manager, courts, addMatches, serve, onCourt, match, stageId: stage._id };
 }
 
+type CourtsFixture = Awaited<ReturnType<typeof courtsFixture>>;
+
 /** Stands in for the group's mode drawing ahead. */
 const preDrawWith = (draw: (groupId: GroupId) => Promise<Match[]>) =>
   vi.spyOn(StageManager.prototype, 'preDrawMatch').mockImplementation(draw);
@@ -202,6 +204,18 @@ describe('CourtManager courts and assignments', () => {
     expect(f.store.reader.courtsByTournament(f.tid).map((c) => [c.number, c.name])).toEqual(
       [1, 2, 3, 4, 5, 6, 7, 21].map((n) => [n, String(n)]),
     );
+  });
+
+  it.each([
+    ['addCourts', (f: CourtsFixture) => f.manager.addCourts(f.tid, 1)],
+    ['ensureCourts', (f: CourtsFixture) => f.manager.ensureCourts(f.tid, 4)],
+  ])('%s numbers after the highest court, not after the count, once a court was removed', async (_name, add) => {
+    const f = await courtsFixture('manual');
+    await f.manager.addCourts(f.tid, 2);
+    const second = f.store.reader.courtsByTournament(f.tid).find((c) => c.number === 2)!;
+    await f.manager.removeCourts([second._id]);
+    await add(f);
+    expect(f.store.reader.courtsByTournament(f.tid).map((c) => c.number)).toEqual([1, 3, 4, 5]);
   });
 
   it('sends unannounced matches of groups a court no longer serves back to open; running ones stay', async () => {

@@ -1,4 +1,4 @@
-import { Logger } from '../../shell/logging';
+import { EngineLog } from '../../store/logging';
 import type {
   ActiveMatch,
   Court,
@@ -25,7 +25,7 @@ import { StageManager } from '../stage-manager/stage-manager';
  * courts of one run see the placements made before them.
  */
 export class CourtManager {
-  private readonly logger = Logger.get('CourtManager');
+  private readonly logger = EngineLog.get('CourtManager');
 
   constructor(private readonly persistence: ManagerPersistence) {}
 
@@ -37,9 +37,12 @@ export class CourtManager {
     return this.persistence.writer;
   }
 
-  /** Numbered after the offset, or after the existing courts when no offset (or 0) is given. */
+  /**
+   * Numbered after the offset, or after the highest existing number when no offset (or 0) is
+   * given: after a removal the count of courts would repeat a number still in use.
+   */
   async addCourts(tournamentId: TournamentId, count: number, offset?: number): Promise<void> {
-    const first = offset || this.reader.courtsByTournament(tournamentId).length;
+    const first = offset || this.highestCourtNumber(tournamentId);
     const courts: Court[] = [];
     for (let n = first + 1; n <= first + count; n++) courts.push({ _id: generateId(), number: n, name: String(n) });
     await this.writer.addCourts(courts);
@@ -217,6 +220,10 @@ export class CourtManager {
   private async sendBack(tournamentId: TournamentId, active: ActiveMatch): Promise<void> {
     await this.writer.removeActiveMatch(tournamentId, active.courtId);
     await this.writer.unplanMatches([active.matchId]);
+  }
+
+  private highestCourtNumber(tournamentId: TournamentId): number {
+    return Math.max(0, ...this.reader.courtsByTournament(tournamentId).map((court) => court.number));
   }
 
   private isAutomaticAnnouncement(tournamentId: TournamentId): boolean {

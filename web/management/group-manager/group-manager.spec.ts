@@ -1,3 +1,4 @@
+import type { Match } from '../../store/records/entities';
 import { InvalidPouleSizeError, LateCheckInNotPossibleError, NoNewRoundPossibleError } from '../../modes/core';
 import { GroupManager, assertTournamentState } from './group-manager';
 import { ManagerFixture, players } from './manager-fixture';
@@ -152,6 +153,53 @@ describe('GroupManager brackets', () => {
   });
 });
 
+describe('GroupManager bracket corrections', () => {
+  const eight = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'];
+
+  /** An eight-entry bracket with third place, played through with the left side winning. */
+  async function playedBracket() {
+    const t = await ManagerFixture.create();
+    const started = await t.started('elimination', eight);
+    const at = (round: number, order = 0) => t.matches(started.groupId)[round]![order]!;
+    for (let round = 0; round < 4; round++) {
+      for (const match of t.matches(started.groupId)[round]!) await t.play(started.stages, match, [[13, 3]]);
+    }
+    return { t, ...started, at };
+  }
+
+  const result = (match: Match) => [match.state, match.winner, match.points, match.encounters];
+  const unplayed = ['open', undefined, undefined, []];
+
+  it('resets the final and the third-place match when a semi-final is corrected after them', async () => {
+    const { t, stages, at } = await playedBracket();
+    const [winner, loser] = at(1).entries;
+    await t.play(stages, at(1), [[2, 13]]);
+    expect([at(3).entries, result(at(3))]).toEqual([[loser, at(1, 1).entries[0]], unplayed]);
+    expect([at(2).entries, result(at(2))]).toEqual([[winner, at(1, 1).entries[1]], unplayed]);
+  });
+
+  it('resets everything downstream of a corrected quarter-final', async () => {
+    const { t, stages, at } = await playedBracket();
+    const newSide = at(0).entries[1];
+    await t.play(stages, at(0), [[2, 13]]);
+    // The semi-final gets the new side without a result, so the final and third place lose one side.
+    expect([at(1).entries, result(at(1))]).toEqual([[newSide, at(0, 1).entries[0]], unplayed]);
+    for (const match of [at(2), at(3)]) expect(result(match)).toEqual(['incomplete', undefined, undefined, []]);
+    // The other half of the bracket keeps its results.
+    expect(at(1, 1).state).toBe('played');
+  });
+
+  it('removes the matches of a round the mode no longer returns', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, group, groupId } = await t.started('swiss', six);
+    for (const match of t.matches(groupId)[0]!) await t.play(stages, match, [[13, 5]]);
+    await stages.newRound();
+    const { idRounds } = group.getRounds();
+    await group.updateMatches(t.reader.groupById(groupId), idRounds.slice(0, 1));
+    expect(t.matches(groupId).map((round) => round.length)).toEqual([3, 0]);
+  });
+});
+
 describe('GroupManager across modes', () => {
   const eight = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'];
   const teamsOfTwo = { numPlayersPerTeam: 2 };
@@ -203,19 +251,19 @@ describe('GroupManager results', () => {
     const [m1, m2, m3] = t.matches(groupId)[0]!;
     await t.writer.updateMatch(m1!._id, { state: 'running', startTime: new Date(0).toISOString() });
 
-    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5]]], false, true, ['court-1']);
+    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5]]], { adminConfirmation: true, courts: ['court-1'] });
     expect(t.match(m1!._id)).toMatchObject({ state: 'running', encounters: [[[11, 5]]], adminConfirmation: false, courts: ['court-1'] });
     expect(t.match(m1!._id).points).toBeUndefined();
 
-    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5], [11, 7]]], false, true, undefined);
+    await stages.saveMatchResult(t.match(m1!._id), [[[11, 5], [11, 7]]], { adminConfirmation: true });
     expect(t.match(m1!._id)).toMatchObject({ state: 'played', points: [2, 0], winner: 0, draw: false, adminConfirmation: true });
     expect(t.match(m1!._id).endTime).toBeDefined();
 
-    await stages.saveMatchResult(t.match(m2!._id), [[[3, 11]]], true, false, undefined);
+    await stages.saveMatchResult(t.match(m2!._id), [[[3, 11]]], { live: true });
     expect(t.match(m2!._id)).toMatchObject({ state: 'open', points: [3, 11], isLiveResult: true });
 
     // Without draws in the configuration, one set each is not a result yet.
-    await stages.saveMatchResult(t.match(m3!._id), [[[11, 5], [5, 11]]], false, true, undefined);
+    await stages.saveMatchResult(t.match(m3!._id), [[[11, 5], [5, 11]]], { adminConfirmation: true });
     expect(t.match(m3!._id)).toMatchObject({ state: 'open' });
   });
 
@@ -225,7 +273,7 @@ describe('GroupManager results', () => {
       matchConfigurations: [{ name: 'M', draw: true, numPoints: 11, numSets: 2, twoAhead: false, quickEntry: false }],
     });
     const match = t.matches(groupId)[0]![0]!;
-    await stages.saveMatchResult(match, [[[11, 5], [5, 11]]], false, false, undefined);
+    await stages.saveMatchResult(match, [[[11, 5], [5, 11]]]);
     expect(t.match(match._id)).toMatchObject({ state: 'played', winner: -1, draw: true, points: [1, 1] });
   });
 
@@ -235,7 +283,7 @@ describe('GroupManager results', () => {
     const match = t.matches(groupId)[0]![0]!;
     await t.writer.updateGroup(groupId, { state: 'planned' });
     t.storedChanges();
-    await expect(stages.saveMatchResult(match, [[[13, 1]]], false, false, undefined)).rejects.toThrow(
+    await expect(stages.saveMatchResult(match, [[[13, 1]]])).rejects.toThrow(
       'Cannot save result: group is not running',
     );
     expect(t.storedChanges()).toEqual([]);

@@ -20,7 +20,7 @@ import {
   type Winners,
 } from '../../modes/core';
 import { createTournamentMode, getTournamentModeConfig } from '../../modes/registry';
-import { Logger } from '../../shell/logging';
+import { EngineLog } from '../../store/logging';
 import type {
   CourtId,
   DisciplineEntryType,
@@ -65,6 +65,17 @@ export interface GroupRounds {
 export type NewMatch = Pick<Match, '_id' | 'entries' | 'entryIds' | 'state' | 'encounters' | 'confirmations' | 'adminConfirmation'>;
 
 type MatchUpdate = PartialRecord<Match> & { _id: Match['_id'] };
+
+/** How a result is recorded: a running score or a final one, and by whom. */
+export interface ResultOptions {
+  /** A running score: the match keeps its state and the stored courts stay. */
+  live?: boolean;
+  /** Entered by the organiser rather than proposed by the players. */
+  adminConfirmation?: boolean;
+  /** The courts the match is on; none keeps the stored ones. */
+  courts?: CourtId[];
+  confirmations?: EntryId[][];
+}
 
 /** Raises `InvalidTournamentStateError` unless the state is one of the allowed ones. */
 export function assertTournamentState(state: string, ...allowed: string[]): void {
@@ -183,7 +194,7 @@ export class GroupManager {
     await this.writer.updateGroup(this.groupId, group.noNewRoundPossible ? { state: 'planned', noNewRoundPossible: false } : { state: 'planned' });
   }
 
-  async delete(force = false): Promise<void> {
+  async delete({ force = false }: { force?: boolean } = {}): Promise<void> {
     const group = this.group();
     if (!force && group.state !== 'planned') throw new Error('Group already started');
     // The writer removes the group's data before the group.
@@ -205,11 +216,11 @@ export class GroupManager {
   // Draws
 
   async newRound(mode: string, stageOptions: Partial<StageOptions>): Promise<void> {
-    Logger.time('newRound');
+    EngineLog.time('newRound');
     try {
       await this.drawNewRound(mode, stageOptions);
     } finally {
-      Logger.timeEnd('newRound');
+      EngineLog.timeEnd('newRound');
     }
   }
 
@@ -242,7 +253,7 @@ export class GroupManager {
     }
     group = this.group();
     if (config.fixedRoundLength) {
-      await this.updateMatches(group, rounds);
+      await this.rewriteBracket(strategy, group, rounds, { entryIds, options, buckets });
       await this.clearNoNewRoundPossible(this.group());
       return;
     }
@@ -272,11 +283,11 @@ export class GroupManager {
 
   /** Draws single matches ahead of a full round, for automatic court assignment. */
   async preDrawMatch(mode: string, stageOptions: Partial<StageOptions>): Promise<Match[] | undefined> {
-    Logger.time('preDrawMatch');
+    EngineLog.time('preDrawMatch');
     try {
       return await this.drawAhead(mode, stageOptions);
     } finally {
-      Logger.timeEnd('preDrawMatch');
+      EngineLog.timeEnd('preDrawMatch');
     }
   }
 
@@ -417,9 +428,29 @@ export class GroupManager {
     };
   }
 
-  /** Rewrites the matches of existing rounds in place; rounds beyond the existing ones are ignored. */
-  async updateMatches(group: Group, rounds: IdRounds): Promise<void> {
-    if (rounds.length === 0) return;
+  /**
+   * Writes the bracket the mode returned. A rewrite that resets a played match changes the winners
+   * the mode moved on, so the mode is asked again until nothing more is reset: every match
+   * downstream of a corrected result loses the result that no longer belongs to its sides.
+   */
+  private async rewriteBracket(strategy: TournamentModeBase, group: Group, rounds: IdRounds, draw: BracketDraw): Promise<void> {
+    let next = rounds;
+    const bound = this.reader.matchesByGroup(this.groupId).length;
+    for (let pass = 0; pass <= bound; pass++) {
+      const reset = await this.updateMatches(this.group(), next);
+      if (reset === 0) return;
+      const { idRounds, winners } = this.getRounds();
+      next = await strategy.newRound(draw.entryIds, idRounds, winners, draw.options, this.entryType(group), draw.buckets);
+    }
+  }
+
+  /**
+   * Rewrites the matches of existing rounds in place; rounds beyond the existing ones are ignored,
+   * and the matches of an existing round the mode no longer returns are removed. A match whose
+   * sides changed loses its result. Returns how many results were reset that way.
+   */
+  async updateMatches(group: Group, rounds: IdRounds): Promise<number> {
+    if (rounds.length === 0) return 0;
     const config: TournamentModeConfig = getTournamentModeConfig(group.tournamentMode ?? this.reader.stageById(group.stageId).tournamentMode);
     const options = this.effectiveOptions(group, this.reader.stageById(group.stageId).options as Partial<StageOptions>);
     const { roundEntities, matches } = this.getRounds();
@@ -428,10 +459,9 @@ export class GroupManager {
     const updates: MatchUpdate[] = [];
     const additions: { round: Round; sides: IdMatch[] }[] = [];
 
+    let reset = 0;
     roundEntities.forEach((round, s) => {
-      const next = rounds[s];
-      // A round the mode did not return stays as it is: nothing recorded is dropped by omission.
-      if (!next) return;
+      const next = rounds[s] ?? [];
       const skipped = round.index === thirdPlaceIndex && !options.eliminationThirdPlace;
       matches[s]!.forEach((existing, p) => {
         const sides = next[p];
@@ -439,9 +469,14 @@ export class GroupManager {
           removals.push(existing._id);
           return;
         }
-        const fresh = this.createMatchFromIds(sides, existing.state);
-        const state: MatchState = skipped ? 'skipped' : getMatchState(sides, existing.state);
-        if (this.hasMatchChanged(existing, sides, state)) {
+        const lost = hasResult(existing) && this.haveSidesChanged(existing, sides);
+        const kept = lost ? undefined : existing.state;
+        const fresh = this.createMatchFromIds(sides, kept);
+        const state: MatchState = skipped ? 'skipped' : getMatchState(sides, kept);
+        if (lost) {
+          reset++;
+          updates.push({ _id: existing._id, entries: fresh.entries, entryIds: fresh.entryIds, ...noResult(), state });
+        } else if (this.hasMatchChanged(existing, sides, state)) {
           updates.push({ _id: existing._id, entries: fresh.entries, entryIds: fresh.entryIds, state });
         }
       });
@@ -451,10 +486,15 @@ export class GroupManager {
     await this.writer.removeMatches(removals);
     if (updates.length > 0) await this.writer.updateMatches(updates);
     for (const { round, sides } of additions) await this.createMatches(group, round, sides);
+    return reset;
   }
 
   hasMatchChanged(existing: Match, sides: IdMatch, state: MatchState): boolean {
-    if (existing.entries.length !== sides.length || existing.state !== state) return true;
+    return existing.state !== state || this.haveSidesChanged(existing, sides);
+  }
+
+  private haveSidesChanged(existing: Match, sides: IdMatch): boolean {
+    if (existing.entries.length !== sides.length) return true;
     return sides.some((side, i) => {
       const old = existing.entries[i] as Side;
       if (Array.isArray(old) !== Array.isArray(side)) return true;
@@ -471,10 +511,7 @@ export class GroupManager {
     mode: string,
     stageOptions: Partial<StageOptions>,
     encounters: SetScore[][],
-    isLive: boolean,
-    adminConfirmation: boolean,
-    courts: CourtId[] | undefined,
-    confirmations: EntryId[][] = [],
+    { live: isLive = false, adminConfirmation = false, courts, confirmations = [] }: ResultOptions = {},
   ): Promise<void> {
     const group = this.group();
     if (group.state === 'planned' || group.state === 'ready') throw new Error('Cannot save result: group is not running');
@@ -527,22 +564,12 @@ export class GroupManager {
     confirmations[encounterIndex] = [entryId];
     const encounters = [...(match.encounters ?? [])];
     encounters[encounterIndex] = sets;
-    await this.saveMatchResult(match, mode, stageOptions, fillGaps(encounters), false, false, courts, fillGaps(confirmations));
+    await this.saveMatchResult(match, mode, stageOptions, fillGaps(encounters), { courts, confirmations: fillGaps(confirmations) });
   }
 
   async resetMatch(match: Match, mode: string, stageOptions: Partial<StageOptions>): Promise<void> {
     const group = this.group();
-    await this.writer.updateMatch(match._id, {
-      encounters: [],
-      state: getMatchState(match.entries as Side[]),
-      points: null,
-      winner: null,
-      startTime: null,
-      endTime: null,
-      draw: null,
-      confirmations: [],
-      adminConfirmation: false,
-    });
+    await this.writer.updateMatch(match._id, { ...noResult(), state: getMatchState(match.entries as Side[]) });
     if (getTournamentModeConfig(this.modeName(group, mode)).fixedRoundLength) await this.newRound(mode, stageOptions);
   }
 
@@ -554,6 +581,29 @@ export class GroupManager {
   async resumeMatch(match: Match): Promise<void> {
     await this.writer.updateMatch(match._id, { state: 'open' });
   }
+}
+
+/** The fields a reset clears: a match without them has no result. */
+const noResult = () => ({
+  encounters: [],
+  points: null,
+  winner: null,
+  startTime: null,
+  endTime: null,
+  draw: null,
+  confirmations: [],
+  adminConfirmation: false,
+}) satisfies PartialRecord<Match>;
+
+/** What a bracket mode is asked with again after a rewrite reset results. */
+interface BracketDraw {
+  entryIds: EntryId[];
+  options: StageOptions;
+  buckets: BucketInformation;
+}
+
+function hasResult(match: Match): boolean {
+  return match.state === 'played' || isPresent(match.winner) || (match.encounters?.length ?? 0) > 0;
 }
 
 function startIndex(row: StandingsRow): number {

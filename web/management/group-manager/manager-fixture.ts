@@ -73,7 +73,7 @@ export class ManagerFixture {
 
   /** Saves a complete result through the stage manager, as the result dialog does. */
   async play(stages: StageManager, match: Match, ...encounters: SetScore[][]): Promise<void> {
-    await stages.saveMatchResult(this.match(match._id), encounters, false, true, undefined);
+    await stages.saveMatchResult(this.match(match._id), encounters, { adminConfirmation: true });
   }
 
   /** Names of the stored changes written since the last call. */

@@ -1,12 +1,15 @@
 import {
   buildTeams,
   defaultStageOptions,
+  getSelectedColumns,
   interleave,
   teamId,
   UnreachableCaseError,
   type Seed,
+  type ConfiguredColumn,
   type Side,
   type StageOptions,
+  type StandingsColumn,
   type TeamSeedingMode,
   type TournamentMode,
 } from '../../modes/core';
@@ -14,7 +17,6 @@ import { DirectPlayoffsSeeding, EliminationSeeding } from '../../modes/eliminati
 import { PoulesService, type FinalsKind } from '../../modes/poules';
 import { getTournamentModeConfig } from '../../modes/registry';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
-import { getSelectedColumns, type ConfiguredColumn, type StandingsColumn } from '../standings/standings-columns';
 import type { StandingsRow } from '../standings/standings-row';
 import { sortColumnsOf, standingsSortOrder, type SortSwitches } from '../standings/standings-sort';
 

@@ -14,7 +14,7 @@ import type {
   StageId,
   StoredOptions,
 } from '../../store/records/entities';
-import { GroupManager, type ManagerPersistence } from '../group-manager/group-manager';
+import { GroupManager, type ManagerPersistence, type ResultOptions } from '../group-manager/group-manager';
 import type { StageSeed } from '../seeding/seed-builder';
 
 /** The name key of the one group a stage without groups gets at its start. */
@@ -107,12 +107,13 @@ export class StageManager {
     await this.persistence.writer.updateStage(this.stageId, { state: stage.state === 'finished' ? 'running' : 'planned' });
   }
 
-  async addGroup(name: string, options: StoredOptions | undefined, tournamentMode: string): Promise<Group> {
+  /** A planned group; without a name, options or mode it takes the stage's. */
+  async addGroup(name?: string, options?: StoredOptions, tournamentMode?: string): Promise<Group> {
     const stage = this.stage();
     return this.persistence.writer.addGroup(stage.tournamentId, stage.disciplineIds, this.stageId, {
-      name,
-      tournamentMode,
-      options,
+      ...(name !== undefined && { name }),
+      ...(tournamentMode !== undefined && { tournamentMode }),
+      ...(options !== undefined && { options }),
       state: 'planned',
     });
   }
@@ -136,7 +137,7 @@ export class StageManager {
 
   async deleteStage(): Promise<void> {
     this.stage();
-    for (const group of this.groups()) await this.groupManager(group._id).delete(true);
+    for (const group of this.groups()) await this.groupManager(group._id).delete({ force: true });
     await this.persistence.writer.removeStage(this.stageId);
   }
 
@@ -175,25 +176,9 @@ export class StageManager {
     return this.groupManager(groupId).preDrawMatch(stage.tournamentMode, StageManager.options(stage));
   }
 
-  async saveMatchResult(
-    match: Match,
-    encounters: SetScore[][],
-    live: boolean,
-    adminConfirmation: boolean,
-    courts: CourtId[] | undefined,
-    confirmations: EntryId[][] = [],
-  ): Promise<void> {
+  async saveMatchResult(match: Match, encounters: SetScore[][], result: ResultOptions = {}): Promise<void> {
     const stage = this.stage();
-    await this.managerOfMatch(match).saveMatchResult(
-      match,
-      stage.tournamentMode,
-      StageManager.options(stage),
-      encounters,
-      live,
-      adminConfirmation,
-      courts,
-      confirmations,
-    );
+    await this.managerOfMatch(match).saveMatchResult(match, stage.tournamentMode, StageManager.options(stage), encounters, result);
   }
 
   async proposeEncounterResult(

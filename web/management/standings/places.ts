@@ -74,7 +74,13 @@ function decidedSides(match: PlacedMatch): { winner: Side; loser: Side } | undef
   return { winner, loser };
 }
 
-function place(stats: StatsMap, side: Side, result: number, finalResult: boolean, placed: Set<string>): void {
+/** Gives the ids of the side a place; `finalResult` says whether it is decided. */
+function place(
+  stats: StatsMap,
+  side: Side,
+  { result, finalResult }: { result: number; finalResult: boolean },
+  placed: Set<string>,
+): void {
   for (const id of sideIds(side)) {
     const s = stats.get(id);
     if (!s) continue;
@@ -98,15 +104,15 @@ export function applyPlayoffPlaces(stats: StatsMap, matches: readonly PlacedMatc
   const placed = new Set<string>();
   matches.forEach((match, k) => {
     if (match.entries.length < 2) {
-      place(stats, match.entries[0], 2 * k + 1, true, placed);
+      place(stats, match.entries[0], { result: 2 * k + 1, finalResult: true }, placed);
       return;
     }
     const sides = decidedSides(match);
     if (sides) {
-      place(stats, sides.winner, 2 * k + 1, true, placed);
-      place(stats, sides.loser, 2 * k + 2, true, placed);
+      place(stats, sides.winner, { result: 2 * k + 1, finalResult: true }, placed);
+      place(stats, sides.loser, { result: 2 * k + 2, finalResult: true }, placed);
     } else {
-      for (const side of match.entries) place(stats, side, 2 * k + 1, false, placed);
+      for (const side of match.entries) place(stats, side, { result: 2 * k + 1, finalResult: false }, placed);
     }
   });
   carryPrelimResults(stats, placed);
@@ -119,12 +125,12 @@ export function applyPoulePlaces(stats: StatsMap, matches: readonly PlacedMatch[
     const winners = decidedSides(matches[2]!);
     const losers = decidedSides(matches[3]!);
     const barrage = decidedSides(matches[4]!);
-    if (winners) place(stats, winners.winner, 1, true, placed);
+    if (winners) place(stats, winners.winner, { result: 1, finalResult: true }, placed);
     if (barrage) {
-      place(stats, barrage.winner, 2, true, placed);
-      place(stats, barrage.loser, 3, true, placed);
+      place(stats, barrage.winner, { result: 2, finalResult: true }, placed);
+      place(stats, barrage.loser, { result: 3, finalResult: true }, placed);
     }
-    if (losers) place(stats, losers.loser, 4, true, placed);
+    if (losers) place(stats, losers.loser, { result: 4, finalResult: true }, placed);
   }
   carryPrelimResults(stats, placed);
 }

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { Change } from '../../store/changes/changes';
 import type { StandingsRow as StoredRow } from '../../store/records/entities';
@@ -26,10 +26,6 @@ function watchStandingsWrites(fixture: TournamentFixture): { updated: () => stri
     removed: () => of('REMOVE_STANDINGS').flatMap((c) => (c as { standingIds: string[] }).standingIds),
   };
 }
-
-beforeEach(() => {
-  vi.spyOn(console, 'log').mockImplementation(() => undefined);
-});
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -195,15 +191,17 @@ describe('recalculation after transactions', () => {
   ];
   const QUIET = ['UPDATE_GROUP', 'ADD_ROUND', 'REMOVE_MATCHES', 'UPDATE_ENTRY_BUCKETS', 'UPDATE_STANDINGS'];
   it.each([...TRIGGERS.map((name) => [name, true] as const), ...QUIET.map((name) => [name, false] as const)])(
-    'a transaction holding %s recalculates: %s',
+    'a transaction holding %s recalculates: %s, without console output',
     async (name, recalculates) => {
       const recalculate = vi.spyOn(StandingsCalculator, 'recalculateTournament').mockResolvedValue();
+      const consoleLog = vi.spyOn(console, 'log');
       const transaction = { tournamentId: 't', changes: [{ change: 'UPDATE_TOURNAMENT' }, { change: name }] };
       await StandingsCalculator.recalculateFromTransaction(
         { reader: {} as never, writer: {} as never },
         transaction as unknown as Transaction,
       );
       expect(recalculate).toHaveBeenCalledTimes(recalculates ? 1 : 0);
+      expect(consoleLog).not.toHaveBeenCalled();
     },
   );
 

@@ -1,4 +1,14 @@
-import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
+import {
+  defaultStageOptions,
+  getAllColumnsMap,
+  getAvailableColumns,
+  getAvailableColumnsMap,
+  getSelectedColumns,
+  listAllColumns,
+  type StageOptions,
+  type StandingsConfig,
+  type TournamentMode,
+} from '../../modes/core';
 import { assignHash } from '../../store/records/object-hash';
 import type { EntryRelation, Group, Match, Stage, StandingsRow as StoredRow } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
@@ -7,15 +17,8 @@ import type { Transaction } from '../../store/transactions/transaction';
 import { evaluateByes, evaluateMatches } from '../evaluation/match-evaluation';
 import { createStats, type StatsMap } from '../evaluation/standings-stats';
 import { applyPlaces, applyPrelimResults } from './places';
-import { applyBuchholz, applyCorrectedPoints, applyLives, applySonnebornBerger } from './standings-aggregates';
-import {
-  getAllColumnsMap,
-  getAvailableColumns,
-  getAvailableColumnsMap,
-  getSelectedColumns,
-  listAllColumns,
-  type StandingsConfig,
-} from './standings-columns';
+import { applyCorrectedPoints, applyLives } from './standings-aggregates';
+import { applyBuchholz, applySonnebornBerger } from './tie-breaks';
 import { fromStats, type StandingsRow } from './standings-row';
 import { sortStandings } from './standings-sort';
 
@@ -86,7 +89,6 @@ export class StandingsCalculator {
 
   static async recalculateFromTransaction(persistence: StandingsPersistence, transaction: Transaction): Promise<void> {
     if (!StandingsCalculator.triggersRecalculation(transaction)) return;
-    console.log('will recalculate');
     await StandingsCalculator.recalculateTournament(persistence, transaction.tournamentId);
   }
 

@@ -1,4 +1,4 @@
-import type { StandingsColumn, StandingsConfig } from './standings-columns';
+import type { StandingsColumn, StandingsConfig } from '../../modes/core';
 import type { StandingsRow } from './standings-row';
 
 export interface SortSwitches {

@@ -4,7 +4,7 @@ import { generateId } from '../../store/records/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
 import { createTournamentRecord } from '../../store/records/records';
 import { TournamentDatabase } from '../../store/database/tournament-database';
-import type { ConfiguredColumn } from '../standings/standings-columns';
+import type { ConfiguredColumn } from '../../modes/core';
 import { pointsFromEncounters } from '../evaluation/result-validation';
 import { StandingsCalculator } from '../standings/standings-calculator';
 

@@ -1,4 +1,4 @@
-import type { NamedLogger } from '../../shell/logging';
+import type { EngineLogger } from '../../store/logging';
 import type { EntryId, TournamentId } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { TournamentWriter } from '../../store/writer/tournament-writer';
@@ -9,7 +9,7 @@ export class OrphanedEntries {
     private readonly tournamentId: TournamentId,
     private readonly reader: TournamentReader,
     private readonly writer: TournamentWriter,
-    private readonly logger: NamedLogger,
+    private readonly logger: EngineLogger,
   ) {}
 
   async removeIfOrphaned(entryId: EntryId): Promise<void> {

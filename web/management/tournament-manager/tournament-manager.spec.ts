@@ -1,5 +1,4 @@
-import { InvalidTournamentStateError, NotEnoughEntriesError } from '../../modes/core';
-import { Logger } from '../../shell/logging';
+import { InvalidTournamentStateError, NotEnoughEntriesError, setEngineLoggerFactory } from '../../modes/core';
 import type { Entry } from '../../store/records/entities';
 import { generateId } from '../../store/records/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
@@ -7,10 +6,11 @@ import { FIXED_NOW, newMatch, player, team } from '../../store/testing/store-tes
 import { TournamentDatabase } from '../../store/database/tournament-database';
 import { TournamentLock } from '../../store/transactions/tournament-lock';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
+import { engineState, replayedCopy } from '../testing/replayed-copy';
 import { transactionNameOf } from './operation-frame';
 import { StageManager } from '../stage-manager/stage-manager';
-import { StandingsCalculator } from '../standings/standings-calculator';
 import { TournamentManager } from './tournament-manager';
+import { StandingsCalculator } from '../standings/standings-calculator';
 
 const NOW_ISO = new Date(FIXED_NOW).toISOString();
 const teamName = (id: string): Entry => ({ _id: id, type: 'team_name', name: id, reference: [] });
@@ -18,9 +18,8 @@ const teamName = (id: string): Entry => ({ _id: id, type: 'team_name', name: id,
 async function managerFixture(entryType: 'single' | 'byp' = 'single') {
   const tournamentId = generateId();
   const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), {
-    manualMode: true,
+    manualMode: true, standings: StandingsCalculator,
     timestampGenerator: { now: () => FIXED_NOW },
-    standings: StandingsCalculator,
   });
   const manager = new TournamentManager(tournamentId, persistence);
   await manager.createTournament('petanque', { state: 'check-in' });
@@ -56,13 +55,23 @@ describe('TournamentManager operation frame', () => {
 
   it('logs the call, names the transaction and releases the lock', async () => {
     const f = await managerFixture();
-    const info = vi.spyOn(Logger.get('TournamentManager'), 'info');
+    const lines: unknown[][] = [];
+    const quiet = () => undefined;
+    const previous = setEngineLoggerFactory((name) => ({
+      info: (...args) => lines.push([name, ...args]),
+      debug: quiet,
+      warn: quiet,
+      error: quiet,
+    }));
     await f.manager.updateDiscipline(f.discipline._id, { name: 'Renamed' });
     await f.manager.deactivateEntry('nobody', []);
-    expect(info.mock.calls.map((c) => c[0])).toEqual([`updateDiscipline(${f.discipline._id}, ...)`, 'deactivateEntry(nobody, )']);
+    setEngineLoggerFactory(previous);
+    expect(lines).toEqual([
+      ['TournamentManager', `updateDiscipline(${f.discipline._id}, ...)`],
+      ['TournamentManager', 'deactivateEntry(nobody, )'],
+    ]);
     expect(TournamentLock.isLocked(f.tournamentId)).toBe(false);
     expect(f.transactions().map((t) => t.name)).toEqual(['UPDATE_DISCIPLINE']);
-    info.mockRestore();
   });
 
   it('fails with the timeout text and writes nothing while another operation holds the lock', async () => {
@@ -221,6 +230,19 @@ describe('TournamentManager entry operations', () => {
     await f.checkIn([player('a'), player('b'), team('a_b', ['a', 'b']), player('c'), team('a_c', ['a', 'c'])]);
     await f.manager.removeEntryFromDiscipline('a_b', f.discipline._id);
     expect(['a_b', 'a', 'b'].map((id) => !!f.reader.entryOrNullById(id))).toEqual([false, true, false]);
+  });
+
+  it('removing the last entry of a started group leaves no standings row, live as after a reopen', async () => {
+    const f = await managerFixture();
+    const discipline = await f.manager.addDisciplineWithStage('KO', 'K', 'KO', 'single', 'elimination', {}, {});
+    const stage = f.reader.stagesByDiscipline(discipline._id)[0]!;
+    await f.manager.addEntriesToDiscipline([player('solo')], discipline._id);
+    await f.manager.startStages([stage._id]);
+    await f.persistence.standingsSettled();
+    await f.manager.removeEntryFromDiscipline('solo', discipline._id);
+    const copy = await replayedCopy(f.persistence, f.tournamentId);
+    expect(f.reader.standingsByStage(stage._id).flat()).toEqual([]);
+    expect(engineState(f.persistence, f.tournamentId)).toEqual(engineState(copy, f.tournamentId));
   });
 
   it('removing a player who plays only in a pair unassigns the pair but keeps both entries', async () => {
@@ -496,6 +518,19 @@ describe('TournamentManager life cycle', () => {
     ]);
     expect(f.transactions()[0]?.changes.filter((c) => c.change === 'UPDATE_GROUP')).toHaveLength(1);
     await expect(f.manager.addGroup(generateId(), undefined, 'X', {}, 'poules')).rejects.toThrow('Discipline not found');
+  });
+
+  it('adds a group with the discipline alone to its first stage, and assigns entries into and out of it', async () => {
+    const f = await managerFixture();
+    await f.manager.addEntriesToDiscipline(players('a', 'b', 'c'), f.discipline._id);
+    const group = await f.manager.addGroup(f.discipline._id);
+    expect(group).toMatchObject({ stageId: f.stage._id, state: 'planned' });
+    expect(['name', 'tournamentMode', 'options'].filter((field) => field in group)).toEqual([]);
+    await f.manager.assignEntriesToGroup(['c', 'a'], f.stage._id, group._id);
+    expect(f.reader.entryIdsByGroup(group._id)).toEqual(['c', 'a']);
+    await f.manager.assignEntriesToGroup(['a'], f.stage._id);
+    expect(f.reader.entryIdsByGroup(group._id)).toEqual(['c']);
+    expect(f.reader.entriesWithoutGroup([f.discipline._id]).sort()).toEqual(['a', 'b']);
   });
 
   it('deleting a discipline removes the entries it leaves unused', async () => {

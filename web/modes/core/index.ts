@@ -8,6 +8,7 @@ export * from './random';
 export * from './round-names';
 export * from './seed-entries';
 export * from './shapes';
+export * from './standings-columns';
 export * from './sides';
 export * from './stage-options';
 export * from './teams';

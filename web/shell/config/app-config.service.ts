@@ -1,5 +1,4 @@
-import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
-import { getAvailableColumns, type StandingsConfig } from '../../management/standings/standings-columns';
+import { defaultStageOptions, getAvailableColumns, type StageOptions, type StandingsConfig, type TournamentMode } from '../../modes/core';
 import type { BuildInfo } from './build-info';
 import type {
   AppModeConfig,

@@ -3,8 +3,7 @@ import { resolve } from 'node:path';
 
 import { describe, expect, it } from 'vitest';
 
-import { isTournamentMode } from '../../modes/core';
-import { STANDINGS_COLUMN_IDS } from '../../management/standings/standings-columns';
+import { isTournamentMode, STANDINGS_COLUMN_IDS } from '../../modes/core';
 import { AppConfigLoader, type FetchText } from './app-config-loader';
 import { AppConfigService, DEFAULT_PRIVACY_URL } from './app-config.service';
 import { BUILD_INFO } from './build-info';

@@ -1,5 +1,4 @@
-import type { FlatStageOptions, TournamentMode } from '../../modes/core';
-import type { ConfiguredColumn } from '../../management/standings/standings-columns';
+import type { ConfiguredColumn, FlatStageOptions, TournamentMode } from '../../modes/core';
 
 /** A service address per environment; production is used unless the framework runs in development mode. */
 export interface EnvironmentUrls {

@@ -1,6 +1,7 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { engineLogger, setEngineLoggerFactory, type EngineLoggerFactory } from '../../modes/core';
+import { EngineLog } from '../../store/logging';
 import { routeEngineLogs } from './engine-logs';
 import { Logger, loggerDisplayName, type LogRecord } from './logger';
 
@@ -17,5 +18,13 @@ describe('routeEngineLogs', () => {
     engineLogger('SwissPairing').warn('no pairing for %s', 'round 3');
     const record = records.find((r) => r['0'] === 'no pairing for %s');
     expect(record?._meta).toMatchObject({ name: loggerDisplayName('SwissPairing'), logLevelName: 'WARN' });
+  });
+
+  it('hands the engine\'s timers to the console timers of the debug level', () => {
+    previous = routeEngineLogs();
+    const time = vi.spyOn(Logger, 'time');
+    EngineLog.time('newRound');
+    expect(time).toHaveBeenCalledWith('newRound');
+    time.mockRestore();
   });
 });

@@ -1,12 +1,12 @@
 import { setEngineLoggerFactory, type EngineLoggerFactory } from '../../modes/core';
-import { setEngineTimers } from '../../store/logging/store-log';
+import { setEngineTimers } from '../../store/logging';
 import { Logger } from './logger';
 
 /**
- * Sends the log lines and timings of the engine (draws, store, management) through the named
- * loggers; returns the factory it replaced.
+ * Sends the engine's log lines through the named loggers and its timers to the console timers
+ * (active at debug level); returns the logger factory it replaced.
  */
 export function routeEngineLogs(): EngineLoggerFactory {
-  setEngineTimers(Logger);
+  setEngineTimers({ time: (label) => Logger.time(label), timeEnd: (label) => Logger.timeEnd(label) });
   return setEngineLoggerFactory((name) => Logger.get(name));
 }

@@ -1,7 +1,7 @@
 import Dexie, { type Table } from 'dexie';
 import { Subject, type Observable, type Subscription } from 'rxjs';
 
-import { StoreLog } from '../logging/store-log';
+import { EngineLog } from '../logging';
 import type { TimestampGenerator } from '../transactions/change-handler';
 import type { TournamentId } from '../records/entities';
 import type { ChainError } from '../transactions/transaction-chain';
@@ -52,8 +52,8 @@ type Deleted = TransactionSync['deleted'];
 export class TournamentDbService {
   readonly transactionsUpdated$ = new Subject<TournamentId>();
   readonly metaUpdated$ = new Subject<TournamentId>();
-  private readonly log = StoreLog.get('TournamentDbService');
-  private readonly dbLog = StoreLog.get('DBService');
+  private readonly log = EngineLog.get('TournamentDbService');
+  private readonly dbLog = EngineLog.get('DBService');
   private userId = ANONYMOUS_USER_ID;
   private db: EventLogDatabase;
   private userSubscription: Subscription | undefined;
@@ -417,11 +417,11 @@ export class TournamentDbService {
 
   private async timed<T>(operation: string, run: () => Promise<T>): Promise<T> {
     const label = `TournamentDbService-${operation}`;
-    StoreLog.time(label);
+    EngineLog.time(label);
     try {
       return await run();
     } finally {
-      StoreLog.timeEnd(label);
+      EngineLog.timeEnd(label);
     }
   }
 }

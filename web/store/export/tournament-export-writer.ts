@@ -1,4 +1,4 @@
-import { getSelectedColumns, type ColumnOptions, type ConfiguredColumn } from '../../management/standings/standings-columns';
+import { getSelectedColumns, type ColumnOptions, type ConfiguredColumn } from '../../modes/core';
 import type {
   Court,
   CourtAssignment,

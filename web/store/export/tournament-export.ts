@@ -21,7 +21,7 @@ import type {
   CourtId,
   OpenRecord,
 } from '../records/entities';
-import type { StandingsColumn } from '../../management/standings/standings-columns';
+import type { StandingsColumn } from '../../modes/core';
 
 // The nested document other programs and the tournament import read. Member
 // order in these records is the order of the JSON text and of every `hash`.

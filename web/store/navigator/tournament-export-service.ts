@@ -1,4 +1,4 @@
-import { StoreLog } from '../logging/store-log';
+import { EngineLog } from '../logging';
 import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import type { DatabaseDump } from '../event-log/tournament-meta';
@@ -79,7 +79,7 @@ export function sportXmlFilename(documentName: string): string {
  * chain, never the open tournament: what is not saved yet is not exported.
  */
 export class TournamentExportService {
-  private readonly log = StoreLog.get('TournamentExportService');
+  private readonly log = EngineLog.get('TournamentExportService');
 
   constructor(private readonly deps: TournamentExportServiceDeps) {}
 

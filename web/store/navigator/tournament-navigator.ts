@@ -1,4 +1,4 @@
-import { StoreLog } from '../logging/store-log';
+import { EngineLog } from '../logging';
 import type { DisciplineId, StageId, Tournament, TournamentId } from '../records/entities';
 import { unreachable } from '../records/entry-functions';
 import type { TournamentReader } from '../reader/tournament-reader';
@@ -17,7 +17,7 @@ export type DisciplineView = 'main' | 'edit-groups' | 'create-elimination' | 'cr
 
 /** The paths of one tournament's screens; every move replaces the current history entry. */
 export class TournamentNavigator {
-  private readonly log = StoreLog.get('TournamentNavigator');
+  private readonly log = EngineLog.get('TournamentNavigator');
 
   constructor(
     readonly tournamentId: TournamentId,

@@ -1,6 +1,6 @@
 import type { Subscription } from 'rxjs';
 
-import { StoreLog } from '../logging/store-log';
+import { EngineLog } from '../logging';
 import { ChangeHandler, systemClock, type PersistenceOptions } from '../transactions/change-handler';
 import { exportTournamentDocument } from '../export/tournament-export-writer';
 import type { TournamentDatabase } from '../database/tournament-database';
@@ -26,7 +26,7 @@ export class PersistenceService {
   readonly streams: TournamentStreams;
   readonly changeHandler: ChangeHandler;
   readonly writer: TournamentWriter;
-  private readonly log = StoreLog.get('PersistenceService');
+  private readonly log = EngineLog.get('PersistenceService');
   private readonly standingsQueue = new RecalculationQueue((error) =>
     this.log.error('Standings recalculation failed', error),
   );
@@ -68,7 +68,7 @@ export class PersistenceService {
    * `force` neither a change nor the standings that fail stop the load.
    */
   async loadTournament(transactions: Transaction[], force = false): Promise<void> {
-    StoreLog.time('PersistenceService-loadTournament');
+    EngineLog.time('PersistenceService-loadTournament');
     const streamsEnabled = this.db.getStreamsEnabled();
     this.db.setStreamsEnabled(false);
     this.init();
@@ -82,7 +82,7 @@ export class PersistenceService {
       this.log.error('Standings recalculation failed', error);
     }
     this.db.setStreamsEnabled(streamsEnabled);
-    StoreLog.timeEnd('PersistenceService-loadTournament');
+    EngineLog.timeEnd('PersistenceService-loadTournament');
   }
 
   reloadFromDump(dump: TournamentDump): void {

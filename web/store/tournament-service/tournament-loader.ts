@@ -1,4 +1,4 @@
-import { StoreLog } from '../logging/store-log';
+import { EngineLog } from '../logging';
 import type { TimestampGenerator } from '../transactions/change-handler';
 import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
@@ -52,14 +52,14 @@ export interface TournamentLoaderDeps<M extends TournamentManagerApi> {
 
 /** Builds an engine instance of a stored tournament from its checked chain. */
 export class TournamentLoaderService<M extends TournamentManagerApi> {
-  private readonly log = StoreLog.get('TournamentLoaderService');
+  private readonly log = EngineLog.get('TournamentLoaderService');
 
   constructor(private readonly deps: TournamentLoaderDeps<M>) {}
 
   async loadTournament(tid: TournamentId, options: TournamentLoadOptions = {}): Promise<LoadedTournament<M>> {
     this.log.info(`loadTournament(${tid})`);
     const timer = `TournamentLoaderService-loadTournament-${tid}`;
-    StoreLog.time(timer);
+    EngineLog.time(timer);
     try {
       const persistence = new PersistenceService(new TournamentDatabase(tid, false), {
         timestampGenerator: this.deps.clock,
@@ -84,7 +84,7 @@ export class TournamentLoaderService<M extends TournamentManagerApi> {
       const { reader, streams, writer } = persistence;
       return { manager, persistence, reader, streams, writer, ...(error ? { error } : {}) };
     } finally {
-      StoreLog.timeEnd(timer);
+      EngineLog.timeEnd(timer);
     }
   }
 

@@ -1,4 +1,4 @@
-import { StoreLog } from '../logging/store-log';
+import { EngineLog } from '../logging';
 import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import { validateTransactionChain } from '../transactions/transaction-chain';
@@ -33,7 +33,7 @@ function continuesChain(transactions: Transaction[], head: Head | undefined): bo
 export class TournamentSaveQueue {
   private readonly unsaved = new Map<TournamentId, Transaction[]>();
   private queue: Promise<unknown> = Promise.resolve();
-  private readonly log = StoreLog.get('TournamentService');
+  private readonly log = EngineLog.get('TournamentService');
 
   constructor(private readonly deps: TournamentSaveQueueDeps) {}
 

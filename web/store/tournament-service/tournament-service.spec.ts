@@ -242,6 +242,12 @@ describe('TournamentService', () => {
       expect(manager.calls).toEqual([`update ${first._id} round_robin {"x":1}`, `start ${first._id} true`]);
       expect(env.shown).toEqual([]);
     });
+
+    it.each(['finishCheckInForStage', 'finishGroupCreation'] as const)('%s refuses a stage that does not exist', async (operation) => {
+      const { env, manager } = await withStages('manual');
+      await expect(env.service[operation]('nope')).rejects.toThrow('No stage found for stage nope');
+      expect(manager.calls).toEqual([]);
+    });
   });
 });
 

@@ -1,6 +1,6 @@
 import { BehaviorSubject, debounceTime, defer, filter, map, startWith, Subject, type Observable, type Subscription } from 'rxjs';
 
-import { StoreLog } from '../logging/store-log';
+import { EngineLog } from '../logging';
 import { errorMessageOf } from '../logging/error-message';
 import type { TimestampGenerator } from '../transactions/change-handler';
 import type { DisciplineId, Stage, StageId, Tournament, TournamentId } from '../records/entities';
@@ -96,7 +96,7 @@ export class TournamentService<
   readonly tournamentLoaded$ = new Subject<TournamentId>();
   readonly tournamentDestroyed$ = new Subject<TournamentId>();
 
-  private readonly log = StoreLog.get('TournamentService');
+  private readonly log = EngineLog.get('TournamentService');
   private readonly loader: TournamentLoaderService<M>;
   private readonly saves: TournamentSaveQueue;
   private open: OpenTournament<M, N, S> | undefined;
@@ -311,7 +311,7 @@ export class TournamentService<
   async finishCheckInForStage(stageId: StageId, navigate = true): Promise<void> {
     const { reader, manager } = this.engine();
     const tournament = reader.tournamentById(manager.tournamentId);
-    const stage = reader.stageById(stageId);
+    const stage = existingStage(reader, stageId);
     const hook = this.deps.wizzards.getBeforePreliminaryHook(tournament.wizzard);
     const setup = hook?.(reader, stageId);
     if (setup) {
@@ -339,7 +339,7 @@ export class TournamentService<
   }
 
   async finishGroupCreation(stageId: StageId): Promise<void> {
-    const stage = this.reader.stageById(stageId);
+    const stage = existingStage(this.reader, stageId);
     await this.disableAutomaticAnnouncementForSubsequentStage([stageId]);
     await this.manager.startStages([stageId]);
     this.toMainView(stage);
@@ -479,4 +479,10 @@ export class TournamentService<
 
 function firstByOrder(stages: Stage[]): Stage | undefined {
   return [...stages].sort((a, b) => a.order - b.order)[0];
+}
+
+function existingStage(reader: TournamentReader, stageId: StageId): Stage {
+  const stage = reader.stageOrNullById(stageId);
+  if (!stage) throw new Error(`No stage found for stage ${stageId}`);
+  return stage;
 }

@@ -168,12 +168,14 @@ describe('TournamentWriter', () => {
     await writer.updateStandings(group._id, [row('p1', 'a'), row('p2', 'b')]);
     const names = recordChanges(store);
     await writer.updateStandings(group._id, [row('p1', 'a'), row('p2', 'b')]);
-    await writer.updateStandings(group._id, []);
     expect(names).toEqual([]);
     await writer.updateStandings(group._id, [row('p1', 'a')]);
     expect(names).toEqual(['REMOVE_STANDINGS']);
     await writer.updateStandings(group._id, [row('p1', 'changed')]);
     expect(names).toEqual(['REMOVE_STANDINGS', 'UPDATE_STANDINGS']);
+    await writer.updateStandings(group._id, []);
+    expect(names).toEqual(['REMOVE_STANDINGS', 'UPDATE_STANDINGS', 'REMOVE_STANDINGS']);
+    expect(store.db.standings.findByGroup(group._id)).toEqual([]);
   });
 
   it('marks disciplines paid only where the stored value differs', async () => {

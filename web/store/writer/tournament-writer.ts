@@ -271,8 +271,8 @@ export class TournamentWriter extends TournamentStructureWriter {
   // Standings, courts, active matches, reannouncements
 
   /** Writes only what differs from the group's stored rows; an empty list keeps them. */
+  /** An empty list removes the group's stored rows: its last entry has left. */
   async updateStandings(groupId: GroupId, rows: StandingsRow[]): Promise<void> {
-    if (rows.length === 0) return;
     this.checkIds({ groupId });
     const stored = new Map(this.db.standings.findByGroup(groupId).map((row) => [row._id, row]));
     const given = new Set(rows.map((row) => row._id));

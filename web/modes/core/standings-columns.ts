@@ -1,4 +1,5 @@
-import type { StageOptions, TournamentMode } from '../../modes/core';
+import type { StageOptions } from './stage-options';
+import type { TournamentMode } from './tournament-mode';
 
 export type ColumnRenderer = 'place' | 'lms-lives' | 'int' | 'float' | 'corrected' | 'name';
 

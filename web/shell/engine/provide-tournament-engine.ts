@@ -1,0 +1,74 @@
+import {
+  inject,
+  InjectionToken,
+  makeEnvironmentProviders,
+  provideEnvironmentInitializer,
+  type EnvironmentProviders,
+} from '@angular/core';
+import { Router } from '@angular/router';
+import { TranslateService } from '@ngx-translate/core';
+import { of } from 'rxjs';
+
+import { createTournamentEngine, type TournamentEngine } from '../../management/engine';
+import { systemClock } from '../../store/transactions/change-handler';
+import { EntryNameService } from '../../store/entry-names/entry-name-service';
+import type { AbstractTournamentService as TournamentServiceContract } from '../../store/tournament-service/tournament-service';
+import { TournamentService } from '../../store/tournament-service/tournament-service';
+import { BUILD_INFO } from '../config/build-info';
+import { SportService } from '../config/sport.service';
+import { routeEngineLogs } from '../logging';
+import { APP_STATE } from '../routing/session-services';
+import { DIALOGS_STAND_IN, SYNC_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
+import { EntryNameStandInComponent } from './entry-name-stand-in.component';
+
+/**
+ * What components that show tournament data inject: the main window binds it to the tournament
+ * service, the display window to its own copy.
+ */
+export abstract class AbstractTournamentService implements TournamentServiceContract {
+  abstract readonly currentTournamentId$: TournamentServiceContract['currentTournamentId$'];
+  abstract readonly tournamentDestroyed$: TournamentServiceContract['tournamentDestroyed$'];
+  abstract readonly reader: TournamentServiceContract['reader'];
+  abstract readonly streams: TournamentServiceContract['streams'];
+}
+
+/** Names the component class the entry-name placeholder renders. */
+export const ENTRY_NAME_COMPONENT = 'EntryNameComponent';
+
+export const TOURNAMENT_ENGINE = new InjectionToken<TournamentEngine>('TournamentEngine');
+
+function engineOfThisWindow(): TournamentEngine {
+  const router = inject(Router);
+  const translate = inject(TranslateService);
+  const appState = inject(APP_STATE, { optional: true });
+  return createTournamentEngine({
+    sport: SportService.value(),
+    appVersion: BUILD_INFO.version,
+    // Until sign-in and sync are part of the application: the local clock, the anonymous user.
+    clock: systemClock,
+    user$: of(null),
+    machineId: () => appState?.machineId(),
+    router: {
+      navigate: (path) => router.navigateByUrl(path),
+      navigateByUrl: (url, extras) => router.navigateByUrl(url, extras),
+    },
+    sync: SYNC_STAND_IN,
+    dialogs: DIALOGS_STAND_IN,
+    wizzards: WIZZARDS_STAND_IN,
+    unknownPlayers: UNKNOWN_PLAYERS_STAND_IN,
+    translate: (key) => translate.instant(key) as string,
+    reloadApplication: () => location.reload(),
+  });
+}
+
+/** The engine for the application: the tournament service and its contract, the entry names, and the engine's logging. */
+export function provideTournamentEngine(): EnvironmentProviders {
+  return makeEnvironmentProviders([
+    { provide: TOURNAMENT_ENGINE, useFactory: engineOfThisWindow },
+    { provide: TournamentService, useFactory: () => inject(TOURNAMENT_ENGINE).tournaments },
+    { provide: AbstractTournamentService, useExisting: TournamentService },
+    { provide: EntryNameService, useFactory: () => inject(TOURNAMENT_ENGINE).entryNames },
+    { provide: ENTRY_NAME_COMPONENT, useFactory: () => EntryNameStandInComponent },
+    provideEnvironmentInitializer(() => routeEngineLogs()),
+  ]);
+}
