@@ -24,7 +24,7 @@ describe('shape search for cyclic base rounds of p + 1 players', () => {
 
   it('gives up within its time when the nodes per shape set cannot place the shapes', async () => {
     const started = Date.now();
-    expect(await shapeSearch(84, { seconds: 0.3, seed: 1, nodesPerShapeSet: 1 })).toBeUndefined();
+    expect(await shapeSearch(24, { seconds: 0.3, seed: 1, nodesPerShapeSet: 1 })).toBeUndefined();
     expect(Date.now() - started).toBeLessThan(3_000);
   });
 

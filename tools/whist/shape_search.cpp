@@ -299,7 +299,7 @@ class ExactCover {
     return tables;
   }
 
-  long nodes_used(long budget) const { return budget - std::max(0L, nodes_left_); }
+  long nodes_visited() const { return visited_; }
 
  private:
   struct Row {
@@ -370,6 +370,7 @@ class ExactCover {
 
   bool search() {
     if (right_[0] == 0) return true;
+    ++visited_;
     if (--nodes_left_ < 0) return false;
     if ((nodes_left_ & 1023) == 0 && Clock::now() >= deadline_) {
       nodes_left_ = -1;
@@ -399,6 +400,7 @@ class ExactCover {
   std::vector<int> left_, right_, up_, down_, column_, row_, size_;
   std::vector<int> chosen_;
   long nodes_left_ = 0;
+  long visited_ = 0;
   Clock::time_point deadline_;
 };
 
@@ -432,7 +434,7 @@ int main(int argc, char** argv) {
     ++shape_sets;
     ExactCover cover(p, *shapes, random);
     const auto tables = cover.solve(nodes, deadline);
-    nodes_spent += cover.nodes_used(nodes);
+    nodes_spent += cover.nodes_visited();
     if (tables) {
       std::printf("%s\n", to_json(*tables).c_str());
       std::fprintf(stderr, "%d: found on shape set %ld after %ld exact-cover nodes\n", n, shape_sets, nodes_spent);
