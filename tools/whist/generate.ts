@@ -1,15 +1,16 @@
 // Builds the whist schedules and writes them to web/modes/whist/whist-schedules.json.
-// Runs offline (the searches for the largest counts take up to two hours on all
-// processors):
+// Runs offline (the searches for some of the largest counts take up to two
+// hours on all processors):
 //
 //   npx tsx tools/whist/generate.ts [--jobs N] [n ...]
 //
 // Without counts it builds every supported count the file lacks; with counts
 // it rebuilds those. Every schedule is verified before it is written, and the
 // file is rewritten after each one, so an interrupted run keeps its progress.
-// The SAT search calls `cadical` (Debian package cadical) and the starter
-// search calls `build/tools/whist/whist-starter-tables` (built by
-// scripts/build.sh); solver versions and seeds may lead them to another
+// The SAT search calls `cadical` (Debian package cadical); the shape search
+// (n - 1 a prime 3 (mod 4), seconds) and the starter search call
+// `build/tools/whist/whist-shape-search` and `whist-starter-tables` (built by
+// scripts/build.sh). Solver versions and seeds may lead them to another
 // schedule than the stored one, which is as good as long as the verifier
 // accepts it.
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
@@ -21,6 +22,7 @@ import { isPrime, modulusFor, patternedSchedule, primeSchedule, toPositions, typ
 import { completeDirect } from './direct';
 import { fieldSchedule, GaloisField, primePower } from './field';
 import { satSchedule } from './sat';
+import { shapeSearch, shapeSearchApplies } from './shape-search';
 import { starterTables } from './starter-tables';
 import { scheduleProblems, SUPPORTED_PLAYER_COUNTS } from './verify';
 
@@ -52,6 +54,10 @@ async function build(n: number): Promise<Built> {
     return { schedule: { type: 'direct', table }, method: 'completed' };
   }
   if (n % 4 === 1 && isPrime(n)) return cyclical(n, primeSchedule(n), 'prime construction');
+  if (shapeSearchApplies(n)) {
+    const shaped = await shapeSearch(n, { seconds: 600, seed: n });
+    if (shaped) return cyclical(n, shaped, 'shape search');
+  }
   const patterned = patternedSchedule(n, { steps: 200_000, attempts: 20, random: seededRandom(n) });
   if (patterned) return cyclical(n, patterned, 'patterned search');
   for (const multiplier of involutions(modulusFor(n))) {
@@ -60,10 +66,6 @@ async function build(n: number): Promise<Built> {
   }
   const found = await starterTables(n, { seconds: 3600, seed: n });
   if (found) return cyclical(n, found, 'starter search');
-  if (n % 4 === 0 && isPrime(n - 1) && (n - 1) % 4 === 3) {
-    const quadratic = await starterTables(n, { seconds: 3600, seed: n, starters: 'quadratic' });
-    if (quadratic) return cyclical(n, quadratic, 'quadratic starter search');
-  }
   // Over a field that is not Z_n the rounds do not rotate: they are written out.
   const field = primePower(n);
   if (n % 4 === 1 && field) return { schedule: fieldSchedule(new GaloisField(...field)), method: 'finite field construction' };

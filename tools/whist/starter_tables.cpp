@@ -15,21 +15,10 @@
 // up after a budget of steps, and the next starter is drawn. Small budgets
 // (20,000 steps) found the 68- and 80-player rounds far sooner than 200,000.
 //
-// For n = p + 1 with p a prime 3 (mod 4) there are also quadratic starters:
-// the teams {y, a y} for y a non-zero square and a a non-square other than -1
-// (the squares' differences y (a - 1) and their negatives cover every class
-// once because -1 is a non-square). Multiplying by a square maps such a
-// starter to itself, so the team {1, a} may face the fixed point without loss,
-// and a search that ends without spending its steps rules a out for good.
-// They are a second, far smaller space to search, not a faster one: for 60
-// players a table took about 500 s on one processor against 170 s with random
-// starters. For 24, 32 and 44 players the search rules them all out in seconds.
-//
-//   whist-starter-tables n seconds [seed] [steps-per-starter] [threads] [random|quadratic]
+//   whist-starter-tables n seconds [seed] [steps-per-starter] [threads]
 //
 // Prints the base round as JSON, a list of tables [a, b, c, d] (team [a, b]
-// against team [c, d], -1 the fixed point), or exits with 1 when time runs out
-// or no quadratic starter pairs up.
+// against team [c, d], -1 the fixed point), or exits with 1 when time runs out.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -45,16 +34,15 @@
 #include <thread>
 #include <vector>
 
+#include "base_round.h"
+
 namespace {
 
-using Table = std::array<int, 4>;
 using Team = std::pair<int, int>;
-constexpr int kFixedPoint = -1;
-
-int difference_class(int x, int m) {
-  const int r = ((x % m) + m) % m;
-  return std::min(r, m - r);
-}
+using whist::difference_class;
+using whist::kFixedPoint;
+using whist::Table;
+using whist::to_json;
 
 // A random starter: classes placed most constrained first, afresh on a dead end.
 std::vector<Team> random_starter(int m, std::mt19937_64& random) {
@@ -91,45 +79,6 @@ std::vector<Team> random_starter(int m, std::mt19937_64& random) {
   }
 }
 
-std::vector<char> squares_mod(int m) {
-  std::vector<char> square(m, 0);
-  for (long x = 1; x < m; ++x) square[x * x % m] = 1;
-  return square;
-}
-
-bool is_prime(int m) {
-  if (m < 2) return false;
-  for (int d = 2; d * d <= m; ++d)
-    if (m % d == 0) return false;
-  return true;
-}
-
-long inverse_mod(long a, int p) {
-  long result = 1;
-  for (int e = p - 2; e > 0; e >>= 1, a = a * a % p)
-    if (e & 1) result = result * a % p;
-  return result;
-}
-
-// The non-squares a != -1 of Z_p that give quadratic starters, one of a and
-// 1/a: negation maps the starter of a to that of 1/a, tables and all.
-std::vector<int> quadratic_multipliers(int p) {
-  const auto square = squares_mod(p);
-  std::vector<int> multipliers;
-  for (int a = 2; a < p - 1; ++a)
-    if (!square[a] && a < inverse_mod(a, p)) multipliers.push_back(a);
-  return multipliers;
-}
-
-// The teams {y, a y} for the non-zero squares y, the team {1, a} first.
-std::vector<Team> quadratic_starter(int p, int a) {
-  const auto square = squares_mod(p);
-  std::vector<Team> teams;
-  for (long y = 1; y < p; ++y)
-    if (square[y]) teams.emplace_back(static_cast<int>(y), static_cast<int>(a * y % p));
-  return teams;
-}
-
 // A possible table: the columns it covers once (teams, the fixed point) and
 // the classes it opposes with how often. Fixed arrays keep the search's inner
 // loops in one cache line a table.
@@ -144,12 +93,12 @@ struct Candidate {
 
 class TablePairing {
  public:
-  // The first `facing_fixed_point` teams may face the fixed point (none without one).
-  TablePairing(int m, const std::vector<Team>& teams, int facing_fixed_point, std::mt19937_64& random)
-      : columns_(static_cast<int>(teams.size()) + (facing_fixed_point > 0 ? 1 : 0)), classes_((m - 1) / 2) {
+  // With a fixed point, any team may face it.
+  TablePairing(int m, const std::vector<Team>& teams, bool fixed_point, std::mt19937_64& random)
+      : columns_(static_cast<int>(teams.size()) + (fixed_point ? 1 : 0)), classes_((m - 1) / 2) {
     const int count = static_cast<int>(teams.size());
-    if (facing_fixed_point > 0) {
-      for (int i = 0; i < facing_fixed_point; ++i) {
+    if (fixed_point) {
+      for (int i = 0; i < count; ++i) {
         const auto [a, b] = teams[i];
         add({kFixedPoint, 0, a, b}, {i, count}, {difference_class(a, m), difference_class(b, m)});
       }
@@ -196,9 +145,6 @@ class TablePairing {
     });
     return tables;
   }
-
-  // After a failed solve: whether the whole search was done, so no pairing exists.
-  bool exhausted() const { return steps_left_ >= 0; }
 
  private:
   void add(Table table, std::vector<int> columns, std::vector<int> classes) {
@@ -331,51 +277,24 @@ class TablePairing {
 };
 
 // Draws starters and pairs their teams until one thread finds a base round,
-// time runs out or (quadratic starters) every multiplier is ruled out; every
-// thread has its own random sequence.
+// or time runs out; every thread has its own random sequence.
 struct Race {
   int m;
   bool fixed_point;
   long steps;
-  bool quadratic = false;
   std::chrono::steady_clock::time_point deadline;
   std::atomic<bool> done{false};
   std::atomic<long> starters{0};
   std::mutex mutex;
-  std::vector<int> open_multipliers;
   std::optional<std::vector<Table>> found;
 
   void run(std::uint64_t seed) {
     std::mt19937_64 random(seed);
     while (!done && std::chrono::steady_clock::now() < deadline) {
       ++starters;
-      if (quadratic) {
-        const auto a = draw_multiplier(random);
-        if (!a) return;
-        TablePairing pairing(m, quadratic_starter(m, *a), 1, random);
-        auto tables = pairing.solve(steps);
-        if (tables) finish(std::move(tables));
-        else if (pairing.exhausted()) rule_out(*a);
-      } else {
-        const auto teams = random_starter(m, random);
-        TablePairing pairing(m, teams, fixed_point ? static_cast<int>(teams.size()) : 0, random);
-        if (auto tables = pairing.solve(steps)) finish(std::move(tables));
-      }
+      TablePairing pairing(m, random_starter(m, random), fixed_point, random);
+      if (auto tables = pairing.solve(steps)) finish(std::move(tables));
     }
-  }
-
-  std::optional<int> draw_multiplier(std::mt19937_64& random) {
-    const std::lock_guard lock(mutex);
-    if (open_multipliers.empty()) {
-      done = true;
-      return std::nullopt;
-    }
-    return open_multipliers[random() % open_multipliers.size()];
-  }
-
-  void rule_out(int a) {
-    const std::lock_guard lock(mutex);
-    std::erase(open_multipliers, a);
   }
 
   void finish(std::optional<std::vector<Table>> tables) {
@@ -385,21 +304,11 @@ struct Race {
   }
 };
 
-std::string to_json(const std::vector<Table>& tables) {
-  std::string json = "[";
-  for (const auto& t : tables) {
-    json += json.size() > 1 ? "," : "";
-    json += "[" + std::to_string(t[0]) + "," + std::to_string(t[1]) + "," + std::to_string(t[2]) + "," +
-            std::to_string(t[3]) + "]";
-  }
-  return json + "]";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: whist-starter-tables n seconds [seed] [steps-per-starter] [threads] [random|quadratic]\n");
+    std::fprintf(stderr, "usage: whist-starter-tables n seconds [seed] [steps-per-starter] [threads]\n");
     return 2;
   }
   const int n = std::atoi(argv[1]);
@@ -407,7 +316,6 @@ int main(int argc, char** argv) {
   const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : static_cast<std::uint64_t>(n);
   const long steps = argc > 4 ? std::atol(argv[4]) : 20000;
   const int threads = argc > 5 ? std::atoi(argv[5]) : 1;
-  const std::string starters = argc > 6 ? argv[6] : "random";
   if (n < 4 || (n % 4 != 0 && n % 4 != 1)) {
     std::fprintf(stderr, "a whist schedule needs 4k or 4k + 1 players, not %d\n", n);
     return 2;
@@ -416,27 +324,13 @@ int main(int argc, char** argv) {
   race.fixed_point = n % 4 == 0;
   race.m = race.fixed_point ? n - 1 : n;
   race.steps = steps;
-  if (starters == "quadratic") {
-    if (!race.fixed_point || !is_prime(race.m) || race.m % 4 != 3) {
-      std::fprintf(stderr, "quadratic starters need n - 1 to be a prime 3 (mod 4), not %d\n", n - 1);
-      return 2;
-    }
-    race.quadratic = true;
-    race.open_multipliers = quadratic_multipliers(race.m);
-  } else if (starters != "random") {
-    std::fprintf(stderr, "starters are random or quadratic, not %s\n", starters.c_str());
-    return 2;
-  }
   race.deadline = std::chrono::steady_clock::now() +
                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
   std::vector<std::thread> workers;
   for (int i = 0; i < std::max(1, threads); ++i) workers.emplace_back([&race, seed, i] { race.run(seed + 1000003ULL * i); });
   for (auto& worker : workers) worker.join();
   if (!race.found) {
-    if (race.quadratic && race.open_multipliers.empty())
-      std::fprintf(stderr, "%d: no quadratic starter pairs up\n", n);
-    else
-      std::fprintf(stderr, "%d: no base round in %g s (%ld starters)\n", n, seconds, race.starters.load());
+    std::fprintf(stderr, "%d: no base round in %g s (%ld starters)\n", n, seconds, race.starters.load());
     return 1;
   }
   std::printf("%s\n", to_json(*race.found).c_str());

@@ -6,7 +6,7 @@ const committed = schedules as Record<string, WhistSchedule>;
 
 // Counts whose cyclic base round is still being searched (tools/whist/generate.ts);
 // the mode refuses them until their schedule is committed.
-const STILL_SEARCHED = [84];
+const STILL_SEARCHED: number[] = [];
 
 describe('committed whist schedules', () => {
   it('cover 4k and 4k + 1 players for k = 1 .. 24, and 101, but for those still searched', () => {

@@ -10,7 +10,7 @@ async function draw(ids: string[], rounds: string[][][][] = []): Promise<string[
 }
 
 describe('WhistMode', () => {
-  it.each([8, 9, 13, 16])('draws the complete schedule for %i players', async (n) => {
+  it.each([8, 9, 13, 16, 84])('draws the complete schedule for %i players', async (n) => {
     const ids = players(n);
     const rounds = await draw(ids);
     const asIndices = rounds.map((round) => round.map((match) => match.map((team) => team.map((id) => ids.indexOf(id)))));

@@ -30,7 +30,7 @@ describe('WhistService', () => {
   });
 
   it('has schedules for 4k and 4k + 1 players, and none for other counts', () => {
-    for (const n of [4, 5, 8, 9, 12, 13, 48, 49, 96, 97, 101]) expect(WhistService.whistPossible(n), `${n}`).toBe(true);
+    for (const n of [4, 5, 8, 9, 12, 13, 48, 49, 84, 96, 97, 101]) expect(WhistService.whistPossible(n), `${n}`).toBe(true);
     for (const n of [0, 1, 2, 3, 6, 7, 10, 11, 100, 105]) expect(WhistService.whistPossible(n), `${n}`).toBe(false);
   });
 
