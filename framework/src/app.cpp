@@ -302,6 +302,11 @@ AppBuilder& AppBuilder::set_web_runtime_dir(std::string dir) {
   return *this;
 }
 
+AppBuilder& AppBuilder::set_invoke_key(std::string key) {
+  state_->invoke_key = std::move(key);
+  return *this;
+}
+
 RunFailure AppBuilder::run(AppConfig config, AssetProvider assets) {
   if (!gtk_init_check(nullptr, nullptr)) {
     return {RunFailure::Stage::Build, "failed to initialise GTK: cannot open the display"};

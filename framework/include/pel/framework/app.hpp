@@ -81,6 +81,9 @@ class AppBuilder {
   AppBuilder& forward_page_console(std::function<void(std::string_view)> sink);
   // Folder of the WebKitGTK helper processes; the system's by default.
   AppBuilder& set_web_runtime_dir(std::string dir);
+  // Replaces the random invoke key; only test builds, which play a page that
+  // has learnt the key, call it.
+  AppBuilder& set_invoke_key(std::string key);
 
   // Initialises the components, runs the event loop on the calling thread and
   // creates the configured windows once it runs. A normal end terminates the
