@@ -76,7 +76,7 @@ class AppBuilder {
   AppBuilder& add_component(Component component);
   // Decides every host command call before its component runs; without it
   // every call is refused.
-  AppBuilder& set_access_check(AccessCheck check);
+  AppBuilder& set_command_check(CommandCheck check);
   // Lines that pages write to their console go to `sink` as well.
   AppBuilder& forward_page_console(std::function<void(std::string_view)> sink);
   // Folder of the WebKitGTK helper processes; the system's by default.
