@@ -146,7 +146,9 @@ std::string resolve_window_url(std::string_view url) {
 }
 
 bool is_asset_page(std::string_view url) {
-  return url.starts_with(std::string(kAssetOrigin) + "/");
+  if (!url.starts_with(kAssetOrigin)) return false;
+  const std::string_view rest = url.substr(kAssetOrigin.size());
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
 std::unique_ptr<Window> build_window(const WindowConfig& config, const WebViewSetup& setup) {
