@@ -672,15 +672,17 @@ def case_remote_frame(s):
         host = s.launch(report("""(async () => {
           if (location.protocol !== 'pel:' || location.pathname !== '/') return new Promise(() => {});
           if (document.readyState === 'loading') await new Promise((r) => addEventListener('DOMContentLoaded', r));
-          const sent = new Promise((r) => addEventListener('message', (e) => r(e.data)));
           const frame = document.createElement('iframe');
+          const sent = new Promise((r) => addEventListener('message', (e) => {
+            if (e.source === frame.contentWindow) r(e.data);
+          }));
           frame.src = %s;
           document.body.append(frame);
           const outcome = await sent;
           await new Promise((r) => setTimeout(r, 1500));
           return { outcome, labels: (await __PEL_INTERNALS__.invoke('plugin:window|get_all_windows')).sort() };
         })()""" % json.dumps(base + "/frame.html")), PEL_TEST_INVOKE_KEY=TEST_KEY)
-        value = host.result()
+        value = host.result(60)
         check(value["labels"] == ["main"], f"the frame's call ran: {value}")
         host.stop()
     finally:
