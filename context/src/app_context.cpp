@@ -26,7 +26,7 @@ AppContext build_app_context(EmbeddedAssets assets) {
   context.assets = std::make_unique<const EmbeddedAssets>(std::move(assets));
   context.defaultWindowIcon = load_window_icon(icon_resource(), kWindowIconSize);
   context.package = package_info();
-  context.access = std::make_unique<const AccessTable>(host_capability());
+  context.commandCheck = std::make_unique<const CommandCheck>(host_capability());
   return context;
 }
 

@@ -1,7 +1,17 @@
 #include "pel/context/host_capability.hpp"
 
+#include <fnmatch.h>
+
+#include <algorithm>
+
 namespace pel::context {
 namespace {
+
+std::string with_forward_slashes(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
 
 // The resolution of the permissions core:default, core:webview:allow-create-webview-window,
 // core:window:allow-set-focus, dialog:allow-save, fs:allow-write-file, opener:default,
@@ -118,6 +128,11 @@ constexpr std::string_view kGrantedCommands[] = {
 constexpr std::string_view kOpenerUrls[] = {"mailto:*", "tel:*", "http://*", "https://*"};
 
 }  // namespace
+
+bool glob_match(std::string_view pattern, std::string_view text) {
+  return fnmatch(with_forward_slashes(pattern).c_str(), with_forward_slashes(text).c_str(),
+                 FNM_NOESCAPE) == 0;
+}
 
 HostCapability host_capability() {
   HostCapability capability;

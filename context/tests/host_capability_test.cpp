@@ -58,109 +58,6 @@ TEST(HostCapabilityTable, OpenerScopeAllowsFourAddressKinds) {
   EXPECT_TRUE(opener.deny.empty());
 }
 
-// Components as the host registers them, without self-update.
-ComponentCommands registered() {
-  return {
-      {"dialog", {"save", "message", "open"}},
-      {"fs", {"write_file", "read_file", "open", "write"}},
-      {"opener", {"open_url"}},
-      {"process", {"restart", "exit"}},
-      {"log", {"log"}},
-      {"window", {"get_all_windows", "set_focus", "title", "start_dragging"}},
-      {"webview", {"create_webview_window"}},
-      {"__channel__", {"fetch"}},
-  };
-}
-
-struct CheckCase {
-  std::string command;
-  std::string window;
-  CommandOrigin origin;
-  std::optional<std::string> refusal;
-};
-
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.command << " from " << c.window; }
-
-const CommandOrigin kLocal{CommandOrigin::Kind::Local, {}};
-const CommandOrigin kRemote{CommandOrigin::Kind::Remote, "http://127.0.0.1:8080/"};
-
-class Check : public testing::TestWithParam<CheckCase> {};
-
-TEST_P(Check, RefusesWithTheTextOrPasses) {
-  const CheckCase& c = GetParam();
-  const AccessTable access(host_capability());
-  const CommandDecision decision =
-      access.check(CommandCall{c.command, c.window, c.window, c.origin}, registered());
-  EXPECT_EQ(decision.refusal, c.refusal);
-  if (decision.allowed()) EXPECT_FALSE(decision.component.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Calls, Check,
-    testing::Values(
-        CheckCase{"plugin:dialog|save", "main", kLocal, std::nullopt},
-        CheckCase{"plugin:fs|write_file", "display", kLocal, std::nullopt},
-        CheckCase{"plugin:dialog|message", "main", kLocal,
-                  "Command plugin:dialog|message not allowed by ACL"},
-        CheckCase{"plugin:dialog|message", "display", kLocal,
-                  "Command plugin:dialog|message not allowed by ACL"},
-        CheckCase{"plugin:window|title", "third", kLocal,
-                  "Command plugin:window|title not allowed by ACL"},
-        CheckCase{"plugin:window|title", "Main", kLocal,
-                  "Command plugin:window|title not allowed by ACL"},
-        CheckCase{"plugin:window|title", "DISPLAY", kLocal,
-                  "Command plugin:window|title not allowed by ACL"},
-        CheckCase{"plugin:window|title", "main", kRemote,
-                  "Command plugin:window|title not allowed by ACL"},
-        CheckCase{"plugin:fs|read_file", "main", kLocal,
-                  "Command plugin:fs|read_file not allowed by ACL"},
-        CheckCase{"plugin:process|exit", "main", kLocal,
-                  "Command plugin:process|exit not allowed by ACL"},
-        CheckCase{"plugin:log|log", "main", kLocal, "Command plugin:log|log not allowed by ACL"},
-        CheckCase{"plugin:updater|check", "main", kLocal, "plugin updater not found"},
-        CheckCase{"plugin:fs|open", "main", kLocal, std::nullopt},
-        // Granted, but the component does not know the command.
-        CheckCase{"plugin:window|is_visible", "main", kLocal, "Command is_visible not found"},
-        CheckCase{"plugin:app|version", "main", kLocal, "plugin app not found"},
-        CheckCase{"greet", "main", kLocal, "Command greet not found"},
-        CheckCase{"greet", "main", kRemote, "Command greet not allowed by ACL"},
-        CheckCase{"plugin:Dialog|save", "main", kLocal,
-                  "Command plugin:Dialog|save not allowed by ACL"},
-        CheckCase{"plugin:dialog|Save", "main", kLocal,
-                  "Command plugin:dialog|Save not allowed by ACL"},
-        CheckCase{"Plugin:dialog|save", "main", kLocal, "Command Plugin:dialog|save not found"},
-        // The bridge's channel fetch needs no grant.
-        CheckCase{"plugin:__channel__|fetch", "main", kLocal, std::nullopt}));
-
-TEST(CommandCheck, AllowedCallCarriesItsComponentCommandAndGrants) {
-  const AccessTable access(host_capability());
-  const CommandDecision decision =
-      access.check(CommandCall{"plugin:opener|open_url", "display", "display", kLocal}, registered());
-  ASSERT_TRUE(decision.allowed());
-  EXPECT_EQ(decision.component, "opener");
-  EXPECT_EQ(decision.command, "open_url");
-  ASSERT_EQ(decision.grants.size(), 1u);
-  EXPECT_EQ(decision.grants[0].windows, (std::vector<std::string>{"display", "main"}));
-}
-
-TEST(CommandCheck, DenialsWinAndWebviewPatternsComeBeforeWindows) {
-  HostCapability table;
-  const CommandGrant local{kLocal, {"main"}, {}, std::nullopt};
-  table.allowedCommands["plugin:x|a"] = {local};
-  table.deniedCommands["plugin:x|a"] = {CommandGrant{kLocal, {"nobody"}, {}, std::nullopt}};
-  table.allowedCommands["plugin:x|b"] = {CommandGrant{kLocal, {"other"}, {"panel-*"}, std::nullopt}};
-  table.allowedCommands["plugin:x|c"] = {
-      CommandGrant{CommandOrigin{CommandOrigin::Kind::Remote, "http://127.0.0.1:*/*"}, {"main"}, {},
-                   std::nullopt}};
-  const AccessTable access(std::move(table));
-  // Denied whatever the window: labels are not looked at for denials.
-  EXPECT_TRUE(access.lookup({"plugin:x|a", "main", "main", kLocal}).empty());
-  EXPECT_EQ(access.lookup({"plugin:x|b", "main", "panel-1", kLocal}).size(), 1u);
-  EXPECT_TRUE(access.lookup({"plugin:x|b", "main", "main", kLocal}).empty());
-  EXPECT_EQ(access.lookup({"plugin:x|c", "main", "main", kRemote}).size(), 1u);
-  EXPECT_TRUE(access.lookup({"plugin:x|c", "main", "main", kLocal}).empty());
-}
-
 TEST(GlobMatch, WholeTextWithCaseAndSlashesAlike) {
   EXPECT_TRUE(glob_match("main", "main"));
   EXPECT_FALSE(glob_match("main", "main2"));
@@ -171,18 +68,6 @@ TEST(GlobMatch, WholeTextWithCaseAndSlashesAlike) {
   EXPECT_TRUE(glob_match("https://*", "https://a/b/c"));
   EXPECT_TRUE(glob_match("a/b", "a\\b"));
   EXPECT_TRUE(glob_match("a\\*", "a/x"));
-}
-
-TEST(AssetOrigin, SameSchemeHostAndPort) {
-  EXPECT_TRUE(is_asset_origin("pel://localhost/display", "pel://localhost"));
-  EXPECT_TRUE(is_asset_origin("pel://localhost", "pel://localhost"));
-  EXPECT_TRUE(is_asset_origin("PEL://LocalHost/x?y#z", "pel://localhost"));
-  EXPECT_FALSE(is_asset_origin("http://localhost/", "pel://localhost"));
-  EXPECT_FALSE(is_asset_origin("pel://localhost:8080/", "pel://localhost"));
-  EXPECT_FALSE(is_asset_origin("pel://localhost.evil/", "pel://localhost"));
-  EXPECT_FALSE(is_asset_origin("pel://user@localhost/", "pel://localhost"));
-  EXPECT_FALSE(is_asset_origin("about:blank", "pel://localhost"));
-  EXPECT_FALSE(is_asset_origin("", "pel://localhost"));
 }
 
 struct OpenCase {
@@ -226,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"mailto:club@example.invalid", "", false}));
 
 TEST(OpenUrlScope, ProgramRulesAndDenials) {
+  const CommandOrigin kLocal{CommandOrigin::Kind::Local, {}};
   HostCapability table;
   table.componentScopes["opener"].allow = {{{"url", "https://*"}, {"app", "viewer"}},
                                            {{"url", "tel:*"}, {"app", true}}};

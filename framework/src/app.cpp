@@ -62,7 +62,7 @@ void start_again() {
 
 struct AppBuilder::State {
   std::string invoke_key = make_invoke_key();
-  AccessCheck access_check;
+  CommandCheck command_check;
   std::vector<Component> components;
   std::function<void(std::string_view)> console_sink;
   std::string runtime_dir = PEL_WEBKIT_RUNTIME_DIR;
@@ -75,7 +75,7 @@ class RunningApp final : public App {
         data_dir_(user_data_dir(config_.identifier)),
         components_(std::move(state.components)),
         runtime_dir_(state.runtime_dir),
-        bridge_(*this, state.invoke_key, std::move(state.access_check)),
+        bridge_(*this, state.invoke_key, std::move(state.command_check)),
         workers_(std::max(kMinWorkers, std::thread::hardware_concurrency())) {
     setup_.console_sink = std::move(state.console_sink);
     setup_.invoke_sink = [this](const std::string& label, const std::string& page_url,
@@ -84,7 +84,8 @@ class RunningApp final : public App {
     };
     // Handles of the previous document are out of the new page's reach.
     setup_.document_sink = [this](const std::string& label) { resources().release(label); };
-    setup_.init_scripts.push_back(bridge_page_script(state.invoke_key));
+    setup_.bridge_script = bridge_world_script(state.invoke_key);
+    setup_.init_scripts.push_back(bridge_page_script());
     for (const auto& c : components_) {
       for (const auto& s : c.init_scripts) setup_.init_scripts.push_back(wrap_init_script(s));
     }
@@ -287,8 +288,8 @@ AppBuilder& AppBuilder::add_component(Component component) {
   return *this;
 }
 
-AppBuilder& AppBuilder::set_access_check(AccessCheck check) {
-  state_->access_check = std::move(check);
+AppBuilder& AppBuilder::set_command_check(CommandCheck check) {
+  state_->command_check = std::move(check);
   return *this;
 }
 
@@ -299,6 +300,11 @@ AppBuilder& AppBuilder::forward_page_console(std::function<void(std::string_view
 
 AppBuilder& AppBuilder::set_web_runtime_dir(std::string dir) {
   state_->runtime_dir = std::move(dir);
+  return *this;
+}
+
+AppBuilder& AppBuilder::set_invoke_key(std::string key) {
+  state_->invoke_key = std::move(key);
   return *this;
 }
 

@@ -11,11 +11,16 @@ namespace {
 
 constexpr std::string_view kOrigin = "pel_framework::bridge";
 
-constexpr const char* kBridgeScript = R"JS((function () {
-  const KEY = "@KEY@";
-  const handler = window.webkit.messageHandlers.pelInvoke;
-  const post = handler.postMessage.bind(handler);
+// The page's half: `window.__PEL_INTERNALS__`. It holds no key; it hands each
+// call as JSON text to the bridge world through a DOM event. The built-ins it
+// needs are taken before any page script can replace them.
+constexpr const char* kPageScript = R"JS((function () {
   const stringify = JSON.stringify;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const CallEvent = CustomEvent;
+  const callTarget = document;
+  const freeze = Object.freeze;
+  const defineProperty = Object.defineProperty;
   // Ids start at random, so an answer to a call of an earlier page in this
   // web view (one that reloaded while the call ran) finds no call here.
   let nextId = crypto.getRandomValues(new Uint32Array(1))[0] + 1;
@@ -55,6 +60,19 @@ constexpr const char* kBridgeScript = R"JS((function () {
     toJSON() { return '__CHANNEL__:' + this.id; }
   }
 
+  // Which of the two halves starts first is not fixed: calls wait until the
+  // bridge world has said it listens, which it does when it starts and when
+  // this half asks.
+  let worldReady = false;
+  const waiting = [];
+  const send = (text) => dispatch.call(callTarget, new CallEvent('@EVENT@', { detail: text }));
+  callTarget.addEventListener('@EVENT@-ready', () => {
+    if (worldReady) return;
+    worldReady = true;
+    for (const text of waiting.splice(0)) send(text);
+  });
+  dispatch.call(callTarget, new CallEvent('@EVENT@-hello'));
+
   function invoke(cmd, args, options) {
     return new Promise((resolve, reject) => {
       const callback = nextId++;
@@ -62,7 +80,8 @@ constexpr const char* kBridgeScript = R"JS((function () {
       const entry = { resolve, reject, callback, error };
       pending.set(callback, entry);
       pending.set(error, entry);
-      post(stringify({ cmd, callback, error, key: KEY, payload: payloadOf(args), headers: headersOf(options) }));
+      const text = stringify({ cmd, callback, error, payload: payloadOf(args), headers: headersOf(options) });
+      if (worldReady) send(text); else waiting.push(text);
     });
   }
 
@@ -79,10 +98,35 @@ constexpr const char* kBridgeScript = R"JS((function () {
     if (channel) channel.onmessage(message);
   }
 
-  Object.defineProperty(window, '__PEL_INTERNALS__', {
-    value: Object.freeze({ invoke, Channel, settle, deliver }),
-  });
+  defineProperty(window, '__PEL_INTERNALS__', { value: freeze({ invoke, Channel, settle, deliver }) });
 })();)JS";
+
+// The bridge world's half: the only holder of the key and the only code that
+// can reach the message handler. Page scripts share no object with it.
+constexpr const char* kWorldScript = R"JS((function () {
+  const KEY = "@KEY@";
+  const handler = window.webkit.messageHandlers.@HANDLER@;
+  document.addEventListener('@EVENT@', (event) => {
+    if (typeof event.detail !== 'string') return;
+    let request;
+    try { request = JSON.parse(event.detail); } catch (e) { return; }
+    if (request === null || typeof request !== 'object' || Array.isArray(request)) return;
+    request.key = KEY;
+    handler.postMessage(JSON.stringify(request));
+  });
+  const ready = () => document.dispatchEvent(new CustomEvent('@EVENT@-ready'));
+  document.addEventListener('@EVENT@-hello', ready);
+  ready();
+})();)JS";
+
+constexpr std::string_view kCallEvent = "pel-invoke";
+
+std::string with(std::string text, std::string_view marker, std::string_view value) {
+  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
+    text.replace(at, marker.size(), value);
+  }
+  return text;
+}
 
 nlohmann::json parse_message(std::string_view message) {
   nlohmann::json request = nlohmann::json::parse(message, nullptr, false);
@@ -132,13 +176,14 @@ std::optional<std::string> read_call(const nlohmann::json& request, Invocation& 
 
 }  // namespace
 
-std::string bridge_page_script(const std::string& invoke_key) {
-  std::string script = kBridgeScript;
-  script.replace(script.find("@KEY@"), 5, invoke_key);
-  return script;
+std::string bridge_page_script() { return with(kPageScript, "@EVENT@", kCallEvent); }
+
+std::string bridge_world_script(const std::string& invoke_key) {
+  return with(with(with(kWorldScript, "@EVENT@", kCallEvent), "@HANDLER@", kInvokeHandler), "@KEY@",
+              invoke_key);
 }
 
-CommandBridge::CommandBridge(App& app, std::string invoke_key, AccessCheck check)
+CommandBridge::CommandBridge(App& app, std::string invoke_key, CommandCheck check)
     : app_(app), key_(std::move(invoke_key)), check_(std::move(check)) {
   for (const auto& component : app_.components()) {
     auto& commands = registered_[component.name];

@@ -16,16 +16,22 @@ namespace pel::fw {
 
 // The framework's own page script, run before every other: defines
 // `window.__PEL_INTERNALS__` with `invoke(command, args, {headers})`,
-// `Channel`, and the entry points the host answers through. The key lives in
-// its closure only.
-std::string bridge_page_script(const std::string& invoke_key);
+// `Channel`, and the entry points the host answers through.
+std::string bridge_page_script();
 
-// Name of the script message handler that carries calls.
+// Runs in the bridge's own script world of the same page: adds the key to
+// each call of the page script and posts it to the host. The key lives in
+// its closure only, out of reach of page scripts.
+std::string bridge_world_script(const std::string& invoke_key);
+
+// Name of the script message handler that carries calls; it exists only in
+// the bridge's script world.
 inline constexpr const char* kInvokeHandler = "pelInvoke";
+inline constexpr const char* kBridgeWorld = "pel-bridge";
 
 class CommandBridge {
  public:
-  CommandBridge(App& app, std::string invoke_key, AccessCheck check);
+  CommandBridge(App& app, std::string invoke_key, CommandCheck check);
 
   // One message posted by the page of `window_label`; `page_url` is the web
   // view's own address. Main thread; the command runs on a worker.
@@ -44,7 +50,7 @@ class CommandBridge {
 
   App& app_;
   std::string key_;
-  AccessCheck check_;
+  CommandCheck check_;
   ComponentCommands registered_;
   std::atomic<bool> stopped_{false};
 };

@@ -34,7 +34,8 @@ std::string header(const Invocation& call, const std::string& name) {
 }
 
 int open_flags(const WriteOptions& options) {
-  int flags = O_WRONLY | O_CLOEXEC;
+  // A link swapped in at a granted path would lead the write outside it.
+  int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
   if (options.create_new) {
     flags |= O_CREAT | O_EXCL;
   } else if (options.create) {
@@ -69,6 +70,7 @@ CommandResult write_file(const Invocation& call, const FileScope& scope, const A
   if (!scope.allows(path)) throw CommandError("forbidden path: " + shown);
 
   const int fd = ::open(path.c_str(), open_flags(options), options.mode.value_or(0666));
+  if (fd < 0 && errno == ELOOP) throw CommandError("forbidden path: " + shown);
   if (fd < 0) {
     throw CommandError("failed to open file at path: " + shown + " with error: " + std::strerror(errno));
   }

@@ -25,6 +25,16 @@ constexpr const char* kLinkClickScript = R"JS(
   });
 )JS";
 
+// Raw control characters (a line feed, for one) could change what the
+// default handler is asked to do.
+bool has_control_character(const std::string& text) {
+  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return true;
+  for (const char* c = text.data(); c < text.data() + text.size(); c = g_utf8_next_char(c)) {
+    if (g_unichar_iscntrl(g_utf8_get_char(c))) return true;
+  }
+  return false;
+}
+
 void open_with_default_handler(const std::string& url) {
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
@@ -37,8 +47,12 @@ void open_with_default_handler(const std::string& url) {
 CommandResult open_url(const Invocation& call, const OpenerScopeCheck& scope_check) {
   const auto url = required_arg<std::string>(call, "url");
   const auto with = optional_arg<std::string>(call, "with");
-  std::optional<std::string> refusal =
-      scope_check ? scope_check(call, url, with) : "Not allowed to open url " + url;
+  std::optional<std::string> refusal;
+  if (!scope_check || has_control_character(url)) {
+    refusal = "Not allowed to open url " + url;
+  } else {
+    refusal = scope_check(call, url, with);
+  }
   // Naming a program to run is never taken from a page.
   if (!refusal && with) refusal = "Not allowed to open url " + url + " with " + *with;
   if (refusal) throw CommandError(*refusal);

@@ -1,9 +1,13 @@
 #include "web_view_factory.hpp"
 
+#include "command_bridge.hpp"
 #include "pel/framework/app.hpp"
+#include "pel/framework/log.hpp"
 
 namespace pel::fw {
 namespace {
+
+constexpr std::string_view kOrigin = "pel_framework::web_view";
 
 // Mirrors console output and uncaught errors of the page to the sink.
 constexpr const char* kConsoleScript = R"JS((function () {
@@ -45,8 +49,16 @@ void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer da
   if (target->setup->document_sink) target->setup->document_sink(target->label);
 }
 
+// Only the bridge world of a top frame on the asset origin can post here; the
+// check of the committed document also drops a message that an old document
+// posted while a page of another origin was taking its place.
 void on_invoke_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* target = static_cast<InvokeTarget*>(data);
+  if (!is_asset_page(target->committed_uri)) {
+    log(LogLevel::Warn, kOrigin,
+        "host command request dropped: window " + target->label + " shows " + target->committed_uri);
+    return;
+  }
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   char* text = jsc_value_to_string(value);
@@ -65,13 +77,26 @@ void connect_invoke_handler(WebKitUserContentManager* manager, const WebViewSetu
                         [](gpointer p, GClosure*) { delete static_cast<InvokeTarget*>(p); },
                         GConnectFlags(0));
   g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), target);
-  webkit_user_content_manager_register_script_message_handler(manager, "pelInvoke");
+  webkit_user_content_manager_register_script_message_handler_in_world(manager, kInvokeHandler,
+                                                                       kBridgeWorld);
 }
 
-void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
+struct ScriptPlace {
+  // Null for the page's own world.
+  const char* world = nullptr;
+  // Only pages of the asset origin get the script.
+  bool asset_pages_only = true;
+};
+
+void add_user_script(WebKitUserContentManager* manager, const std::string& source, ScriptPlace place) {
+  const std::string asset_pages = std::string(kAssetOrigin) + "/*";
+  const gchar* allow[] = {asset_pages.c_str(), nullptr};
+  const auto frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+  const auto time = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+  const gchar* const* allowed = place.asset_pages_only ? allow : nullptr;
   WebKitUserScript* script =
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      place.world ? webkit_user_script_new_for_world(source.c_str(), frames, time, place.world, allowed, nullptr)
+                  : webkit_user_script_new(source.c_str(), frames, time, allowed, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }
@@ -85,9 +110,11 @@ WebKitUserContentManager* build_content_manager(const WebViewSetup& setup) {
         [](gpointer p, GClosure*) { delete static_cast<std::function<void(std::string_view)>*>(p); },
         GConnectFlags(0));
     webkit_user_content_manager_register_script_message_handler(manager, "pelConsole");
-    add_user_script(manager, kConsoleScript);
+    // Pages of other origins report too; the console carries no key.
+    add_user_script(manager, kConsoleScript, {.asset_pages_only = false});
   }
-  for (const auto& source : setup.init_scripts) add_user_script(manager, source);
+  if (!setup.bridge_script.empty()) add_user_script(manager, setup.bridge_script, {.world = kBridgeWorld});
+  for (const auto& source : setup.init_scripts) add_user_script(manager, source, {});
   return manager;
 }
 
@@ -116,6 +143,12 @@ std::string resolve_window_url(std::string_view url) {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   if (path == "index.html") path = {};
   return std::string(kAssetOrigin) + "/" + std::string(path);
+}
+
+bool is_asset_page(std::string_view url) {
+  if (!url.starts_with(kAssetOrigin)) return false;
+  const std::string_view rest = url.substr(kAssetOrigin.size());
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
 std::unique_ptr<Window> build_window(const WindowConfig& config, const WebViewSetup& setup) {

@@ -4,6 +4,7 @@
 
 #include "command_args.hpp"
 #include "main_thread_call.hpp"
+#include "web_view_factory.hpp"
 
 namespace pel::fw {
 namespace {
@@ -49,6 +50,10 @@ namespace {
 
 CommandResult create_webview_window(App& app, const Invocation& call) {
   const auto config = required_arg<WindowConfig>(call, "options");
+  // A page of another origin would get the host's page scripts.
+  if (!is_asset_page(resolve_window_url(config.url))) {
+    throw CommandError("url is not a path of the application: " + config.url);
+  }
   if (auto error = call_on_main(app, [&app, &config] { return app.create_window(config); })) {
     throw CommandError(*error);
   }

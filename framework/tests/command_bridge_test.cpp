@@ -42,6 +42,18 @@ class CommandBridgeEnding : public ::testing::Test {
                         }};
 };
 
+TEST_F(CommandBridgeEnding, DropsACallWithAWrongKeyUnanswered) {
+  const nlohmann::json request = {{"cmd", "plugin:counted|run"}, {"callback", 1}, {"error", 2},
+                                  {"key", "00000000000000000000"},
+                                  {"payload", {{"json", nlohmann::json::object()}}}};
+  ::testing::internal::CaptureStderr();
+  bridge_.receive("main", "pel://localhost/", request.dump());
+  const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(counted_.calls, 0);
+  EXPECT_TRUE(app_.main_jobs.empty());
+  EXPECT_EQ(diagnostics, "invoke key of a host command request did not match; request dropped\n");
+}
+
 TEST_F(CommandBridgeEnding, AnswersWhileRunning) {
   send();
   EXPECT_EQ(counted_.calls, 1);

@@ -17,5 +17,14 @@ TEST(ResolveWindowUrl, AppPathsLandOnTheAssetOriginAndAddressesStay) {
   for (const auto& [url, expected] : cases) EXPECT_EQ(resolve_window_url(url), expected) << url;
 }
 
+TEST(IsAssetPage, OnlyTheAssetOriginItself) {
+  const std::pair<const char*, bool> cases[] = {
+      {"pel://localhost/display", true}, {"pel://localhost", true},        {"pel://localhost?x", true},
+      {"pel://localhost.evil/", false},  {"pel://localhost@evil/", false}, {"pel://localhost:8080/", false},
+      {"http://localhost/", false},      {"file:///index.html", false},    {"", false},
+  };
+  for (const auto& [url, expected] : cases) EXPECT_EQ(is_asset_page(url), expected) << url;
+}
+
 }  // namespace
 }  // namespace pel::fw

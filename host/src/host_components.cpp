@@ -22,7 +22,7 @@ void register_host_components(pel::fw::AppBuilder& builder, const SharedContext&
                               const std::string& desktop_script, bool updates) {
   // Paths chosen in the save dialog are the only ones files may be written to.
   auto file_scope = std::make_shared<pel::fw::FileScope>();
-  builder.set_access_check(access_check(context));
+  builder.set_command_check(command_check(context));
   builder.add_component(single_instance_component());
   builder.add_component(pel::fw::make_log_component());
   builder.add_component(pel::fw::make_dialog_component(file_scope));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "access.hpp"
+#include "command_check.hpp"
 #include "pel/framework/app.hpp"
 
 namespace pel::host {

@@ -32,6 +32,7 @@ void add_test_hooks(pel::fw::AppBuilder& builder) {
     builder.add_component(std::move(test));
   }
   if (const char* dir = std::getenv("PEL_TEST_WEB_RUNTIME")) builder.set_web_runtime_dir(dir);
+  if (const char* key = std::getenv("PEL_TEST_INVOKE_KEY")) builder.set_invoke_key(key);
 }
 
 }  // namespace pel::host

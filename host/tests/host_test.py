@@ -582,25 +582,28 @@ def case_update_download(s):
 
 def case_remote_page(s):
     """Calls are judged by the web view they arrive on: its page address and
-    its window's label, which pages cannot choose."""
-    base, server = serve({"/remote.html": ("text/html", b"<!doctype html><title>remote</title><p>remote page</p>")})
+    its window's label, which pages cannot choose. A page of another origin
+    gets neither the bridge nor its message handler."""
+    remote = ("<!doctype html><title>remote</title><script>console.log('PEL-RESULT ' + JSON.stringify({"
+              " page: location.href, bridge: typeof window.__PEL_INTERNALS__,"
+              " handler: typeof window.webkit.messageHandlers.pelInvoke }));</script>")
+    base, server = serve({"/remote.html": ("text/html", remote.encode())})
     url = base + "/remote.html"
     try:
         script = report("""(async () => {
+          if (location.protocol !== 'pel:') return new Promise(() => {});
           const I = __PEL_INTERNALS__;
           const page = location.href;  // before the application's router can move on
-          const call = async (cmd) => {
-            try { return { page, answer: await I.invoke(cmd) }; }
+          if (location.search) {
+            try { return { page, answer: await I.invoke('plugin:window|title') }; }
             catch (e) { return { page, refused: e }; }
-          };
-          if (location.protocol !== 'pel:') return call('plugin:window|get_all_windows');
-          if (location.search) return call('plugin:window|title');
+          }
           const open = (label, url) => I.invoke('plugin:webview|create_webview_window',
             { options: { label, url, title: label, width: 400, height: 300 } });
-          await open('display', %s);
           // The same asset pages in windows whose labels the table does not name.
           await open('scoreboard', '/?scoreboard');
           await open('Main', '/?Main');
+          setTimeout(() => { location.href = %s; }, 300);
           return 'opened';
         })()""" % json.dumps(url))
         host = s.launch(script)
@@ -608,7 +611,7 @@ def case_remote_page(s):
         for _ in range(4):
             value = host.result()
             reports[value if value == "opened" else value["page"]] = value
-        check(reports.get(url) == {"page": url, "refused": "Command plugin:window|get_all_windows not allowed by ACL"},
+        check(reports.get(url) == {"page": url, "bridge": "undefined", "handler": "undefined"},
               f"remote page: {reports.get(url)}")
         for label in ["scoreboard", "Main"]:
             page = "pel://localhost/?" + label
@@ -617,6 +620,152 @@ def case_remote_page(s):
         host.stop()
     finally:
         server.shutdown()
+
+
+# The invoke key of the runs that play a page which has learnt it.
+TEST_KEY = "0123456789abcdefghij"
+
+
+def case_hostile_prototype(s):
+    """Page script that changes Object.prototype before calling never sees
+    the invoke key while a call is serialised."""
+    host = s.launch(report("""(async () => {
+      const seen = [];
+      const look = (object) => {
+        for (const name of Object.getOwnPropertyNames(object)) {
+          const value = Object.getOwnPropertyDescriptor(object, name).value;
+          if (typeof value === 'string') seen.push(value);
+        }
+      };
+      const hostile = {
+        toJSON: { configurable: true, writable: true, value: function () { look(this); return this; } },
+        getter: { configurable: true, get() { look(this); return undefined; } },
+      };
+      const answers = {};
+      for (const [name, descriptor] of Object.entries(hostile)) {
+        Object.defineProperty(Object.prototype, 'toJSON', descriptor);
+        try { answers[name] = await __PEL_INTERNALS__.invoke('plugin:window|get_all_windows', {}); }
+        catch (e) { answers[name] = { error: String(e) }; }
+        delete Object.prototype.toJSON;
+      }
+      return { answers, leaked: seen.includes(%s), handler: typeof window.webkit.messageHandlers.pelInvoke };
+    })()""" % json.dumps(TEST_KEY)), PEL_TEST_INVOKE_KEY=TEST_KEY)
+    value = host.result()
+    check(not value["leaked"], f"page script read the invoke key: {value}")
+    check(value["handler"] == "undefined", f"page script reaches the invoke handler: {value}")
+    check(value["answers"] == {"toJSON": ["main"], "getter": ["main"]}, f"calls under a hostile prototype: {value}")
+    host.stop()
+
+
+def case_remote_frame(s):
+    """A frame of another origin inside the main window that knows the key
+    cannot call host commands."""
+    request = {"cmd": "plugin:webview|create_webview_window", "callback": 1, "error": 2, "key": TEST_KEY,
+               "payload": {"json": {"options": {"label": "intruder", "url": "/display", "title": "intruder",
+                                                "width": 300, "height": 200}}}, "headers": {}}
+    frame = ("<!doctype html><script>let sent;"
+             "try { window.webkit.messageHandlers.pelInvoke.postMessage(%s); sent = 'posted'; }"
+             " catch (e) { sent = 'no handler'; }"
+             "parent.postMessage(sent, '*');</script>" % json.dumps(json.dumps(request))).encode()
+    base, server = serve({"/frame.html": ("text/html", frame)})
+    try:
+        host = s.launch(report("""(async () => {
+          if (location.protocol !== 'pel:' || location.pathname !== '/') return new Promise(() => {});
+          if (document.readyState === 'loading') await new Promise((r) => addEventListener('DOMContentLoaded', r));
+          const frame = document.createElement('iframe');
+          const sent = new Promise((r) => addEventListener('message', (e) => {
+            if (e.source === frame.contentWindow) r(e.data);
+          }));
+          frame.src = %s;
+          document.body.append(frame);
+          const outcome = await sent;
+          await new Promise((r) => setTimeout(r, 1500));
+          return { outcome, labels: (await __PEL_INTERNALS__.invoke('plugin:window|get_all_windows')).sort() };
+        })()""" % json.dumps(base + "/frame.html")), PEL_TEST_INVOKE_KEY=TEST_KEY)
+        value = host.result(60)
+        check(value["labels"] == ["main"], f"the frame's call ran: {value}")
+        host.stop()
+    finally:
+        server.shutdown()
+
+
+def case_window_origin(s):
+    """New windows load only pages of the application."""
+    local_page = os.path.join(s.dir.name, "page.html")
+    with open(local_page, "w") as f:
+        f.write("<!doctype html><title>local file</title>")
+    base, server = serve({"/remote.html": ("text/html", b"<!doctype html><title>remote</title>")})
+    urls = ["file://" + local_page, base + "/remote.html", "javascript:alert(1)"]
+    try:
+        host = s.launch(report("""(async () => {
+          if (location.protocol !== 'pel:') return new Promise(() => {});
+          const I = __PEL_INTERNALS__;
+          const answers = [];
+          for (const [i, url] of %s.entries()) {
+            const options = { label: 'page-' + i, url, title: 'page ' + i, width: 400, height: 300 };
+            try { answers.push(await I.invoke('plugin:webview|create_webview_window', { options })); }
+            catch (e) { answers.push(e); }
+          }
+          return { answers, labels: (await I.invoke('plugin:window|get_all_windows')).sort() };
+        })()""" % json.dumps(urls)))
+        value = host.result()
+        expected = ["url is not a path of the application: " + url for url in urls]
+        check(value == {"answers": expected, "labels": ["main"]}, f"windows of other pages: {value}")
+        host.stop()
+    finally:
+        server.shutdown()
+
+
+def case_swapped_link(s):
+    """A link swapped in at a path chosen in the save dialog is not followed."""
+    target = os.path.join(s.dir.name, "chosen", "export.json")
+    outside = os.path.join(s.dir.name, "outside.txt")
+    os.makedirs(os.path.dirname(target))
+    with open(outside, "w") as f:
+        f.write("kept")
+    host = s.launch(report("""(async () => {
+      const I = __PEL_INTERNALS__;
+      const path = await I.invoke('plugin:dialog|save', { options: { defaultPath: 'export.json' } });
+      console.log('PEL-RESULT ' + JSON.stringify(path));
+      // The second dialog holds the page while the link is swapped in.
+      await I.invoke('plugin:dialog|save', {});
+      const headers = { path: encodeURIComponent(path), options: 'undefined' };
+      try { return await I.invoke('plugin:fs|write_file', new Uint8Array([1, 2, 3]), { headers }); }
+      catch (e) { return { refused: e }; }
+    })()"""))
+    display = s.env["DISPLAY"]
+    answer_save_dialog(display, [("key", "ctrl+a"), ("type", "--delay", "5", target), ("key", "Return")])
+    check(host.result() == target, "the dialog did not answer the chosen path")
+    os.symlink(outside, target)
+    answer_save_dialog(display, [("key", "Escape")])
+    value = host.result()
+    check(value == {"refused": "forbidden path: " + target}, f"writing through a link answered {value}")
+    with open(outside) as f:
+        check(f.read() == "kept", "the file behind the link was overwritten")
+    host.stop()
+
+
+def case_open_url_controls(s):
+    """Addresses with raw control characters never reach the default handler."""
+    recorder = UrlRecorder(s)
+    urls = ["https://127.0.0.1/a\nb", "https://127.0.0.1/a\rb", "https://127.0.0.1/a\tb",
+            "mailto:club@127.0.0.1\u0000x", "https://127.0.0.1/\u007f", "https://127.0.0.1/\u0085",
+            "https://127.0.0.1/clean"]
+    host = s.launch(report("""(async () => {
+      const out = [];
+      for (const url of %s) {
+        try { out.push(await __PEL_INTERNALS__.invoke('plugin:opener|open_url', { url })); }
+        catch (e) { out.push(e); }
+      }
+      return out;
+    })()""" % json.dumps(urls)))
+    value = host.result()
+    # A failure text ends at a NUL character.
+    expected = ["Not allowed to open url " + url.split("\0")[0] for url in urls[:-1]] + [None]
+    check(value == expected, f"answers {value!r}")
+    opened = recorder.wait(1)
+    check(opened == ["https://127.0.0.1/clean"], f"the default handler got {opened}")
+    host.stop()
 
 
 def find_window(display, name, timeout=10):
@@ -630,7 +779,8 @@ def find_window(display, name, timeout=10):
 
 
 def answer_save_dialog(display, keys):
-    window = find_window(display, "^Save File$")
+    # A dialog takes its time on a loaded machine.
+    window = find_window(display, "^Save File$", timeout=30)
     xdotool(display, "windowfocus", "--sync", window)
     time.sleep(0.3)  # let the dialog take its first keystrokes
     for step in keys:
@@ -639,14 +789,9 @@ def answer_save_dialog(display, keys):
 
 SAVE_SCRIPT = report("""(async () => {
   const I = __PEL_INTERNALS__;
-  // A channel takes the next id, so the save call below answers to id + 1.
-  const probe = new I.Channel();
   let settled = null;
   const save = I.invoke('plugin:dialog|save', { options: { defaultPath: 'export.json' } })
     .then((v) => (settled = { value: v }), (e) => (settled = { error: e }));
-  window.webkit.messageHandlers.pelInvoke.postMessage(JSON.stringify({
-    cmd: 'plugin:window|get_all_windows', callback: probe.id + 1, error: probe.id + 2,
-    key: '00000000000000000000', payload: { json: {} }, headers: {} }));
   // Calls run side by side: this one answers while the dialog is still open.
   const labels = await I.invoke('plugin:window|get_all_windows');
   console.log('PEL-RESULT ' + JSON.stringify({ open: labels, settled }));
@@ -665,7 +810,6 @@ def case_save_dialog(s):
     target = os.path.join(s.dir.name, "chosen", "export.json")
     os.makedirs(os.path.dirname(target))
     host = s.launch(SAVE_SCRIPT)
-    host.wait_line("invoke key of a host command request did not match")
     check(host.result() == {"open": ["main"], "settled": None}, "a call did not answer beside the dialog")
     display = s.env["DISPLAY"]
     answer_save_dialog(display, [("key", "ctrl+a"), ("type", "--delay", "5", target), ("key", "Return")])

@@ -10,7 +10,7 @@
 
 #include "pel/context/app_config.hpp"
 #include "pel/context/embedded_assets.hpp"
-#include "pel/context/host_capability.hpp"
+#include "pel/context/command_check.hpp"
 
 namespace pel::context {
 
@@ -51,7 +51,7 @@ struct WindowIcon {
 struct AppContext {
   AppConfig config;
   // Holds the host capability table; the command bridge checks every call here.
-  std::unique_ptr<const AccessTable> access;
+  std::unique_ptr<const CommandCheck> commandCheck;
   std::unique_ptr<const EmbeddedAssets> assets;
   std::optional<WindowIcon> defaultWindowIcon;
   PackageInfo package;

@@ -76,11 +76,14 @@ class AppBuilder {
   AppBuilder& add_component(Component component);
   // Decides every host command call before its component runs; without it
   // every call is refused.
-  AppBuilder& set_access_check(AccessCheck check);
+  AppBuilder& set_command_check(CommandCheck check);
   // Lines that pages write to their console go to `sink` as well.
   AppBuilder& forward_page_console(std::function<void(std::string_view)> sink);
   // Folder of the WebKitGTK helper processes; the system's by default.
   AppBuilder& set_web_runtime_dir(std::string dir);
+  // Replaces the random invoke key; only test builds, which play a page that
+  // has learnt the key, call it.
+  AppBuilder& set_invoke_key(std::string key);
 
   // Initialises the components, runs the event loop on the calling thread and
   // creates the configured windows once it runs. A normal end terminates the

@@ -50,7 +50,7 @@ using CommandHandler = std::function<CommandResult(App&, const Invocation&)>;
 // Registered component names and the commands each knows.
 using ComponentCommands = std::map<std::string, std::set<std::string, std::less<>>, std::less<>>;
 
-// One call as the access check sees it; all of it comes from the web view.
+// One call as the command check sees it; all of it comes from the web view.
 struct CallSite {
   std::string_view command;
   std::string_view window_label;
@@ -58,7 +58,7 @@ struct CallSite {
 };
 
 // Gives the refusal text of a call, or nothing when it may run.
-using AccessCheck =
+using CommandCheck =
     std::function<std::optional<std::string>(const CallSite&, const ComponentCommands&)>;
 
 struct Component {

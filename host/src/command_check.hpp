@@ -12,7 +12,7 @@ namespace pel::host {
 
 using SharedContext = std::shared_ptr<const pel::context::AppContext>;
 
-pel::fw::AccessCheck access_check(SharedContext context);
+pel::fw::CommandCheck command_check(SharedContext context);
 pel::fw::OpenerScopeCheck opener_scope_check(SharedContext context);
 
 }  // namespace pel::host

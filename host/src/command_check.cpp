@@ -1,4 +1,4 @@
-#include "access.hpp"
+#include "command_check.hpp"
 
 #include "pel/framework/app.hpp"
 
@@ -12,12 +12,12 @@ pel::context::CommandOrigin origin_of(std::string_view page_url) {
 
 }  // namespace
 
-pel::fw::AccessCheck access_check(SharedContext context) {
+pel::fw::CommandCheck command_check(SharedContext context) {
   return [context](const pel::fw::CallSite& site, const pel::fw::ComponentCommands& registered) {
     // Every window holds one web view of the same label.
     const pel::context::CommandCall call{site.command, site.window_label, site.window_label,
                                          origin_of(site.page_url)};
-    return context->access->check(call, registered).refusal;
+    return context->commandCheck->check(call, registered).refusal;
   };
 }
 
@@ -28,8 +28,8 @@ pel::fw::OpenerScopeCheck opener_scope_check(SharedContext context) {
                                          invocation.window_label, origin_of(invocation.page_url)};
     std::optional<std::string_view> program;
     if (with) program = *with;
-    return pel::context::open_url_refusal(context->access->capability(),
-                                          context->access->lookup(call), url, program);
+    return pel::context::open_url_refusal(context->commandCheck->capability(),
+                                          context->commandCheck->lookup(call), url, program);
   };
 }
 

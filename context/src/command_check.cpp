@@ -1,20 +1,12 @@
-#include <fnmatch.h>
-
 #include <algorithm>
 #include <cctype>
 
-#include "pel/context/host_capability.hpp"
+#include "pel/context/command_check.hpp"
 
 namespace pel::context {
 namespace {
 
 constexpr std::string_view kComponentPrefix = "plugin:";
-
-std::string with_forward_slashes(std::string_view text) {
-  std::string out(text);
-  std::replace(out.begin(), out.end(), '\\', '/');
-  return out;
-}
 
 bool any_matches(const std::vector<std::string>& patterns, std::string_view label) {
   return std::any_of(patterns.begin(), patterns.end(),
@@ -61,20 +53,15 @@ CommandDecision refuse(std::string text) {
 
 }  // namespace
 
-bool glob_match(std::string_view pattern, std::string_view text) {
-  return fnmatch(with_forward_slashes(pattern).c_str(), with_forward_slashes(text).c_str(),
-                 FNM_NOESCAPE) == 0;
-}
-
 bool is_asset_origin(std::string_view pageUrl, std::string_view assetOrigin) {
   const auto page = origin_parts(pageUrl);
   const auto asset = origin_parts(assetOrigin);
   return page && asset && page->scheme == asset->scheme && page->authority == asset->authority;
 }
 
-AccessTable::AccessTable(HostCapability capability) : capability_(std::move(capability)) {}
+CommandCheck::CommandCheck(HostCapability capability) : capability_(std::move(capability)) {}
 
-std::vector<CommandGrant> AccessTable::lookup(const CommandCall& call) const {
+std::vector<CommandGrant> CommandCheck::lookup(const CommandCall& call) const {
   std::lock_guard lock(mutex_);
   if (const auto denied = capability_.deniedCommands.find(call.command);
       denied != capability_.deniedCommands.end()) {
@@ -92,7 +79,7 @@ std::vector<CommandGrant> AccessTable::lookup(const CommandCall& call) const {
   return kept;
 }
 
-CommandDecision AccessTable::check(const CommandCall& call,
+CommandDecision CommandCheck::check(const CommandCall& call,
                                    const ComponentCommands& components) const {
   const std::string name(call.command);
   if (!name.starts_with(kComponentPrefix)) {
