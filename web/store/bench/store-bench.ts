@@ -41,14 +41,29 @@ setFlagsFromString('--expose-gc');
 const collectGarbage = runInNewContext('gc') as () => void;
 
 async function timed(run: () => unknown | Promise<unknown>, repeats = REPEATS): Promise<number> {
+  return (await timedWithCpu(run, repeats)).ms;
+}
+
+/**
+ * The median wall time, and the median processor time of the process (all its threads), which a busy
+ * machine inflates far less.
+ */
+async function timedWithCpu(
+  run: () => unknown | Promise<unknown>,
+  repeats = REPEATS,
+): Promise<{ ms: number; cpuMs: number }> {
   const times: number[] = [];
+  const cpuTimes: number[] = [];
   for (let i = 0; i < repeats; i++) {
     collectGarbage();
     const start = performance.now();
+    const cpuStart = process.cpuUsage();
     await run();
+    const cpu = process.cpuUsage(cpuStart);
     times.push(performance.now() - start);
+    cpuTimes.push((cpu.user + cpu.system) / 1000);
   }
-  return median(times);
+  return { ms: median(times), cpuMs: median(cpuTimes) };
 }
 
 /** Every operation closes its own transaction, as the 100 ms close would at a club's pace. */
@@ -191,14 +206,14 @@ async function measure(size: number) {
   const transactions: Transaction[] = JSON.parse(text);
   const changes = transactions.reduce((n, t) => n + t.changes.length, 0);
 
-  const jsonParseMs = await timed(() => JSON.parse(text));
+  const jsonParse = await timedWithCpu(() => JSON.parse(text));
   const chainCheckMs = await timed(() => validateTransactionChain([...transactions]));
   const replayMs = await timed(async () => {
     const { handler } = openDatabase();
     await handler.replayTransactions(transactions, { force: true, emit: false });
   });
   // Opening as a whole: parse the stored chain, check it, replay it with streams off.
-  const openMs = await timed(async () => {
+  const open = await timedWithCpu(async () => {
     const chain = JSON.parse(text) as Transaction[];
     if (!validateTransactionChain(chain).isValid) throw new Error('broken chain');
     await openDatabase().handler.replayTransactions(chain, { force: true, emit: false });
@@ -233,12 +248,17 @@ async function measure(size: number) {
     jsonBytes: text.length,
     entries: DISCIPLINES * PLAYERS_PER_DISCIPLINE,
     buildMs,
-    jsonParseMs,
+    jsonParseMs: jsonParse.ms,
     chainCheckMs,
     replayIntoEmptyDatabaseMs: replayMs,
-    openMs,
-    openMicrosPerTransaction: Number(((openMs * 1000) / transactions.length).toFixed(1)),
-    ratioOpenToJsonParse: Number((openMs / jsonParseMs).toFixed(1)),
+    openMs: open.ms,
+    openMicrosPerTransaction: Number(((open.ms * 1000) / transactions.length).toFixed(1)),
+    ratioOpenToJsonParse: Number((open.ms / jsonParse.ms).toFixed(1)),
+    cpu: {
+      jsonParseMs: jsonParse.cpuMs,
+      openMs: open.cpuMs,
+      ratioOpenToJsonParse: Number((open.cpuMs / jsonParse.cpuMs).toFixed(1)),
+    },
     dumpMs,
     applyChangeMs: {
       withoutStreams: applyWithoutStreamsMs,
@@ -263,7 +283,7 @@ async function main(): Promise<void> {
   const results = [];
   for (const size of requestedSizes()) {
     const result = await measure(size);
-    console.error(`${result.transactions} transactions: open ${result.openMs} ms`);
+    console.error(`${result.transactions} transactions: open ${result.openMs} ms (${result.cpu.openMs} ms cpu)`);
     results.push(result);
   }
   const [smaller, larger] = [
@@ -271,22 +291,20 @@ async function main(): Promise<void> {
     results.find((r) => r.transactions >= 45_000),
   ];
   // Open time per transaction at the larger size over that at the smaller one; 1 is linear.
-  const growth =
+  const growthOf = (time: (r: typeof larger & object) => number) =>
     smaller && larger
       ? Number(
-          (
-            larger.openMs /
-            larger.transactions /
-            (smaller.openMs / smaller.transactions)
-          ).toFixed(2),
+          (time(larger) / larger.transactions / (time(smaller) / smaller.transactions)).toFixed(2),
         )
       : undefined;
+  const growth = growthOf((r) => r.openMs);
+  const cpuGrowth = growthOf((r) => r.cpu.openMs);
   console.log(
     JSON.stringify(
       {
         aims: { open50kBelowMs: 1500, open10kBelowMs: 300, ratioToJsonParseAtMost: 5, growthAtMost: 1.2 },
         results,
-        ...(growth === undefined ? {} : { growthFrom10kTo50k: growth }),
+        ...(growth === undefined ? {} : { growthFrom10kTo50k: growth, cpuGrowthFrom10kTo50k: cpuGrowth }),
       },
       null,
       2,
