@@ -167,7 +167,10 @@ describe('jsonCopy', () => {
     ['members without a value and functions', { a: 1, b: undefined, c: () => 1, d: null }],
     ['list items without a value', [1, undefined, () => 1, Symbol('s'), null]],
     ['numbers JSON cannot hold', { a: NaN, b: Infinity, c: [-Infinity], d: -0 }],
-    ['dates and other values with their own JSON form', { at: new Date(0), n: { toJSON: () => 'x' } }],
+    [
+      'dates and other values with their own JSON form',
+      { at: new Date(0), n: { toJSON: () => 'x' } },
+    ],
     ['class instances and maps', { map: new Map([[1, 2]]), set: new Set([1]) }],
     ['nested records and lists', { a: [{ b: [[1, 'x', true]], c: { d: 'e' } }] }],
     ['a parsed "__proto__" member', parsedProto],
@@ -183,7 +186,10 @@ describe('jsonCopy', () => {
     copy.list[0]!.a = 9;
     copy.record.b.push(3);
     expect(original).toEqual({ list: [{ a: 1 }], record: { b: [2] } });
-    const parsed = jsonCopy(JSON.parse('{"__proto__": {"polluted": true}}')) as Record<string, unknown>;
+    const parsed = jsonCopy(JSON.parse('{"__proto__": {"polluted": true}}')) as Record<
+      string,
+      unknown
+    >;
     expect(Object.getPrototypeOf(parsed)).toBe(Object.prototype);
     expect(({} as Record<string, unknown>)['polluted']).toBeUndefined();
     expect(() => jsonCopy({ big: 1n })).toThrow(TypeError);

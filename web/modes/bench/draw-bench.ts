@@ -202,7 +202,11 @@ async function main(): Promise<void> {
   const preDraw = [];
   for (const style of STYLES) preDraw.push(await benchPreDraw(style));
   console.log(
-    JSON.stringify({ seeds: SEEDS.length, roundsPerField: ROUNDS, summary, rounds, preDraw }, null, 2),
+    JSON.stringify(
+      { seeds: SEEDS.length, roundsPerField: ROUNDS, summary, rounds, preDraw },
+      null,
+      2,
+    ),
   );
 }
 

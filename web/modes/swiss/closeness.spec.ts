@@ -221,14 +221,23 @@ describe('improveClosenessOfIndices', () => {
     allowed: (a: number, b: number) => !(Math.min(a, b) === 0 && Math.max(a, b) === 2),
   };
   const totalGap = (p: IndexPairs, hp: Float64Array) =>
-    Array.from(p.left).reduce((s, l, k) => s + Math.abs((hp[l] as number) - (hp[p.right[k] as number] as number)), 0);
+    Array.from(p.left).reduce(
+      (s, l, k) => s + Math.abs((hp[l] as number) - (hp[p.right[k] as number] as number)),
+      0,
+    );
 
   it('re-pairs three matches in a ring where no swap of two lowers the total gap', () => {
     const { pairs, hp, allowed } = ringCase;
     const polished = improveClosenessOfIndices(pairs, allowed, hp, () => 0);
     expect(totalGap(polished, hp)).toBe(0);
     expect([...polished.left, ...polished.right].sort()).toEqual([0, 1, 2, 3, 4, 5]);
-    const rejected = improveClosenessOfIndices(pairs, allowed, hp, () => 0, () => false);
+    const rejected = improveClosenessOfIndices(
+      pairs,
+      allowed,
+      hp,
+      () => 0,
+      () => false,
+    );
     expect(rejected).toEqual(pairs);
   });
 
@@ -244,11 +253,14 @@ describe('improveClosenessOfIndices', () => {
       };
       const hp = Float64Array.from({ length: 2 * m }, () => Math.floor(random() * 3));
       const banned = new Set(Array.from({ length: 2 * m }, () => Math.floor(random() * 4 * m * m)));
-      const allowed = (a: number, b: number) => !banned.has(Math.min(a, b) * 2 * m + Math.max(a, b));
+      const allowed = (a: number, b: number) =>
+        !banned.has(Math.min(a, b) * 2 * m + Math.max(a, b));
       const ring = findGapCycle(pairs, allowed, hp);
       if (!ring) continue;
       found++;
-      expect([...ring.left, ...ring.right].sort((a, b) => a - b)).toEqual(order.slice().sort((a, b) => a - b));
+      expect([...ring.left, ...ring.right].sort((a, b) => a - b)).toEqual(
+        order.slice().sort((a, b) => a - b),
+      );
       Array.from(ring.left).forEach((l, k) => {
         const r = ring.right[k] as number;
         const kept = l === pairs.left[k] && r === pairs.right[k];

@@ -71,7 +71,8 @@ export function improveClosenessOfIndices(
     const best = swaps.best();
     if (!best || best.pointGain === 0) {
       const total = swaps.totalGap();
-      const ring = total > least && total < noRingAt ? findGapCycle(swaps.pairs(), allowed, hp) : undefined;
+      const ring =
+        total > least && total < noRingAt ? findGapCycle(swaps.pairs(), allowed, hp) : undefined;
       if (ring) {
         if (accept && !accept(ring)) break;
         swaps.replace(ring);

@@ -38,7 +38,8 @@ export function findGapCycle(
   for (let start = 0; start < pairs.left.length; start++) {
     if (rings.gapOf(start) === 0) continue;
     const found =
-      rings.from(start, pairs.left[start] as number) ?? rings.from(start, pairs.right[start] as number);
+      rings.from(start, pairs.left[start] as number) ??
+      rings.from(start, pairs.right[start] as number);
     if (found) return found;
   }
   return undefined;
@@ -126,7 +127,12 @@ class RingSearch {
   }
 
   /** The pairs after the ring that ends with `last` joining `waiting`; nothing when it meets a match twice. */
-  private ring(start: number, first: number, last: number, waiting: number): IndexPairs | undefined {
+  private ring(
+    start: number,
+    first: number,
+    last: number,
+    waiting: number,
+  ): IndexPairs | undefined {
     const left = this.pairs.left.slice();
     const right = this.pairs.right.slice();
     const used = new Set([start]);

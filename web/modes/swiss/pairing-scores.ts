@@ -22,7 +22,8 @@ export interface PartnerScoreInput {
 // The score gap always decides first: the second term stays below the weight of one half point
 // (L - 1 < L for `monrad`; at most 2L - 1 < 2L + 1 for `dutch`).
 const monradPartnerScore = (gap: number, distance: number, L: number) => gap * L + distance;
-const dutchPartnerScore = (gap: number, deviation: number, L: number) => gap * (2 * L + 1) + deviation;
+const dutchPartnerScore = (gap: number, deviation: number, L: number) =>
+  gap * (2 * L + 1) + deviation;
 
 /** The order in which partners are tried. */
 export function createPartnerScore(style: PairingStyle, input: PartnerScoreInput): PairScore {
@@ -46,9 +47,14 @@ export function createIndexPartnerScore(style: PairingStyle, input: PartnerScore
   if (style === 'dutch') {
     const { entries, poolSize } = dutchEntriesByIndex(input.pool, input);
     return (a, b) =>
-      dutchPartnerScore(gap(a, b), dutchDeviation(entries[a] as DutchEntry, entries[b] as DutchEntry, poolSize), L);
+      dutchPartnerScore(
+        gap(a, b),
+        dutchDeviation(entries[a] as DutchEntry, entries[b] as DutchEntry, poolSize),
+        L,
+      );
   }
-  return (a, b) => monradPartnerScore(gap(a, b), Math.abs((pos[a] as number) - (pos[b] as number)), L);
+  return (a, b) =>
+    monradPartnerScore(gap(a, b), Math.abs((pos[a] as number) - (pos[b] as number)), L);
 }
 
 export interface ClosenessCostInput {
@@ -84,11 +90,17 @@ export function createIndexClosenessCost(
       return dutchDeviation(ea, eb, model.poolSize) ** 2;
     };
   }
-  const { pos } = valuesByIndex(input.entries, { halfPoints: input.halfPoints, position: input.position });
+  const { pos } = valuesByIndex(input.entries, {
+    halfPoints: input.halfPoints,
+    position: input.position,
+  });
   return (a, b) => ((pos[a] as number) - (pos[b] as number)) ** 2;
 }
 
-function valuesByIndex(ids: readonly EntryId[], input: { halfPoints: NumberOf; position: NumberOf }) {
+function valuesByIndex(
+  ids: readonly EntryId[],
+  input: { halfPoints: NumberOf; position: NumberOf },
+) {
   return {
     hp: Float64Array.from(ids, (id) => valueOf(input.halfPoints, id)),
     pos: Float64Array.from(ids, (id) => valueOf(input.position, id)),
@@ -97,5 +109,8 @@ function valuesByIndex(ids: readonly EntryId[], input: { halfPoints: NumberOf; p
 
 function dutchEntriesByIndex(pool: readonly EntryId[], input: PartnerScoreInput) {
   const model = buildDutchModel(pool, input.halfPoints, input.position);
-  return { entries: pool.map((id) => model.entries.get(id) as DutchEntry), poolSize: model.poolSize };
+  return {
+    entries: pool.map((id) => model.entries.get(id) as DutchEntry),
+    poolSize: model.poolSize,
+  };
 }

@@ -201,7 +201,9 @@ function roundsFor(size: number): number {
 async function measure(size: number) {
   const buildStart = performance.now();
   // Only the chain text is kept: the store that wrote it would weigh on every collection.
-  const text = JSON.stringify((await buildTournament(roundsFor(size))).changeHandler.getTransactionLog());
+  const text = JSON.stringify(
+    (await buildTournament(roundsFor(size))).changeHandler.getTransactionLog(),
+  );
   const buildMs = Number((performance.now() - buildStart).toFixed(0));
   const transactions: Transaction[] = JSON.parse(text);
   const changes = transactions.reduce((n, t) => n + t.changes.length, 0);
@@ -283,7 +285,9 @@ async function main(): Promise<void> {
   const results = [];
   for (const size of requestedSizes()) {
     const result = await measure(size);
-    console.error(`${result.transactions} transactions: open ${result.openMs} ms (${result.cpu.openMs} ms cpu)`);
+    console.error(
+      `${result.transactions} transactions: open ${result.openMs} ms (${result.cpu.openMs} ms cpu)`,
+    );
     results.push(result);
   }
   const [smaller, larger] = [
@@ -302,9 +306,16 @@ async function main(): Promise<void> {
   console.log(
     JSON.stringify(
       {
-        aims: { open50kBelowMs: 1500, open10kBelowMs: 300, ratioToJsonParseAtMost: 5, growthAtMost: 1.2 },
+        aims: {
+          open50kBelowMs: 1500,
+          open10kBelowMs: 300,
+          ratioToJsonParseAtMost: 5,
+          growthAtMost: 1.2,
+        },
         results,
-        ...(growth === undefined ? {} : { growthFrom10kTo50k: growth, cpuGrowthFrom10kTo50k: cpuGrowth }),
+        ...(growth === undefined
+          ? {}
+          : { growthFrom10kTo50k: growth, cpuGrowthFrom10kTo50k: cpuGrowth }),
       },
       null,
       2,

@@ -14,7 +14,8 @@ describe('suspendIndexUpkeep', () => {
     const ids = (found: Row[]) => found.map((r) => r._id);
     const scan = (groupId: string) => ids(rows.where((r) => r.groupId === groupId));
     const agree = () => {
-      for (const groupId of ['g0', 'g1', 'g2']) expect(ids(rows.find({ groupId }))).toEqual(scan(groupId));
+      for (const groupId of ['g0', 'g1', 'g2'])
+        expect(ids(rows.find({ groupId }))).toEqual(scan(groupId));
     };
     for (let i = 0; i < 30; i++) rows.insert({ _id: `r${i}`, groupId: `g${i % 3}` });
 
