@@ -1,12 +1,17 @@
 /**
- * Swiss draw benchmark: `npx tsx web/modes/bench/draw-bench.ts` prints JSON.
+ * Swiss draw benchmark: `npm run bench:swiss` prints JSON.
  *
  * - rounds: fields of 63/64 .. 511/512 entries in both styles, 7 rounds with about 10 % draws; per round the
  *   worst milliseconds and search steps over 5 seeds.
+ * - gaps.paired: every round after the first, of every seed (so also each field with a history of 4 played
+ *   rounds), against the least total score gap of any maximum matching of the pairs that have not met on the
+ *   same graph; in odd fields among the entries other than our bye. The optimum is the lower bound of the
+ *   score boundaries where our round reaches it, else a maximum-weight matching (edmonds-blossom).
+ *   gaps.anyBye (odd fields): the round after 4 played rounds of the first seed against the optimum that
+ *   may leave out any entry.
+ * - blossomMs: the time of one maximum-weight matching over all not-met pairs of the field of the first
+ *   seed with 4 played rounds, for scale.
  * - preDraw: 64 entries, the fourth round under way with 6 matches still running; the worst of 5 seeds.
- * - matching: on the allowed graph of the fourth round (pairs that have not met), the time of a
- *   maximum-weight matching that minimises the total score gap, and the ratio of our total gap to that
- *   optimum; the optimum may put the bye anywhere, so for odd fields also the optimum with our bye.
  */
 import blossom from 'edmonds-blossom';
 import {
@@ -18,13 +23,15 @@ import {
 } from '../core';
 import { MatchHistory } from '../history';
 import { SwissMode } from '../swiss';
+import { leastTotalGap, roundGap, type LeastGap } from './gap-optimum';
 import { SwissField } from './swiss-field';
 
 const SIZES = [64, 128, 256, 512];
 const STYLES: PairingStyle[] = ['monrad', 'dutch'];
 const SEEDS = [11, 22, 33, 44, 55];
 const ROUNDS = 7;
-const COMPARED_ROUND = 3;
+/** The round drawn after 4 played rounds; the blossom is timed on its graph. */
+const TIMED_BLOSSOM_ROUND = 4;
 
 interface RoundFigures {
   round: number;
@@ -32,16 +39,16 @@ interface RoundFigures {
   worstSteps: number;
 }
 
-interface MatchingFigures {
-  blossomMs: number;
-  ourGap: number;
-  /** The optimum with the bye anywhere. */
-  optimalGap: number;
-  /** Our total gap over the optimum; null when only the optimum is 0. */
-  ratio: number | null;
-  /** The optimum with our bye entry left out (odd fields). */
-  optimalGapSameBye?: number;
-  ratioSameBye?: number | null;
+/** Our rounds against the optimum on the same graphs, summed over seeds and rounds. */
+interface GapFigures {
+  compared: number;
+  atOptimum: number;
+  ourTotalGap: number;
+  optimalTotalGap: number;
+  /** Comparisons that needed a maximum-weight matching. */
+  byBlossom: number;
+  /** The rounds above the optimum, with our gap and the optimum. */
+  missed: { seed: number; round: number; ours: number; optimum: number }[];
 }
 
 const round1 = (x: number) => Math.round(x * 10) / 10;
@@ -58,60 +65,58 @@ async function timedAsync<T>(run: () => Promise<T>): Promise<[T, number]> {
   return [result, performance.now() - start];
 }
 
-function gapRatio(ours: number, optimum: number): number | null {
-  if (optimum === 0) return ours === 0 ? 1 : null;
-  return Math.round((ours / optimum) * 1000) / 1000;
+const noGaps = (): GapFigures => ({
+  compared: 0,
+  atOptimum: 0,
+  ourTotalGap: 0,
+  optimalTotalGap: 0,
+  byBlossom: 0,
+  missed: [],
+});
+
+function addComparison(
+  figures: GapFigures,
+  at: { seed: number; round: number },
+  ours: number,
+  least: LeastGap,
+): void {
+  figures.compared++;
+  figures.ourTotalGap += ours;
+  figures.optimalTotalGap += least.gap;
+  if (least.by === 'blossom') figures.byBlossom++;
+  if (ours <= least.gap) figures.atOptimum++;
+  else figures.missed.push({ ...at, ours, optimum: least.gap });
 }
 
-/** The least total score gap over the largest matchings of the not-met pairs among `ids`. */
-function leastTotalGap(ids: readonly EntryId[], history: MatchHistory): number {
-  const points = ids.map((id) => history.points.get(id) ?? 0);
-  // Weights fall with the gap; one scale step outweighs any sum of gaps, so the most pairs come first.
-  const scale = 1 + 2 * ids.length * (Math.max(...points) - Math.min(...points) + 1);
-  const edges: [number, number, number][] = [];
-  ids.forEach((a, i) => {
-    for (let j = i + 1; j < ids.length; j++) {
-      if (history.againstMatrix.get(a, ids[j] as EntryId) === 0) {
-        edges.push([i, j, scale - 2 * Math.abs((points[i] as number) - (points[j] as number))]);
-      }
-    }
-  });
-  let total = 0;
-  blossom(edges, true).forEach((mate, i) => {
-    if (mate > i) total += Math.abs((points[i] as number) - (points[mate] as number));
-  });
-  return total;
-}
-
-/** Our round against maximum-weight matchings on the same allowed graph. */
+/** Our round against the optimum on the same allowed graph, with the bye anywhere and with ours. */
 function compareWithOptimum(
-  field: SwissField,
+  gaps: { paired: GapFigures; anyBye?: GapFigures },
+  at: { seed: number; round: number },
+  history: MatchHistory,
   standings: EntryId[],
   ourRound: IdRound,
-): MatchingFigures {
-  const history = new MatchHistory(standings, field.idRounds, field.winners);
-  const ourGap = ourRound.reduce((sum, m) => {
-    const [a, b] = m as [EntryId, EntryId];
-    return m.length === 2
-      ? sum + Math.abs((history.points.get(a) ?? 0) - (history.points.get(b) ?? 0))
-      : sum;
-  }, 0);
-  const [optimalGap, blossomMs] = timed(() => leastTotalGap(standings, history));
-  const figures: MatchingFigures = {
-    blossomMs: round1(blossomMs),
-    ourGap,
-    optimalGap,
-    ratio: gapRatio(ourGap, optimalGap),
-  };
+): void {
+  const ours = roundGap(ourRound, history);
   const bye = ourRound.find((m) => m.length === 1)?.[0];
-  if (typeof bye === 'string') {
-    figures.optimalGapSameBye = leastTotalGap(
-      standings.filter((id) => id !== bye),
-      history,
-    );
-    figures.ratioSameBye = gapRatio(ourGap, figures.optimalGapSameBye);
+  if (typeof bye !== 'string') {
+    addComparison(gaps.paired, at, ours, leastTotalGap(standings, history, ours));
+    return;
   }
-  return figures;
+  const others = standings.filter((id) => id !== bye);
+  addComparison(gaps.paired, at, ours, leastTotalGap(others, history, ours));
+  // The bye follows its own preferences, so this optimum mostly needs the slow matching: once per field.
+  if (gaps.anyBye) addComparison(gaps.anyBye, at, ours, leastTotalGap(standings, history, ours));
+}
+
+/** One maximum-weight matching over every not-met pair of the field, timed. */
+function timeBlossom(standings: EntryId[], history: MatchHistory): number {
+  const edges: [number, number, number][] = [];
+  standings.forEach((a, i) => {
+    for (let j = i + 1; j < standings.length; j++) {
+      if (history.againstMatrix.get(a, standings[j] as EntryId) === 0) edges.push([i, j, 1]);
+    }
+  });
+  return round1(timed(() => blossom(edges, true))[1]);
 }
 
 async function benchRounds(size: number, style: PairingStyle) {
@@ -120,7 +125,9 @@ async function benchRounds(size: number, style: PairingStyle) {
     worstMs: 0,
     worstSteps: 0,
   }));
-  let matching: MatchingFigures | undefined;
+  const gaps: { paired: GapFigures; anyBye?: GapFigures } = { paired: noGaps() };
+  const anyBye = noGaps();
+  let blossomMs: number | undefined;
   for (const seed of SEEDS) {
     const field = new SwissField({ size, style, seed });
     for (let r = 0; r < ROUNDS; r++) {
@@ -129,8 +136,13 @@ async function benchRounds(size: number, style: PairingStyle) {
       const figures = perRound[r] as RoundFigures;
       figures.worstMs = Math.max(figures.worstMs, round1(ms));
       figures.worstSteps = Math.max(figures.worstSteps, stats.steps);
-      if (r === COMPARED_ROUND && seed === SEEDS[0])
-        matching = compareWithOptimum(field, standings, round);
+      if (r > 0) {
+        const history = new MatchHistory(standings, field.idRounds, field.winners);
+        const once = r === TIMED_BLOSSOM_ROUND && seed === SEEDS[0];
+        const at = { seed, round: r + 1 };
+        compareWithOptimum(once ? { ...gaps, anyBye } : gaps, at, history, standings, round);
+        if (once) blossomMs = timeBlossom(standings, history);
+      }
       field.play(round);
     }
   }
@@ -140,7 +152,8 @@ async function benchRounds(size: number, style: PairingStyle) {
     worstMs: Math.max(...perRound.map((f) => f.worstMs)),
     worstSteps: Math.max(...perRound.map((f) => f.worstSteps)),
     perRound,
-    matching,
+    gaps: { ...gaps, ...(size % 2 === 1 ? { anyBye } : {}) },
+    blossomMs,
   };
 }
 
@@ -172,12 +185,28 @@ async function main(): Promise<void> {
   const rounds = [];
   for (const size of SIZES) {
     for (const entries of [size - 1, size])
-      for (const style of STYLES) rounds.push(await benchRounds(entries, style));
+      for (const style of STYLES) {
+        const figures = await benchRounds(entries, style);
+        console.error(`${entries} ${style}: worst ${figures.worstMs} ms`);
+        rounds.push(figures);
+      }
   }
+  // One line per field size and style: the worst round, and our total gap over the optimum's.
+  const summary = rounds.map(({ entries, style, worstMs, gaps }) => ({
+    entries,
+    style,
+    worstMs,
+    gap: `${gaps.paired.ourTotalGap} / ${gaps.paired.optimalTotalGap}`,
+    atOptimum: `${gaps.paired.atOptimum} of ${gaps.paired.compared}`,
+  }));
   const preDraw = [];
   for (const style of STYLES) preDraw.push(await benchPreDraw(style));
   console.log(
-    JSON.stringify({ seeds: SEEDS.length, roundsPerField: ROUNDS, rounds, preDraw }, null, 2),
+    JSON.stringify(
+      { seeds: SEEDS.length, roundsPerField: ROUNDS, summary, rounds, preDraw },
+      null,
+      2,
+    ),
   );
 }
 

@@ -6,6 +6,7 @@ import {
   MAX_CLOSENESS_SWEEPS,
   type IndexPairs,
 } from './closeness';
+import { findGapCycle, leastPossibleGap } from './gap-cycles';
 import type { IndexPredicate, IndexScore } from './partner-graph';
 
 const ids = ['a', 'b', 'c', 'd'];
@@ -128,7 +129,7 @@ describe('improveStandingsCloseness', () => {
 });
 
 describe('improveClosenessOfIndices', () => {
-  /** Every sweep compares all re-pairings afresh. */
+  /** Every sweep compares all re-pairings afresh; a ring is looked for as the polishing does. */
   function naiveSweeps(
     pairs: IndexPairs,
     allowed: IndexPredicate,
@@ -137,7 +138,15 @@ describe('improveClosenessOfIndices', () => {
   ) {
     let current = Array.from(pairs.left, (l, k) => [l, pairs.right[k] as number]);
     const gap = (a: number, b: number) => Math.abs((hp[a] as number) - (hp[b] as number));
+    const asPairs = () => ({
+      left: Int32Array.from(current, (p) => p[0] as number),
+      right: Int32Array.from(current, (p) => p[1] as number),
+    });
+    let noRingAt = Infinity;
     for (let sweep = 0; sweep < MAX_CLOSENESS_SWEEPS; sweep++) {
+      const total = current.reduce((s, [a, b]) => s + gap(a as number, b as number), 0);
+      const ringAllowed = total > leastPossibleGap(pairs, hp) && total < noRingAt;
+      const ring = ringAllowed ? findGapCycle(asPairs(), allowed, hp) : undefined;
       let best:
         { i: number; j: number; next: number[][]; point: number; close: number } | undefined;
       current.forEach(([e, f], i) =>
@@ -166,6 +175,13 @@ describe('improveClosenessOfIndices', () => {
           }
         }),
       );
+      if (!best || best.point === 0) {
+        if (ring) {
+          current = Array.from(ring.left, (l, k) => [l, ring.right[k] as number]);
+          continue;
+        }
+        if (ringAllowed) noRingAt = total;
+      }
       if (!best) break;
       const { i, j, next } = best;
       current = current.map((p, k) =>
@@ -195,5 +211,79 @@ describe('improveClosenessOfIndices', () => {
         `trial ${trial}`,
       ).toEqual(naiveSweeps(pairs, allowed, hp, cost));
     }
+  });
+
+  // x1 and x2 (1 half point) have met, y1 and y2 have 0, z1 and z2 have 1: no swap of two matches lowers
+  // the total of 2, but a ring of all three brings it to 0.
+  const ringCase = {
+    pairs: { left: Int32Array.from([0, 2, 4]), right: Int32Array.from([1, 3, 5]) },
+    hp: Float64Array.from([1, 0, 1, 0, 1, 1]),
+    allowed: (a: number, b: number) => !(Math.min(a, b) === 0 && Math.max(a, b) === 2),
+  };
+  const totalGap = (p: IndexPairs, hp: Float64Array) =>
+    Array.from(p.left).reduce(
+      (s, l, k) => s + Math.abs((hp[l] as number) - (hp[p.right[k] as number] as number)),
+      0,
+    );
+
+  it('re-pairs three matches in a ring where no swap of two lowers the total gap', () => {
+    const { pairs, hp, allowed } = ringCase;
+    const polished = improveClosenessOfIndices(pairs, allowed, hp, () => 0);
+    expect(totalGap(polished, hp)).toBe(0);
+    expect([...polished.left, ...polished.right].sort()).toEqual([0, 1, 2, 3, 4, 5]);
+    const rejected = improveClosenessOfIndices(
+      pairs,
+      allowed,
+      hp,
+      () => 0,
+      () => false,
+    );
+    expect(rejected).toEqual(pairs);
+  });
+
+  it('a ring found re-pairs the same entries with allowed pairs and a lower total gap', () => {
+    const random = seededRandom(5);
+    let found = 0;
+    for (let trial = 0; trial < 300; trial++) {
+      const m = 2 + Math.floor(random() * 8);
+      const order = Array.from({ length: 2 * m }, (_, i) => i).sort(() => random() - 0.5);
+      const pairs = {
+        left: Int32Array.from({ length: m }, (_, k) => order[2 * k] as number),
+        right: Int32Array.from({ length: m }, (_, k) => order[2 * k + 1] as number),
+      };
+      const hp = Float64Array.from({ length: 2 * m }, () => Math.floor(random() * 3));
+      const banned = new Set(Array.from({ length: 2 * m }, () => Math.floor(random() * 4 * m * m)));
+      const allowed = (a: number, b: number) =>
+        !banned.has(Math.min(a, b) * 2 * m + Math.max(a, b));
+      const ring = findGapCycle(pairs, allowed, hp);
+      if (!ring) continue;
+      found++;
+      expect([...ring.left, ...ring.right].sort((a, b) => a - b)).toEqual(
+        order.slice().sort((a, b) => a - b),
+      );
+      Array.from(ring.left).forEach((l, k) => {
+        const r = ring.right[k] as number;
+        const kept = l === pairs.left[k] && r === pairs.right[k];
+        expect(kept || allowed(l, r), `trial ${trial}`).toBe(true);
+      });
+      expect(totalGap(ring, hp)).toBeLessThan(totalGap(pairs, hp));
+      expect(totalGap(ring, hp)).toBeGreaterThanOrEqual(leastPossibleGap(pairs, hp));
+    }
+    expect(found).toBeGreaterThan(30);
+  });
+
+  it.each([
+    [[2, 2, 1, 1], 0],
+    [[2, 1, 1, 0], 2],
+    [[3, 2, 1, 0], 2],
+    [[4, 0, 0, 0, 0, 4], 0],
+    [[], 0],
+  ])('the least possible total gap of scores %j is %i', (scores, least) => {
+    const half = scores.length / 2;
+    const pairs = {
+      left: Int32Array.from({ length: half }, (_, k) => k),
+      right: Int32Array.from({ length: half }, (_, k) => half + k),
+    };
+    expect(leastPossibleGap(pairs, Float64Array.from(scores))).toBe(least);
   });
 });

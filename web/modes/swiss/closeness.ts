@@ -1,6 +1,7 @@
 import type { EntryId } from '../core';
 import { valueOf, type NumberOf } from './dutch-model';
 import type { AllowedFn, EntryPair } from './find-pairing';
+import { findGapCycle, leastPossibleGap } from './gap-cycles';
 import type { IndexPredicate, IndexScore } from './partner-graph';
 import type { PairScore } from './pairing-scores';
 
@@ -63,8 +64,22 @@ export function improveClosenessOfIndices(
   accept?: (pairs: IndexPairs) => boolean,
 ): IndexPairs {
   const swaps = new SwapTable(pairs, allowed, hp, cost);
+  const least = leastPossibleGap(pairs, hp);
+  /** The total gap at which no ring was found; swaps of closeness alone keep the total. */
+  let noRingAt = Number.POSITIVE_INFINITY;
   for (let sweep = 0; sweep < MAX_CLOSENESS_SWEEPS; sweep++) {
     const best = swaps.best();
+    if (!best || best.pointGain === 0) {
+      const total = swaps.totalGap();
+      const ring =
+        total > least && total < noRingAt ? findGapCycle(swaps.pairs(), allowed, hp) : undefined;
+      if (ring) {
+        if (accept && !accept(ring)) break;
+        swaps.replace(ring);
+        continue;
+      }
+      noRingAt = total;
+    }
     if (!best) break;
     const next = swaps.pairsAfter(best);
     if (accept && !accept(next)) break;
@@ -164,11 +179,34 @@ class SwapTable {
   apply(swap: SwapCandidate): void {
     [this.left[swap.i], this.right[swap.i]] = swap.first;
     [this.left[swap.j], this.right[swap.j]] = swap.second;
-    this.measure(swap.i);
-    this.measure(swap.j);
+    this.update([swap.i, swap.j]);
+  }
+
+  /** Takes over the pairs of a re-pairing of any number of matches. */
+  replace(next: IndexPairs): void {
+    const changed: number[] = [];
     for (let k = 0; k < this.m; k++) {
-      for (const changed of [swap.i, swap.j]) {
-        if (k !== changed) this.evaluate(Math.min(k, changed), Math.max(k, changed));
+      if (next.left[k] === this.left[k] && next.right[k] === this.right[k]) continue;
+      this.left[k] = next.left[k] as number;
+      this.right[k] = next.right[k] as number;
+      changed.push(k);
+    }
+    this.update(changed);
+  }
+
+  totalGap(): number {
+    return this.gaps.reduce((sum, gap) => sum + gap, 0);
+  }
+
+  private update(changed: readonly number[]): void {
+    for (const k of changed) this.measure(k);
+    const isChanged = new Uint8Array(this.m);
+    for (const k of changed) isChanged[k] = 1;
+    for (const c of changed) {
+      for (let k = 0; k < this.m; k++) {
+        // A pair of two changed matches is evaluated once, from the lower one.
+        if (k === c || (isChanged[k] && k < c)) continue;
+        this.evaluate(Math.min(k, c), Math.max(k, c));
       }
     }
   }

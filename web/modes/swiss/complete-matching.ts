@@ -22,7 +22,7 @@ import {
   withoutPartners,
   type PartnerGraph,
 } from './partner-graph';
-import { createClosenessCost, createPartnerScore } from './pairing-scores';
+import { createIndexClosenessCost, createIndexPartnerScore } from './pairing-scores';
 import {
   isPairing,
   searchPairing,
@@ -81,9 +81,12 @@ export class Lookahead {
     entries: readonly EntryId[],
     history: MatchHistory,
     private readonly stats: SearchStats | undefined,
+    /** The met table of `entries`, taken over when they are all the entries in the same order. */
+    metOfEntries?: Uint8Array,
   ) {
     const size = all.length;
-    const met = metTable(all, history);
+    const same = all.length === entries.length && all.every((id, i) => id === entries[i]);
+    const met = same && metOfEntries ? metOfEntries : metTable(all, history);
     this.base = buildPartnerGraph(size, (a, b) => met[a * size + b] === 0);
     const allIndex = new Map(all.map((id, i) => [id, i]));
     this.toAll = Int32Array.from(entries, (id) => allIndex.get(id) ?? -1);
@@ -163,21 +166,17 @@ class MatchingRun {
     const noByeIds = getEntriesWithNoByes(entries, idRounds);
     this.noBye = this.pool.indicesOf(noByeIds);
     if (options.allEntries) {
-      this.lookahead = new Lookahead(options.allEntries, entries, history, this.stats);
+      this.lookahead = new Lookahead(options.allEntries, entries, history, this.stats, this.met);
     }
     if (this.odd) this.prepareByes(noByeIds, history, idRounds);
 
-    const partnerScore = createPartnerScore(this.style, {
+    const partnerScore = createIndexPartnerScore(this.style, {
       halfPoints: this.hpOf,
       position: this.posOf,
       standingsLength: n,
       pool: entries,
     });
-    this.scored = buildPartnerGraph(
-      n,
-      (a, b) => this.met[a * n + b] === 0,
-      (a, b) => partnerScore(entries[a] as EntryId, entries[b] as EntryId),
-    );
+    this.scored = buildPartnerGraph(n, (a, b) => this.met[a * n + b] === 0, partnerScore);
   }
 
   run(): IdRound {
@@ -305,17 +304,18 @@ class MatchingRun {
   private closenessCost(bye: number): (a: number, b: number) => number {
     const { n, entries } = this;
     const pool = entries.filter((_, i) => i !== bye);
-    const cost = createClosenessCost(this.style, {
+    const cost = createIndexClosenessCost(this.style, {
       position: this.posOf,
       halfPoints: this.hpOf,
       pool,
+      entries,
     });
     const table = new Float64Array(n * n);
     for (let a = 0; a < n; a++) {
       if (a === bye) continue;
       for (let b = a + 1; b < n; b++) {
         if (b === bye) continue;
-        table[a * n + b] = table[b * n + a] = cost(entries[a] as EntryId, entries[b] as EntryId);
+        table[a * n + b] = table[b * n + a] = cost(a, b);
       }
     }
     return (a, b) => table[a * n + b] as number;

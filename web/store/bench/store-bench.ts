@@ -1,6 +1,9 @@
-// Store benchmark: builds a tournament of about 10,000 transactions and times
-// the steps of opening it, a dump, and one live change under 200 streams.
-// Run: npx tsx web/store/bench/store-bench.ts
+// Store benchmark: builds tournaments of the given chain sizes (transactions;
+// 1,000, 10,000 and 50,000 unless sizes are given) and times the steps of
+// opening each, a dump, and one live change under 200 streams.
+// Run: npm run bench:store [-- 50000 ...]
+import { setFlagsFromString } from 'node:v8';
+import { runInNewContext } from 'node:vm';
 import type { Subscription } from 'rxjs';
 import { seededRandom } from '../../modes/core';
 import { ChangeHandler } from '../transactions/change-handler';
@@ -21,7 +24,9 @@ import type { Transaction } from '../transactions/transaction';
 
 const DISCIPLINES = 4;
 const PLAYERS_PER_DISCIPLINE = 32;
-const ROUNDS = 76;
+/** Transactions per discipline and round: the round with its matches, then announce and result per match. */
+const TRANSACTIONS_PER_ROUND = 1 + PLAYERS_PER_DISCIPLINE;
+const DEFAULT_SIZES = [1_000, 10_000, 50_000];
 const COURTS = 16;
 const REPEATS = 5;
 const TID = TEST_TOURNAMENT_ID;
@@ -31,18 +36,38 @@ function median(values: number[]): number {
   return Number(sorted[Math.floor(sorted.length / 2)]!.toFixed(2));
 }
 
+// Every timed run starts on a collected heap, so one run does not pay for the garbage of the one before.
+setFlagsFromString('--expose-gc');
+const collectGarbage = runInNewContext('gc') as () => void;
+
 async function timed(run: () => unknown | Promise<unknown>, repeats = REPEATS): Promise<number> {
+  return (await timedWithCpu(run, repeats)).ms;
+}
+
+/**
+ * The median wall time, and the median processor time of the process (all its threads), which a busy
+ * machine inflates far less.
+ */
+async function timedWithCpu(
+  run: () => unknown | Promise<unknown>,
+  repeats = REPEATS,
+): Promise<{ ms: number; cpuMs: number }> {
   const times: number[] = [];
+  const cpuTimes: number[] = [];
   for (let i = 0; i < repeats; i++) {
+    collectGarbage();
     const start = performance.now();
+    const cpuStart = process.cpuUsage();
     await run();
+    const cpu = process.cpuUsage(cpuStart);
     times.push(performance.now() - start);
+    cpuTimes.push((cpu.user + cpu.system) / 1000);
   }
-  return median(times);
+  return { ms: median(times), cpuMs: median(cpuTimes) };
 }
 
 /** Every operation closes its own transaction, as the 100 ms close would at a club's pace. */
-async function buildTournament(): Promise<TestStore> {
+async function buildTournament(rounds: number): Promise<TestStore> {
   let clock = Date.UTC(2026, 4, 1, 9);
   const store = openTestStore({
     manualMode: true,
@@ -90,7 +115,7 @@ async function buildTournament(): Promise<TestStore> {
       group._id,
     );
     close();
-    for (let r = 0; r < ROUNDS; r++) {
+    for (let r = 0; r < rounds; r++) {
       const round = await writer.addRound(TID, stage._id, group._id, group.order, { index: r });
       const order = [...ids].sort(() => random() - 0.5);
       const pairs = Array.from({ length: order.length / 2 }, (_, i) =>
@@ -168,29 +193,29 @@ function subscribeStreams(reader: TournamentReader, streams: TournamentStreams):
   return subscriptions;
 }
 
-function walk(value: unknown): number {
-  if (Array.isArray(value)) return value.reduce((n: number, item) => n + walk(item), 1);
-  if (value && typeof value === 'object')
-    return Object.values(value).reduce((n: number, item) => n + walk(item), 1);
-  return 1;
+/** Rounds per discipline that give a chain of about the given number of transactions. */
+function roundsFor(size: number): number {
+  return Math.max(1, Math.round((size / DISCIPLINES - 1) / TRANSACTIONS_PER_ROUND));
 }
 
-async function main(): Promise<void> {
+async function measure(size: number) {
   const buildStart = performance.now();
-  const live = await buildTournament();
+  // Only the chain text is kept: the store that wrote it would weigh on every collection.
+  const text = JSON.stringify(
+    (await buildTournament(roundsFor(size))).changeHandler.getTransactionLog(),
+  );
   const buildMs = Number((performance.now() - buildStart).toFixed(0));
-  const text = JSON.stringify(live.changeHandler.getTransactionLog());
   const transactions: Transaction[] = JSON.parse(text);
   const changes = transactions.reduce((n, t) => n + t.changes.length, 0);
 
-  const parseAndWalkMs = await timed(() => walk(JSON.parse(text)));
+  const jsonParse = await timedWithCpu(() => JSON.parse(text));
   const chainCheckMs = await timed(() => validateTransactionChain([...transactions]));
   const replayMs = await timed(async () => {
     const { handler } = openDatabase();
     await handler.replayTransactions(transactions, { force: true, emit: false });
   });
   // Opening as a whole: parse the stored chain, check it, replay it with streams off.
-  const openMs = await timed(async () => {
+  const open = await timedWithCpu(async () => {
     const chain = JSON.parse(text) as Transaction[];
     if (!validateTransactionChain(chain).isValid) throw new Error('broken chain');
     await openDatabase().handler.replayTransactions(chain, { force: true, emit: false });
@@ -219,25 +244,78 @@ async function main(): Promise<void> {
   const liveApplyChangeMs = await timed(applyOnce, 21);
   subscriptions.forEach((s) => s.unsubscribe());
 
+  return {
+    transactions: transactions.length,
+    changes,
+    jsonBytes: text.length,
+    entries: DISCIPLINES * PLAYERS_PER_DISCIPLINE,
+    buildMs,
+    jsonParseMs: jsonParse.ms,
+    chainCheckMs,
+    replayIntoEmptyDatabaseMs: replayMs,
+    openMs: open.ms,
+    openMicrosPerTransaction: Number(((open.ms * 1000) / transactions.length).toFixed(1)),
+    ratioOpenToJsonParse: Number((open.ms / jsonParse.ms).toFixed(1)),
+    cpu: {
+      jsonParseMs: jsonParse.cpuMs,
+      openMs: open.cpuMs,
+      ratioOpenToJsonParse: Number((open.cpuMs / jsonParse.cpuMs).toFixed(1)),
+    },
+    dumpMs,
+    applyChangeMs: {
+      withoutStreams: applyWithoutStreamsMs,
+      with200Streams: liveApplyChangeMs,
+      streams: subscriptions.length,
+    },
+  };
+}
+
+/** The sizes named on the command line, else the default ones. */
+function requestedSizes(): number[] {
+  const args = process.argv.slice(2);
+  if (args.length === 0) return DEFAULT_SIZES;
+  return args.map((arg) => {
+    const size = Number(arg);
+    if (!Number.isInteger(size) || size < 1) throw new Error(`Not a chain size: ${arg}`);
+    return size;
+  });
+}
+
+async function main(): Promise<void> {
+  const results = [];
+  for (const size of requestedSizes()) {
+    const result = await measure(size);
+    console.error(
+      `${result.transactions} transactions: open ${result.openMs} ms (${result.cpu.openMs} ms cpu)`,
+    );
+    results.push(result);
+  }
+  const [smaller, larger] = [
+    results.find((r) => r.transactions >= 9_000 && r.transactions <= 11_000),
+    results.find((r) => r.transactions >= 45_000),
+  ];
+  // Open time per transaction at the larger size over that at the smaller one; 1 is linear.
+  const growthOf = (time: (r: typeof larger & object) => number) =>
+    smaller && larger
+      ? Number(
+          (time(larger) / larger.transactions / (time(smaller) / smaller.transactions)).toFixed(2),
+        )
+      : undefined;
+  const growth = growthOf((r) => r.openMs);
+  const cpuGrowth = growthOf((r) => r.cpu.openMs);
   console.log(
     JSON.stringify(
       {
-        transactions: transactions.length,
-        changes,
-        jsonBytes: text.length,
-        entries: DISCIPLINES * PLAYERS_PER_DISCIPLINE,
-        buildMs,
-        chainCheckMs,
-        replayIntoEmptyDatabaseMs: replayMs,
-        openMs: { parseCheckAndReplay: openMs, aimBelow: 1000 },
-        dumpMs,
-        applyChangeMs: {
-          withoutStreams: applyWithoutStreamsMs,
-          with200Streams: liveApplyChangeMs,
-          streams: subscriptions.length,
+        aims: {
+          open50kBelowMs: 1500,
+          open10kBelowMs: 300,
+          ratioToJsonParseAtMost: 5,
+          growthAtMost: 1.2,
         },
-        jsonParseAndWalkMs: parseAndWalkMs,
-        ratioReplayToParseAndWalk: Number((replayMs / parseAndWalkMs).toFixed(1)),
+        results,
+        ...(growth === undefined
+          ? {}
+          : { growthFrom10kTo50k: growth, cpuGrowthFrom10kTo50k: cpuGrowth }),
       },
       null,
       2,

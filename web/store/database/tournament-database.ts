@@ -7,6 +7,7 @@ import { DisciplineRepo } from '../repositories/discipline-repo';
 import { EntryFeePaymentRepo } from '../repositories/entry-fee-payment-repo';
 import { EntryRepo } from '../repositories/entry-repo';
 import { GroupRepo } from '../repositories/group-repo';
+import { suspendIndexUpkeep } from '../repositories/index-upkeep';
 import { MatchRepo } from '../repositories/match-repo';
 import { PreRegistrationRepo } from '../repositories/pre-registration-repo';
 import { ReannouncementRepo } from '../repositories/reannouncement-repo';
@@ -94,6 +95,25 @@ export class TournamentDatabase {
   }
 
   fillFromDump(dump: TournamentDump): void {
+    const resume = suspendIndexUpkeep(this.loki);
+    try {
+      this.fillLists(dump);
+    } finally {
+      resume();
+    }
+  }
+
+  /** Runs a bulk load, such as a replay into the empty database, with index upkeep deferred to its end. */
+  async bulkLoad(load: () => Promise<void>): Promise<void> {
+    const resume = suspendIndexUpkeep(this.loki);
+    try {
+      await load();
+    } finally {
+      resume();
+    }
+  }
+
+  private fillLists(dump: TournamentDump): void {
     const present = <T>(list: T[] | undefined): list is T[] =>
       Array.isArray(list) && list.length > 0;
     if (present(dump.tournaments)) this.tournaments.add(dump.tournaments[0]!);

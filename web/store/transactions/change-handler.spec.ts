@@ -1,4 +1,5 @@
 import * as C from '../changes/changes';
+import { jsonCopy } from './change-handler';
 import type { Transaction } from './transaction';
 import { createTransactionRecord } from './transaction';
 import { TournamentLock } from './tournament-lock';
@@ -157,6 +158,41 @@ describe('ChangeHandler: published transactions stay as they were', () => {
     expect(JSON.stringify(first)).toBe(before);
     // records handed out earlier are replaced, not changed in place
     expect(match!.state).toBe('open');
+  });
+});
+
+describe('jsonCopy', () => {
+  const parsedProto = JSON.parse('{"__proto__": {"polluted": true}, "a": 1}');
+  it.each([
+    ['members without a value and functions', { a: 1, b: undefined, c: () => 1, d: null }],
+    ['list items without a value', [1, undefined, () => 1, Symbol('s'), null]],
+    ['numbers JSON cannot hold', { a: NaN, b: Infinity, c: [-Infinity], d: -0 }],
+    [
+      'dates and other values with their own JSON form',
+      { at: new Date(0), n: { toJSON: () => 'x' } },
+    ],
+    ['class instances and maps', { map: new Map([[1, 2]]), set: new Set([1]) }],
+    ['nested records and lists', { a: [{ b: [[1, 'x', true]], c: { d: 'e' } }] }],
+    ['a parsed "__proto__" member', parsedProto],
+  ])('gives what the JSON round trip gives: %s', (_case, value) => {
+    const copy = jsonCopy(value);
+    expect(copy).toStrictEqual(JSON.parse(JSON.stringify(value)));
+    expect(JSON.stringify(copy)).toBe(JSON.stringify(value));
+  });
+
+  it('shares no object with the original and leaves the prototype of a copy alone', () => {
+    const original = { list: [{ a: 1 }], record: { b: [2] } };
+    const copy = jsonCopy(original);
+    copy.list[0]!.a = 9;
+    copy.record.b.push(3);
+    expect(original).toEqual({ list: [{ a: 1 }], record: { b: [2] } });
+    const parsed = jsonCopy(JSON.parse('{"__proto__": {"polluted": true}}')) as Record<
+      string,
+      unknown
+    >;
+    expect(Object.getPrototypeOf(parsed)).toBe(Object.prototype);
+    expect(({} as Record<string, unknown>)['polluted']).toBeUndefined();
+    expect(() => jsonCopy({ big: 1n })).toThrow(TypeError);
   });
 });
 

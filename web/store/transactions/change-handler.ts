@@ -37,7 +37,51 @@ export const TRANSACTION_CLOSE_DELAY_MS = 100;
 // Changes are kept and applied as their JSON form: what is logged is exactly
 // what a stored or received copy replays, and the collections never share an
 // object with a change record (the collections add members to what they hold).
-const jsonCopy = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
+
+const IN_LIST = { inList: true };
+const IN_RECORD = { inList: false };
+const OWN_MEMBER = (value: unknown): PropertyDescriptor => ({
+  value,
+  enumerable: true,
+  writable: true,
+  configurable: true,
+});
+
+/**
+ * What `JSON.parse(JSON.stringify(value))` gives, built without the text in
+ * between; a replay copies every change, and the text costs most of that time.
+ */
+export function jsonCopy<T>(value: T): T {
+  return copyJsonValue(value, IN_RECORD) as T;
+}
+
+function copyJsonValue(value: unknown, { inList }: { inList: boolean }): unknown {
+  if (typeof value === 'string' || typeof value === 'boolean' || value === null) return value;
+  // The text of -0 is 0, and JSON has no infinite numbers.
+  if (typeof value === 'number') return Number.isFinite(value) ? value + 0 : null;
+  if (value === undefined || typeof value === 'function' || typeof value === 'symbol')
+    return inList ? null : undefined;
+  if (Array.isArray(value)) {
+    const list = new Array<unknown>(value.length);
+    for (let i = 0; i < value.length; i++) list[i] = copyJsonValue(value[i], IN_LIST);
+    return list;
+  }
+  const prototype = Object.getPrototypeOf(value);
+  const plain = prototype === Object.prototype || prototype === null;
+  // Dates, other classes and big integers take the round trip itself.
+  if (!plain || typeof (value as { toJSON?: unknown }).toJSON === 'function')
+    return JSON.parse(JSON.stringify(value));
+  const record = value as Record<string, unknown>;
+  const copy: Record<string, unknown> = {};
+  for (const member of Object.keys(record)) {
+    const copied = copyJsonValue(record[member], IN_RECORD);
+    if (copied === undefined) continue;
+    // A parsed "__proto__" member is an own member; assigning it would swap the prototype.
+    if (member === '__proto__') Object.defineProperty(copy, member, OWN_MEMBER(copied));
+    else copy[member] = copied;
+  }
+  return copy;
+}
 
 /** The name of a change for the log; stored chains may hold what is no change record at all. */
 const changeName = (change: Change | null | undefined): string => String(change?.change);
@@ -85,6 +129,10 @@ export class ChangeHandler {
 
   /** Logs the change for the next transaction (when `log`), then applies it to the collections. */
   async applyChange(change: Change, log = true): Promise<void> {
+    this.applyAtOnce(change, { log });
+  }
+
+  private applyAtOnce(change: Change, { log }: { log: boolean }): void {
     const recorded = jsonCopy(change);
     if (log) {
       this.changeLog.push(recorded);
@@ -150,7 +198,12 @@ export class ChangeHandler {
     transactions: Transaction[],
     options: ReplayOptions = {},
   ): Promise<void> {
-    for (const transaction of transactions) await this.replayTransaction(transaction, options);
+    const replayAll = async () => {
+      for (const transaction of transactions) await this.replayTransaction(transaction, options);
+    };
+    // A chain replayed into the empty database (opening, reloading) is a bulk load.
+    if (this.head.number === -1) await this.db.bulkLoad(replayAll);
+    else await replayAll();
   }
 
   setTransactionState(number: number, timestamp: number, internalId: string | undefined): void {
@@ -190,7 +243,8 @@ export class ChangeHandler {
     }
     for (const change of transaction.changes) {
       try {
-        await this.applyChange(change, false);
+        // Applied without a wait per change: a chain of an opening holds a hundred thousand of them.
+        this.applyAtOnce(change, { log: false });
       } catch (error) {
         console.error(`Error while applying change ${changeName(change)} from transaction ${number}`);
         if (!force) throw error;

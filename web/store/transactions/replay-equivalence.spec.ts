@@ -473,6 +473,16 @@ const dumpOf = (db: TournamentDatabase, handler: ChangeHandler) =>
     ),
   );
 
+/** A new database rebuilt from the JSON of the chain in one replay, as opening does. */
+async function replayedCopy(live: ChangeHandler): Promise<TournamentDatabase> {
+  const db = new TournamentDatabase(TID, false);
+  const handler = new ChangeHandler(db, new TournamentStreams(db, new TournamentReader(db)), {
+    manualMode: true,
+  });
+  await handler.replayTransactions(JSON.parse(JSON.stringify(live.getTransactionLog())));
+  return db;
+}
+
 /** Runs the operations; every 100 of them the live content is kept with the length of the chain so far. */
 async function liveRun(seed: number, count: number) {
   const checkpoints: { transactions: number; dump: ReturnType<typeof comparable> }[] = [];
@@ -538,37 +548,41 @@ describe('replay equivalence', () => {
     },
   );
 
-  it('indexed look-ups agree with full scans after a long run of replacements', async () => {
-    const { store } = await liveRun(4, 800);
-    const { db } = store;
-    const allMatches = db.matches.findAll(TID);
-    const allRelations = db.entries.findAllRelations(TID);
-    const byOrder = <T extends { order: number; _id: string }>(list: T[]) =>
-      [...list].sort((a, b) => a.order - b.order).map((r) => r._id);
-    const groupIds = new Set([
-      ...allMatches.map((m) => m.groupId),
-      ...allRelations.map((r) => r.groupId).filter((g): g is string => !!g),
-    ]);
-    for (const groupId of groupIds) {
-      expect(db.matches.findByGroup(groupId).map((m) => m._id)).toEqual(
-        byOrder(allMatches.filter((m) => m.groupId === groupId)),
-      );
-      expect(db.entries.findAssignmentsByGroup(groupId).map((r) => r._id)).toEqual(
-        byOrder(allRelations.filter((r) => r.groupId === groupId)),
-      );
-    }
-    for (const stageId of new Set(allRelations.map((r) => r.stageId))) {
-      expect(db.entries.findIdsByStage(stageId, { includeDeactivated: true })).toEqual([
-        ...new Set(
-          allRelations
-            .filter((r) => r.stageId === stageId)
-            .sort((a, b) => a.order - b.order)
-            .map((r) => r.entryId),
-        ),
+  it.each(['live', 'replayed'] as const)(
+    'indexed look-ups agree with full scans after a long run of replacements (%s)',
+    async (kind) => {
+      const { store } = await liveRun(4, 800);
+      const db = kind === 'live' ? store.db : await replayedCopy(store.changeHandler);
+      const allMatches = db.matches.findAll(TID);
+      const allRelations = db.entries.findAllRelations(TID);
+      const byOrder = <T extends { order: number; _id: string }>(list: T[]) =>
+        [...list].sort((a, b) => a.order - b.order).map((r) => r._id);
+      const groupIds = new Set([
+        ...allMatches.map((m) => m.groupId),
+        ...allRelations.map((r) => r.groupId).filter((g): g is string => !!g),
       ]);
-    }
-    expect(groupIds.size).toBeGreaterThan(1);
-  });
+      for (const groupId of groupIds) {
+        expect(db.matches.findByGroup(groupId).map((m) => m._id)).toEqual(
+          byOrder(allMatches.filter((m) => m.groupId === groupId)),
+        );
+        expect(db.entries.findAssignmentsByGroup(groupId).map((r) => r._id)).toEqual(
+          byOrder(allRelations.filter((r) => r.groupId === groupId)),
+        );
+      }
+      for (const stageId of new Set(allRelations.map((r) => r.stageId))) {
+        expect(db.entries.findIdsByStage(stageId, { includeDeactivated: true })).toEqual([
+          ...new Set(
+            allRelations
+              .filter((r) => r.stageId === stageId)
+              .sort((a, b) => a.order - b.order)
+              .map((r) => r.entryId),
+          ),
+        ]);
+      }
+      expect(groupIds.size).toBeGreaterThan(1);
+      expect(allMatches.length).toBe(store.db.matches.findAll(TID).length);
+    },
+  );
 
   it('a match reset survives the JSON round trip: its points and winner are gone after replay', async () => {
     const live = openTestStore();
