@@ -1,4 +1,4 @@
-import { useBrowserApp, waitForStart } from './support/app-fixture';
+import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 
 const app = useBrowserApp();
@@ -20,11 +20,6 @@ describe('start-up', () => {
     expect(await page.locator('link#pel-mask-icon').getAttribute('color')).toMatch(/^#[0-9a-f]{6}$/i);
     await expect(page.locator('app-root router-outlet').count()).resolves.toBe(1);
     // The areas are not built yet: nothing but the frame, and nothing failed on the way.
-    expect(app.errors.filter((error) => !isExpectedStartNoise(error))).toEqual([]);
+    expect(unexpectedErrors(app.errors)).toEqual([]);
   });
 });
-
-/** The table-soccer edition has no wording override file; its load warns and goes on. */
-function isExpectedStartNoise(error: string): boolean {
-  return /sport-overrides\/table_soccer|^Hs$/.test(error);
-}

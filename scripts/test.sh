@@ -30,7 +30,7 @@ fi
 
 # Browser tests: Debian's Chromium against the browser build that build.sh made.
 echo "== browser tests (chromium)"
-rm -f test-results/vitest-browser.json
+rm -rf test-results/vitest-browser.json test-results/browser
 with_time_limit 900 "browser tests" npx vitest run --config vitest.browser.config.ts || status=1
 reports+=(test-results/vitest-browser.json)
 

@@ -69,3 +69,12 @@ export function useBrowserApp(): BrowserApp {
 export async function waitForStart(page: Page): Promise<void> {
   await page.locator('#startscreen').waitFor({ state: 'detached', timeout: 20_000 });
 }
+
+/**
+ * The errors a test should not see. The table-soccer edition has no wording override file: the
+ * loader reports the file, then its error, and the language loads without it.
+ */
+export function unexpectedErrors(errors: readonly string[]): string[] {
+  const at = errors.findIndex((error) => error.includes('sport-overrides/table_soccer/'));
+  return at < 0 ? [...errors] : [...errors.slice(0, at), ...errors.slice(at + 2)];
+}

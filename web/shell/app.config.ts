@@ -17,6 +17,7 @@ import { AppConfigModule } from './config/app-config.module';
 import { isDesktop } from './desktop';
 import { provideGlobalErrorHandler } from './errors';
 import { provideTranslations } from './i18n';
+import { provideSessionStandIns } from './routing';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 
@@ -27,6 +28,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       provideZonelessChangeDetection(),
       importProvidersFrom(AppConfigModule.forRoot(appConfig, buildInfo), DisplayConfigModule.forRoot(displayConfig)),
       provideRouter(routes),
+      // The session the guards read; sign-in replaces these stand-ins.
+      provideSessionStandIns(),
       provideTranslations(),
       provideAnimations(),
       provideNativeDateAdapter(),
