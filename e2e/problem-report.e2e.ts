@@ -23,7 +23,7 @@ describe('problem report dialog', () => {
     const description = dialog.locator('textarea');
     await description.fill('too short');
     await description.blur();
-    await dialog.getByText('at least 10').waitFor();
+    await dialog.getByText('The minimum length is not reached').waitFor();
     await saveScreenshot(page, 'invalid');
 
     await page.keyboard.press('Escape');

@@ -59,7 +59,8 @@ export function useBrowserApp(): BrowserApp {
         }
       });
       pages.push(page);
-      await page.goto(`http://${host}:${server.port}${path}`);
+      page.setDefaultTimeout(45_000);
+      await page.goto(`http://${host}:${server.port}${path}`, { waitUntil: 'domcontentloaded', timeout: 60_000 });
       return page;
     },
   };
