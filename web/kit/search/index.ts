@@ -8,3 +8,4 @@ export * from './search-keys';
 export * from './player-db-source';
 export * from './search-options.component';
 export { SearchListComponent } from './search-list.component';
+export { SearchAutocompleteComponent } from './search-autocomplete.component';
