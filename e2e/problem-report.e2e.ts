@@ -4,7 +4,7 @@ import { saveScreenshot } from './support/browser';
 const app = useBrowserApp();
 
 describe('problem report dialog', () => {
-  it('opens from the toast of an uncaught error, checks its description and closes', async () => {
+  it('opens from the toast of an uncaught error, checks its description, shows what is sent and closes', async () => {
     const page = await app.open('/pel-components');
     await waitForStart(page);
     await page.evaluate(() => {
@@ -25,6 +25,12 @@ describe('problem report dialog', () => {
     await description.blur();
     await dialog.getByText('The minimum length is not reached').waitFor();
     await saveScreenshot(page, 'invalid');
+
+    await dialog.getByRole('button', { name: 'What is sent?' }).click();
+    const environment = dialog.locator('pre.preview').nth(1);
+    await environment.waitFor();
+    expect(JSON.parse(await environment.innerText())).toMatchObject({ appName: 'Shufflon 3', sport: 'table_soccer' });
+    await saveScreenshot(page, 'details');
 
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached', timeout: 10_000 });

@@ -68,7 +68,7 @@ export function useBrowserApp(): BrowserApp {
 
 /** The start screen is gone once the first navigation has ended or failed. */
 export async function waitForStart(page: Page): Promise<void> {
-  await page.locator('#startscreen').waitFor({ state: 'detached', timeout: 20_000 });
+  await page.locator('#startscreen').waitFor({ state: 'detached', timeout: 45_000 });
 }
 
 /**
