@@ -33,7 +33,11 @@ export interface StaticServer {
 export async function startStaticServer(root = BROWSER_BUILD): Promise<StaticServer> {
   const base = normalize(root);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url ?? '/', 'http://127.0.0.1').pathname);
+    const path = requestPath(request.url);
+    if (path === undefined) {
+      response.writeHead(400).end();
+      return;
+    }
     const file = await servedFile(base, path);
     response.writeHead(200, {
       'content-type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream',
@@ -47,6 +51,15 @@ export async function startStaticServer(root = BROWSER_BUILD): Promise<StaticSer
   });
   const { port } = server.address() as AddressInfo;
   return { origin: `http://127.0.0.1:${port}`, port, close: () => closeServer(server) };
+}
+
+/** The decoded path of a request, none when its escapes are broken. */
+function requestPath(url = '/'): string | undefined {
+  try {
+    return decodeURIComponent(new URL(url, 'http://127.0.0.1').pathname);
+  } catch {
+    return undefined;
+  }
 }
 
 /** The file for a request path; a path outside the build or without a file gets index.html. */
