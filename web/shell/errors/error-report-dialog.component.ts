@@ -1,13 +1,14 @@
-import { TextFieldModule } from '@angular/cdk/text-field';
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
+import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
 import { FormControl, FormGroup, ReactiveFormsModule, Validators } from '@angular/forms';
-import { MatButtonModule } from '@angular/material/button';
-import { MatCheckboxModule } from '@angular/material/checkbox';
+import { MatIconButton } from '@angular/material/button';
 import { MatDialogModule, MatDialogRef } from '@angular/material/dialog';
-import { MatExpansionModule } from '@angular/material/expansion';
-import { MatFormFieldModule } from '@angular/material/form-field';
-import { MatInputModule } from '@angular/material/input';
 import { TranslatePipe } from '@ngx-translate/core';
+import { distinctUntilChanged } from 'rxjs';
+
+import { ButtonComponent } from '../../kit/buttons';
+import { AccordionComponent } from '../../kit/dialogs';
+import { CheckboxComponent, TextareaComponent } from '../../kit/forms';
 
 import { Logger } from '../logging';
 import { SnackbarService } from '../toasts';
@@ -26,13 +27,12 @@ export const MIN_DESCRIPTION_LENGTH = 10;
   selector: 'app-error-report-dialog',
   imports: [
     ReactiveFormsModule,
-    MatButtonModule,
-    MatCheckboxModule,
     MatDialogModule,
-    MatExpansionModule,
-    MatFormFieldModule,
-    MatInputModule,
-    TextFieldModule,
+    MatIconButton,
+    AccordionComponent,
+    ButtonComponent,
+    CheckboxComponent,
+    TextareaComponent,
     TranslatePipe,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -61,6 +61,12 @@ export class ErrorReportDialogComponent {
   readonly preview = signal<PreviewState>({ status: 'idle' });
   private detailsOpen = false;
 
+  constructor() {
+    this.form.controls.includeTournament.valueChanges
+      .pipe(distinctUntilChanged(), takeUntilDestroyed())
+      .subscribe(() => this.onIncludeTournamentChanged());
+  }
+
   outcomeText(outcome: ErrorReportOutcome) {
     return outcomeText(outcome, this.email);
   }
@@ -81,6 +87,7 @@ export class ErrorReportDialogComponent {
   async send(): Promise<void> {
     const description = this.form.controls.description;
     description.markAsTouched();
+    description.markAsDirty();
     if (description.invalid || this.sending()) return;
     this.sending.set(true);
     this.form.disable();

@@ -143,10 +143,11 @@ describe('ErrorReportService', () => {
     expect(service.isLoggedIn()).toBe(false);
   });
 
+  // The first call loads the dialog's code with its form controls: slow while the other files run.
   it('opens one dialog however quickly it is asked twice', async () => {
     const { service, dialog } = setUp();
     await Promise.all([service.openReport(), service.openReport()]);
     expect(dialog.open).toHaveBeenCalledTimes(1);
     expect(dialog.open.mock.calls[0]![1]).toEqual({ id: ERROR_REPORT_DIALOG_ID, panelClass: 'pel', backdropClass: 'pel' });
-  });
+  }, 20_000);
 });

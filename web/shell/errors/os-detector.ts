@@ -13,7 +13,11 @@ const WINDOWS_VERSIONS: readonly [string, string][] = [
 
 /** The operating system from the browser's user agent and platform texts. */
 export class OsDetector {
-  static detect(userAgent: string, platform: string): OperatingSystem {
+  /** Without arguments, the texts of the running browser. */
+  static detect(
+    userAgent = globalThis.navigator?.userAgent ?? '',
+    platform = globalThis.navigator?.platform ?? '',
+  ): OperatingSystem {
     const agent = userAgent.toLowerCase();
     const plat = platform.toLowerCase();
     if (agent.includes('windows') || plat.includes('win')) {

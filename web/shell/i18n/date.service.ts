@@ -10,9 +10,11 @@ import { browserLanguages, pickLocale } from './locale';
 @Injectable({ providedIn: 'root' })
 export class DateService {
   private readonly formatters = new DateFormatterCache();
-  private tag = 'en-US';
-  private readonly currentLocale = signal<Locale>(dateLocaleFor(this.tag));
+  private readonly tag = signal('en-US');
+  private readonly currentLocale = signal<Locale>(dateLocaleFor(this.tag()));
   readonly locale = this.currentLocale.asReadonly();
+  /** The locale tag of the dates: the interface language, refined by a browser language of the same base. */
+  readonly dateLocale = this.tag.asReadonly();
 
   constructor() {
     const translate = inject(TranslateService);
@@ -23,14 +25,15 @@ export class DateService {
   }
 
   setLocale(language: string): void {
-    this.tag = pickLocale(language, browserLanguages());
-    this.currentLocale.set(dateLocaleFor(this.tag));
+    const tag = pickLocale(language, browserLanguages());
+    this.tag.set(tag);
+    this.currentLocale.set(dateLocaleFor(tag));
   }
 
   /** Never throws: an empty or invalid value gives "". */
   format(value: DateInput, preset: DatePreset = 'date'): string {
     const date = toValidDate(value);
-    return date ? this.formatters.get(this.tag, preset).format(date) : '';
+    return date ? this.formatters.get(this.tag(), preset).format(date) : '';
   }
 
   /** A date-library pattern, e.g. for file names. */

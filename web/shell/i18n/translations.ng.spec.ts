@@ -89,6 +89,7 @@ describe('DateService', () => {
     answer(http, 'de', {});
     await loaded;
     expect(dates.locale().code).toBe('de');
+    expect(dates.dateLocale()).toMatch(/^de(-|$)/);
     expect(dates.formatDate('d. MMMM yyyy', new Date(2026, 2, 1))).toBe('1. März 2026');
     expect(dates.format('')).toBe('');
     expect(dates.format('not a date', 'dateTime')).toBe('');

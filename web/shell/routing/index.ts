@@ -2,7 +2,7 @@ export { appReadyGuard, forcedLoginGuard, mainTabGuard, notMainTabGuard, WORKING
 export { NotMainTabComponent } from './not-main-tab.component';
 export type { SerializedRouterState } from './router-state';
 export { RouterStateService } from './router-state.service';
-export { appRoutes } from './routes';
+export { APP_AREAS, appRoutes, buildAppRoutes, type AppArea } from './routes';
 export { APP_STATE, AUTHENTICATION, USER_GROUPS, type AppState, type Authentication, type UserGroups } from './session-services';
 export type { MainTabState } from './tab-election';
 export { TabMasterElectionService } from './tab-master-election.service';

@@ -1,24 +1,22 @@
 import { ChangeDetectionStrategy, Component, effect, inject } from '@angular/core';
-import { toSignal } from '@angular/core/rxjs-interop';
 import { Router } from '@angular/router';
-import { TranslatePipe } from '@ngx-translate/core';
-import { map } from 'rxjs';
 
-import { AppConfigService } from '../config';
-import { ThemeService } from '../theme';
+import { ButtonComponent } from '../../kit/buttons';
+import { CardComponent, MarkdownComponent } from '../../kit/dialogs';
+import { ThemeImageComponent } from '../../kit/widgets/theme-image.component';
 import { TabMasterElectionService } from './tab-master-election.service';
 
 /** Parks a tab that is not main; it leaves by itself once this tab becomes main. */
 @Component({
   selector: 'app-not-main-tab',
-  imports: [TranslatePipe],
+  imports: [ButtonComponent, CardComponent, MarkdownComponent, ThemeImageComponent],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
-    <img class="logo" [src]="logoUrl()" [alt]="logoAlt" />
-    <section class="card">
-      <p class="text">{{ 'COMMON-NOT_MAIN_TAB' | translate }}</p>
-      <button type="button" class="reload" (click)="reload()">{{ 'COMMON-RELOAD' | translate }}</button>
-    </section>
+    <pel-theme-image class="logo" imageId="logoSmall" limit="width" />
+    <pel-card class="card">
+      <pel-markdown class="text" text="COMMON-NOT_MAIN_TAB" />
+      <pel-button class="reload" size="large" appearance="primary" color="primary" label="COMMON-RELOAD" (click)="reload()" />
+    </pel-card>
   `,
   styles: `
     :host {
@@ -37,36 +35,18 @@ import { TabMasterElectionService } from './tab-master-election.service';
       box-sizing: border-box;
       max-width: 470px;
       padding: 48px 48px 104px;
-      border-radius: 8px;
-      background: var(--background-card, #fff);
-      box-shadow: var(--shadow-card, 0 1px 4px rgb(0 0 0 / 16%));
     }
     .text {
-      margin: 0 0 48px;
-      white-space: pre-line;
+      margin-bottom: 48px;
     }
     .reload {
+      display: block;
       margin-top: 48px;
-      padding: 12px 24px;
-      border: none;
-      border-radius: 8px;
-      font: inherit;
-      font-weight: 500;
-      color: var(--foreground-fg-emphasis-light, #fff);
-      background: var(--primary-500, #4657bb);
-      cursor: pointer;
     }
   `,
 })
 export class NotMainTabComponent {
   private readonly router = inject(Router);
-  private readonly appConfig = inject(AppConfigService);
-
-  readonly logoUrl = toSignal(
-    inject(ThemeService).darkMode$.pipe(map((dark) => this.appConfig.getImageUrl('logoSmall', dark))),
-    { requireSync: true },
-  );
-  readonly logoAlt = this.appConfig.getImage('logoSmall')?.alt ?? this.appConfig.getAppName();
 
   constructor() {
     const election = inject(TabMasterElectionService);

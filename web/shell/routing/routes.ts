@@ -1,13 +1,44 @@
-import type { Routes } from '@angular/router';
+import type { CanActivateFn, Route, Routes } from '@angular/router';
 
-import { notMainTabGuard } from './guards';
+import { mainTabGuard, notMainTabGuard, WORKING_AREA_GUARDS } from './guards';
 import { NotMainTabComponent } from './not-main-tab.component';
 
+/** One first-level area: its guards are fixed here, its code is loaded on demand. */
+export interface AppArea {
+  readonly path: string;
+  readonly guards: readonly CanActivateFn[];
+  /** The area's lazily loaded routes; an area without them is not built yet and stays out. */
+  readonly loadChildren?: Route['loadChildren'];
+}
+
 /**
- * The top-level route table. Every named path must stand before the tournament route
- * ":tournamentId", which takes any other first segment; working areas carry WORKING_AREA_GUARDS.
+ * The areas in matching order. Every named path stands before the tournament route
+ * ":tournamentId", which takes any other first segment. An area is added to the route table
+ * once it gives its `loadChildren`; until then its URL matches no route and the outlet stays empty.
  */
-export const appRoutes: Routes = [
-  { path: '', pathMatch: 'full', redirectTo: 'list' },
-  { path: 'not-main-tab', component: NotMainTabComponent, canActivate: [notMainTabGuard] },
+export const APP_AREAS: readonly AppArea[] = [
+  { path: 'login', guards: [mainTabGuard] },
+  { path: 'list', guards: WORKING_AREA_GUARDS },
+  { path: 'display', guards: [] },
+  { path: 'account', guards: WORKING_AREA_GUARDS },
+  { path: 'player-db', guards: WORKING_AREA_GUARDS },
+  {
+    path: 'pel-components',
+    guards: [],
+    loadChildren: () => import('../../kit/demo').then((demo) => demo.PelComponentsDemoModule),
+  },
+  { path: ':tournamentId', guards: WORKING_AREA_GUARDS },
 ];
+
+/** The top-level route table of the areas, with the router's default options and no catch-all route. */
+export function buildAppRoutes(areas: readonly AppArea[]): Routes {
+  return [
+    { path: '', pathMatch: 'full', redirectTo: 'list' },
+    { path: 'not-main-tab', component: NotMainTabComponent, canActivate: [notMainTabGuard] },
+    ...areas.flatMap(({ path, guards, loadChildren }): Route[] =>
+      loadChildren ? [{ path, loadChildren, ...(guards.length ? { canActivate: [...guards] } : {}) }] : [],
+    ),
+  ];
+}
+
+export const appRoutes: Routes = buildAppRoutes(APP_AREAS);

@@ -6,16 +6,18 @@ import { BehaviorSubject, of } from 'rxjs';
 
 import { AppConfigService, type FeatureFlags } from '../config';
 import { ThemeService } from '../theme';
-import { mainTabGuard, WORKING_AREA_GUARDS } from './guards';
 import { NotMainTabComponent } from './not-main-tab.component';
 import { RouterStateService } from './router-state.service';
-import { appRoutes } from './routes';
+import { APP_AREAS, appRoutes, buildAppRoutes } from './routes';
 import { APP_STATE, AUTHENTICATION, USER_GROUPS } from './session-services';
 import { TabMasterElectionService } from './tab-master-election.service';
 import type { MainTabState } from './tab-election';
 
 @Component({ template: 'page' })
 class PageComponent {}
+
+/** Stands in for an area that is not built yet, with the area's real guards. */
+const pageRoutes = (): Routes => [{ path: '', component: PageComponent }];
 
 /** Stands in for the election: the test decides whether this tab is main. */
 class FakeElection {
@@ -41,17 +43,10 @@ function setUp({ flags = {}, groups = async () => [], authenticationFails = fals
   const ready = signal(false);
   const markApplicationReady = vi.fn(() => ready.set(true));
   const initialize = vi.fn(() => (authenticationFails ? Promise.reject(new Error('offline')) : Promise.resolve()));
-  const guarded = WORKING_AREA_GUARDS;
   TestBed.configureTestingModule({
     providers: [
       provideRouter(
-        routes ?? [
-          ...appRoutes,
-          { path: 'login', component: PageComponent, canActivate: [mainTabGuard] },
-          { path: 'list', component: PageComponent, canActivate: guarded },
-          { path: 'display', component: PageComponent },
-          { path: ':tournamentId', component: PageComponent, canActivate: guarded },
-        ],
+        routes ?? buildAppRoutes(APP_AREAS.map((area) => ({ ...area, loadChildren: area.loadChildren ?? pageRoutes }))),
       ),
       { provide: TabMasterElectionService, useValue: election },
       { provide: APP_STATE, useValue: { applicationReady: ready, machineId: signal(undefined), markApplicationReady } },
@@ -121,6 +116,22 @@ describe('route table and guards', () => {
     const { router } = setUp({ flags, groups });
     await router.navigateByUrl('/list');
     expect(router.url).toBe(expected);
+  });
+
+  it('opens the component demonstration page, not a tournament, and parks no tab for it', async () => {
+    const { router, election } = setUp();
+    await router.navigateByUrl('/pel-components');
+    expect(router.url).toBe('/pel-components');
+    expect(router.routerState.snapshot.root.firstChild?.params).toEqual({});
+    expect(election.isMainTab).not.toHaveBeenCalled();
+  });
+
+  it('routes nothing to an area that is not built yet', async () => {
+    const { router } = setUp({ routes: appRoutes });
+    for (const { path } of APP_AREAS.filter((area) => !area.loadChildren)) {
+      const url = `/${path.replace(':tournamentId', 't-1')}`;
+      await expect(router.navigateByUrl(url), url).rejects.toThrow(/Cannot match any routes/);
+    }
   });
 
   it('only logs a failed start of sign-in', async () => {

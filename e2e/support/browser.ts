@@ -1,0 +1,48 @@
+// Debian's Chromium driven by playwright-core; no browser is ever downloaded.
+import { mkdir } from 'node:fs/promises';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { expect } from 'vitest';
+
+export const CHROMIUM = process.env['PEL_CHROMIUM'] ?? '/usr/bin/chromium';
+export const SCREENSHOTS = 'test-results/browser';
+
+export function launchChromium(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    timeout: 30_000,
+    // The test machines run as root in containers without a user namespace.
+    args: [
+      '--no-sandbox',
+      '--disable-dev-shm-usage',
+      '--lang=en-US',
+      // Edition host names (petanque.localhost …) stay on loopback.
+      '--host-resolver-rules=MAP *.localhost 127.0.0.1',
+    ],
+  });
+}
+
+/** A fresh context (own storage, own service worker) per test; it reaches nothing but loopback. */
+export async function newContext(browser: Browser): Promise<BrowserContext> {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' });
+  await context.route(
+    (url) => !LOOPBACK_HOST.test(url.hostname),
+    (route) => route.abort('blockedbyclient'),
+  );
+  return context;
+}
+
+const LOOPBACK_HOST = /^(127\.0\.0\.1|\[::1\]|localhost|[a-z0-9-]+\.localhost)$/;
+
+/** Saves the page under test-results/browser/, named after the running test and a suffix. */
+export async function saveScreenshot(page: Page, suffix = ''): Promise<string> {
+  const test = expect.getState().currentTestName ?? 'test';
+  const name = `${test}${suffix ? ` ${suffix}` : ''}`
+    .toLowerCase()
+    .replace(/[^a-z0-9]+/g, '-')
+    .replace(/^-|-$/g, '');
+  await mkdir(SCREENSHOTS, { recursive: true });
+  const path = `${SCREENSHOTS}/${name}.png`;
+  await page.screenshot({ path, fullPage: true });
+  return path;
+}

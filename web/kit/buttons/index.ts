@@ -1,0 +1,10 @@
+export { ButtonBarComponent, type ButtonBarValue } from './button-bar.component';
+export { ButtonComponent } from './button.component';
+export type { ButtonAppearance, ButtonColor, ButtonSize } from './button-style';
+export { DropdownButtonComponent } from './dropdown-button.component';
+export type { DropdownItem } from './dropdown-item';
+export { IconButtonComponent, type IconButtonSize } from './icon-button.component';
+export { IconComponent } from './icon.component';
+export { ICON_SET, type IconCorrection } from './icon-set';
+export { LinkButtonDirective } from './link-button.directive';
+export { NumberDropdownButtonComponent } from './number-dropdown-button.component';

@@ -1,0 +1,15 @@
+export { AutocompleteComponent, type AutocompleteOption } from './autocomplete.component';
+export { CheckboxComponent } from './checkbox.component';
+export { DatepickerComponent } from './datepicker.component';
+export { DecisionSelectItemComponent } from './decision-select-item.component';
+export { DecisionSelectComponent } from './decision-select.component';
+export { FORM_ERROR_PREFIX, formErrorMessage, invalidAndDirty } from './form-errors';
+export { FormAreaComponent } from './form-area.component';
+export { FormRowComponent } from './form-row.component';
+export { NumberSelectComponent } from './number-select.component';
+export { RadioGroupComponent, type RadioOption } from './radio-group.component';
+export { safariAutocompleteFix, SafariAutocompleteFixPipe } from './safari-autocomplete-fix.pipe';
+export { SelectComponent, type SelectOption } from './select.component';
+export { SlideToggleComponent } from './slide-toggle.component';
+export { TextareaComponent } from './textarea.component';
+export { TextFieldComponent, type TextFieldSize } from './text-field.component';

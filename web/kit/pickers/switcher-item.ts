@@ -1,0 +1,5 @@
+/** A choice shown as an icon. */
+export interface SwitcherItem<T = unknown> {
+  value: T;
+  icon: string;
+}

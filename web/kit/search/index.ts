@@ -1,0 +1,11 @@
+export * from './simple-player';
+export * from './search-item';
+export * from './search-index';
+export * from './search-source';
+export * from './search-rows';
+export * from './search-model';
+export * from './search-keys';
+export * from './player-db-source';
+export * from './search-options.component';
+export { SearchListComponent } from './search-list.component';
+export { SearchAutocompleteComponent } from './search-autocomplete.component';

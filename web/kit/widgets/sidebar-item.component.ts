@@ -1,0 +1,34 @@
+import { ChangeDetectionStrategy, Component, input, output } from '@angular/core';
+import { MatIconModule } from '@angular/material/icon';
+
+import { LinkButtonDirective } from '../buttons';
+
+/** One icon button of the side bar. */
+@Component({
+  selector: 'app-sidebar-item',
+  imports: [LinkButtonDirective, MatIconModule],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  template: `
+    <button type="button" pelLinkButton class="sidebar-item" [class.active]="active()" (click)="onClick($event)">
+      <span class="icon-box"><mat-icon>{{ icon() }}</mat-icon></span>
+    </button>
+  `,
+  styles: `
+    .sidebar-item { display: block; padding: 0; border: none; background: transparent; cursor: pointer; }
+    .icon-box { display: flex; align-items: center; justify-content: center; width: 56px; height: 48px; }
+    mat-icon { font-size: 24px; width: 24px; height: 24px; color: var(--nav-drawer-icon-color); }
+    .sidebar-item:hover mat-icon, .sidebar-item.active mat-icon { color: var(--accent-on-dark); }
+  `,
+})
+export class SidebarItemComponent {
+  readonly icon = input.required<string>();
+  readonly active = input.required<boolean>();
+  // Named like the DOM event on purpose: hosts bind (click), and only this one fires.
+  readonly click = output<MouseEvent>();
+
+  onClick(event: MouseEvent): void {
+    event.stopPropagation();
+    event.preventDefault();
+    this.click.emit(event);
+  }
+}

@@ -1,0 +1,112 @@
+import { Component } from '@angular/core';
+import { TestBed } from '@angular/core/testing';
+import { MatDialog } from '@angular/material/dialog';
+import { provideNoopAnimations } from '@angular/platform-browser/animations';
+import { provideRouter } from '@angular/router';
+import { provideTranslateService } from '@ngx-translate/core';
+import { BehaviorSubject, of } from 'rxjs';
+import SimpleBar from 'simplebar';
+
+import { AppConfigService } from '../../shell/config';
+import { ErrorReportService } from '../../shell/errors';
+import { ThemeService } from '../../shell/theme';
+import { avatarDataUri, GravatarIconComponent } from './gravatar-icon.component';
+import { ScrollbarComponent } from './scrollbar.component';
+import { SidebarComponent } from './sidebar.component';
+import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION, type SidebarUser } from './sidebar-session';
+
+@Component({ selector: 'fake-login', template: '' })
+class FakeLogin {}
+
+function renderSidebar(sport: string) {
+  const user = new BehaviorSubject<SidebarUser | null>(null);
+  const session = { user$: user, logout: vi.fn(async () => {}) };
+  const dialog = { open: vi.fn() };
+  const report = { openReport: vi.fn(async () => {}) };
+  TestBed.configureTestingModule({
+    providers: [
+      provideTranslateService(),
+      provideNoopAnimations(),
+      provideRouter([]),
+      { provide: AppConfigService, useValue: { getSport: () => sport, getAppName: () => 'Club Cup', getImage: () => undefined, getImageUrl: (id: string) => `/${id}.svg` } },
+      { provide: ThemeService, useValue: { darkMode$: of(false) } },
+      { provide: SIDEBAR_SESSION, useValue: session },
+      { provide: LOGIN_DIALOG_COMPONENT, useValue: FakeLogin },
+      { provide: MatDialog, useValue: dialog },
+      { provide: ErrorReportService, useValue: report },
+    ],
+  });
+  const fixture = TestBed.createComponent(SidebarComponent);
+  fixture.detectChanges();
+  const element = fixture.nativeElement as HTMLElement;
+  return { fixture, element, user, session, dialog, report, query: (selector: string) => element.querySelector<HTMLElement>(selector) };
+}
+
+afterEach(() => TestBed.resetTestingModule());
+
+describe('SidebarComponent', () => {
+  it('shows the small edition logo outside the table-soccer edition', () => {
+    const { query } = renderSidebar('petanque');
+    expect(query('sf-logo')).toBeNull();
+    expect(query('pel-theme-image img')!.getAttribute('src')).toBe('/logoSmall.svg');
+    expect(query('pel-theme-image img')!.getAttribute('alt')).toBe('Club Cup');
+  });
+
+  it('shows the compact word-mark in the table-soccer edition', () => {
+    const { query } = renderSidebar('table_soccer');
+    expect(query('sf-logo')!.classList).toContain('compact');
+    expect(query('pel-theme-image')).toBeNull();
+  });
+
+  it('offers sign-in until a user signs in, then the avatar with the logout menu', async () => {
+    const { fixture, query, user, session, dialog, report } = renderSidebar('petanque');
+    query('.login-item button')!.click();
+    expect(dialog.open).toHaveBeenCalledWith(FakeLogin);
+    query('.bottom-area app-sidebar-item button')!.click();
+    expect(report.openReport).toHaveBeenCalled();
+
+    user.next({ email: 'ann@club.test' });
+    fixture.detectChanges();
+    expect(query('.login-item')).toBeNull();
+    expect(query('pel-gravatar-icon img')!.getAttribute('src')).toBe(avatarDataUri('ann@club.test'));
+    query('.avatar-item')!.click();
+    fixture.detectChanges();
+    await fixture.whenStable();
+    const logout = document.querySelector<HTMLElement>('.pel-menu button')!;
+    expect(logout.textContent).toContain('ACCOUNT-SIDEBAR_MENU-LOGOUT');
+    logout.click();
+    expect(session.logout).toHaveBeenCalled();
+  });
+});
+
+describe('GravatarIconComponent', () => {
+  it('draws the same robot for the same seed and keeps it for an empty seed', () => {
+    expect(avatarDataUri('ann@club.test')).toBe(avatarDataUri('ann@club.test'));
+    expect(avatarDataUri('ann@club.test')).not.toBe(avatarDataUri('bob@club.test'));
+    TestBed.configureTestingModule({});
+    const fixture = TestBed.createComponent(GravatarIconComponent);
+    fixture.componentRef.setInput('seed', 'ann@club.test');
+    fixture.detectChanges();
+    const src = () => (fixture.nativeElement as HTMLElement).querySelector('img')!.getAttribute('src');
+    expect(src()).toMatch(/^data:image\/svg\+xml/);
+    const first = src();
+    fixture.componentRef.setInput('seed', '');
+    fixture.detectChanges();
+    expect(src()).toBe(first);
+  });
+});
+
+describe('ScrollbarComponent', () => {
+  it('wraps its content in a custom scroll area and removes it when destroyed', async () => {
+    TestBed.configureTestingModule({});
+    const fixture = TestBed.createComponent(ScrollbarComponent);
+    fixture.detectChanges();
+    await fixture.whenStable();
+    const element = fixture.nativeElement as HTMLElement;
+    expect(element.classList).toContain('pel-scrollbar');
+    expect(element.querySelector('.simplebar-content-wrapper')).not.toBeNull();
+    const unMount = vi.spyOn(SimpleBar.prototype, 'unMount');
+    fixture.destroy();
+    expect(unMount).toHaveBeenCalled();
+  });
+});
