@@ -5,6 +5,7 @@ import { BehaviorSubject } from 'rxjs';
 import type { PelDisplayConfig } from '../../display/config';
 import { PelDatabasePouch } from '../user-documents/pel-database-pouch';
 import { PouchDB } from '../user-documents/pouchdb';
+import type { PouchDatabase } from '../user-documents/pouchdb-api';
 import { UserDBService, type UserDBDeps } from '../user-documents/user-db.service';
 
 // Node has no indexed database PouchDB's adapter accepts; tests keep their documents in memory.
@@ -50,7 +51,7 @@ export class MemoryDocumentServer {
   open = (name: string): PelDatabasePouch => {
     const database = this.database(name);
     // Replication asks both databases for their ids before it moves anything.
-    const pouch = database.pouch as PouchDB.Database & { id(): Promise<string> };
+    const pouch = database.pouch as PouchDatabase & { id(): Promise<string> };
     const id = pouch.id.bind(pouch);
     const gate = this.gate;
     pouch.id = async () => {

@@ -1,5 +1,6 @@
 import { Logger } from '../../shell/logging';
 import { PouchDB } from './pouchdb';
+import type { PouchDatabase, PouchDocumentMeta, PouchResponse } from './pouchdb-api';
 
 const MAX_CONFLICT_RETRIES = 3;
 
@@ -8,7 +9,7 @@ export interface StoredDocument {
   _id: string;
   _rev?: string;
   _conflicts?: string[];
-  _attachments?: PouchDB.Core.Attachments;
+  _attachments?: Record<string, unknown>;
 }
 
 export interface PelDatabaseOptions {
@@ -25,7 +26,7 @@ interface PouchError {
 
 /** A document database (local, or remote by address) with the writes the stores share. */
 export class PelDatabasePouch {
-  readonly pouch: PouchDB.Database;
+  readonly pouch: PouchDatabase;
   private readonly log = Logger.get('PelDatabasePouch');
 
   constructor(
@@ -36,7 +37,7 @@ export class PelDatabasePouch {
     this.pouch = new PouchDB(name, {
       ...(remote ? {} : { adapter: options.adapter ?? 'idb', auto_compaction: true }),
       ...(options.fetch ? { fetch: options.fetch } : {}),
-    } as PouchDB.Configuration.DatabaseConfiguration);
+    });
   }
 
   /** True for an error answer of the database: it carries a status (404 not found, 409 conflict …). */
@@ -53,7 +54,7 @@ export class PelDatabasePouch {
    * Writes the document under the id on top of the current revision. A conflict drops the
    * revision and tries again, so the last writer wins within four writes.
    */
-  async upsert<T extends object>(id: string, document: T, tryCount = 0): Promise<PouchDB.Core.Response> {
+  async upsert<T extends object>(id: string, document: T, tryCount = 0): Promise<PouchResponse> {
     const record = { ...document, _id: id } as T & StoredDocument;
     if (!record._rev) {
       const current = await this.currentRevision(id);
@@ -71,7 +72,7 @@ export class PelDatabasePouch {
 
   /** Removes the document; one that cannot be read is left alone. */
   async removeById(id: string): Promise<void> {
-    let document: PouchDB.Core.IdMeta & PouchDB.Core.GetMeta;
+    let document: PouchDocumentMeta;
     try {
       document = await this.pouch.get(id);
     } catch {

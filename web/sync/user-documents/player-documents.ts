@@ -1,5 +1,6 @@
 import type { Logger } from '../../shell/logging';
 import { PelDatabasePouch, type StoredDocument } from './pel-database-pouch';
+import type { PouchResponse } from './pouchdb-api';
 import { randomPlayerId, type UserDocumentIds } from './user-document-ids';
 
 /** A local player as the store handles it; its other members belong to the player database. */
@@ -42,7 +43,7 @@ export class PlayerDocuments {
     }
   }
 
-  async savePlayer(player: PlayerDocument): Promise<PouchDB.Core.Response> {
+  async savePlayer(player: PlayerDocument): Promise<PouchResponse> {
     const id = player._id ?? (await this.generateUniquePlayerId());
     return this.database.upsert(id, {
       ...player,

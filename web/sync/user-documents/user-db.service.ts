@@ -4,6 +4,7 @@ import { BehaviorSubject, Subject, filter, firstValueFrom, type Observable, type
 import type { PelDisplayConfig } from '../../display/config';
 import { Logger } from '../../shell/logging';
 import { PelDatabasePouch } from './pel-database-pouch';
+import type { PouchChanges, PouchResponse, PouchSync } from './pouchdb-api';
 import { PlayerDocuments, type PlayerDocument, type UnknownPlayersDocument } from './player-documents';
 import { userDocumentIds, type UserDocumentIds } from './user-document-ids';
 import { UserSettings } from './user-settings';
@@ -38,12 +39,6 @@ interface OpenDatabase {
   players: PlayerDocuments;
 }
 
-/** The two replications a sync runs; the typings leave them out. */
-interface SyncHalves {
-  pull: PouchDB.Replication.Replication<object>;
-  push: PouchDB.Replication.Replication<object>;
-}
-
 const NOT_INITIALIZED = 'UserDB not initialized';
 
 /**
@@ -68,8 +63,8 @@ export class UserDBService {
   private readonly playersSignal = signal<PlayerDocument[]>([]);
   private readonly loadedSignal = signal(false);
   private open: OpenDatabase | undefined;
-  private replication: PouchDB.Replication.Sync<object> | undefined;
-  private changeFeed: PouchDB.Core.Changes<object> | undefined;
+  private replication: PouchSync | undefined;
+  private changeFeed: PouchChanges | undefined;
   private readonly userSubscription: Subscription;
 
   constructor(private readonly deps: UserDBDeps) {
@@ -162,7 +157,7 @@ export class UserDBService {
     return this.requireDatabase().players.generateUniquePlayerId();
   }
 
-  async savePlayer(player: PlayerDocument): Promise<PouchDB.Core.Response> {
+  async savePlayer(player: PlayerDocument): Promise<PouchResponse> {
     return this.requireDatabase().players.savePlayer(player);
   }
 
@@ -220,7 +215,7 @@ export class UserDBService {
       .on('complete', () => this.log.debug('UserDB replication complete'))
       .on('error', (error) => this.log.error('UserDB replication error', error));
     // The pulling half pausing without an error means the local copy has caught up with the server.
-    (replication as unknown as SyncHalves).pull.on('paused', (error: unknown) => {
+    replication.pull.on('paused', (error: unknown) => {
       if (!error) void this.loadSettingsAfterPull(database);
     });
     this.replication = replication;
