@@ -4,7 +4,7 @@ import { defineConfig } from 'vitest/config';
 // framework-free services and the build-time tools.
 export default defineConfig({
   test: {
-    include: ['web/**/*.spec.ts', 'tools/**/*.spec.ts'],
+    include: ['web/**/*.spec.ts', 'tools/**/*.spec.ts', 'services/**/*.spec.ts'],
     exclude: ['web/**/*.ng.spec.ts', 'node_modules/**'],
     environment: 'node',
     globals: true,

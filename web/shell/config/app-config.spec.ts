@@ -156,8 +156,9 @@ describe('AppConfigService', () => {
     const config = service('petanque');
     expect(config.getImageUrl('logoLarge', true)).toMatch(/^\/shared-assets\/9\/.*-dark\.svg$/);
     expect(() => config.getImageUrl('nope', false)).toThrow('No image with id nope found');
-    expect(config.getBackendUrl()).toBe('https://backend.invalid/v1');
-    expect(service('petanque', true).getBackendUrl()).toBe('http://127.0.0.1:3000/v1');
+    expect(config.getBackendUrl()).toBe('http://127.0.0.1:47311/v1');
+    const split = { ...shipped('petanque'), backendUrl: { development: 'http://127.0.0.1:3000/v1', production: 'http://127.0.0.1:47311/v1' } };
+    expect(new AppConfigService(split, BUILD_INFO, true).getBackendUrl()).toBe('http://127.0.0.1:3000/v1');
     expect(config.getAppVersion()).toBe('3.0.0+9');
     expect(config.getPlatform()).toBe('html');
     expect(new AppConfigService({ ...shipped('petanque'), supportedLanguages: undefined }, BUILD_INFO, false).getSupportedLanguages()).toEqual([

@@ -53,7 +53,8 @@ export interface SupportedLanguage {
 }
 
 export interface AwsConfig {
-  Auth: { region: string; identityPoolId: string; userPoolId: string; clientId: string };
+  /** `endpoint`: the user pool's address when it is not the public one of the region (the local services). */
+  Auth: { region: string; identityPoolId: string; userPoolId: string; clientId: string; endpoint?: string };
 }
 
 /** Texts per language code. */

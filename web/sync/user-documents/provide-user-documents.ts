@@ -1,20 +1,13 @@
-import { InjectionToken, inject, type Provider, type Signal } from '@angular/core';
-import type { Observable } from 'rxjs';
+import { InjectionToken, inject, type Provider } from '@angular/core';
 
 import { AppConfigService } from '../../shell/config';
 import { USER_SETTINGS } from '../../shell/root';
 import { DisplayConfigService } from '../../shell/startup';
+import { AuthenticationService } from '../identity/authentication.service';
+import { CognitoService } from '../identity/cognito.service';
 import { UserDBService } from './user-db.service';
-import { UserSettingsService, type SettingsUser } from './user-settings.service';
+import { UserSettingsService } from './user-settings.service';
 
-/** What the user store follows of sign-in. */
-export interface UserDocumentsSession {
-  readonly user$: Observable<SettingsUser | null | undefined>;
-  readonly user: Signal<SettingsUser | null | undefined>;
-  getAccessToken(): Promise<string>;
-}
-
-export const USER_DOCUMENTS_SESSION = new InjectionToken<UserDocumentsSession>('UserDocumentsSession');
 export const USER_DB_SERVICE = new InjectionToken<UserDBService>('UserDBService');
 export const USER_SETTINGS_SERVICE = new InjectionToken<UserSettingsService>('UserSettingsService');
 
@@ -26,11 +19,11 @@ export function provideUserDocuments(): Provider[] {
       useFactory: () => {
         const config = inject(AppConfigService);
         const displayConfig = inject(DisplayConfigService);
-        const session = inject(USER_DOCUMENTS_SESSION);
+        const cognito = inject(CognitoService);
         return new UserDBService({
           sport: config.getSport(),
-          user$: session.user$,
-          getAccessToken: () => session.getAccessToken(),
+          user$: inject(AuthenticationService).user$,
+          getAccessToken: () => cognito.getAccessToken(),
           couchDbUrl: () => config.getCouchDb(),
           defaultDisplayConfig: () => displayConfig.getDisplayConfig(),
         });
@@ -42,7 +35,7 @@ export function provideUserDocuments(): Provider[] {
         const config = inject(AppConfigService);
         return new UserSettingsService({
           store: inject(USER_DB_SERVICE),
-          user: inject(USER_DOCUMENTS_SESSION).user,
+          user: inject(AuthenticationService).user,
           organizations: config.getOrganizations(),
           supportedLanguages: config.getSupportedLanguages(),
           storage: globalThis.localStorage,

@@ -1,0 +1,53 @@
+import type { NextFunction, Request, Response } from 'express';
+import { z } from 'zod';
+import { ChainConflictError, WrongUserError } from './tournament-store.js';
+
+/** A refusal with its status and the message the caller gets as `{ message }`. */
+export class HttpError extends Error {
+  constructor(
+    readonly status: number,
+    message: string,
+  ) {
+    super(message);
+  }
+}
+
+export const accessDenied = () => new HttpError(403, 'Access denied');
+
+/** Parses a request part with its schema; a wrong shape is a 400 naming the offending members. */
+export function parseWith<T extends z.ZodType>(schema: T, value: unknown, what = 'body'): z.infer<T> {
+  const parsed = schema.safeParse(value);
+  if (parsed.success) return parsed.data;
+  const details = parsed.error.issues.map((issue) => `${[what, ...issue.path].join('.')}: ${issue.message}`).join('; ');
+  throw new HttpError(400, `Invalid request ${details}`);
+}
+
+function statusOf(error: unknown): { status: number; message: string } {
+  if (error instanceof HttpError) return { status: error.status, message: error.message };
+  if (error instanceof WrongUserError) return { status: 403, message: error.message };
+  if (error instanceof ChainConflictError) return { status: 409, message: 'The transactions conflict with the stored chain' };
+  const bodyError = error as { type?: string; code?: string; message?: string };
+  if (bodyError.type === 'entity.too.large' || bodyError.code === 'LIMIT_FILE_SIZE') return { status: 413, message: 'Request body too large' };
+  if (bodyError.type === 'entity.parse.failed') return { status: 400, message: 'Malformed JSON request body' };
+  if (bodyError.type === 'encoding.unsupported' || bodyError.type === 'charset.unsupported') return { status: 415, message: 'Unsupported request encoding' };
+  if (typeof bodyError.code === 'string' && bodyError.code.startsWith('LIMIT_')) return { status: 400, message: `Invalid upload: ${bodyError.message}` };
+  return { status: 500, message: 'Internal error' };
+}
+
+export function errorHandler(error: unknown, request: Request, response: Response, _next: NextFunction): void {
+  const { status, message } = statusOf(error);
+  if (status >= 500) console.error(`backend: ${request.method} ${request.path} failed`, error);
+  response.status(status).json({ message });
+}
+
+/** Lets async handlers throw; the error reaches `errorHandler`. */
+export const handle =
+  (handler: (request: Request, response: Response) => Promise<unknown> | unknown) =>
+  (request: Request, response: Response, next: NextFunction) => {
+    Promise.resolve()
+      .then(() => handler(request, response))
+      .then((body) => {
+        if (!response.headersSent) response.json(body ?? {});
+      })
+      .catch(next);
+  };

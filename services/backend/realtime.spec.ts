@@ -1,0 +1,99 @@
+import { io, type Socket } from 'socket.io-client';
+import { newDataDir, signedInUser, startServiceProcess, type ServiceProcess } from '../testing/service-process.js';
+import { storedTransaction } from '../testing/transactions.js';
+
+const EVENT = 'tournament-transaction-update';
+
+function connect(services: ServiceProcess, token: string): Promise<Socket> {
+  const socket = io(`${services.backendUrl}/sync`, { auth: { token }, transports: ['websocket'], reconnection: false });
+  return new Promise((resolve, reject) => {
+    socket.once('connect', () => resolve(socket));
+    socket.once('connect_error', (error) => reject(error));
+  });
+}
+
+/** Every transaction message a socket receives. */
+function inbox(socket: Socket): unknown[] {
+  const received: unknown[] = [];
+  socket.on(EVENT, (message) => received.push(message));
+  return received;
+}
+
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+describe('real-time channel', () => {
+  let services: ServiceProcess;
+  let alice: Awaited<ReturnType<typeof signedInUser>>;
+  let bob: Awaited<ReturnType<typeof signedInUser>>;
+  const sockets: Socket[] = [];
+  const open = async (token: string) => {
+    const socket = await connect(services, token);
+    sockets.push(socket);
+    return socket;
+  };
+
+  beforeAll(async () => {
+    services = await startServiceProcess(newDataDir());
+    alice = await signedInUser(services, 'alice');
+    bob = await signedInUser(services, 'bob');
+  }, 60_000);
+  afterAll(async () => {
+    for (const socket of sockets) socket.close();
+    await services.stop();
+  });
+
+  it('refuses a handshake without a valid token', async () => {
+    await expect(connect(services, 'not-a-token')).rejects.toThrow('Access denied');
+  });
+
+  it("hands a user's transactions to that user's other connections only, with an acknowledgement", async () => {
+    const [first, second, other] = [await open(alice.accessToken), await open(alice.accessToken), await open(bob.accessToken)];
+    const [firstInbox, secondInbox, otherInbox] = [inbox(first), inbox(second), inbox(other)];
+    const transactions = [storedTransaction('t-live', 0, 'a0', null), storedTransaction('t-live', 1, 'a1', 'a0')];
+    const ack = await first.emitWithAck(EVENT, { machineId: 'm-a', sport: 'petanque', tournamentId: 't-live', transactions });
+    expect(ack).toEqual({ ok: true, stored: 2 });
+    await pause(300);
+    expect(secondInbox).toEqual([{ machineId: 'm-a', tournamentId: 't-live', transactions }]);
+    expect(firstInbox).toEqual([]);
+    expect(otherInbox).toEqual([]);
+  });
+
+  it("answers another user's tournament, a broken chain and a malformed message with exception reports", async () => {
+    const asBob = await open(bob.accessToken);
+    const asAlice = await open(alice.accessToken);
+    const foreign = await asBob.emitWithAck(EVENT, { machineId: 'm-b', sport: 'petanque', tournamentId: 't-live', transactions: [storedTransaction('t-live', 2, 'b2', 'a1')] });
+    expect(foreign).toMatchObject({ error: { message: 'PEL-WRONG-USER' } });
+    const gap = await asAlice.emitWithAck(EVENT, { machineId: 'm-a', sport: 'petanque', tournamentId: 't-live', transactions: [storedTransaction('t-live', 5, 'a5', 'a4')] });
+    expect(gap).toMatchObject({ error: { message: 'PEL-CONFLICT' } });
+    const exceptions: unknown[] = [];
+    asAlice.on('exception', (report) => exceptions.push(report));
+    const malformed = await asAlice.emitWithAck(EVENT, { tournamentId: 5 });
+    expect(malformed).toMatchObject({ message: 'Invalid message', error: { message: expect.any(String) } });
+    await pause(100);
+    expect(exceptions).toHaveLength(1);
+  });
+
+  it('pushes transactions stored through the full synchronisation to the connections of their user', async () => {
+    const listener = await open(alice.accessToken);
+    const received = inbox(listener);
+    const response = await fetch(`${services.backendUrl}/petanque/tournaments/sync/tournament/t-live/missing`, {
+      method: 'POST',
+      headers: { Authorization: alice.accessToken, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ machineId: 'm-c', transactions: [storedTransaction('t-live', 2, 'a2', 'a1')] }),
+    });
+    expect(response.status).toBe(200);
+    await pause(300);
+    expect(received).toEqual([expect.objectContaining({ machineId: 'm-c', tournamentId: 't-live' })]);
+  });
+
+  it('refuses further messages once the sign-in behind the connection was signed out everywhere', async () => {
+    const carol = await signedInUser(services, 'carol');
+    const socket = await open(carol.accessToken);
+    const denied: unknown[] = [];
+    socket.on('access-denied', (payload) => denied.push(payload));
+    await new Promise((resolve, reject) => carol.user.globalSignOut({ onSuccess: resolve, onFailure: reject }));
+    const ack = await socket.emitWithAck(EVENT, { machineId: 'm-c', sport: 'petanque', tournamentId: 't-carol', transactions: [storedTransaction('t-carol', 0, 'c0', null)] });
+    expect(ack).toEqual({ message: 'Access denied', error: { message: 'Access denied' } });
+    await vi.waitFor(() => expect(denied).toEqual([{ message: 'Access denied' }]));
+  });
+});

@@ -1,0 +1,103 @@
+import type { Server as HttpServer } from 'node:http';
+import { Server, type Socket } from 'socket.io';
+import { z } from 'zod';
+import type { TokenService } from '../identity/tokens.js';
+import { resolveCaller, type Caller } from './caller.js';
+import { storedTransactionSchema, type StoredTransaction } from './stored-transaction.js';
+import { ChainConflictError, WrongUserError, type TournamentStore } from './tournament-store.js';
+
+export const TRANSACTION_EVENT = 'tournament-transaction-update';
+
+const fastSyncSchema = z.object({
+  machineId: z.string().max(200),
+  sport: z.string().regex(/^[a-z_]{1,40}$/),
+  tournamentId: z.string().min(1).max(512),
+  transactions: z.array(storedTransactionSchema),
+});
+
+export interface TransactionPush {
+  machineId: string;
+  tournamentId: string;
+  transactions: StoredTransaction[];
+}
+
+type Ack = (answer: unknown) => void;
+
+const exceptionReport = (message: string, reason: string) => ({ message, error: { message: reason } });
+const room = (userId: string) => `user:${userId}`;
+
+/**
+ * The real-time channel: namespace `<base path>/sync`, handshake `auth.token`. A user's transactions go
+ * to that user's other connections only.
+ */
+export class Realtime {
+  private readonly io: Server;
+  private readonly namespace;
+
+  constructor(
+    http: HttpServer,
+    namespace: string,
+    private readonly tokens: TokenService,
+    private readonly store: TournamentStore,
+  ) {
+    this.io = new Server(http, { cors: { origin: true }, maxHttpBufferSize: 16 * 1024 * 1024 });
+    this.namespace = this.io.of(namespace);
+    this.namespace.use((socket, next) => {
+      const auth = (socket.handshake.auth ?? {}) as Record<string, unknown>;
+      resolveCaller(this.tokens, typeof auth['token'] === 'string' ? auth['token'] : undefined, auth['userIdOverride'])
+        .then((caller) => {
+          socket.data['caller'] = caller;
+          socket.data['token'] = auth['token'];
+          next();
+        })
+        .catch(() => next(Object.assign(new Error('Access denied'), { data: { message: 'Access denied' } })));
+    });
+    this.namespace.on('connection', (socket) => this.connect(socket));
+  }
+
+  private connect(socket: Socket): void {
+    const caller = socket.data['caller'] as Caller;
+    void socket.join(room(caller.userId));
+    socket.on(TRANSACTION_EVENT, (payload: unknown, ack?: Ack) => {
+      void this.receive(socket, caller, payload, typeof ack === 'function' ? ack : () => {});
+    });
+  }
+
+  private async receive(socket: Socket, caller: Caller, payload: unknown, ack: Ack): Promise<void> {
+    try {
+      // The token may have expired or been signed out since the connection was made.
+      await this.tokens.verifyAccessToken(String(socket.data['token']));
+    } catch {
+      socket.emit('access-denied', { message: 'Access denied' });
+      ack(exceptionReport('Access denied', 'Access denied'));
+      socket.disconnect(true);
+      return;
+    }
+    const parsed = fastSyncSchema.safeParse(payload);
+    if (!parsed.success) {
+      const report = exceptionReport('Invalid message', parsed.error.issues.map((issue) => `${issue.path.join('.')}: ${issue.message}`).join('; '));
+      socket.emit('exception', report);
+      return ack(report);
+    }
+    const { machineId, sport, tournamentId, transactions } = parsed.data;
+    try {
+      const taken = this.store.store(sport, caller.userId, tournamentId, transactions);
+      if (taken.length > 0) socket.to(room(caller.userId)).emit(TRANSACTION_EVENT, { machineId, tournamentId, transactions: taken });
+      ack({ ok: true, stored: taken.length });
+    } catch (error) {
+      if (error instanceof WrongUserError) return ack(exceptionReport('The tournament belongs to another user', 'PEL-WRONG-USER'));
+      if (error instanceof ChainConflictError) return ack(exceptionReport('The transactions conflict with the stored chain', 'PEL-CONFLICT'));
+      console.error('realtime: storing transactions failed', error);
+      ack(exceptionReport('Internal error', 'Internal error'));
+    }
+  }
+
+  /** Sends transactions stored through REST to every connection of their user. */
+  broadcast(userId: string, push: TransactionPush): void {
+    this.namespace.to(room(userId)).emit(TRANSACTION_EVENT, push);
+  }
+
+  close(): Promise<void> {
+    return this.io.close().catch(() => undefined) as Promise<void>;
+  }
+}

@@ -1,0 +1,65 @@
+import express from 'express';
+import { z } from 'zod';
+import { callerOf } from './caller.js';
+import { handle, HttpError, parseWith } from './http-error.js';
+import type { Realtime } from './realtime.js';
+import { storedTransactionSchema } from './stored-transaction.js';
+import type { TournamentStore } from './tournament-store.js';
+
+const sportParam = z.string().regex(/^[a-z_]{1,40}$/, 'must be a sport key');
+const tournamentParam = z.string().min(1).max(512);
+
+const refSchema = z.object({
+  id: z.string().min(1).max(512),
+  rev: z.string().max(200),
+  basedOn: z.string().max(512).nullable(),
+  deleted: z.union([z.literal(0), z.literal(1)]),
+  number: z.number().int().min(0),
+});
+
+const missingSchema = z.object({
+  machineId: z.string().max(200),
+  transactions: z.array(storedTransactionSchema),
+});
+
+/** The three calls of the full synchronisation, under `/<sport>/tournaments/sync`. */
+export function syncRoutes(store: TournamentStore, realtime: () => Realtime | undefined): express.Router {
+  const router = express.Router({ mergeParams: true });
+
+  router.post(
+    '/tournament-list',
+    handle((request, response) => {
+      const sport = parseWith(sportParam, request.params['sport'], 'path');
+      const states = parseWith(z.array(z.string().max(2048)), request.body);
+      return store.differingTournaments(sport, callerOf(response).userId, states);
+    }),
+  );
+
+  router.post(
+    '/tournament/:tournamentId',
+    handle((request, response) => {
+      const sport = parseWith(sportParam, request.params['sport'], 'path');
+      const tournamentId = parseWith(tournamentParam, request.params['tournamentId'], 'path');
+      const refs = parseWith(z.array(refSchema), request.body);
+      return store.compare(sport, callerOf(response).userId, tournamentId, refs);
+    }),
+  );
+
+  router.post(
+    '/tournament/:tournamentId/missing',
+    handle((request, response) => {
+      const sport = parseWith(sportParam, request.params['sport'], 'path');
+      const tournamentId = parseWith(tournamentParam, request.params['tournamentId'], 'path');
+      const body = parseWith(missingSchema, request.body);
+      const caller = callerOf(response);
+      const taken = store.store(sport, caller.userId, tournamentId, body.transactions);
+      if (taken.length > 0) {
+        realtime()?.broadcast(caller.userId, { machineId: body.machineId, tournamentId, transactions: taken });
+      }
+      return { ok: true, stored: taken.length };
+    }),
+  );
+
+  router.use((_request, _response, next) => next(new HttpError(404, 'Not found')));
+  return router;
+}

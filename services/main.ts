@@ -1,0 +1,28 @@
+import { startServices } from './services.js';
+import { settingsFromArgs } from './settings.js';
+
+/**
+ * Starts the local services: `npx tsx services/main.ts [--data-dir DIR] [--identity-port N] …`.
+ * Prints one line `services ready {…ports}` once all three listen; stops on SIGINT or SIGTERM.
+ */
+async function main(): Promise<void> {
+  const settings = settingsFromArgs(process.argv.slice(2));
+  const services = await startServices(settings);
+  console.log(`services ready ${JSON.stringify({ ...services.ports, dataDir: settings.dataDir })}`);
+  let stopping = false;
+  const stop = () => {
+    if (stopping) return;
+    stopping = true;
+    services.close().then(
+      () => process.exit(0),
+      () => process.exit(1),
+    );
+  };
+  process.on('SIGINT', stop);
+  process.on('SIGTERM', stop);
+}
+
+main().catch((error: unknown) => {
+  console.error(`services failed to start: ${error instanceof Error ? error.message : String(error)}`);
+  process.exit(1);
+});

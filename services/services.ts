@@ -1,0 +1,79 @@
+import { mkdirSync } from 'node:fs';
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import express from 'express';
+import { attachBackend, crossOrigin } from './backend/backend-server.js';
+import { createDocumentServer } from './documents/document-server.js';
+import { Accounts } from './identity/accounts.js';
+import { TokenService } from './identity/tokens.js';
+import { UserPoolApi } from './identity/user-pool-api.js';
+import { DataFolderLock } from './storage/data-folder-lock.js';
+import { poolName, type ServiceSettings } from './settings.js';
+
+export interface RunningServices {
+  ports: { identity: number; backend: number; document: number };
+  close(): Promise<void>;
+}
+
+function listen(server: Server, host: string, port: number): Promise<number> {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve((server.address() as AddressInfo).port));
+  });
+}
+
+const closeServer = (server: Server) =>
+  new Promise<void>((resolve) => {
+    server.closeAllConnections();
+    server.close(() => resolve());
+  });
+
+/** Opens the data folder and starts identity, backend and document server on loopback. */
+export async function startServices(settings: ServiceSettings): Promise<RunningServices> {
+  mkdirSync(settings.dataDir, { recursive: true, mode: 0o700 });
+  const lock = DataFolderLock.acquire(settings.dataDir);
+  const accounts = new Accounts(settings.dataDir, {
+    poolName: poolName(settings),
+    maxPasswordAttempts: settings.maxPasswordAttempts,
+    lockoutSeconds: settings.lockoutSeconds,
+  });
+  const host = settings.host.includes(':') ? `[${settings.host}]` : settings.host;
+
+  const identityServer = createServer();
+  const identityPort = await listen(identityServer, settings.host, settings.identityPort);
+  const tokens = await TokenService.open(settings.dataDir, {
+    // From the configured address, so that tokens stay valid over a restart.
+    issuer: `http://${host}:${settings.identityPort}/${settings.userPoolId}`,
+    clientId: settings.clientId,
+    tokenSeconds: settings.tokenSeconds,
+    refreshTokenDays: settings.refreshTokenDays,
+  });
+  const identityApp = express();
+  identityApp.disable('x-powered-by');
+  identityApp.use(crossOrigin());
+  identityApp.use('/', new UserPoolApi({ accounts, tokens, clientId: settings.clientId, poolName: poolName(settings) }).router());
+  identityServer.on('request', identityApp);
+
+  const backendServer = createServer();
+  const backendPort = await listen(backendServer, settings.host, settings.backendPort);
+  const realtime = attachBackend(backendServer, {
+    dataDir: settings.dataDir,
+    basePath: settings.basePath,
+    publicBase: `http://${host}:${backendPort}${settings.basePath}`,
+    accounts,
+    tokens,
+    joinableGroups: settings.joinableGroups,
+  });
+
+  const documentServer = createServer(createDocumentServer(settings.dataDir, tokens));
+  const documentPort = await listen(documentServer, settings.host, settings.documentPort);
+
+  return {
+    ports: { identity: identityPort, backend: backendPort, document: documentPort },
+    async close() {
+      await realtime.close();
+      await Promise.all([identityServer, backendServer, documentServer].map(closeServer));
+      lock.release();
+    },
+  };
+}

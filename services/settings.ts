@@ -1,0 +1,103 @@
+import { homedir } from 'node:os';
+import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+
+/** Where the local services listen and keep their data. Every value is a setting with a fixed default. */
+export interface ServiceSettings {
+  /** Always a loopback address; anything else is refused. */
+  host: string;
+  identityPort: number;
+  backendPort: number;
+  documentPort: number;
+  /** Versioned REST base path of the backend; the real-time namespace is this path followed by `/sync`. */
+  basePath: string;
+  dataDir: string;
+  userPoolId: string;
+  clientId: string;
+  /** Lifetime of id and access tokens. */
+  tokenSeconds: number;
+  refreshTokenDays: number;
+  /** Wrong passwords in a row before sign-in is locked for `lockoutSeconds`. */
+  maxPasswordAttempts: number;
+  lockoutSeconds: number;
+  /** Groups a user may join or leave through `users/me/groups/<group>` (the organisations' groups). */
+  joinableGroups: string[];
+}
+
+export const DEFAULT_PORTS = { identity: 47310, backend: 47311, document: 47312 } as const;
+
+const LOOPBACK = new Set(['127.0.0.1', '::1']);
+
+export function defaultDataDir(env: NodeJS.ProcessEnv = process.env): string {
+  const base = env['XDG_DATA_HOME'] || join(homedir(), '.local', 'share');
+  return join(base, 'com.boulemark.desktop.manager', 'services');
+}
+
+export function defaultSettings(env: NodeJS.ProcessEnv = process.env): ServiceSettings {
+  return {
+    host: '127.0.0.1',
+    identityPort: DEFAULT_PORTS.identity,
+    backendPort: DEFAULT_PORTS.backend,
+    documentPort: DEFAULT_PORTS.document,
+    basePath: '/v1',
+    dataDir: defaultDataDir(env),
+    userPoolId: 'eu-central-1_localonly',
+    clientId: 'local-only-client',
+    tokenSeconds: 3600,
+    refreshTokenDays: 30,
+    maxPasswordAttempts: 5,
+    lockoutSeconds: 900,
+    joinableGroups: ['wlmca', 'tarvokimbe', 'gnvb', 'korv', 'wumd', 'qirn'],
+  };
+}
+
+function port(text: string, name: string): number {
+  const value = Number(text);
+  if (!Number.isInteger(value) || value < 0 || value > 65535) throw new Error(`${name} must be a port number, got "${text}"`);
+  return value;
+}
+
+/** Settings from the command line (`--data-dir`, `--identity-port`, …) over the defaults. */
+export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = process.env): ServiceSettings {
+  const { values } = parseArgs({
+    args,
+    options: {
+      host: { type: 'string' },
+      'identity-port': { type: 'string' },
+      'backend-port': { type: 'string' },
+      'document-port': { type: 'string' },
+      'base-path': { type: 'string' },
+      'data-dir': { type: 'string' },
+      'user-pool-id': { type: 'string' },
+      'client-id': { type: 'string' },
+      'joinable-groups': { type: 'string' },
+    },
+    strict: true,
+  });
+  const settings = defaultSettings(env);
+  if (values.host) settings.host = values.host;
+  if (values['identity-port']) settings.identityPort = port(values['identity-port'], 'identity-port');
+  if (values['backend-port']) settings.backendPort = port(values['backend-port'], 'backend-port');
+  if (values['document-port']) settings.documentPort = port(values['document-port'], 'document-port');
+  if (values['base-path']) settings.basePath = values['base-path'];
+  if (values['data-dir']) settings.dataDir = values['data-dir'];
+  if (values['user-pool-id']) settings.userPoolId = values['user-pool-id'];
+  if (values['client-id']) settings.clientId = values['client-id'];
+  if (values['joinable-groups'] !== undefined) {
+    settings.joinableGroups = values['joinable-groups'].split(',').map((group) => group.trim()).filter(Boolean);
+  }
+  return checkSettings(settings);
+}
+
+export function checkSettings(settings: ServiceSettings): ServiceSettings {
+  if (!LOOPBACK.has(settings.host)) throw new Error(`The services listen on loopback only, not on "${settings.host}"`);
+  if (!/^\/[A-Za-z0-9_\-/]*[A-Za-z0-9_-]$/.test(settings.basePath)) throw new Error(`Invalid base path "${settings.basePath}"`);
+  if (!/^[\w-]+_[0-9a-zA-Z]+$/.test(settings.userPoolId)) throw new Error(`Invalid user pool id "${settings.userPoolId}"`);
+  if (settings.joinableGroups.includes('admin')) throw new Error('The group "admin" cannot be joinable');
+  return settings;
+}
+
+/** The pool name the identity client mixes into its password proof: the part of the pool id after "_". */
+export function poolName(settings: ServiceSettings): string {
+  return settings.userPoolId.split('_')[1];
+}

@@ -1,0 +1,44 @@
+import { closeSync, existsSync, fsyncSync, mkdirSync, openSync, readFileSync, renameSync, writeSync } from 'node:fs';
+import { dirname } from 'node:path';
+
+/** Writes a whole file so that a crash leaves either the old or the new content, never a torn one. */
+export function writeFileDurably(path: string, content: string | Buffer, mode = 0o600): void {
+  mkdirSync(dirname(path), { recursive: true, mode: 0o700 });
+  const temporary = `${path}.${process.pid}.tmp`;
+  const fd = openSync(temporary, 'w', mode);
+  try {
+    writeSync(fd, typeof content === 'string' ? Buffer.from(content, 'utf8') : content);
+    fsyncSync(fd);
+  } finally {
+    closeSync(fd);
+  }
+  renameSync(temporary, path);
+}
+
+/**
+ * One JSON document on disk, held in memory and written through on every change.
+ * The process is single-threaded, so a change and its write never interleave with another.
+ */
+export class JsonFile<T> {
+  private value: T;
+
+  constructor(
+    private readonly path: string,
+    initial: () => T,
+  ) {
+    this.value = existsSync(path) ? (JSON.parse(readFileSync(path, 'utf8')) as T) : initial();
+  }
+
+  read(): T {
+    return this.value;
+  }
+
+  /** Applies a change to a copy and keeps it only once it is on disk. */
+  update<R>(change: (draft: T) => R): R {
+    const draft = structuredClone(this.value);
+    const result = change(draft);
+    writeFileDurably(this.path, JSON.stringify(draft));
+    this.value = draft;
+    return result;
+  }
+}

@@ -1,0 +1,144 @@
+import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { AuthenticationDetails, CognitoUser, CognitoUserPool, type CognitoUserSession } from 'amazon-cognito-identity-js';
+
+const ROOT = resolve(import.meta.dirname, '..', '..');
+const TSX = join(ROOT, 'node_modules', '.bin', 'tsx');
+export const USER_POOL_ID = 'eu-central-1_localonly';
+export const CLIENT_ID = 'local-only-client';
+
+/** The real services process on ports the system picks, with its own data folder. */
+export interface ServiceProcess {
+  dataDir: string;
+  ports: { identity: number; backend: number; document: number };
+  identityUrl: string;
+  backendUrl: string;
+  documentUrl: string;
+  output: () => string;
+  stop(): Promise<void>;
+}
+
+export function newDataDir(): string {
+  return mkdtempSync(join(tmpdir(), 'pel-services-'));
+}
+
+export async function startServiceProcess(dataDir = newDataDir()): Promise<ServiceProcess> {
+  const child: ChildProcess = spawn(
+    TSX,
+    [join(ROOT, 'services', 'main.ts'), '--data-dir', dataDir, '--identity-port', '0', '--backend-port', '0', '--document-port', '0'],
+    { cwd: ROOT, stdio: ['ignore', 'pipe', 'pipe'] },
+  );
+  let output = '';
+  const ready = new Promise<ServiceProcess['ports']>((resolvePorts, reject) => {
+    const onData = (chunk: Buffer) => {
+      output += chunk.toString();
+      const match = /services ready (\{.*\})/.exec(output);
+      if (match) resolvePorts(JSON.parse(match[1]) as ServiceProcess['ports']);
+    };
+    child.stdout!.on('data', onData);
+    child.stderr!.on('data', (chunk: Buffer) => (output += chunk.toString()));
+    child.once('exit', (code) => reject(new Error(`services exited with ${code}: ${output}`)));
+  });
+  const ports = await ready;
+  const exited = new Promise<void>((resolveExit) => child.once('exit', () => resolveExit()));
+  return {
+    dataDir,
+    ports,
+    identityUrl: `http://127.0.0.1:${ports.identity}/`,
+    backendUrl: `http://127.0.0.1:${ports.backend}/v1`,
+    documentUrl: `http://127.0.0.1:${ports.document}`,
+    output: () => output,
+    async stop() {
+      if (child.exitCode === null) child.kill('SIGTERM');
+      await exited;
+    },
+  };
+}
+
+/** Runs the account tool on a (stopped) data folder and answers the account it created. */
+export function createAccount(dataDir: string, options: { username: string; email: string; temporary?: boolean; groups?: string[] }) {
+  const args = [join(ROOT, 'services', 'accounts-cli.ts'), 'create-account', '--data-dir', dataDir, '--username', options.username, '--email', options.email, '--json'];
+  if (options.temporary) args.push('--temporary');
+  if (options.groups) args.push('--groups', options.groups.join(','));
+  const result = spawnSync(TSX, args, { cwd: ROOT, encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(result.stderr);
+  return JSON.parse(result.stdout.trim()) as { username: string; email: string; sub: string; password: string };
+}
+
+/** The last code of that kind the services wrote for a user name into `codes.log`. */
+export function lastCode(dataDir: string, username: string, purpose: 'verification' | 'password reset'): string {
+  const lines = readFileSync(join(dataDir, 'codes.log'), 'utf8').trim().split('\n');
+  const line = lines.reverse().find((candidate) => candidate.includes(`${purpose} code for ${username} `));
+  if (!line) throw new Error(`no ${purpose} code for ${username}`);
+  return line.slice(-6);
+}
+
+export function userPool(services: ServiceProcess): CognitoUserPool {
+  return new CognitoUserPool({ UserPoolId: USER_POOL_ID, ClientId: CLIENT_ID, endpoint: services.identityUrl });
+}
+
+export type SignInOutcome =
+  | { kind: 'signedIn'; user: CognitoUser; session: CognitoUserSession }
+  | { kind: 'newPasswordRequired'; user: CognitoUser; requiredAttributes: unknown };
+
+/** Password sign-in through the identity client (its default SRP flow). */
+export function signIn(pool: CognitoUserPool, username: string, password: string): Promise<SignInOutcome> {
+  const user = new CognitoUser({ Username: username, Pool: pool });
+  return new Promise((resolveOutcome, reject) => {
+    user.authenticateUser(new AuthenticationDetails({ Username: username, Password: password }), {
+      onSuccess: (session) => resolveOutcome({ kind: 'signedIn', user, session }),
+      onFailure: reject,
+      newPasswordRequired: (_attributes, requiredAttributes) => resolveOutcome({ kind: 'newPasswordRequired', user, requiredAttributes }),
+    });
+  });
+}
+
+/** Signs up, confirms with the logged code and signs in; answers the session. */
+export async function signedInUser(services: ServiceProcess, username: string, password = 'correct horse battery') {
+  const pool = userPool(services);
+  await new Promise((resolveSignUp, reject) =>
+    pool.signUp(username, password, [{ Name: 'email', Value: `${username}@example.test` } as never], [], (error, result) => (error ? reject(error) : resolveSignUp(result))),
+  );
+  const user = new CognitoUser({ Username: username, Pool: pool });
+  await new Promise((resolveConfirm, reject) =>
+    user.confirmRegistration(lastCode(services.dataDir, username, 'verification'), true, (error, result) => (error ? reject(error) : resolveConfirm(result))),
+  );
+  const outcome = await signIn(pool, username, password);
+  if (outcome.kind !== 'signedIn') throw new Error('expected a session');
+  const session = outcome.session;
+  return {
+    user: outcome.user,
+    session,
+    sub: session.getIdToken().decodePayload()['sub'] as string,
+    accessToken: session.getAccessToken().getJwtToken(),
+  };
+}
+
+/** New tokens from the refresh token, as the program's forced refresh asks for them (changed groups). */
+export function refreshedSession(user: CognitoUser, session: CognitoUserSession): Promise<CognitoUserSession> {
+  return new Promise((resolveSession, reject) =>
+    user.refreshSession(session.getRefreshToken(), (error: unknown, fresh: CognitoUserSession) => (error ? reject(error) : resolveSession(fresh))),
+  );
+}
+
+/** The access token of an account made with `createAccount` (one that needs no new password). */
+export async function accessTokenOf(services: ServiceProcess, account: { username: string; password: string }): Promise<string> {
+  const outcome = await signIn(userPool(services), account.username, account.password);
+  if (outcome.kind !== 'signedIn') throw new Error(`${account.username} did not get a session`);
+  return outcome.session.getAccessToken().getJwtToken();
+}
+
+/** A fresh run of the services with an administrator and two signed-in users, alice and bob. */
+export async function servicesWithUsers() {
+  const dataDir = newDataDir();
+  const admin = createAccount(dataDir, { username: 'admin', email: 'admin@example.test', groups: ['admin'] });
+  const services = await startServiceProcess(dataDir);
+  return {
+    services,
+    alice: await signedInUser(services, 'alice'),
+    bob: await signedInUser(services, 'bob'),
+    adminToken: await accessTokenOf(services, admin),
+  };
+}

@@ -1,0 +1,16 @@
+/** A stored transaction as the program sends it, with only the members the services look at filled in. */
+export function storedTransaction(tournamentId: string, number: number, internalId: string, basedOn: string | null, deleted: 0 | 1 = 0) {
+  return {
+    _id: `${tournamentId}:${String(number).padStart(10, '0')}:${internalId}`,
+    _rev: `1-${internalId}`,
+    tournamentId,
+    timestamp: 1_700_000_000_000 + number,
+    changes: [{ change: 'ADD_COURTS', courts: [] }],
+    format: 2,
+    number,
+    basedOn,
+    name: 'ADD_COURTS',
+    internalId,
+    sync: { timestamp: 1_700_000_000_000 + number, deleted, userId: 'someone', machineId: 'machine-1' },
+  };
+}

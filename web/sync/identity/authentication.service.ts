@@ -1,0 +1,257 @@
+import { Injectable, computed, inject, signal } from '@angular/core';
+import { toObservable } from '@angular/core/rxjs-interop';
+import { Router } from '@angular/router';
+import type { CognitoUser, CognitoUserSession } from 'amazon-cognito-identity-js';
+
+import { AppConfigService } from '../../shell/config';
+import { errorMessageOf, Logger } from '../../shell/logging';
+import type { Authentication } from '../../shell/routing/session-services';
+import { SnackbarService } from '../../shell/toasts';
+import { LOCAL_STORAGE, SESSION_STORAGE } from './browser-storage';
+import { cognitoErrorToKey } from './cognito-errors';
+import { CognitoUserLoginService } from './cognito-user-login.service';
+import { CognitoUserRegistrationService } from './cognito-user-registration.service';
+import { CognitoService, groupsOf } from './cognito.service';
+import { buildUser, parseStoredUser, USER_ID_OVERRIDE_KEY, USER_STORAGE_KEY, type User } from './user';
+
+export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm' | 'newPassword';
+
+/**
+ * The public face of sign-in: the `user` signal, the sign-in flow's view state, the administrator's
+ * identity override, start-up, sign-out and the user-facing error messages.
+ *
+ * `pel_user` always holds the signed-in person's own record; an administrator's override id lives only in
+ * session storage and in the `user` signal, so a later start without network never opens another user's
+ * data under the administrator's own token.
+ */
+@Injectable({ providedIn: 'root' })
+export class AuthenticationService implements Authentication {
+  private readonly log = Logger.get('AuthenticationService');
+  private readonly cognito = inject(CognitoService);
+  private readonly loginService = inject(CognitoUserLoginService);
+  private readonly registration = inject(CognitoUserRegistrationService);
+  private readonly snackbar = inject(SnackbarService);
+  private readonly router = inject(Router);
+  private readonly config = inject(AppConfigService);
+  private readonly local = inject(LOCAL_STORAGE);
+  private readonly session = inject(SESSION_STORAGE);
+
+  private readonly userState = signal<User | undefined>(undefined);
+  private readonly viewStateValue = signal<LoginViewState>('login');
+  private readonly pendingUsernameValue = signal('');
+  private readonly loadingValue = signal(false);
+  private readonly readyValue = signal(false);
+  private readonly overriddenValue = signal(false);
+  private markReady!: () => void;
+  private readonly readyPromise = new Promise<void>((resolve) => (this.markReady = resolve));
+
+  readonly user = this.userState.asReadonly();
+  readonly user$ = toObservable(this.user);
+  readonly viewState = this.viewStateValue.asReadonly();
+  readonly pendingUsername = this.pendingUsernameValue.asReadonly();
+  readonly loading = this.loadingValue.asReadonly();
+  readonly ready = this.readyValue.asReadonly();
+  readonly userIdOverriden = this.overriddenValue.asReadonly();
+  readonly isLoggedIn = computed(() => this.user() !== undefined);
+
+  whenReady(): Promise<void> {
+    return this.readyPromise;
+  }
+
+  async initialize(): Promise<void> {
+    let candidate = parseStoredUser(this.local.getItem(USER_STORAGE_KEY));
+    try {
+      candidate = await this.userFrom(await this.loginService.isAuthenticated());
+    } catch {
+      this.log.debug('Not logged in..');
+    }
+    const override = this.session.getItem(USER_ID_OVERRIDE_KEY);
+    this.setUser(candidate, { overrideId: candidate?.admin && override ? override : undefined });
+    this.readyValue.set(true);
+    this.markReady();
+  }
+
+  changeViewState(state: LoginViewState): void {
+    this.viewStateValue.set(state);
+  }
+
+  resetLoginFlow(): void {
+    this.viewStateValue.set('login');
+    this.pendingUsernameValue.set('');
+  }
+
+  async login(username: string, password: string, overrideId?: string): Promise<boolean> {
+    this.loadingValue.set(true);
+    try {
+      const user = await this.loginService.login(username, password);
+      await this.setCognitoUser(user, overrideId);
+      return true;
+    } catch (error) {
+      await this.loginFailed(username, error);
+      return false;
+    } finally {
+      this.loadingValue.set(false);
+    }
+  }
+
+  private async loginFailed(username: string, error: unknown): Promise<void> {
+    const name = (error as { name?: string } | undefined)?.name;
+    if (name === 'UserNotConfirmedException') {
+      this.pendingUsernameValue.set(username);
+      this.viewStateValue.set('verify');
+    } else if (name === 'NewPasswordRequiredException') {
+      this.pendingUsernameValue.set(username);
+      this.viewStateValue.set('newPassword');
+    } else if (name === 'PasswordResetRequiredException') {
+      this.loadingValue.set(false);
+      await this.forgotPassword(username);
+    } else {
+      this.showAuthError('ACCOUNT-MESSAGE-LOGIN_FAILED', error);
+    }
+  }
+
+  /**
+   * Answers the first-sign-in demand for a new password. Only an answered demand changes the password:
+   * when the service signs the user in without asking, the new password was not taken, so that session
+   * is dropped and the change reported as failed.
+   */
+  sendForcedPassword(username: string, oldPassword: string, newPassword: string): Promise<boolean> {
+    return this.flow('ACCOUNT-MESSAGE-PASSWORD_CHANGE_FAILED', async () => {
+      const { user, challengeAnswered } = await this.loginService.doForcedPasswordChange(username, oldPassword, newPassword);
+      if (!challengeAnswered) {
+        user.signOut();
+        throw new Error('The identity service did not ask for a new password; the password is unchanged');
+      }
+      await this.setCognitoUser(user);
+      this.snackbar.toast('ACCOUNT-MESSAGE-PASSWORD_CHANGED');
+    });
+  }
+
+  signup(username: string, email: string, password: string): Promise<boolean> {
+    return this.flow('ACCOUNT-MESSAGE-REGISTRATION_FAILED', async () => {
+      await this.registration.registerUser(username, email, password);
+      this.pendingUsernameValue.set(username);
+      this.viewStateValue.set('verify');
+    });
+  }
+
+  confirmRegistration(username: string, code: string): Promise<boolean> {
+    return this.flow('ACCOUNT-MESSAGE-CODE_VERIFICATION_FAILED', async () => {
+      await this.registration.confirmRegistration(username, code);
+      this.snackbar.toast('ACCOUNT-MESSAGE-ACCOUNT_VERIFIED');
+    });
+  }
+
+  async requestNewCode(username: string): Promise<void> {
+    await this.flow('ACCOUNT-MESSAGE-CODE_SENT_FAILED', async () => {
+      await this.registration.resendCode(username);
+      this.snackbar.toast('ACCOUNT-MESSAGE-NEW_CODE_SENT');
+    });
+  }
+
+  forgotPassword(username: string): Promise<boolean> {
+    const codeSent = () => {
+      this.pendingUsernameValue.set(username);
+      this.viewStateValue.set('confirm');
+      this.snackbar.toast('ACCOUNT-MESSAGE-NEW_CODE_SENT');
+    };
+    return this.flow('ACCOUNT-MESSAGE-CODE_SENT_FAILED', async () => {
+      try {
+        await this.registration.forgotPassword(username);
+      } catch (error) {
+        // The flow never tells whether an account exists.
+        if ((error as { name?: string }).name !== 'UserNotFoundException') throw error;
+      }
+      codeSent();
+    });
+  }
+
+  confirmPassword(username: string, password: string, code: string): Promise<boolean> {
+    return this.flow('ACCOUNT-MESSAGE-PASSWORD_CHANGE_FAILED', async () => {
+      await this.registration.confirmPassword(username, code, password);
+      this.snackbar.toast('ACCOUNT-MESSAGE-PASSWORD_CHANGED');
+    });
+  }
+
+  async changePassword(oldPassword: string, newPassword: string): Promise<boolean> {
+    try {
+      await this.loginService.changePassword(oldPassword, newPassword);
+      this.snackbar.toast('ACCOUNT-MESSAGE-PASSWORD_CHANGED');
+      return true;
+    } catch (error) {
+      this.showAuthError('ACCOUNT-MESSAGE-PASSWORD_CHANGE_FAILED', error);
+      return false;
+    }
+  }
+
+  async refreshUser(): Promise<void> {
+    const user = await this.userFrom(await this.cognito.forceRefreshSession());
+    const override = this.session.getItem(USER_ID_OVERRIDE_KEY);
+    this.setUser(user, { overrideId: user.admin && this.overriddenValue() && override ? override : undefined });
+  }
+
+  async logout(): Promise<void> {
+    await this.loginService.logout();
+    this.setUser(undefined, {});
+    await this.router.navigateByUrl(this.config.getFeatureFlags().forcedLogin ? '/login' : '/list');
+  }
+
+  /** The one shape of the flow's operations: loading while it runs, an error toast and false on failure. */
+  private async flow(fallbackKey: string, operation: () => Promise<void>): Promise<boolean> {
+    this.loadingValue.set(true);
+    try {
+      await operation();
+      return true;
+    } catch (error) {
+      this.showAuthError(fallbackKey, error);
+      return false;
+    } finally {
+      this.loadingValue.set(false);
+    }
+  }
+
+  private async setCognitoUser(cognitoUser: CognitoUser, overrideId?: string): Promise<void> {
+    const user = await this.userFrom(cognitoUser);
+    if (user.admin && overrideId) {
+      this.session.setItem(USER_ID_OVERRIDE_KEY, overrideId);
+      this.setUser(user, { overrideId });
+    } else {
+      this.session.removeItem(USER_ID_OVERRIDE_KEY);
+      this.setUser(user, {});
+    }
+  }
+
+  /** `user` is the signed-in person, or under an override the chosen id; `pel_user` keeps the person. */
+  private setUser(user: User | undefined, { overrideId }: { overrideId?: string }): void {
+    this.userState.set(user && overrideId ? { ...user, _id: overrideId } : user);
+    this.overriddenValue.set(Boolean(user && overrideId));
+    if (user) {
+      this.local.setItem(USER_STORAGE_KEY, JSON.stringify(user));
+      this.log.info('Logged in as', this.userState());
+    } else {
+      this.local.removeItem(USER_STORAGE_KEY);
+    }
+  }
+
+  private async userFrom(cognitoUser: CognitoUser): Promise<User> {
+    const attributes = await new Promise<{ Name: string; Value: string }[]>((resolve, reject) =>
+      cognitoUser.getUserAttributes((error, result) => (error ? reject(error) : resolve((result ?? []).map((a) => ({ Name: a.getName(), Value: a.getValue() }))))),
+    );
+    const session = await new Promise<CognitoUserSession>((resolve, reject) =>
+      cognitoUser.getSession((error: Error | null, result: CognitoUserSession | null) => (error || !result ? reject(error) : resolve(result))),
+    );
+    const attribute = (name: string) => attributes.find((candidate) => candidate.Name === name)?.Value ?? '';
+    return buildUser({
+      sub: attribute('sub'),
+      username: cognitoUser.getUsername(),
+      email: attribute('email'),
+      groups: groupsOf(session.getIdToken().getJwtToken()),
+    });
+  }
+
+  private showAuthError(fallbackKey: string, error: unknown): void {
+    const key = cognitoErrorToKey(error);
+    if (key) this.snackbar.errToast(key);
+    else this.snackbar.errToast(fallbackKey, errorMessageOf(error));
+  }
+}

@@ -1,0 +1,46 @@
+/** The signed-in user. Never holds a password. */
+export interface User {
+  _id: string;
+  username: string;
+  email: string;
+  groups: string[];
+  admin: boolean;
+  gnvb: boolean;
+  yrd: boolean;
+  playerDatabases: string[];
+}
+
+export const USER_STORAGE_KEY = 'pel_user';
+export const USER_ID_OVERRIDE_KEY = 'pel_user_id_override';
+
+/** The user record from the session's parts; flags and player databases follow from the groups. */
+export function buildUser(parts: { sub: string; username: string; email: string; groups: readonly string[] }): User {
+  const groups = [...parts.groups];
+  return {
+    _id: parts.sub,
+    username: parts.username,
+    email: parts.email,
+    groups,
+    admin: groups.includes('admin'),
+    gnvb: groups.includes('gnvb'),
+    yrd: groups.includes('yrd'),
+    playerDatabases: groups.filter((group) => group.startsWith('playerdb-')),
+  };
+}
+
+/** The stored form read back: flags coerced to booleans, the rest as stored; nothing for a broken text. */
+export function parseStoredUser(text: string | null): User | undefined {
+  if (!text) return undefined;
+  try {
+    const stored = JSON.parse(text) as Partial<User> | null;
+    if (!stored || typeof stored !== 'object' || !stored._id) return undefined;
+    return {
+      ...(stored as User),
+      admin: Boolean(stored.admin),
+      gnvb: Boolean(stored.gnvb),
+      yrd: Boolean(stored.yrd),
+    };
+  } catch {
+    return undefined;
+  }
+}

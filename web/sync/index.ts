@@ -1,0 +1,13 @@
+export { AppStateService, MACHINE_ID_KEY } from './clock/app-state.service';
+export { OnlineStateService } from './clock/online-state.service';
+export { SampleArray } from './clock/sample-array';
+export { TimeSyncService } from './clock/time-sync.service';
+export { AUTH_MARKER_HEADER, AuthInterceptor, USER_ID_OVERRIDE_HEADER } from './identity/auth.interceptor';
+export { AuthenticationService, type LoginViewState } from './identity/authentication.service';
+export { cognitoErrorToKey } from './identity/cognito-errors';
+export { CognitoUserLoginService } from './identity/cognito-user-login.service';
+export { CognitoUserRegistrationService } from './identity/cognito-user-registration.service';
+export { CognitoService } from './identity/cognito.service';
+export type { User } from './identity/user';
+export { provideSync } from './provide-sync';
+export { passwordsMatchValidator, usernameValidator, viewFromQuery } from './login/login-validators';
