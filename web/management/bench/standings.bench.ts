@@ -2,8 +2,8 @@
 // Prints one JSON record: the time of a full recalculation over about 256 entries and 1,000 matches
 // in several groups and modes, and how many rows one result writes inside and outside its group.
 import type { TournamentMode } from '../../modes/core';
-import type { Change } from '../../store/changes';
-import type { MatchSide, SetScore, StandingsRow } from '../../store/entities';
+import type { Change } from '../../store/changes/changes';
+import type { MatchSide, SetScore, StandingsRow } from '../../store/records/entities';
 import { StandingsCalculator } from '../standings/standings-calculator';
 import { TournamentFixture } from '../testing/tournament-fixture';
 

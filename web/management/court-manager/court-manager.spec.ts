@@ -1,7 +1,7 @@
-import type { Court, GroupId, Match, MatchAnnouncement } from '../../store/entities';
-import { courtAssignmentId } from '../../store/ids';
-import { createTournamentRecord } from '../../store/records';
-import { FIXED_NOW, newMatch, openTestStore, player, team, type TestStore } from '../../store/store-test-fixture';
+import type { Court, GroupId, Match, MatchAnnouncement } from '../../store/records/entities';
+import { courtAssignmentId } from '../../store/records/ids';
+import { createTournamentRecord } from '../../store/records/records';
+import { FIXED_NOW, newMatch, openTestStore, player, team, type TestStore } from '../../store/testing/store-test-fixture';
 import { StageManager } from '../stage-manager/stage-manager';
 import { CourtManager } from './court-manager';
 

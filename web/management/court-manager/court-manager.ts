@@ -11,10 +11,10 @@ import type {
   PartialRecord,
   StageId,
   TournamentId,
-} from '../../store/entities';
-import { courtAssignmentId, generateId } from '../../store/ids';
-import type { TournamentReader } from '../../store/tournament-reader';
-import type { TournamentWriter } from '../../store/tournament-writer';
+} from '../../store/records/entities';
+import { courtAssignmentId, generateId } from '../../store/records/ids';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
+import type { TournamentWriter } from '../../store/writer/tournament-writer';
 import type { ManagerPersistence } from '../group-manager/group-manager';
 import { StageManager } from '../stage-manager/stage-manager';
 

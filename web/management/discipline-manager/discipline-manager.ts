@@ -11,7 +11,7 @@ import type {
   StageId,
   StoredOptions,
   TournamentId,
-} from '../../store/entities';
+} from '../../store/records/entities';
 import type { ManagerPersistence } from '../group-manager/group-manager';
 import type { StageSeed } from '../seeding/seed-builder';
 import { StageManager } from '../stage-manager/stage-manager';

@@ -1,5 +1,5 @@
 import type { Side } from '../../modes/core';
-import type { MatchState } from '../../store/entities';
+import type { MatchState } from '../../store/records/entities';
 import { sideIds, sideKey } from './result-values';
 
 export interface SidedMatch {

@@ -37,11 +37,11 @@ import type {
   Round,
   SetScore,
   StandingsRow,
-} from '../../store/entities';
-import { entryFitsDisciplineType } from '../../store/entry-functions';
-import { generateId } from '../../store/ids';
-import type { TournamentReader } from '../../store/tournament-reader';
-import type { TournamentWriter } from '../../store/tournament-writer';
+} from '../../store/records/entities';
+import { entryFitsDisciplineType } from '../../store/records/entry-functions';
+import { generateId } from '../../store/records/ids';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
+import type { TournamentWriter } from '../../store/writer/tournament-writer';
 import { getMatchState } from '../evaluation/match-sides';
 import { isCompleteResult, pointsFromEncounters, sameSets } from '../evaluation/result-validation';
 import { SeedBuilder, type StageSeed } from '../seeding/seed-builder';

@@ -1,5 +1,5 @@
 import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
-import type { DisciplineId, Entry, Match, SetScore, Stage } from '../../store/entities';
+import type { DisciplineId, Entry, Match, SetScore, Stage } from '../../store/records/entities';
 import { TournamentFixture } from '../testing/tournament-fixture';
 import { GroupManager } from './group-manager';
 import { StageManager } from '../stage-manager/stage-manager';

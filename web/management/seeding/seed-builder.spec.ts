@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { defaultStageOptions } from '../../modes/core';
-import type { Group, Stage } from '../../store/entities';
+import type { Group, Stage } from '../../store/records/entities';
 import { createStats } from '../evaluation/standings-stats';
 import { fromStats, type StandingsRow } from '../standings/standings-row';
 import { SeedBuilder, type SeedReader, type SeedSettings, type SeedSource } from './seed-builder';

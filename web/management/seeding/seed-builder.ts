@@ -13,7 +13,7 @@ import {
 import { DirectPlayoffsSeeding, EliminationSeeding } from '../../modes/elimination';
 import { PoulesService, type FinalsKind } from '../../modes/poules';
 import { getTournamentModeConfig } from '../../modes/registry';
-import type { TournamentReader } from '../../store/tournament-reader';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
 import { getSelectedColumns, type ConfiguredColumn, type StandingsColumn } from '../standings/standings-columns';
 import type { StandingsRow } from '../standings/standings-row';
 import { sortColumnsOf, standingsSortOrder, type SortSwitches } from '../standings/standings-sort';

@@ -13,7 +13,7 @@ import type {
   Stage,
   StageId,
   StoredOptions,
-} from '../../store/entities';
+} from '../../store/records/entities';
 import { GroupManager, type ManagerPersistence } from '../group-manager/group-manager';
 import type { StageSeed } from '../seeding/seed-builder';
 

@@ -1,5 +1,4 @@
 export * from './places';
-export * from './recalculation-queue';
 export * from './standings-aggregates';
 export * from './standings-calculator';
 export * from './standings-columns';

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import type { Change } from '../../store/changes';
-import type { StandingsRow as StoredRow } from '../../store/entities';
-import type { Transaction } from '../../store/transaction';
+import type { Change } from '../../store/changes/changes';
+import type { StandingsRow as StoredRow } from '../../store/records/entities';
+import type { Transaction } from '../../store/transactions/transaction';
 import { TournamentFixture } from '../testing/tournament-fixture';
 import { StandingsCalculator } from './standings-calculator';
 import type { StandingsRow } from './standings-row';

@@ -1,9 +1,9 @@
 import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
-import { assignHash } from '../../store/object-hash';
-import type { EntryRelation, Group, Match, Stage, StandingsRow as StoredRow } from '../../store/entities';
-import type { TournamentReader } from '../../store/tournament-reader';
-import type { TournamentWriter } from '../../store/tournament-writer';
-import type { Transaction } from '../../store/transaction';
+import { assignHash } from '../../store/records/object-hash';
+import type { EntryRelation, Group, Match, Stage, StandingsRow as StoredRow } from '../../store/records/entities';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
+import type { TournamentWriter } from '../../store/writer/tournament-writer';
+import type { Transaction } from '../../store/transactions/transaction';
 import { evaluateByes, evaluateMatches } from '../evaluation/match-evaluation';
 import { createStats, type StatsMap } from '../evaluation/standings-stats';
 import { applyPlaces, applyPrelimResults } from './places';

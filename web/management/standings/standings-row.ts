@@ -1,4 +1,4 @@
-import type { EntryMeta } from '../../store/entities';
+import type { EntryMeta } from '../../store/records/entities';
 import type { StandingsStats } from '../evaluation/standings-stats';
 
 /** Who a row belongs to; these fields lead the row's JSON text. */

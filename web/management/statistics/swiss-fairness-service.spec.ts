@@ -1,4 +1,4 @@
-import type { MatchSide } from '../../store/entities';
+import type { MatchSide } from '../../store/records/entities';
 import { ManagerFixture, testOptions } from '../group-manager/manager-fixture';
 import { PROPOSED_PAIRING_COLOR, SwissFairnessService } from './swiss-fairness-service';
 

@@ -1,8 +1,8 @@
 import { isPresent, teamId, type EntryId, type IdRound, type Side } from '../../modes/core';
 import { MatchHistory } from '../../modes/history';
 import { buildGraph, SwissMode, SwissPairing, SwissPreDraw, type SigmaData } from '../../modes/swiss';
-import type { GroupId } from '../../store/entities';
-import type { TournamentReader } from '../../store/tournament-reader';
+import type { GroupId } from '../../store/records/entities';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
 import { readGroupRounds } from '../group-manager/group-manager';
 import { effectiveOptions } from '../standings/standings-calculator';
 

@@ -1,7 +1,8 @@
-import { generateId } from '../../store/ids';
+import { generateId } from '../../store/records/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
-import { TournamentDatabase } from '../../store/tournament-database';
+import { TournamentDatabase } from '../../store/database/tournament-database';
 import { ManagerFixture, testOptions } from '../group-manager/manager-fixture';
+import { StandingsCalculator } from '../standings/standings-calculator';
 import { TournamentStatistics } from './tournament-statistics';
 
 const MINUTE = 60_000;
@@ -27,7 +28,7 @@ async function group(t: ManagerFixture, entryIds: string[], rounds: string[][][]
 
 describe('TournamentStatistics', () => {
   it('stays null while no computation succeeds, such as before the tournament record exists', () => {
-    const persistence = new PersistenceService(new TournamentDatabase(generateId(), true), { manualMode: true });
+    const persistence = new PersistenceService(new TournamentDatabase(generateId(), true), { manualMode: true, standings: StandingsCalculator });
     const statistics = new TournamentStatistics(persistence.streams, persistence.reader);
     expect(statistics.statistics$.getValue()).toBeNull();
   });

@@ -1,9 +1,9 @@
 import { BehaviorSubject, merge, type Subscription } from 'rxjs';
 
 import type { StageOptions } from '../../modes/core';
-import type { Group, Match, Round, RoundNameParams, Stage, TournamentId } from '../../store/entities';
-import type { TournamentReader } from '../../store/tournament-reader';
-import type { TournamentStreams } from '../../store/tournament-streams';
+import type { Group, Match, Round, RoundNameParams, Stage, TournamentId } from '../../store/records/entities';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
+import type { TournamentStreams } from '../../store/reader/tournament-streams';
 import { effectiveOptions } from '../standings/standings-calculator';
 
 /** Match counts shared by every level; durations in milliseconds. */

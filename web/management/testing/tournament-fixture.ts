@@ -1,11 +1,12 @@
 import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
-import type { Entry, Match, MatchSide, SetScore } from '../../store/entities';
-import { generateId } from '../../store/ids';
+import type { Entry, Match, MatchSide, SetScore } from '../../store/records/entities';
+import { generateId } from '../../store/records/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
-import { createTournamentRecord } from '../../store/records';
-import { TournamentDatabase } from '../../store/tournament-database';
+import { createTournamentRecord } from '../../store/records/records';
+import { TournamentDatabase } from '../../store/database/tournament-database';
 import type { ConfiguredColumn } from '../standings/standings-columns';
 import { pointsFromEncounters } from '../evaluation/result-validation';
+import { StandingsCalculator } from '../standings/standings-calculator';
 
 /** A tournament built through the writer, for tests and benchmarks of the standings. */
 export class TournamentFixture {
@@ -15,7 +16,7 @@ export class TournamentFixture {
 
   private constructor(streamsEnabled: boolean) {
     const db = new TournamentDatabase(this.tournamentId, streamsEnabled);
-    this.persistence = new PersistenceService(db, { manualMode: true });
+    this.persistence = new PersistenceService(db, { manualMode: true, standings: StandingsCalculator });
   }
 
   /** A tournament with one single-entry discipline; nothing is closed into a transaction yet. */

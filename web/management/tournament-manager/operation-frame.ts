@@ -1,4 +1,4 @@
-import type { TransactionName } from '../../store/transaction';
+import type { TransactionName } from '../../store/transactions/transaction';
 
 /** Operations whose transaction is not simply their name in upper case. */
 const TRANSACTION_NAME_EXCEPTIONS: Readonly<Record<string, TransactionName>> = {

@@ -1,7 +1,7 @@
 import type { NamedLogger } from '../../shell/logging';
-import type { EntryId, TournamentId } from '../../store/entities';
-import type { TournamentReader } from '../../store/tournament-reader';
-import type { TournamentWriter } from '../../store/tournament-writer';
+import type { EntryId, TournamentId } from '../../store/records/entities';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
+import type { TournamentWriter } from '../../store/writer/tournament-writer';
 
 /** Removes entries that nothing in the tournament uses any more; a removed team releases its members. */
 export class OrphanedEntries {

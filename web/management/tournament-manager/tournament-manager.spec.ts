@@ -1,14 +1,15 @@
 import { InvalidTournamentStateError, NotEnoughEntriesError } from '../../modes/core';
 import { Logger } from '../../shell/logging';
-import type { Entry } from '../../store/entities';
-import { generateId } from '../../store/ids';
+import type { Entry } from '../../store/records/entities';
+import { generateId } from '../../store/records/ids';
 import { PersistenceService } from '../../store/persistence/persistence-service';
-import { FIXED_NOW, newMatch, player, team } from '../../store/store-test-fixture';
-import { TournamentDatabase } from '../../store/tournament-database';
-import { TournamentLock } from '../../store/tournament-lock';
-import type { TournamentReader } from '../../store/tournament-reader';
+import { FIXED_NOW, newMatch, player, team } from '../../store/testing/store-test-fixture';
+import { TournamentDatabase } from '../../store/database/tournament-database';
+import { TournamentLock } from '../../store/transactions/tournament-lock';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
 import { transactionNameOf } from './operation-frame';
 import { StageManager } from '../stage-manager/stage-manager';
+import { StandingsCalculator } from '../standings/standings-calculator';
 import { TournamentManager } from './tournament-manager';
 
 const NOW_ISO = new Date(FIXED_NOW).toISOString();
@@ -19,6 +20,7 @@ async function managerFixture(entryType: 'single' | 'byp' = 'single') {
   const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), {
     manualMode: true,
     timestampGenerator: { now: () => FIXED_NOW },
+    standings: StandingsCalculator,
   });
   const manager = new TournamentManager(tournamentId, persistence);
   await manager.createTournament('petanque', { state: 'check-in' });

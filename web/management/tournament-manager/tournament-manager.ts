@@ -1,7 +1,7 @@
 import { InvalidTournamentStateError, NotEnoughEntriesError, teamId, type IdRounds } from '../../modes/core';
 import { createTournamentMode, getTournamentModeConfig } from '../../modes/registry';
 import { Logger } from '../../shell/logging';
-import type { PaymentFlag } from '../../store/changes';
+import type { PaymentFlag } from '../../store/changes/changes';
 import type {
   BucketAssignment,
   Court,
@@ -25,12 +25,12 @@ import type {
   Tournament,
   TournamentId,
   TournamentOptions,
-} from '../../store/entities';
+} from '../../store/records/entities';
 import type { PersistenceService } from '../../store/persistence/persistence-service';
-import { lockedOperation } from '../../store/tournament-lock';
-import type { TournamentDump } from '../../store/tournament-dump';
-import type { TournamentReader } from '../../store/tournament-reader';
-import type { TournamentWriter } from '../../store/tournament-writer';
+import { lockedOperation } from '../../store/transactions/tournament-lock';
+import type { TournamentDump } from '../../store/database/tournament-dump';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
+import type { TournamentWriter } from '../../store/writer/tournament-writer';
 import { CourtManager } from '../court-manager';
 import { DisciplineManager } from '../discipline-manager/discipline-manager';
 import { isEncounterConfirmed } from '../evaluation/match-sides';

@@ -1,6 +1,6 @@
-import type { DisciplineEntryType, DisciplineId, Tournament, TournamentState } from '../../store/entities';
-import { assignHash } from '../../store/object-hash';
-import type { TournamentReader } from '../../store/tournament-reader';
+import type { DisciplineEntryType, DisciplineId, Tournament, TournamentState } from '../../store/records/entities';
+import { assignHash } from '../../store/records/object-hash';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
 
 const SERIES_FORMAT_CHALLENGER = 'gnvb-challenger';
 

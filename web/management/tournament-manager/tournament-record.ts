@@ -1,5 +1,5 @@
-import type { Tournament, TournamentId, TournamentOptions } from '../../store/entities';
-import { defaultTournamentOptions } from '../../store/records';
+import type { Tournament, TournamentId, TournamentOptions } from '../../store/records/entities';
+import { defaultTournamentOptions } from '../../store/records/records';
 
 const COPIED_MEMBERS = ['code', 'stateDetail', 'entryFeeCurrency', 'seriesId', 'wizzard', 'ownerId', 'locationId'] as const;
 const OPTION_MEMBERS = [...Object.keys(defaultTournamentOptions()), 'preRegistrationInfo'] as (keyof TournamentOptions)[];

@@ -1,5 +1,5 @@
 export { DatabaseLogTransport } from './database-log-transport';
-export { errorMessageOf } from './error-message';
+export { errorMessageOf } from '../../store/logging/error-message';
 export { formatLogMessage, valueAsText } from './log-format';
 export { LogLevel, type LogLevelName } from './log-level';
 export {

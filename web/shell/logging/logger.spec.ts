@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 
 import { DatabaseLogTransport } from './database-log-transport';
-import { errorMessageOf } from './error-message';
+import { errorMessageOf } from '../../store/logging/error-message';
 import { formatLogMessage, valueAsText } from './log-format';
 import { Logger, loggerDisplayName, type LogRecord } from './logger';
 import type { LogStorage } from './log-storage';

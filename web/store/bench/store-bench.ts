@@ -3,21 +3,21 @@
 // Run: npx tsx web/store/bench/store-bench.ts
 import type { Subscription } from 'rxjs';
 import { seededRandom } from '../../modes/core';
-import { ChangeHandler } from '../change-handler';
-import * as C from '../changes';
-import { createTournamentRecord } from '../records';
+import { ChangeHandler } from '../transactions/change-handler';
+import * as C from '../changes/changes';
+import { createTournamentRecord } from '../records/records';
 import {
   newMatch,
   openTestStore,
   player,
   TEST_TOURNAMENT_ID,
   type TestStore,
-} from '../store-test-fixture';
-import { TournamentDatabase } from '../tournament-database';
-import { TournamentReader } from '../tournament-reader';
-import { TournamentStreams } from '../tournament-streams';
-import { validateTransactionChain } from '../transaction-chain';
-import type { Transaction } from '../transaction';
+} from '../testing/store-test-fixture';
+import { TournamentDatabase } from '../database/tournament-database';
+import { TournamentReader } from '../reader/tournament-reader';
+import { TournamentStreams } from '../reader/tournament-streams';
+import { validateTransactionChain } from '../transactions/transaction-chain';
+import type { Transaction } from '../transactions/transaction';
 
 const DISCIPLINES = 4;
 const PLAYERS_PER_DISCIPLINE = 32;

@@ -1,9 +1,9 @@
 import { combineLatest, distinctUntilChanged, filter, map, of, switchMap, type Observable, type Subscription } from 'rxjs';
 
-import type { Entry, EntryId, EntryRelation, TeamEntry, TournamentId } from '../entities';
-import { unreachable } from '../entry-functions';
-import type { TournamentReader } from '../tournament-reader';
-import type { TournamentStreams } from '../tournament-streams';
+import type { Entry, EntryId, EntryRelation, TeamEntry, TournamentId } from '../records/entities';
+import { unreachable } from '../records/entry-functions';
+import type { TournamentReader } from '../reader/tournament-reader';
+import type { TournamentStreams } from '../reader/tournament-streams';
 import { LiveValue } from './live-value';
 
 export const NO_PARTNER_KEY = 'COMMON-NO_PARTNER';
@@ -116,9 +116,11 @@ export class EntryNameService {
     }
   }
 
+  /** The display name of the entry; the empty text when the id names no entry. */
   getEntryNameString(entryId: EntryId): string {
     const reader = this.context.reader;
-    const entry = reader.entryById(entryId);
+    const entry = reader.entryOrNullById(entryId);
+    if (!entry) return '';
     switch (entry.type) {
       case 'pre-registration-no-partner':
         return this.translate(NO_PARTNER_KEY);
@@ -128,7 +130,7 @@ export class EntryNameService {
       case 'player_name':
         return this.nameOrPlaceholder(entry.name);
       case 'team':
-        return this.getTeamName(memberIds(entry).map((id) => reader.entryById(id)));
+        return this.getTeamName(memberIds(entry).map((id) => reader.entryOrNullById(id)));
       default:
         return unreachable(entry);
     }

@@ -1,7 +1,7 @@
 import { BehaviorSubject, firstValueFrom, Subject } from 'rxjs';
 
-import type { Entry, TournamentId } from '../entities';
-import { openTestStore, player, seedTournament, team, type TestStore } from '../store-test-fixture';
+import type { Entry, TournamentId } from '../records/entities';
+import { openTestStore, player, seedTournament, team, type TestStore } from '../testing/store-test-fixture';
 import { EntryNameService, NO_NAME_KEY, NO_PARTNER_KEY, type EntryNameContext } from './entry-name-service';
 import { parsePlayerName } from './parse-player-name';
 
@@ -82,6 +82,7 @@ describe('EntryNameService', () => {
     expect(service.getEntryNameString('t2')).toBe('Anna Berg / N.N.');
     expect(service.getStringFromEntryInstant(t2)).toBe('Anna Berg / N.N.');
     expect(service.getEntryNameString('t3')).toBe('Anna Berg');
+    expect(service.getEntryNameString('nobody')).toBe('');
     expect(service.getTeamName([anna, null, jan])).toBe('Anna Berg / Jan de Vries');
     expect(() => service.getTeamNameInstant({ _id: 'ghost-team', type: 'team', players: ['ghost'] })).toThrow(
       'Entry not found: ghost',

@@ -1,7 +1,8 @@
 import 'fake-indexeddb/auto';
 import { BehaviorSubject } from 'rxjs';
 
-import { createTransactionRecord, type Transaction } from '../transaction';
+import { failNumbers } from '../testing/failing-writes';
+import { createTransactionRecord, type StoredTransaction, type Transaction } from '../transactions/transaction';
 import { eventLogDatabaseName, TournamentDbService } from './tournament-db-service';
 import type { DatabaseDump, TournamentMeta } from './tournament-meta';
 
@@ -122,7 +123,7 @@ describe('TournamentDbService', () => {
     expect(numbers(await service.getTransactionsSince(tid, 2))).toEqual([3, 4]);
     expect((await service.getLatestTransaction(tid))?.number).toBe(4);
 
-    const all = await service.getTransactions(tid, true);
+    const all = await service.getTransactions(tid, { includeDeleted: true });
     expect(numbers(all)).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9]);
     const deleted = all.slice(5);
     expect(deleted.every((t) => t.sync.deleted === 1 && t.sync.timestamp === 5000 && generation(t._rev) === 2)).toBe(true);
@@ -138,8 +139,8 @@ describe('TournamentDbService', () => {
     await service.deleteAllTransactions(removed);
 
     expect(await service.getTournamentIdsFromTransactions()).toEqual([removed, kept]);
-    expect(numbers(await service.getTransactions(kept, true))).toEqual([0, 1, 2]);
-    expect((await service.getTransactions(kept, true)).map((t) => t.sync.deleted)).toEqual([0, 1, 1]);
+    expect(numbers(await service.getTransactions(kept, { includeDeleted: true }))).toEqual([0, 1, 2]);
+    expect((await service.getTransactions(kept, { includeDeleted: true })).map((t) => t.sync.deleted)).toEqual([0, 1, 1]);
     const marks = await service.getRemovedFirstTransactions();
     expect(marks.map((t) => [t.tournamentId, t.number])).toEqual([[removed, 0]]);
 
@@ -158,7 +159,7 @@ describe('TournamentDbService', () => {
     await service.markTransactionsAsDeleted([second!, unknown!]);
     await service.markTransactionsAsDeleted([second!]);
 
-    const all = await service.getTransactions(tid, true);
+    const all = await service.getTransactions(tid, { includeDeleted: true });
     expect(all.map((t) => [t.number, t.sync.deleted, generation(t._rev)])).toEqual([[0, 0, 1], [1, 1, 2], [2, 1, 1]]);
     expect(all[1]!.sync.timestamp).toBe(1000);
     expect(all[2]!.sync.timestamp).toBe(7000);
@@ -259,6 +260,155 @@ describe('TournamentDbService', () => {
       expect(stored.every((t) => generation(t._rev) === 1 && t.sync.userId === `user-${userCounter}`)).toBe(true);
       expect(await service.getTransactionCount(tid)).toBe(5);
       expect(await service.getTournamentMeta(tid)).toBeUndefined();
+      service.close();
+    });
+  });
+});
+
+describe('TournamentDbService keeps stored chains sound', () => {
+  const synced = (transaction: Transaction, sync: unknown) => ({ ...transaction, _rev: '3-remote', sync }) as StoredTransaction;
+  const chainError = { tournamentId: 'pel:meta-error', errorDetail: 'GAP-IN-TRANSACTION-NUMBERS' as const, lastValidTransactionId: 'x', lastValidTransactionNumber: 1 };
+
+  it('clears a stored sync error even when the head is unchanged', async () => {
+    const { service } = makeService();
+    const tid = chainError.tournamentId;
+    await service.saveTournamentMeta(meta(tid), 3, 'i3', chainError);
+    await service.saveTournamentMeta(meta(tid), 3, 'i3');
+    expect((await service.getTournamentMeta(tid))?.syncError).toBeNull();
+    service.close();
+  });
+
+  it.each([
+    ['deleted as false', { timestamp: 1, deleted: false, userId: 'u', machineId: 'm' }, 0],
+    ['deleted as true', { timestamp: 1, deleted: true, userId: 'u', machineId: 'm' }, 1],
+    ['no sync record', undefined, 0],
+  ])('normalises records from sync with %s', async (_case, sync, deleted) => {
+    const { service } = makeService();
+    const tid = `pel:normalise-${userCounter}`;
+    const [first] = chain(tid, 1);
+    await service.saveAllTransactionsFromSync([synced(first!, sync)]);
+    const all = await service.getTransactions(tid, { includeDeleted: true });
+    expect(all.map((t) => [t.number, t.sync.deleted])).toEqual([[0, deleted]]);
+    service.close();
+  });
+
+  it('refuses sync records with a malformed change before storing any', async () => {
+    const { service } = makeService();
+    const tid = 'pel:sync-null-change';
+    const [first, second] = chain(tid, 2);
+    const broken = { ...second!, changes: [null] } as unknown as Transaction;
+    const sync = { timestamp: 1, deleted: 0, userId: 'u', machineId: 'm' };
+    await expect(service.saveAllTransactionsFromSync([synced(first!, sync), synced(broken, sync)])).rejects.toThrow(
+      `Transaction ${second!._id} has a malformed change at position 0`,
+    );
+    expect(await service.getTransactionCount(tid)).toBe(0);
+    service.close();
+  });
+
+  it('soft-deletes all of a batch or, when one write fails, none', async () => {
+    const { service } = makeService();
+    const tid = 'pel:undo-atomic';
+    await service.saveTournament(tid, chain(tid, 6));
+    const restore = failNumbers(new Set([4]));
+    try {
+      await expect(service.deleteTransactionAfter(tid, 2)).rejects.toThrow();
+    } finally {
+      restore();
+    }
+    expect(numbers(await service.getTransactions(tid))).toEqual([0, 1, 2, 3, 4, 5]);
+    service.close();
+  });
+
+  it('restores only the records of the last deletion, not branches an undo deleted', async () => {
+    const { service } = makeService();
+    const tid = 'pel:restore-last';
+    const original = chain(tid, 6);
+    now = 2000;
+    await service.saveTournament(tid, original);
+    now = 3000;
+    await service.deleteTransactionAfter(tid, 2);
+    const head = original[2]!;
+    const redo = [3, 4].reduce<Transaction[]>((list, number) => {
+      const previous = list[list.length - 1] ?? head;
+      return [...list, createTransactionRecord(tid, 200 + number, [], `REDO_${number}`, previous.number, previous.internalId)];
+    }, []);
+    now = 4000;
+    await service.saveTournament(tid, redo);
+    now = 5000;
+    await service.deleteAllTransactions(tid);
+
+    await service.restoreTournament(tid);
+    const restored = await service.getTransactions(tid);
+    expect(numbers(restored)).toEqual([0, 1, 2, 3, 4]);
+    expect(restored.slice(3).map((t) => t.name)).toEqual(['REDO_3', 'REDO_4']);
+    service.close();
+  });
+
+  describe('importTournamentFromDump', () => {
+    const dumpOf = (transactions: Transaction[]): DatabaseDump => ({
+      name: 'Club cup',
+      transactions: transactions.map((t) => ({ ...t, _rev: '5-old', sync: { timestamp: 1, deleted: 0, userId: 'u', machineId: 'm' } })),
+    });
+    const relinked = (list: Transaction[], at: number, change: Partial<Transaction>) =>
+      list.map((t, index) => (index === at ? { ...t, ...change } : t));
+
+    it('never overwrites the record of another tournament', async () => {
+      const { service } = makeService();
+      const [victim, intruder] = ['pel:victim', 'pel:intruder'];
+      const victimChain = chain(victim, 2);
+      await service.saveTournament(victim, victimChain);
+      const dump = dumpOf(relinked(chain(intruder, 1), 0, { _id: victimChain[0]!._id }));
+
+      await expect(service.importTournamentFromDump(dump)).rejects.toThrow(
+        `Transaction ${victimChain[0]!._id} does not belong to tournament ${intruder}`,
+      );
+      expect((await service.getTransactions(victim)).map((t) => t._id)).toEqual(victimChain.map((t) => t._id));
+      expect(await service.getTransactionCount(intruder)).toBe(0);
+      service.close();
+    });
+
+    it.each([
+      ['a gap', (list: Transaction[]) => list.filter((t) => t.number !== 2), 'GAP-IN-TRANSACTION-NUMBERS'],
+      ['a duplicate number', (list: Transaction[]) => [...list, { ...list[3]!, internalId: 'dup', _id: `${list[3]!.tournamentId}:0000000003:dup` }], 'GAP-IN-TRANSACTION-NUMBERS'],
+      ['a wrong basedOn', (list: Transaction[]) => relinked(list, 3, { basedOn: 'nowhere' }), 'TRANSACTION-BASED-ON-INVALID-TRANSACTION'],
+      ['a first number other than 0', (list: Transaction[]) => list.slice(1), 'BASE-TRANSACTION-NUMBER'],
+      ['a null change', (list: Transaction[]) => relinked(list, 1, { changes: [null] as unknown as Transaction['changes'] }), 'malformed change'],
+    ])('refuses a chain with %s and stores nothing', async (_case, breakChain, message) => {
+      const { service } = makeService();
+      const tid = `pel:broken-${userCounter}`;
+      await expect(service.importTournamentFromDump(dumpOf(breakChain(chain(tid, 5))))).rejects.toThrow(message);
+      expect(await service.getTransactionCount(tid)).toBe(0);
+      service.close();
+    });
+
+    it('stores all or nothing: a write failing at the fourth transaction leaves nothing, and the retry succeeds', async () => {
+      const { service } = makeService();
+      const tid = 'pel:atomic';
+      const dump = dumpOf(chain(tid, 6));
+      const restore = failNumbers(new Set([3]));
+      try {
+        await expect(service.importTournamentFromDump(dump)).rejects.toThrow();
+      } finally {
+        restore();
+      }
+      expect(await service.getTransactionCount(tid)).toBe(0);
+      await service.importTournamentFromDump(dump);
+      expect(numbers(await service.getTransactions(tid))).toEqual([0, 1, 2, 3, 4, 5]);
+      service.close();
+    });
+
+    it('keeps the replaced tournament when an overwriting import fails', async () => {
+      const { service } = makeService();
+      const tid = 'pel:atomic-overwrite';
+      const existing = chain(tid, 3);
+      await service.saveTournament(tid, existing);
+      const restore = failNumbers(new Set([1]));
+      try {
+        await expect(service.importTournamentFromDump(dumpOf(chain(tid, 2)), true)).rejects.toThrow();
+      } finally {
+        restore();
+      }
+      expect((await service.getTransactions(tid)).map((t) => t._id)).toEqual(existing.map((t) => t._id));
       service.close();
     });
   });

@@ -1,11 +1,12 @@
 import Dexie, { type Table } from 'dexie';
 import { Subject, type Observable, type Subscription } from 'rxjs';
 
-import { Logger } from '../../shell/logging';
-import type { TimestampGenerator } from '../change-handler';
-import type { TournamentId } from '../entities';
-import type { ChainError } from '../transaction-chain';
-import type { StoredTransaction, Transaction, TransactionSync } from '../transaction';
+import { StoreLog } from '../logging/store-log';
+import type { TimestampGenerator } from '../transactions/change-handler';
+import type { TournamentId } from '../records/entities';
+import type { ChainError } from '../transactions/transaction-chain';
+import type { StoredTransaction, Transaction, TransactionSync } from '../transactions/transaction';
+import { checkImportedChain, checkTransactionChanges, normaliseSync } from './incoming-transactions';
 import type { DatabaseDump, TournamentMeta } from './tournament-meta';
 
 export const ANONYMOUS_USER_ID = 'anonymous';
@@ -51,8 +52,8 @@ type Deleted = TransactionSync['deleted'];
 export class TournamentDbService {
   readonly transactionsUpdated$ = new Subject<TournamentId>();
   readonly metaUpdated$ = new Subject<TournamentId>();
-  private readonly log = Logger.get('TournamentDbService');
-  private readonly dbLog = Logger.get('DBService');
+  private readonly log = StoreLog.get('TournamentDbService');
+  private readonly dbLog = StoreLog.get('DBService');
   private userId = ANONYMOUS_USER_ID;
   private db: EventLogDatabase;
   private userSubscription: Subscription | undefined;
@@ -103,8 +104,10 @@ export class TournamentDbService {
   saveAllTransactionsFromSync(transactions: StoredTransaction[]): Promise<void> {
     return this.timed('saveAllTransactionsFromSync', async () => {
       if (transactions.length === 0) return;
+      transactions.forEach(checkTransactionChanges);
+      const normalised = transactions.map((transaction) => normaliseSync(transaction, () => this.freshSync(0)));
       try {
-        await this.db.tournamentTransactions.bulkPut(transactions);
+        await this.putAll(normalised);
       } catch (error) {
         this.log.error('Error saving transactions from sync', error);
         throw error;
@@ -135,7 +138,8 @@ export class TournamentDbService {
   }
 
   /** By number; with `includeDeleted` the non-deleted ones come first, then the deleted ones. */
-  getTransactions(tid: TournamentId, includeDeleted = false): Promise<StoredTransaction[]> {
+  getTransactions(tid: TournamentId, options: { includeDeleted?: boolean } = {}): Promise<StoredTransaction[]> {
+    const includeDeleted = options.includeDeleted ?? false;
     return this.timed('getTransactions', () =>
       includeDeleted ? this.chainRange(tid, 0, 1).toArray() : this.chain(tid, 0).toArray(),
     );
@@ -221,24 +225,45 @@ export class TournamentDbService {
     });
   }
 
+  /**
+   * Undeletes the records of the tournament's last deletion, which all carry its time; branches that an
+   * undo or a conflict resolution deleted before stay deleted.
+   */
   restoreTournament(tid: TournamentId): Promise<void> {
     return this.timed('restoreTournament', async () => {
-      await this.markAll(await this.chain(tid, 1).toArray(), 0);
+      const deleted = await this.chain(tid, 1).toArray();
+      const last = Math.max(...deleted.map((transaction) => transaction.sync.timestamp));
+      await this.markAll(deleted.filter((transaction) => transaction.sync.timestamp === last), 0);
       this.transactionsUpdated$.next(tid);
     });
   }
 
-  /** Stores an exported event log; an existing tournament is replaced only with `overwrite`. */
+  /**
+   * Stores an exported event log; an existing tournament is replaced only with `overwrite`. The chain
+   * is checked first and stored in one database transaction: all of it or nothing.
+   */
   importTournamentFromDump(dump: DatabaseDump, overwrite = false): Promise<void> {
     return this.timed('importTournamentFromDump', async () => {
       const tid = dump.transactions[0]?.tournamentId;
       if (!tid) throw new Error('No tournament id found in the dump');
+      checkImportedChain(tid, dump.transactions);
       const meta = await this.getTournamentMeta(tid);
-      const hasTransactions = (await this.chain(tid, 0).count()) > 0;
-      if ((meta || hasTransactions) && !overwrite) throw new Error('Tournament already exists');
-      if (meta) await this.deleteTournamentMeta(tid);
-      if (hasTransactions) await this.deleteAllTransactions(tid);
-      await this.saveTournament(tid, dump.transactions);
+      const replaced = await this.chain(tid, 0).toArray();
+      if ((meta || replaced.length > 0) && !overwrite) throw new Error('Tournament already exists');
+      // Revisions are made before the database transaction: it must not wait for anything else.
+      const deletions = await this.softDeleted(replaced);
+      const imported: StoredTransaction[] = [];
+      for (const transaction of dump.transactions) imported.push(await this.freshCopy(transaction, 0));
+      const { tournamentMeta, tournamentTransactions } = this.db;
+      await this.db.transaction('rw', tournamentMeta, tournamentTransactions, async () => {
+        const existing = await tournamentTransactions.bulkGet(imported.map((transaction) => transaction._id));
+        const foreign = existing.find((stored) => stored && stored.tournamentId !== tid);
+        if (foreign) throw new Error(`Transaction ${foreign._id} does not belong to tournament ${tid}`);
+        if (meta) await tournamentMeta.delete(tid);
+        await tournamentTransactions.bulkPut([...deletions, ...imported]);
+      });
+      if (meta) this.metaUpdated$.next(tid);
+      this.transactionsUpdated$.next(tid);
     });
   }
 
@@ -254,6 +279,7 @@ export class TournamentDbService {
       if (
         stored &&
         !syncError &&
+        !stored.syncError &&
         stored.hash === meta.hash &&
         stored.lastTransactionNumber === lastTransactionNumber &&
         stored.lastTransactionId === lastTransactionId
@@ -327,19 +353,25 @@ export class TournamentDbService {
 
   /** A copy under a generation-1 revision with the sync record of a local write now. */
   private async freshCopy(transaction: Transaction, deleted: Deleted): Promise<StoredTransaction> {
-    return {
-      ...transaction,
-      _rev: await TournamentDbService.createRevision(),
-      sync: {
-        timestamp: this.deps.clock.now(),
-        deleted,
-        userId: this.userId,
-        machineId: this.deps.machineId() ?? '',
-      },
-    };
+    return { ...transaction, _rev: await TournamentDbService.createRevision(), sync: this.freshSync(deleted) };
+  }
+
+  private freshSync(deleted: Deleted): TransactionSync {
+    return { timestamp: this.deps.clock.now(), deleted, userId: this.userId, machineId: this.deps.machineId() ?? '' };
   }
 
   private async softDeleteBatch(transactions: StoredTransaction[]): Promise<void> {
+    await this.putAll(await this.softDeleted(transactions));
+  }
+
+  /** Writes all records or, when one write fails, none: a batch left half-written would break a chain. */
+  private async putAll(transactions: StoredTransaction[]): Promise<void> {
+    const table = this.db.tournamentTransactions;
+    await this.db.transaction('rw', table, () => table.bulkPut(transactions));
+  }
+
+  /** Deleted copies under their next revision, all with one deletion time. */
+  private async softDeleted(transactions: StoredTransaction[]): Promise<StoredTransaction[]> {
     const now = this.deps.clock.now();
     const deleted: StoredTransaction[] = [];
     for (const stored of transactions) {
@@ -349,7 +381,7 @@ export class TournamentDbService {
         sync: { ...stored.sync, deleted: 1, timestamp: now },
       });
     }
-    await this.db.tournamentTransactions.bulkPut(deleted);
+    return deleted;
   }
 
   /** Sets the deletion flag of each; an unknown transaction is stored with that flag. Announces nothing. */
@@ -385,11 +417,11 @@ export class TournamentDbService {
 
   private async timed<T>(operation: string, run: () => Promise<T>): Promise<T> {
     const label = `TournamentDbService-${operation}`;
-    Logger.time(label);
+    StoreLog.time(label);
     try {
       return await run();
     } finally {
-      Logger.timeEnd(label);
+      StoreLog.timeEnd(label);
     }
   }
 }

@@ -1,6 +1,6 @@
-import type { TournamentId, TournamentState } from '../entities';
-import type { ChainError } from '../transaction-chain';
-import type { StoredTransaction } from '../transaction';
+import type { TournamentId, TournamentState } from '../records/entities';
+import type { ChainError } from '../transactions/transaction-chain';
+import type { StoredTransaction } from '../transactions/transaction';
 
 export interface TournamentMetaDiscipline {
   _id: string;

@@ -1,8 +1,8 @@
 import { createHash } from 'node:crypto';
 
 import { TournamentFixture } from '../../management/testing/tournament-fixture';
-import type { Entry, Round } from '../entities';
-import { TournamentReader } from '../tournament-reader';
+import type { Entry, Round } from '../records/entities';
+import { TournamentReader } from '../reader/tournament-reader';
 import { exportTournamentDocument, toRoundNameKey, TournamentExportWriter } from './tournament-export-writer';
 import type { TournamentExport } from './tournament-export';
 

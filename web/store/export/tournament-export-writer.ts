@@ -12,10 +12,10 @@ import type {
   Round,
   Stage,
   TournamentId,
-} from '../entities';
-import { assignHash } from '../object-hash';
-import { withoutBookkeeping } from '../partial-record';
-import type { TournamentExporter, TournamentReader } from '../tournament-reader';
+} from '../records/entities';
+import { assignHash } from '../records/object-hash';
+import { withoutBookkeeping } from '../changes/partial-record';
+import type { TournamentExporter, TournamentReader } from '../reader/tournament-reader';
 import {
   TOURNAMENT_EXPORT_VERSION,
   type ExportedCourt,

@@ -20,7 +20,7 @@ import type {
   TournamentState,
   CourtId,
   OpenRecord,
-} from '../entities';
+} from '../records/entities';
 import type { StandingsColumn } from '../../management/standings/standings-columns';
 
 // The nested document other programs and the tournament import read. Member
@@ -130,6 +130,8 @@ export interface TournamentExport {
   locationId?: string;
   seriesId?: string;
   entryFee: boolean;
+  /** Carried by documents of other sources; a tournament of this edition keeps no amount, so none is written. */
+  entryFeeAmount?: number;
   entryFeeCurrency?: string;
   options: TournamentOptions & Hashed;
   state: TournamentState;

@@ -1,4 +1,5 @@
 import type { DatabaseDump } from '../event-log/tournament-meta';
+import { transactionDocId } from '../transactions/transaction';
 
 export const DATABASE_DUMP_DEFAULT_NAME = 'tournament-dump';
 
@@ -19,6 +20,9 @@ function checkTransaction(value: unknown, index: number): Loose {
   if (typeof value['timestamp'] !== 'number') invalid(`transaction ${index} has no timestamp`);
   if (!Array.isArray(value['changes'])) invalid(`transaction ${index} has no changes`);
   if (value['basedOn'] !== null && typeof value['basedOn'] !== 'string') invalid(`transaction ${index} has no basedOn`);
+  // The import stores each record under its `_id`: any other id could replace a record of another tournament.
+  if (value['_id'] !== transactionDocId(value['tournamentId'] as string, value['number'] as number, value['internalId'] as string))
+    invalid(`transaction ${index} is stored under the _id of another record`);
   return value;
 }
 

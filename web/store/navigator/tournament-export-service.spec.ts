@@ -1,11 +1,12 @@
+import { StandingsCalculator } from '../../management/standings/standings-calculator';
 import { TournamentFixture } from '../../management/testing/tournament-fixture';
-import type { TournamentId } from '../entities';
+import type { TournamentId } from '../records/entities';
 import type { TournamentMeta } from '../event-log/tournament-meta';
 import { TournamentExportWriter } from '../export/tournament-export-writer';
 import { PersistenceService } from '../persistence/persistence-service';
-import { TournamentDatabase } from '../tournament-database';
-import { validateTransactionChain } from '../transaction-chain';
-import type { StoredTransaction } from '../transaction';
+import { TournamentDatabase } from '../database/tournament-database';
+import { validateTransactionChain } from '../transactions/transaction-chain';
+import type { StoredTransaction } from '../transactions/transaction';
 import { parseDatabaseDump } from './database-dump';
 import {
   TournamentExportService,
@@ -24,7 +25,7 @@ const stored = (transactions: StoredTransaction[] | object[]) =>
 
 /** A fresh engine replayed from a chain, as the tournament loader builds it. */
 async function replay(tournamentId: TournamentId, transactions: StoredTransaction[]) {
-  const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), { manualMode: true });
+  const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), { manualMode: true, standings: StandingsCalculator });
   await persistence.loadTournament(transactions, true);
   return persistence;
 }
@@ -163,7 +164,7 @@ describe('TournamentExportService', () => {
 });
 
 describe('parseDatabaseDump', () => {
-  const transaction = { _id: 'x', tournamentId: 'pel:A', internalId: 'i', name: 'N', number: 0, timestamp: 1, changes: [], basedOn: null };
+  const transaction = { _id: 'pel:A:0000000000:i', tournamentId: 'pel:A', internalId: 'i', name: 'N', number: 0, timestamp: 1, changes: [], basedOn: null };
   it.each([
     ['not json', 'not JSON'],
     ['[]', 'not an object'],
@@ -173,6 +174,7 @@ describe('parseDatabaseDump', () => {
     [JSON.stringify({ name: 'n', transactions: [{ ...transaction, _id: 3, name: undefined }] }), 'transaction 0 lacks _id, name'],
     [JSON.stringify({ name: 'n', transactions: [{ ...transaction, number: '0' }] }), 'transaction 0 has no number'],
     [JSON.stringify({ name: 'n', transactions: [{ ...transaction, changes: {} }] }), 'transaction 0 has no changes'],
-    [JSON.stringify({ name: 'n', transactions: [transaction, { ...transaction, tournamentId: 'pel:B' }] }), 'transactions of several tournaments'],
+    [JSON.stringify({ name: 'n', transactions: [{ ...transaction, tournamentId: 'pel:B', _id: 'pel:B:0000000000:i' }, transaction] }), 'transactions of several tournaments'],
+    [JSON.stringify({ name: 'n', transactions: [{ ...transaction, _id: 'pel:B:0000000000:i' }] }), 'transaction 0 is stored under the _id of another record'],
   ])('rejects %s', (text, reason) => expect(() => parseDatabaseDump(text)).toThrow(`Invalid database dump: ${reason}`));
 });

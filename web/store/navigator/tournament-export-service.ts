@@ -1,10 +1,10 @@
-import { Logger } from '../../shell/logging';
-import type { TournamentId } from '../entities';
+import { StoreLog } from '../logging/store-log';
+import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import type { DatabaseDump } from '../event-log/tournament-meta';
 import type { TournamentExport } from '../export/tournament-export';
 import { TournamentExportWriter } from '../export/tournament-export-writer';
-import type { TournamentReader } from '../tournament-reader';
+import type { TournamentReader } from '../reader/tournament-reader';
 import { DATABASE_DUMP_DEFAULT_NAME } from './database-dump';
 
 /** Loads a stored tournament into an engine of its own; a broken chain fails. */
@@ -79,7 +79,7 @@ export function sportXmlFilename(documentName: string): string {
  * chain, never the open tournament: what is not saved yet is not exported.
  */
 export class TournamentExportService {
-  private readonly log = Logger.get('TournamentExportService');
+  private readonly log = StoreLog.get('TournamentExportService');
 
   constructor(private readonly deps: TournamentExportServiceDeps) {}
 

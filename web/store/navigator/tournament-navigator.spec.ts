@@ -1,4 +1,4 @@
-import type { Tournament, TournamentState } from '../entities';
+import type { Tournament, TournamentState } from '../records/entities';
 import { TournamentNavigator, type DisciplineView, type NavigatorRouter } from './tournament-navigator';
 
 const TID = 'pel:T1';
@@ -24,7 +24,7 @@ describe('TournamentNavigator', () => {
     ['cancelled', false, `/${TID}/d1/s1/main`],
   ])('toTournament in %s (initial %s) goes to %s, replacing the history entry', async (state, initial, url) => {
     const { navigator, visited } = navigatorFor(state);
-    await navigator.toTournament('d1', 's1', initial);
+    await navigator.toTournament('d1', 's1', { initial });
     expect(visited()).toEqual([{ url, extras: { replaceUrl: true } }]);
   });
 
@@ -35,6 +35,26 @@ describe('TournamentNavigator', () => {
     expect(visited()).toEqual([]);
     expect(error).toHaveBeenCalledWith('Unreachable case: "archived"');
     error.mockRestore();
+  });
+
+  it('warns and moves nowhere for a tournament that is not there, or a main view without a stage', async () => {
+    const router: NavigatorRouter = { navigateByUrl: vi.fn(async () => true) };
+    const missing = () => {
+      throw new Error('Tournament not found (undefined)');
+    };
+    const navigator = new TournamentNavigator(TID, { tournamentById: missing }, router, { getSettingsUrl: () => undefined });
+    expect(await navigator.toTournament()).toBe(false);
+    expect(await navigatorFor('running').navigator.toTournament()).toBe(false);
+    expect(router.navigateByUrl).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    [undefined, `/${TID}/settings`],
+    ['gnvb-challenger', `/${TID}/wizard/gnvb-challenger/settings`],
+    ['other-wizard', `/${TID}/settings`],
+  ])('getSettingsUrl with the wizard %s is %s', (wizzard, url) => {
+    expect(navigatorFor('planned', wizzard).navigator.getSettingsUrl()).toBe(url);
+    expect(navigatorFor('planned').navigator.getSettingsUrl({ _id: TID, wizzard })).toBe(url);
   });
 
   it('opens the settings of the wizard a tournament was made with', async () => {

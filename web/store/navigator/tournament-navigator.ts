@@ -1,7 +1,7 @@
-import { Logger } from '../../shell/logging';
-import type { DisciplineId, StageId, TournamentId } from '../entities';
-import { unreachable } from '../entry-functions';
-import type { TournamentReader } from '../tournament-reader';
+import { StoreLog } from '../logging/store-log';
+import type { DisciplineId, StageId, Tournament, TournamentId } from '../records/entities';
+import { unreachable } from '../records/entry-functions';
+import type { TournamentReader } from '../reader/tournament-reader';
 
 /** The router calls the navigator makes; the framework's router offers them. */
 export interface NavigatorRouter {
@@ -17,7 +17,7 @@ export type DisciplineView = 'main' | 'edit-groups' | 'create-elimination' | 'cr
 
 /** The paths of one tournament's screens; every move replaces the current history entry. */
 export class TournamentNavigator {
-  private readonly log = Logger.get('TournamentNavigator');
+  private readonly log = StoreLog.get('TournamentNavigator');
 
   constructor(
     readonly tournamentId: TournamentId,
@@ -26,10 +26,16 @@ export class TournamentNavigator {
     private readonly wizzards: WizardSettingsSource,
   ) {}
 
-  /** The screen that fits the tournament's state. */
-  toTournament(disciplineId: DisciplineId, stageId: StageId, initial = false): Promise<boolean> {
+  /** The screen that fits the tournament's state; a tournament that is not there moves nowhere. */
+  toTournament(disciplineId?: DisciplineId, stageId?: StageId, options: { initial?: boolean } = {}): Promise<boolean> {
+    const initial = options.initial ?? false;
     this.log.info('toTournament', disciplineId, stageId, initial);
-    const state = this.reader.tournamentById(this.tournamentId).state;
+    const tournament = this.findTournament();
+    if (!tournament) {
+      this.log.warn(`toTournament - Tournament ${this.tournamentId} not found`);
+      return Promise.resolve(false);
+    }
+    const state = tournament.state;
     this.log.info(`toTournament - Tournament ${this.tournamentId} state: ${state}`);
     switch (state) {
       case 'planned':
@@ -40,10 +46,10 @@ export class TournamentNavigator {
         return this.toPreRegistration();
       case 'ready':
       case 'running':
-        return initial ? this.toActiveMatches() : this.toDisciplineMain(disciplineId, stageId);
+        return initial ? this.toActiveMatches() : this.toMainView(disciplineId, stageId);
       case 'cancelled':
       case 'finished':
-        return this.toDisciplineMain(disciplineId, stageId);
+        return this.toMainView(disciplineId, stageId);
       default:
         // A state this build does not know moves nowhere.
         console.error(`Unreachable case: ${JSON.stringify(state)}`);
@@ -51,12 +57,15 @@ export class TournamentNavigator {
     }
   }
 
-  /** The settings, or the settings of the wizard the tournament was made with. */
+  /** The path of the settings, or of the settings of the wizard the tournament was made with. */
+  getSettingsUrl(tournament: Pick<Tournament, '_id' | 'wizzard'> = this.reader.tournamentById(this.tournamentId)): string {
+    const wizardPath = tournament.wizzard ? this.wizzards.getSettingsUrl(tournament.wizzard) : undefined;
+    return `/${tournament._id}/${wizardPath ? wizardPath.replace(/^\/+/, '') : 'settings'}`;
+  }
+
   toSettings(): Promise<boolean> {
-    const wizzard = this.reader.tournamentById(this.tournamentId).wizzard;
-    const wizardPath = wizzard ? this.wizzards.getSettingsUrl(wizzard) : undefined;
-    const path = wizardPath ? wizardPath.replace(/^\/+/, '') : 'settings';
-    return this.go('toSettings', path);
+    this.log.info('toSettings');
+    return this.router.navigateByUrl(this.getSettingsUrl(), { replaceUrl: true });
   }
 
   toAllSettings(): Promise<boolean> {
@@ -114,6 +123,20 @@ export class TournamentNavigator {
         return this.go('toDisciplineView', `${disciplineId}/${stageId}/${view}`, disciplineId, stageId, view);
       default:
         return unreachable(view);
+    }
+  }
+
+  private toMainView(disciplineId: DisciplineId | undefined, stageId: StageId | undefined): Promise<boolean> {
+    if (disciplineId && stageId) return this.toDisciplineMain(disciplineId, stageId);
+    this.log.warn(`toTournament - no stage to show for tournament ${this.tournamentId}`);
+    return Promise.resolve(false);
+  }
+
+  private findTournament(): Tournament | undefined {
+    try {
+      return this.reader.tournamentById(this.tournamentId);
+    } catch {
+      return undefined;
     }
   }
 

@@ -2,9 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { StandingsCalculator } from '../../management/standings/standings-calculator';
 import { TournamentFixture } from '../../management/testing/tournament-fixture';
-import { Logger, loggerDisplayName, type LogRecord } from '../../shell/logging';
-import type { Transaction } from '../transaction';
-import { TournamentDatabase } from '../tournament-database';
+import { setEngineLoggerFactory, type EngineLoggerFactory } from '../../modes/core';
+import type { Transaction } from '../transactions/transaction';
+import { TournamentDatabase } from '../database/tournament-database';
 import { PersistenceService } from './persistence-service';
 
 beforeEach(() => {
@@ -12,6 +12,33 @@ beforeEach(() => {
 });
 
 afterEach(() => vi.restoreAllMocks());
+
+const withStandings = { standings: StandingsCalculator };
+
+interface LogLine {
+  name: string;
+  level: string;
+  args: unknown[];
+}
+
+let previousLoggers: EngineLoggerFactory | undefined;
+afterEach(() => {
+  if (previousLoggers) setEngineLoggerFactory(previousLoggers);
+  previousLoggers = undefined;
+});
+
+/** Collects what the engine logs from now on. */
+function engineLogLines(): LogLine[] {
+  const lines: LogLine[] = [];
+  const line = (name: string, level: string) => (...args: unknown[]) => lines.push({ name, level, args });
+  previousLoggers = setEngineLoggerFactory((name) => ({
+    debug: line(name, 'debug'),
+    info: line(name, 'info'),
+    warn: line(name, 'warn'),
+    error: line(name, 'error'),
+  }));
+  return lines;
+}
 
 /** A chain of three transactions: set-up, a round, a result. */
 async function recordedChain(): Promise<{ chain: Transaction[]; tournamentId: string; groupId: string }> {
@@ -29,7 +56,7 @@ describe('PersistenceService', () => {
   it('loads a chain without publishing and recalculates the standings once', async () => {
     const { chain, tournamentId, groupId } = await recordedChain();
     expect(chain).toHaveLength(3);
-    const service = new PersistenceService(new TournamentDatabase(tournamentId, false));
+    const service = new PersistenceService(new TournamentDatabase(tournamentId, false), withStandings);
     const published: Transaction[] = [];
     service.streams.transactionStream.subscribe((t) => published.push(t));
     const recalculate = vi.spyOn(StandingsCalculator, 'recalculateTournament');
@@ -48,17 +75,33 @@ describe('PersistenceService', () => {
   it.each([true, false])('restores the streams setting %s after loading', async (enabled) => {
     const { chain, tournamentId } = await recordedChain();
     const db = new TournamentDatabase(tournamentId, enabled);
-    await new PersistenceService(db).loadTournament(chain);
+    await new PersistenceService(db, withStandings).loadTournament(chain);
     expect(db.getStreamsEnabled()).toBe(enabled);
   });
 
   it('ends a load with a broken chain with its error and leaves the streams off', async () => {
     const { chain, tournamentId } = await recordedChain();
     const db = new TournamentDatabase(tournamentId, true);
-    await expect(new PersistenceService(db).loadTournament([chain[0]!, chain[2]!])).rejects.toThrow(
+    await expect(new PersistenceService(db, withStandings).loadTournament([chain[0]!, chain[2]!])).rejects.toThrow(
       'Transaction number 2 is not the next transaction. Last transaction number was 0',
     );
     expect(db.getStreamsEnabled()).toBe(false);
+  });
+
+  it('a forced load opens even when the final standings recalculation fails, and logs it', async () => {
+    const { chain, tournamentId } = await recordedChain();
+    const db = new TournamentDatabase(tournamentId, true);
+    vi.spyOn(StandingsCalculator, 'recalculateTournament').mockRejectedValue(new Error('Stage not found'));
+    const lines = engineLogLines();
+    const service = new PersistenceService(db, withStandings);
+
+    await expect(service.loadTournament(chain, true)).resolves.toBeUndefined();
+    expect(db.getStreamsEnabled()).toBe(true);
+    expect(service.getCurrentTransactionNumber()).toBe(2);
+    expect(lines.some((l) => l.args[0] === 'Standings recalculation failed')).toBe(true);
+    await expect(new PersistenceService(new TournamentDatabase(tournamentId, true), withStandings).loadTournament(chain)).rejects.toThrow(
+      'Stage not found',
+    );
   });
 
   it('dumps without a head as number -1 and an empty internal id, and reloads a dump\'s head', async () => {
@@ -68,7 +111,7 @@ describe('PersistenceService', () => {
 
     fixture.persistence.createTransaction();
     const withHead = fixture.persistence.dump('3.0.0+9', 'petanque');
-    const display = new PersistenceService(new TournamentDatabase(fixture.tournamentId, true));
+    const display = new PersistenceService(new TournamentDatabase(fixture.tournamentId, true), withStandings);
     display.reloadFromDump(withHead);
     expect(display.getCurrentTransactionNumber()).toBe(0);
     expect(display.dump('3.0.0+9', 'petanque').transactionInternalId).toBe(withHead.transactionInternalId);
@@ -76,7 +119,7 @@ describe('PersistenceService', () => {
   });
 
   it('hands out the collected transaction at once', async () => {
-    const service = new PersistenceService(new TournamentDatabase('pel:0000000000001', false));
+    const service = new PersistenceService(new TournamentDatabase('pel:0000000000001', false), withStandings);
     const fixture = await TournamentFixture.create();
     const [created] = fixture.persistence.createTransaction();
     expect(created?.number).toBe(0);
@@ -87,13 +130,10 @@ describe('PersistenceService', () => {
     const fixture = await TournamentFixture.create();
     const failure = new Error('Stage not found');
     vi.spyOn(StandingsCalculator, 'recalculateTournament').mockRejectedValue(failure);
-    const records: LogRecord[] = [];
-    Logger.attachTransport((record) => records.push(record));
+    const lines = engineLogLines();
     fixture.persistence.recalculateStandings();
     await expect(fixture.persistence.standingsSettled()).resolves.toBeUndefined();
-    const logged = records.find((r) => r['0'] === 'Standings recalculation failed');
-    expect(logged?._meta).toMatchObject({ logLevelName: 'ERROR', name: loggerDisplayName('PersistenceService') });
-    expect(logged?.['1']).toMatchObject({ message: failure.message });
+    expect(lines).toContainEqual({ name: 'PersistenceService', level: 'error', args: ['Standings recalculation failed', failure] });
   });
 
   it('empties the database and the head on init', async () => {

@@ -1,16 +1,21 @@
 import type { Subscription } from 'rxjs';
 
-import { RecalculationQueue } from '../../management/standings/recalculation-queue';
-import { StandingsCalculator, type StandingsReader } from '../../management/standings/standings-calculator';
-import { Logger } from '../../shell/logging';
-import { ChangeHandler, systemClock, type PersistenceOptions } from '../change-handler';
+import { StoreLog } from '../logging/store-log';
+import { ChangeHandler, systemClock, type PersistenceOptions } from '../transactions/change-handler';
 import { exportTournamentDocument } from '../export/tournament-export-writer';
-import type { TournamentDatabase } from '../tournament-database';
-import type { TournamentDump } from '../tournament-dump';
-import { TournamentReader } from '../tournament-reader';
-import { TournamentStreams } from '../tournament-streams';
-import type { Transaction, TransactionName } from '../transaction';
-import { TournamentWriter } from '../tournament-writer';
+import type { TournamentDatabase } from '../database/tournament-database';
+import type { TournamentDump } from '../database/tournament-dump';
+import { TournamentReader } from '../reader/tournament-reader';
+import { TournamentStreams } from '../reader/tournament-streams';
+import type { Transaction, TransactionName } from '../transactions/transaction';
+import { TournamentWriter } from '../writer/tournament-writer';
+import { RecalculationQueue } from './recalculation-queue';
+import type { StandingsFollower, StandingsTarget } from './standings-follower';
+
+export interface PersistenceServiceOptions extends PersistenceOptions {
+  /** Keeps the standings up to date; the engine is assembled with the management's calculator. */
+  standings: StandingsFollower;
+}
 
 /**
  * The engine instance of one tournament: its database with reader, streams, change handler and
@@ -21,16 +26,18 @@ export class PersistenceService {
   readonly streams: TournamentStreams;
   readonly changeHandler: ChangeHandler;
   readonly writer: TournamentWriter;
-  private readonly log = Logger.get('PersistenceService');
+  private readonly log = StoreLog.get('PersistenceService');
   private readonly standingsQueue = new RecalculationQueue((error) =>
     this.log.error('Standings recalculation failed', error),
   );
   private readonly subscription: Subscription;
+  private readonly standings: StandingsFollower;
 
   constructor(
     private readonly db: TournamentDatabase,
-    options: PersistenceOptions = {},
+    options: PersistenceServiceOptions,
   ) {
+    this.standings = options.standings;
     this.reader = new TournamentReader(db, exportTournamentDocument);
     this.streams = new TournamentStreams(db, this.reader);
     this.changeHandler = new ChangeHandler(db, this.streams, options);
@@ -56,17 +63,26 @@ export class PersistenceService {
     return this.changeHandler.lastTransactionNumber;
   }
 
-  /** Rebuilds the database from a chain: replayed silently, then the standings computed once. */
+  /**
+   * Rebuilds the database from a chain: replayed silently, then the standings computed once. With
+   * `force` neither a change nor the standings that fail stop the load.
+   */
   async loadTournament(transactions: Transaction[], force = false): Promise<void> {
-    Logger.time('PersistenceService-loadTournament');
+    StoreLog.time('PersistenceService-loadTournament');
     const streamsEnabled = this.db.getStreamsEnabled();
     this.db.setStreamsEnabled(false);
     this.init();
     await this.changeHandler.replayTransactions(transactions, { force, emit: false });
     await this.standingsQueue.whenSettled();
-    await StandingsCalculator.recalculateTournament(this.standingsPersistence(), this.db.tournamentId);
+    try {
+      await this.standings.recalculateTournament(this.standingsTarget(), this.db.tournamentId);
+    } catch (error) {
+      // A damaged chain still opens as far as it can be applied, even when its standings cannot be computed.
+      if (!force) throw error;
+      this.log.error('Standings recalculation failed', error);
+    }
     this.db.setStreamsEnabled(streamsEnabled);
-    Logger.timeEnd('PersistenceService-loadTournament');
+    StoreLog.timeEnd('PersistenceService-loadTournament');
   }
 
   reloadFromDump(dump: TournamentDump): void {
@@ -92,9 +108,7 @@ export class PersistenceService {
 
   /** Starts a recalculation of all standings in the background; failures are logged. */
   recalculateStandings(): void {
-    this.standingsQueue.schedule(() =>
-      StandingsCalculator.recalculateTournament(this.standingsPersistence(), this.db.tournamentId),
-    );
+    this.standingsQueue.schedule(() => this.standings.recalculateTournament(this.standingsTarget(), this.db.tournamentId));
   }
 
   /** Settles when no background recalculation runs or waits. */
@@ -117,13 +131,11 @@ export class PersistenceService {
 
   private followTransaction(transaction: Transaction): void {
     // Filtered before queueing: a quiet transaction must not displace a waiting recalculation.
-    if (!StandingsCalculator.triggersRecalculation(transaction)) return;
-    this.standingsQueue.schedule(() =>
-      StandingsCalculator.recalculateFromTransaction(this.standingsPersistence(), transaction),
-    );
+    if (!this.standings.triggersRecalculation(transaction)) return;
+    this.standingsQueue.schedule(() => this.standings.recalculateFromTransaction(this.standingsTarget(), transaction));
   }
 
-  private standingsPersistence(): { reader: StandingsReader; writer: TournamentWriter } {
+  private standingsTarget(): StandingsTarget {
     return { reader: this.reader, writer: this.writer };
   }
 }

@@ -7,7 +7,7 @@ import type {
   MatchId,
   StageId,
   TournamentId,
-} from '../entities';
+} from '../records/entities';
 import { ChangeFeed, compareText, Repository } from './change-feed';
 import { anyOf, containing, RecordCollection, type Query } from './record-collection';
 

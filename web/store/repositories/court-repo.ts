@@ -6,7 +6,7 @@ import type {
   DisciplineId,
   GroupId,
   TournamentId,
-} from '../entities';
+} from '../records/entities';
 import { ChangeFeed, Repository } from './change-feed';
 import { anyOf, RecordCollection } from './record-collection';
 

@@ -1,7 +1,7 @@
 import type Loki from 'lokijs';
-import type { DisciplineId, EntryFeePayment, EntryId, TournamentId } from '../entities';
-import { entryFeePaymentId } from '../ids';
-import { mergeRecord } from '../partial-record';
+import type { DisciplineId, EntryFeePayment, EntryId, TournamentId } from '../records/entities';
+import { entryFeePaymentId } from '../records/ids';
+import { mergeRecord } from '../changes/partial-record';
 import { ChangeFeed, Repository } from './change-feed';
 import { RecordCollection } from './record-collection';
 

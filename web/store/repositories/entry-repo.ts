@@ -9,9 +9,9 @@ import type {
   GroupId,
   StageId,
   TournamentId,
-} from '../entities';
-import { entryRelationId } from '../ids';
-import { mergeRecord } from '../partial-record';
+} from '../records/entities';
+import { entryRelationId } from '../records/ids';
+import { mergeRecord } from '../changes/partial-record';
 import { ChangeFeed, distinct, Repository, sortedByOrder } from './change-feed';
 import { anyOf, RecordCollection, type Query } from './record-collection';
 

@@ -1,5 +1,5 @@
 import type Loki from 'lokijs';
-import type { Group, GroupId, StageId, TournamentId } from '../entities';
+import type { Group, GroupId, StageId, TournamentId } from '../records/entities';
 import { ChangeFeed, sortedByOrder } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
 import { anyOf, RecordCollection } from './record-collection';

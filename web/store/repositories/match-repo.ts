@@ -9,8 +9,8 @@ import type {
   RoundId,
   StageId,
   TournamentId,
-} from '../entities';
-import { mergeRecord } from '../partial-record';
+} from '../records/entities';
+import { mergeRecord } from '../changes/partial-record';
 import { ChangeFeed, compareText, sortedByOrder } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
 import { anyOf, containing, RecordCollection } from './record-collection';

@@ -7,8 +7,8 @@ import {
   type EntryMeta,
   type PreRegistration,
   type TournamentId,
-} from '../entities';
-import { preRegistrationId } from '../ids';
+} from '../records/entities';
+import { preRegistrationId } from '../records/ids';
 import { ChangeFeed, distinct, Repository, sortedByOrder } from './change-feed';
 import { playerIdsOf, type EntryRepo } from './entry-repo';
 import { RecordCollection } from './record-collection';

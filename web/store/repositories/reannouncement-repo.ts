@@ -1,5 +1,5 @@
 import type Loki from 'lokijs';
-import type { EntryId, GroupId, MatchId, Reannouncement, StageId, TournamentId } from '../entities';
+import type { EntryId, GroupId, MatchId, Reannouncement, StageId, TournamentId } from '../records/entities';
 import { ChangeFeed, Repository } from './change-feed';
 import { anyOf, RecordCollection } from './record-collection';
 

@@ -1,5 +1,5 @@
 import type Loki from 'lokijs';
-import { mergeRecord, withoutBookkeeping } from '../partial-record';
+import { mergeRecord, withoutBookkeeping } from '../changes/partial-record';
 
 type Loose = Record<string, unknown>;
 export type Query = LokiQuery<Loose>;

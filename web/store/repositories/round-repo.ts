@@ -1,5 +1,5 @@
 import type Loki from 'lokijs';
-import type { GroupId, Round, RoundId, StageId, TournamentId } from '../entities';
+import type { GroupId, Round, RoundId, StageId, TournamentId } from '../records/entities';
 import { ChangeFeed } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
 import { RecordCollection } from './record-collection';

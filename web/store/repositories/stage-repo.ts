@@ -1,5 +1,5 @@
 import type Loki from 'lokijs';
-import type { DisciplineId, Stage, StageId, TournamentId } from '../entities';
+import type { DisciplineId, Stage, StageId, TournamentId } from '../records/entities';
 import { ChangeFeed, sortedByOrder } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
 import { RecordCollection } from './record-collection';

@@ -6,9 +6,9 @@ import type {
   StageId,
   StandingsRow,
   TournamentId,
-} from '../entities';
-import { standingsRowId } from '../ids';
-import { mergeRecord } from '../partial-record';
+} from '../records/entities';
+import { standingsRowId } from '../records/ids';
+import { mergeRecord } from '../changes/partial-record';
 import { ChangeFeed, distinct, Repository, sortedByOrder } from './change-feed';
 import { anyOf, RecordCollection, type Query } from './record-collection';
 

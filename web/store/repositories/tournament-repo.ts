@@ -1,5 +1,5 @@
-import type { Tournament, TournamentId, TournamentOptions } from '../entities';
-import { mergeRecord, withoutBookkeeping } from '../partial-record';
+import type { Tournament, TournamentId, TournamentOptions } from '../records/entities';
+import { mergeRecord, withoutBookkeeping } from '../changes/partial-record';
 import { ChangeFeed, Repository } from './change-feed';
 
 /** Holds the one tournament record of the database. */

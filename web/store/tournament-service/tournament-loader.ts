@@ -1,14 +1,15 @@
-import { Logger } from '../../shell/logging';
-import type { TimestampGenerator } from '../change-handler';
-import type { TournamentId } from '../entities';
+import { StoreLog } from '../logging/store-log';
+import type { TimestampGenerator } from '../transactions/change-handler';
+import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import { PersistenceService } from '../persistence/persistence-service';
-import { TournamentDatabase } from '../tournament-database';
-import type { TournamentReader } from '../tournament-reader';
-import type { TournamentStreams } from '../tournament-streams';
-import type { TournamentWriter } from '../tournament-writer';
-import { validateTransactionChain, type ChainError } from '../transaction-chain';
-import type { Transaction } from '../transaction';
+import type { StandingsFollower } from '../persistence/standings-follower';
+import { TournamentDatabase } from '../database/tournament-database';
+import type { TournamentReader } from '../reader/tournament-reader';
+import type { TournamentStreams } from '../reader/tournament-streams';
+import type { TournamentWriter } from '../writer/tournament-writer';
+import { validateTransactionChain, type ChainError } from '../transactions/transaction-chain';
+import type { Transaction } from '../transactions/transaction';
 import type { ManagerFactory, TournamentDialogs, TournamentManagerApi, TournamentRouter } from './tournament-service-ports';
 
 export class TournamentNotInDatabaseError extends Error {
@@ -43,6 +44,7 @@ export interface TournamentLoadOptions {
 export interface TournamentLoaderDeps<M extends TournamentManagerApi> {
   db: TournamentDbService;
   clock: TimestampGenerator;
+  standings: StandingsFollower;
   createManager: ManagerFactory<M>;
   dialogs: Pick<TournamentDialogs, 'resolveConflict'>;
   router: TournamentRouter;
@@ -50,17 +52,18 @@ export interface TournamentLoaderDeps<M extends TournamentManagerApi> {
 
 /** Builds an engine instance of a stored tournament from its checked chain. */
 export class TournamentLoaderService<M extends TournamentManagerApi> {
-  private readonly log = Logger.get('TournamentLoaderService');
+  private readonly log = StoreLog.get('TournamentLoaderService');
 
   constructor(private readonly deps: TournamentLoaderDeps<M>) {}
 
   async loadTournament(tid: TournamentId, options: TournamentLoadOptions = {}): Promise<LoadedTournament<M>> {
     this.log.info(`loadTournament(${tid})`);
     const timer = `TournamentLoaderService-loadTournament-${tid}`;
-    Logger.time(timer);
+    StoreLog.time(timer);
     try {
       const persistence = new PersistenceService(new TournamentDatabase(tid, false), {
         timestampGenerator: this.deps.clock,
+        standings: this.deps.standings,
       });
       const manager = this.deps.createManager(persistence, tid);
       let transactions: Transaction[] = await this.deps.db.getTransactions(tid);
@@ -81,7 +84,7 @@ export class TournamentLoaderService<M extends TournamentManagerApi> {
       const { reader, streams, writer } = persistence;
       return { manager, persistence, reader, streams, writer, ...(error ? { error } : {}) };
     } finally {
-      Logger.timeEnd(timer);
+      StoreLog.timeEnd(timer);
     }
   }
 

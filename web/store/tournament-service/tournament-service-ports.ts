@@ -1,10 +1,10 @@
 import type { Observable } from 'rxjs';
 
-import type { DisciplineId, StageId, Tournament, TournamentId, TournamentOptions } from '../entities';
+import type { DisciplineId, StageId, Tournament, TournamentId, TournamentOptions } from '../records/entities';
 import type { PersistenceService } from '../persistence/persistence-service';
-import type { TournamentReader } from '../tournament-reader';
-import type { ChainError } from '../transaction-chain';
-import type { StoredTransaction } from '../transaction';
+import type { TournamentReader } from '../reader/tournament-reader';
+import type { ChainError } from '../transactions/transaction-chain';
+import type { StoredTransaction } from '../transactions/transaction';
 
 /** What the tournament service calls of the tournament manager. */
 export interface TournamentManagerApi {

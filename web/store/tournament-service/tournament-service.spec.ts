@@ -1,136 +1,23 @@
 import 'fake-indexeddb/auto';
-import { BehaviorSubject, Subject } from 'rxjs';
-
-import { UPDATE_TOURNAMENT } from '../changes';
-import type { DisciplineId, StageId, Tournament, TournamentId, TournamentOptions } from '../entities';
-import { TournamentDbService } from '../event-log/tournament-db-service';
-import type { PersistenceService } from '../persistence/persistence-service';
-import { createTournamentRecord } from '../records';
-import { createTransactionRecord, type StoredTransaction } from '../transaction';
+import { UPDATE_TOURNAMENT } from '../changes/changes';
+import type { DisciplineId, StageId, TournamentId, TournamentOptions } from '../records/entities';
+import { EntryNameService } from '../entry-names/entry-name-service';
+import { lockTimeoutMessage, TournamentLock } from '../transactions/tournament-lock';
+import { createTransactionRecord } from '../transactions/transaction';
 import { TournamentConflictError, TournamentLoaderService, TournamentNotInDatabaseError } from './tournament-loader';
-import { NOT_INITIALIZED, TournamentService, type TournamentServiceDeps } from './tournament-service';
-import type { ConfirmationRequest, ConflictResolution, TournamentManagerApi } from './tournament-service-ports';
-
-/** Stands in for the tournament manager: real writes through the writer, stage operations recorded. */
-class TestManager implements TournamentManagerApi {
-  readonly calls: string[] = [];
-
-  constructor(
-    private readonly persistence: PersistenceService,
-    readonly tournamentId: TournamentId,
-  ) {}
-
-  async createTournament(sport: string, info?: Partial<Tournament>): Promise<void> {
-    this.persistence.init();
-    this.persistence.prepareTransaction('ADD_TOURNAMENT');
-    await this.persistence.writer.addTournament(
-      createTournamentRecord({ _id: this.tournamentId, sport, ...info }, new Date(0).toISOString()),
-    );
-    this.close();
-  }
-
-  /** One stored transaction renaming the tournament. */
-  async rename(name: string): Promise<void> {
-    this.persistence.prepareTransaction('UPDATE_TOURNAMENT');
-    await this.persistence.writer.updateTournament(this.tournamentId, { name });
-    this.close();
-  }
-
-  async updateTournamentSettings(options: Partial<TournamentOptions>): Promise<void> {
-    this.calls.push(`settings ${JSON.stringify(options)}`);
-  }
-
-  async updateStageAndGroups(stageId: StageId, mode: string, _config: unknown, options: Record<string, unknown>): Promise<void> {
-    this.calls.push(`update ${stageId} ${mode} ${JSON.stringify(options)}`);
-  }
-
-  checkPrerequisitesForNextStage(stageId: StageId): boolean {
-    this.calls.push(`check ${stageId}`);
-    return true;
-  }
-
-  async startStages(stageIds: StageId[], settings?: { skipGroupCreation?: boolean }): Promise<void> {
-    this.calls.push(`start ${stageIds.join(',')} ${settings?.skipGroupCreation ?? false}`);
-  }
-
-  async endTournament(): Promise<void> {
-    this.calls.push('end');
-  }
-
-  async finishDiscipline(disciplineId: DisciplineId): Promise<void> {
-    this.calls.push(`finish ${disciplineId}`);
-  }
-
-  async resumeDiscipline(disciplineId: DisciplineId): Promise<void> {
-    this.calls.push(`resume ${disciplineId}`);
-  }
-
-  /** Closes the transaction at once instead of after the close delay; leaves it for the save. */
-  private close(): void {
-    this.persistence.changeHandler.createTransaction();
-  }
-}
-
-let userCounter = 0;
-
-function setup() {
-  const db = new TournamentDbService({
-    sport: 'petanque',
-    user$: new BehaviorSubject({ _id: `service-user-${++userCounter}` }),
-    clock: { now: () => 5000 },
-    machineId: () => 'machine',
-  });
-  const emitted: StoredTransaction[][] = [];
-  const reloadFeed = new Subject<void>();
-  const paths: string[] = [];
-  const confirmations: ConfirmationRequest[] = [];
-  const dialogs = {
-    conflict: async (): Promise<ConflictResolution> => ({ action: 'cancel' }),
-    confirmAnswer: false,
-  };
-  const shown: string[] = [];
-  const reloads = { application: 0 };
-  const deps: TournamentServiceDeps<TestManager> = {
-    db,
-    clock: { now: () => 7000 },
-    sport: 'petanque',
-    appVersion: '1.2.3',
-    createManager: (persistence: PersistenceService, tid: TournamentId) => new TestManager(persistence, tid),
-    createStatistics: () => ({ destroy: () => undefined }),
-    createNavigator: () => ({
-      toDisciplineMain: (disciplineId: DisciplineId, stageId: StageId) => shown.push(`${disciplineId}/${stageId}`),
-      destroy: () => undefined,
-    }),
-    sync: {
-      emitNewTransactions: async (_tid: TournamentId, transactions: StoredTransaction[]) => emitted.push(transactions),
-      tournamentReloadFeed: () => reloadFeed,
-    },
-    dialogs: {
-      resolveConflict: () => dialogs.conflict(),
-      confirm: async (request: ConfirmationRequest) => {
-        confirmations.push(request);
-        return dialogs.confirmAnswer;
-      },
-    },
-    router: { navigate: async (path: string) => paths.push(path) },
-    wizzards: { getBeforePreliminaryHook: () => undefined },
-    unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
-    reloadApplication: () => reloads.application++,
-  };
-  const service = new TournamentService<TestManager>(deps);
-  return { db, service, deps, emitted, reloadFeed, paths, confirmations, dialogs, shown, reloads };
-}
+import { FOLLOW_LOCK_ATTEMPTS, NOT_INITIALIZED } from './tournament-service';
+import { environmentNumber, setup } from './tournament-service-test-env';
 
 const numbers = (list: { number: number }[]) => list.map((t) => t.number);
 const settle = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /** A stored tournament at version `count - 1`, renamed once per version after the first. */
-async function storedTournament(env: ReturnType<typeof setup>, count: number): Promise<TournamentId> {
-  await env.service.newTournament({ id: `stored-${userCounter}` });
+async function storedTournament(env: ReturnType<typeof setup>, count: number, id = `stored-${environmentNumber()}`): Promise<TournamentId> {
+  await env.service.newTournament({ id });
   for (let version = 1; version < count; version++) await env.service.manager.rename(`Version ${version}`);
   await env.service.persistTournament();
   const tid = env.service.tournamentId();
-  env.service.destroy();
+  await env.service.destroy();
   return tid;
 }
 
@@ -308,7 +195,7 @@ describe('TournamentService', () => {
   describe('starting stages', () => {
     async function withStages(matchAnnouncement: string) {
       const env = setup();
-      await env.service.newTournament({ id: `stages-${userCounter}` });
+      await env.service.newTournament({ id: `stages-${environmentNumber()}` });
       const { writer, reader } = env.service.persistence;
       const tid = env.service.tournamentId();
       await writer.updateTournamentOptions(tid, { matchAnnouncement } as Partial<TournamentOptions>);
@@ -329,9 +216,13 @@ describe('TournamentService', () => {
       const setupStages = await withStages(announcement);
       const stage = setupStages[which];
       await setupStages.env.service.startStages([stage._id]);
+      await setupStages.env.service.startStages([stage._id], { skipGroupCreation: true });
+      const switched = switches ? ['settings {"matchAnnouncement":"manual"}'] : [];
       expect(setupStages.manager.calls).toEqual([
-        ...(switches ? ['settings {"matchAnnouncement":"manual"}'] : []),
+        ...switched,
         `start ${stage._id} false`,
+        ...switched,
+        `start ${stage._id} true`,
       ]);
     });
 
@@ -351,5 +242,133 @@ describe('TournamentService', () => {
       expect(manager.calls).toEqual([`update ${first._id} round_robin {"x":1}`, `start ${first._id} true`]);
       expect(env.shown).toEqual([]);
     });
+  });
+});
+
+describe('TournamentService keeps every acknowledged transaction', () => {
+  const names = async (env: ReturnType<typeof setup>, tid: TournamentId) =>
+    (await env.db.getTransactions(tid)).map((t) => `${t.number} ${t.name}`);
+  const failNextSave = (env: ReturnType<typeof setup>, error = new Error('disk full')) =>
+    vi.spyOn(env.db, 'saveTournament').mockRejectedValueOnce(error);
+
+  afterEach(() => vi.restoreAllMocks());
+
+  it('refuses to create a tournament under an id that is stored', async () => {
+    const env = setup();
+    const tid = await storedTournament(env, 2, 'taken');
+    await expect(env.service.newTournament({ id: 'taken' })).rejects.toThrow(`Tournament ${tid} already exists`);
+    expect(numbers(await env.db.getTransactions(tid))).toEqual([0, 1]);
+    expect(() => env.service.reader).toThrow(NOT_INITIALIZED);
+  });
+
+  it('creating a tournament while another is open closes the open one first', async () => {
+    const { env, tid } = await openStored(2);
+    const destroyed: string[] = [];
+    env.service.tournamentDestroyed$.subscribe((id) => destroyed.push(id));
+    const names = new EntryNameService(env.service, (key) => key);
+    const cached = names.getEntriesSignalsFromIds(['anna']);
+    expect(names.getEntriesSignalsFromIds(['anna'])).toBe(cached);
+
+    await env.service.newTournament({ id: 'next' });
+    expect(destroyed).toEqual([tid]);
+    expect(names.getEntriesSignalsFromIds(['anna'])).not.toBe(cached);
+    expect(env.released).toEqual(expect.arrayContaining([`statistics ${tid}`, `navigator ${tid}`]));
+    expect(env.service.tournamentId()).toBe('pel:next');
+  });
+
+  it('leaving saves a change made just before, after the operation that holds the tournament', async () => {
+    const { env, tid } = await openStored(3);
+    env.service.enableAutosave();
+    const { writer } = env.service.persistence;
+    await writer.updateTournament(tid, { name: 'Just before leaving' });
+    const running = TournamentLock.withTournamentLock(tid, async () => {
+      await settle(30);
+      await writer.updateTournament(tid, { name: 'Still running' });
+    });
+
+    await env.service.destroy();
+    await running;
+    await settle(150);
+    const stored = await env.db.getTransactions(tid);
+    expect(numbers(stored)).toEqual([0, 1, 2, 3]);
+    expect(stored[3]!.changes.map((c) => (c as { tournament?: { name?: string } }).tournament?.name)).toEqual([
+      'Just before leaving',
+      'Still running',
+    ]);
+  });
+
+  it('after a failed save, a reopened tournament keeps the unsaved transaction and continues after it', async () => {
+    const { env, tid } = await openStored(3);
+    await env.service.manager.rename('Unsaved');
+    failNextSave(env);
+    await env.service.persistTournament();
+    await env.service.reloadTournament();
+    await env.service.loadTournament(tid);
+    await env.service.manager.rename('After reopening');
+    await env.service.persistTournament();
+
+    expect(numbers(await env.db.getTransactions(tid))).toEqual([0, 1, 2, 3, 4]);
+    expect(env.service.unsavedTransactions).toEqual([]);
+    await env.service.loadTournament(tid);
+    expect(env.service.persistence.getCurrentTransactionNumber()).toBe(4);
+  });
+
+  it("never saves another tournament's leftovers, nor hands them to sync under the wrong id", async () => {
+    const env = setup();
+    const first = await storedTournament(env, 2, 'first');
+    const second = await storedTournament(env, 2, 'second');
+    await env.service.loadTournament(first);
+    await env.service.manager.rename('Left over');
+    failNextSave(env);
+    await env.service.persistTournament();
+    await env.service.loadTournament(second);
+    env.emitted.length = 0;
+
+    await env.service.manager.rename('Second, version 2');
+    await env.service.persistTournament();
+    expect(numbers(await env.db.getTransactions(first))).toEqual([0, 1]);
+    expect(numbers(await env.db.getTransactions(second))).toEqual([0, 1, 2]);
+    expect(env.emitted.flat().map((t) => t.tournamentId)).toEqual([second]);
+  });
+
+  it('saves one at a time in number order: a failure of 3 never leaves 4 stored alone', async () => {
+    const { env, tid } = await openStored(3);
+    const save = vi.spyOn(env.db, 'saveTournament');
+    save.mockImplementationOnce(async () => {
+      await settle(20);
+      throw new Error('disk full');
+    });
+    await env.service.manager.rename('Three');
+    const third = env.service.persistTournament();
+    await env.service.manager.rename('Four');
+    const fourth = env.service.persistTournament();
+    await Promise.all([third, fourth]);
+
+    // Every save starts with the oldest unsaved transaction: 3, never 4 before it.
+    expect(save.mock.calls.map((call) => numbers(call[1])[0])).toEqual([3, 3]);
+    expect(await names(env, tid)).toEqual(['0 ADD_TOURNAMENT', '1 UPDATE_TOURNAMENT', '2 UPDATE_TOURNAMENT', '3 UPDATE_TOURNAMENT', '4 UPDATE_TOURNAMENT']);
+  });
+
+  it('a followed replay that meets a busy tournament is tried again instead of reloading, with a bound', async () => {
+    const { env, tid } = await openStored(2);
+    const busy = () => Promise.reject(new Error(lockTimeoutMessage(tid)));
+    const lock = vi.spyOn(TournamentLock, 'withTournamentLock').mockImplementationOnce(busy);
+    const head = (await env.db.getLatestTransaction(tid))!;
+    const remote = (name: string, previous: { number: number; internalId: string }) =>
+      createTransactionRecord(tid, 9, [UPDATE_TOURNAMENT.create(tid, { name })], 'UPDATE_TOURNAMENT', previous.number, previous.internalId);
+    const stored = (transaction: ReturnType<typeof remote>) => ({ ...transaction, _rev: '1-s', sync: { ...head.sync, machineId: 'other' } });
+
+    const fromServer = remote('From the server', head);
+    await env.db.saveAllTransactionsFromSync([stored(fromServer)]);
+    await vi.waitFor(() => expect(env.service.reader.tournamentById(tid).name).toBe('From the server'), { timeout: 500 });
+    expect(env.paths).toEqual([]);
+
+    lock.mockImplementation(busy);
+    await env.db.saveAllTransactionsFromSync([stored(remote('Never applied', fromServer))]);
+    await vi.waitFor(() => expect(lock).toHaveBeenCalledTimes(1 + 1 + FOLLOW_LOCK_ATTEMPTS), { timeout: 500 });
+    await settle(20);
+    expect(lock).toHaveBeenCalledTimes(1 + 1 + FOLLOW_LOCK_ATTEMPTS);
+    expect(env.paths).toEqual([]);
+    expect(env.service.reader.tournamentById(tid).name).toBe('From the server');
   });
 });

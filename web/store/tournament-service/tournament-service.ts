@@ -1,17 +1,21 @@
 import { BehaviorSubject, debounceTime, defer, filter, map, startWith, Subject, type Observable, type Subscription } from 'rxjs';
 
-import { errorMessageOf, Logger } from '../../shell/logging';
-import type { TimestampGenerator } from '../change-handler';
-import type { DisciplineId, Stage, StageId, Tournament, TournamentId } from '../entities';
+import { StoreLog } from '../logging/store-log';
+import { errorMessageOf } from '../logging/error-message';
+import type { TimestampGenerator } from '../transactions/change-handler';
+import type { DisciplineId, Stage, StageId, Tournament, TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
-import { generateId } from '../ids';
+import { generateId } from '../records/ids';
 import { PersistenceService } from '../persistence/persistence-service';
-import { TournamentDatabase } from '../tournament-database';
-import type { TournamentDump } from '../tournament-dump';
-import type { TournamentReader } from '../tournament-reader';
-import type { TournamentStreams } from '../tournament-streams';
-import type { StoredTransaction, Transaction } from '../transaction';
+import type { StandingsFollower } from '../persistence/standings-follower';
+import { TournamentDatabase } from '../database/tournament-database';
+import { lockTimeoutMessage, TournamentLock } from '../transactions/tournament-lock';
+import type { TournamentDump } from '../database/tournament-dump';
+import type { TournamentReader } from '../reader/tournament-reader';
+import type { TournamentStreams } from '../reader/tournament-streams';
+import type { StoredTransaction, Transaction } from '../transactions/transaction';
 import { TournamentLoaderService } from './tournament-loader';
+import { TournamentSaveQueue } from './tournament-save-queue';
 import type {
   ManagerFactory,
   TournamentDialogs,
@@ -26,6 +30,8 @@ import type {
 
 export const NOT_INITIALIZED = 'Tournament Service not Initialized';
 export const FOLLOW_QUIET_MS = 50;
+/** How often a replay of followed transactions is tried while the tournament stays busy. */
+export const FOLLOW_LOCK_ATTEMPTS = 3;
 
 /** What components showing tournament data rely on, in the main window and the display window alike. */
 export interface AbstractTournamentService {
@@ -43,6 +49,8 @@ export interface TournamentServiceDeps<
   db: TournamentDbService;
   /** The synchronised clock. */
   clock: TimestampGenerator;
+  /** Keeps the standings of the open tournament up to date. */
+  standings: StandingsFollower;
   /** The edition's sport. */
   sport: string;
   appVersion: string;
@@ -87,11 +95,10 @@ export class TournamentService<
   currentTournamentId$ = new BehaviorSubject<TournamentId>('');
   readonly tournamentLoaded$ = new Subject<TournamentId>();
   readonly tournamentDestroyed$ = new Subject<TournamentId>();
-  /** Transactions whose save failed; the next save stores them first. */
-  unsavedTransactions: Transaction[] = [];
 
-  private readonly log = Logger.get('TournamentService');
+  private readonly log = StoreLog.get('TournamentService');
   private readonly loader: TournamentLoaderService<M>;
+  private readonly saves: TournamentSaveQueue;
   private open: OpenTournament<M, N, S> | undefined;
   private autosave: Subscription | undefined;
   private follower: Subscription | undefined;
@@ -99,6 +106,12 @@ export class TournamentService<
 
   constructor(private readonly deps: TournamentServiceDeps<M, N, S>) {
     this.loader = new TournamentLoaderService(deps);
+    this.saves = new TournamentSaveQueue({ ...deps, showSaveError: (error) => this.showSaveError(error) });
+  }
+
+  /** The open tournament's transactions whose save failed; the next save stores them first. */
+  get unsavedTransactions(): Transaction[] {
+    return this.saves.unsavedOf(this.tournamentId());
   }
 
   get persistence(): PersistenceService {
@@ -125,10 +138,15 @@ export class TournamentService<
     return this.engine().navigate;
   }
 
-  /** Opens a stored tournament; autosave stays off until the tournament page turns it on. */
+  /**
+   * Opens a stored tournament, with what a failed save of it left on top; autosave stays off until
+   * the tournament page turns it on.
+   */
   async loadTournament(tid: TournamentId): Promise<Tournament> {
+    if (this.open) await this.destroy();
     this.disableAutosave();
     const loaded = await this.loader.loadTournament(tid, { resolveConflicts: true });
+    await this.replayUnsaved(tid, loaded.persistence);
     this.attach(tid, loaded.persistence, loaded.manager);
     loaded.persistence.setStreamsEnabled(true);
     this.updateCurrentIds(tid);
@@ -136,10 +154,15 @@ export class TournamentService<
     return loaded.reader.tournamentById(tid);
   }
 
-  /** Creates a tournament in memory; it is stored by the first save. */
+  /** Creates a tournament in memory, closing the open one; it is stored by the first save. */
   async newTournament(options: { id?: string; wizzard?: string } = {}): Promise<void> {
+    const tid = tournamentIdFor(options.id);
+    // A second transaction 0 under the same id would break the stored chain.
+    if (await this.deps.db.getLatestTransaction(tid)) throw new Error(`Tournament ${tid} already exists`);
+    if (this.open) await this.destroy();
     this.disableAutosave();
-    this.init(tournamentIdFor(options.id));
+    this.saves.forget(tid);
+    this.init(tid);
     const manager = this.manager;
     await manager.createTournament(this.deps.sport, options.wizzard ? { wizzard: options.wizzard } : undefined);
     this.updateCurrentIds(manager.tournamentId);
@@ -149,6 +172,7 @@ export class TournamentService<
   init(tid: TournamentId): void {
     const persistence = new PersistenceService(new TournamentDatabase(tid, true), {
       timestampGenerator: this.deps.clock,
+      standings: this.deps.standings,
     });
     this.attach(tid, persistence, this.deps.createManager(persistence, tid));
   }
@@ -177,25 +201,16 @@ export class TournamentService<
     this.autosave = undefined;
   }
 
-  /** Saves what is new; a failed save keeps the transactions for the next one and does not fail the call. */
+  /**
+   * Saves what is new after the saves already running, oldest first; a failed save keeps the
+   * transactions for the next one and does not fail the call.
+   */
   async persistTournament(): Promise<void> {
     const { manager, persistence } = this.engine();
     const tid = manager.tournamentId;
     this.updateCurrentIds(tid);
-    const transactions = [...this.unsavedTransactions, ...persistence.changeHandler.getNewTransactions(true)];
-    this.unsavedTransactions = [];
-    if (transactions.length === 0) return;
-    let stored: StoredTransaction[];
-    try {
-      stored = await this.deps.db.saveTournament(tid, transactions);
-    } catch (error) {
-      // Saves may overlap: keep the number order, so the retry stores the oldest first.
-      this.unsavedTransactions = [...this.unsavedTransactions, ...transactions].sort((a, b) => a.number - b.number);
-      this.log.error('Unable to save transaction', error);
-      this.showSaveError(error);
-      return;
-    }
-    this.deps.sync.emitNewTransactions(tid, stored).catch((error) => this.log.error('Fast sync failed', error));
+    this.saves.keep(tid, persistence.changeHandler.getNewTransactions(true));
+    await this.saves.save(tid);
   }
 
   /** The in-memory transaction log, newest first, again after every published transaction. */
@@ -219,26 +234,38 @@ export class TournamentService<
 
   /** Soft-deletes everything after the version and reopens the tournament there. */
   async resetTournamentToVersion(number: number): Promise<void> {
-    const tid = this.manager.tournamentId;
-    await this.deps.db.deleteTransactionAfter(tid, number);
-    // Unsaved transactions after the version were undone too; saving them later would break the chain.
-    this.unsavedTransactions = this.unsavedTransactions.filter((t) => t.tournamentId !== tid || t.number <= number);
+    const { manager, persistence } = this.engine();
+    const tid = manager.tournamentId;
+    await this.closeCollecting(tid, persistence);
+    this.saves.keep(tid, persistence.changeHandler.getNewTransactions(true));
+    // After the saves already running, so that none stores what the undo removes; a failed deletion keeps all.
+    await this.saves.enqueue(async () => {
+      await this.deps.db.deleteTransactionAfter(tid, number);
+      // Unsaved transactions after the version were undone too; saving them later would break the chain.
+      this.saves.dropAbove(tid, number);
+    });
     await this.reloadTournament();
   }
 
   /** Closes the tournament; its route opens it again. */
   async reloadTournament(): Promise<void> {
     const tid = this.tournamentId();
-    this.destroy();
+    await this.destroy();
     await this.deps.router.navigate(`/${tid}`);
   }
 
-  destroy(): void {
+  /**
+   * Closes the open tournament. With autosave on, the transaction still collecting is closed and
+   * everything new is saved first, so that a change made just before leaving is kept.
+   */
+  async destroy(): Promise<void> {
+    const open = this.open;
+    const autosave = this.autosave !== undefined;
     this.disableAutosave();
+    if (open && autosave) await this.saveBeforeClosing(open.manager.tournamentId, open.persistence);
     this.follower?.unsubscribe();
     this.reloadTrigger?.unsubscribe();
     this.follower = this.reloadTrigger = undefined;
-    const open = this.open;
     this.open = undefined;
     open?.statistics.destroy();
     open?.navigate.destroy();
@@ -265,10 +292,10 @@ export class TournamentService<
       );
   }
 
-  async startStages(stageIds: StageId[], skipGroupCreation = false): Promise<unknown> {
+  async startStages(stageIds: StageId[], options: { skipGroupCreation?: boolean } = {}): Promise<unknown> {
     this.log.info(`startStages(${stageIds.join(', ')})`);
     await this.disableAutomaticAnnouncementForSubsequentStage(stageIds);
-    return this.manager.startStages(stageIds, { skipGroupCreation });
+    return this.manager.startStages(stageIds, { skipGroupCreation: options.skipGroupCreation ?? false });
   }
 
   /** Starts the latest stage of every discipline that is still planned or ready. */
@@ -379,7 +406,7 @@ export class TournamentService<
       .subscribe(() => void this.replayStored(tid));
   }
 
-  private async replayStored(tid: TournamentId): Promise<void> {
+  private async replayStored(tid: TournamentId, attempt = 1): Promise<void> {
     try {
       const persistence = this.persistence;
       const stored = await this.deps.db.getTransactionsSince(tid, persistence.getCurrentTransactionNumber());
@@ -387,10 +414,46 @@ export class TournamentService<
       if (this.open?.persistence !== persistence) return;
       await persistence.changeHandler.replayTransactions(stored, { emit: true, force: false });
     } catch (error) {
-      if (errorMessageOf(error).includes(NOT_INITIALIZED)) return;
+      const message = errorMessageOf(error);
+      if (message.includes(NOT_INITIALIZED)) return;
+      // A long operation holds the tournament: reloading now would break into it.
+      if (message === lockTimeoutMessage(tid)) {
+        if (attempt < FOLLOW_LOCK_ATTEMPTS) return this.replayStored(tid, attempt + 1);
+        this.log.error(`Unable to replay stored transactions of ${tid}: the tournament stayed busy`, error);
+        return;
+      }
       this.log.error(`Unable to replay stored transactions of ${tid}`, error);
       await this.reloadTournament();
     }
+  }
+
+  /** Replays the unsaved transactions that continue the loaded chain; they stay unsaved. */
+  private async replayUnsaved(tid: TournamentId, persistence: PersistenceService): Promise<void> {
+    const { changeHandler } = persistence;
+    const head = { number: changeHandler.lastTransactionNumber, internalId: changeHandler.lastInternalId ?? '' };
+    const unsaved = this.saves.continuing(tid, head);
+    if (unsaved.length === 0) return;
+    await changeHandler.replayTransactions(unsaved, { emit: false, force: false });
+    persistence.recalculateStandings();
+    await persistence.standingsSettled();
+  }
+
+  /** Closes the transaction still collecting, after the operation that holds the tournament. */
+  private async closeCollecting(tid: TournamentId, persistence: PersistenceService): Promise<void> {
+    try {
+      await TournamentLock.withTournamentLock(tid, () => persistence.changeHandler.createTransaction());
+    } catch (error) {
+      this.log.error(`Unable to close the last transaction of ${tid}`, error);
+    }
+  }
+
+  private async saveBeforeClosing(tid: TournamentId, persistence: PersistenceService): Promise<void> {
+    await this.closeCollecting(tid, persistence);
+    const pending = persistence.changeHandler.getNewTransactions(true);
+    // As with autosave: a fresh tournament with only its creating transaction waits for an explicit save.
+    if (pending.length === 1 && pending[0]!.number === 0) return;
+    this.saves.keep(tid, pending);
+    await this.saves.save(tid);
   }
 
   private showSaveError(error: unknown): void {

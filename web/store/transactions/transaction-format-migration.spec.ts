@@ -1,5 +1,5 @@
-import * as C from './changes';
-import { openTestStore, seedTournament, TEST_TOURNAMENT_ID } from './store-test-fixture';
+import * as C from '../changes/changes';
+import { openTestStore, seedTournament, TEST_TOURNAMENT_ID } from '../testing/store-test-fixture';
 import { createTransactionRecord, type Transaction } from './transaction';
 import { TransactionFormatMigration } from './transaction-format-migration';
 

@@ -7,7 +7,7 @@ import {
   seedTournament,
   team,
   type TestStore,
-} from './store-test-fixture';
+} from '../testing/store-test-fixture';
 
 const apply = (store: TestStore, change: Change) => store.changeHandler.applyChange(change);
 

@@ -1,9 +1,9 @@
 import { generateId, generateInternalId } from './ids';
-import { teamId } from './index';
+import { teamId } from '../index';
 import { assignHash, hashObject, hashString } from './object-hash';
-import { createTransactionRecord, numberString } from './transaction';
-import { ADD_MATCHES, ADD_ROUND, UPDATE_MATCH, UPDATE_STANDINGS } from './changes';
-import { mergeRecord } from './partial-record';
+import { createTransactionRecord, numberString } from '../transactions/transaction';
+import { ADD_MATCHES, ADD_ROUND, UPDATE_MATCH, UPDATE_STANDINGS } from '../changes/changes';
+import { mergeRecord } from '../changes/partial-record';
 
 describe('ids', () => {
   it('generateId gives "pel:" and 13 letters or digits, different each time', () => {

@@ -4,7 +4,7 @@ import {
   player,
   seedTournament,
   type TestStore,
-} from './store-test-fixture';
+} from '../testing/store-test-fixture';
 
 function collect<T>(stream: { subscribe(next: (value: T) => void): unknown }): T[] {
   const values: T[] = [];

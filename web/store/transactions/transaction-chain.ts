@@ -1,4 +1,4 @@
-import type { TournamentId } from './entities';
+import type { TournamentId } from '../records/entities';
 
 export type ChainErrorDetail =
   | 'BASE-TRANSACTION-NUMBER'

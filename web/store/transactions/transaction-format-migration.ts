@@ -1,5 +1,5 @@
-import type { Change } from './changes';
-import type { TournamentDatabase } from './tournament-database';
+import type { Change } from '../changes/changes';
+import type { TournamentDatabase } from '../database/tournament-database';
 import { TRANSACTION_FORMAT, type Transaction } from './transaction';
 
 type Loose = Record<string, unknown>;
@@ -11,7 +11,9 @@ function liftDisciplineId(record: Loose | undefined): void {
   delete record['disciplineId'];
 }
 
-function upgradeChange(change: Change, db: TournamentDatabase): void {
+function upgradeChange(change: Change | null, db: TournamentDatabase): void {
+  // What is no change record is left for the replay to skip or refuse.
+  if (!change) return;
   switch (change.change) {
     case 'REPLACE_ENTRY_IN_DISCIPLINE':
       change.stageIds = db.stages.findByDiscipline(change.disciplineId).map((s) => s._id);

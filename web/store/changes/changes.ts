@@ -23,7 +23,7 @@ import type {
   Tournament,
   TournamentId,
   TournamentOptions,
-} from './entities';
+} from '../records/entities';
 import { markRemovals } from './partial-record';
 
 export interface PaymentFlag {

@@ -1,7 +1,7 @@
 import type { Subject } from 'rxjs';
-import { applyChangeToCollections } from './apply-handlers';
-import { isTransientChange, type Change } from './changes';
-import type { TournamentDatabase } from './tournament-database';
+import { applyChangeToCollections } from '../changes/apply-handlers';
+import { isTransientChange, type Change } from '../changes/changes';
+import type { TournamentDatabase } from '../database/tournament-database';
 import { TournamentLock } from './tournament-lock';
 import { TransactionFormatMigration } from './transaction-format-migration';
 import { createTransactionRecord, type Transaction, type TransactionName } from './transaction';
@@ -38,6 +38,9 @@ export const TRANSACTION_CLOSE_DELAY_MS = 100;
 // what a stored or received copy replays, and the collections never share an
 // object with a change record (the collections add members to what they hold).
 const jsonCopy = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
+
+/** The name of a change for the log; stored chains may hold what is no change record at all. */
+const changeName = (change: Change | null | undefined): string => String(change?.change);
 
 /**
  * Applies the changes of one tournament database, cuts the stored ones into
@@ -189,7 +192,7 @@ export class ChangeHandler {
       try {
         await this.applyChange(change, false);
       } catch (error) {
-        console.error(`Error while applying change ${change.change} from transaction ${number}`);
+        console.error(`Error while applying change ${changeName(change)} from transaction ${number}`);
         if (!force) throw error;
         console.error(error);
       }

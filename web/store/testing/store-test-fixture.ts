@@ -1,12 +1,12 @@
 // Builds small tournaments for the store's tests and benchmark.
-import type { PersistenceOptions } from './change-handler';
-import { ChangeHandler } from './change-handler';
-import type { Entry, EntryId, Match, MatchSide, TournamentId } from './entities';
-import { initialMatchState, createTournamentRecord } from './records';
-import { TournamentDatabase } from './tournament-database';
-import { TournamentReader } from './tournament-reader';
-import { TournamentStreams } from './tournament-streams';
-import { TournamentWriter } from './tournament-writer';
+import type { PersistenceOptions } from '../transactions/change-handler';
+import { ChangeHandler } from '../transactions/change-handler';
+import type { Entry, EntryId, Match, MatchSide, TournamentId } from '../records/entities';
+import { initialMatchState, createTournamentRecord } from '../records/records';
+import { TournamentDatabase } from '../database/tournament-database';
+import { TournamentReader } from '../reader/tournament-reader';
+import { TournamentStreams } from '../reader/tournament-streams';
+import { TournamentWriter } from '../writer/tournament-writer';
 
 export const TEST_TOURNAMENT_ID: TournamentId = 'pel:TESTTOURNAMENT';
 export const FIXED_NOW = Date.UTC(2026, 4, 1, 18, 30);

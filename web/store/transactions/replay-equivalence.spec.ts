@@ -1,10 +1,10 @@
 // A long random run of writer operations, stored as transactions, must rebuild
 // the same tournament when its JSON form is replayed into a fresh database.
-import { seededRandom, type RandomSource } from '../modes/core';
+import { seededRandom, type RandomSource } from '../../modes/core';
 import { ChangeHandler } from './change-handler';
-import type { ChangeName } from './changes';
-import type { Entry, EntryId, Match } from './entities';
-import { createTournamentRecord } from './records';
+import type { ChangeName } from '../changes/changes';
+import type { Entry, EntryId, Match } from '../records/entities';
+import { createTournamentRecord } from '../records/records';
 import {
   newMatch,
   openTestStore,
@@ -12,11 +12,11 @@ import {
   team,
   TEST_TOURNAMENT_ID,
   type TestStore,
-} from './store-test-fixture';
-import { TournamentDatabase } from './tournament-database';
-import type { TournamentDump } from './tournament-dump';
-import { TournamentStreams } from './tournament-streams';
-import { TournamentReader } from './tournament-reader';
+} from '../testing/store-test-fixture';
+import { TournamentDatabase } from '../database/tournament-database';
+import type { TournamentDump } from '../database/tournament-dump';
+import { TournamentStreams } from '../reader/tournament-streams';
+import { TournamentReader } from '../reader/tournament-reader';
 import { validateTransactionChain } from './transaction-chain';
 import type { Transaction } from './transaction';
 

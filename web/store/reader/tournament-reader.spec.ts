@@ -1,5 +1,5 @@
-import { entryDisplayName, entryFitsDisciplineType, playerDisplayName } from './entry-functions';
-import type { Entry } from './entities';
+import { entryDisplayName, entryFitsDisciplineType, playerDisplayName } from '../records/entry-functions';
+import type { Entry } from '../records/entities';
 import {
   newMatch,
   openTestStore,
@@ -7,7 +7,7 @@ import {
   seedTournament,
   team,
   type TestStore,
-} from './store-test-fixture';
+} from '../testing/store-test-fixture';
 
 describe('TournamentReader', () => {
   let store: TestStore;

@@ -1,5 +1,5 @@
-import type { Change } from './changes';
-import { createTournamentRecord, initialMatchState } from './records';
+import type { Change } from '../changes/changes';
+import { createTournamentRecord, initialMatchState } from '../records/records';
 import {
   newMatch,
   openTestStore,
@@ -7,7 +7,7 @@ import {
   seedTournament,
   team,
   type TestStore,
-} from './store-test-fixture';
+} from '../testing/store-test-fixture';
 
 /** Records every change the writer hands to the change handler. */
 function recordChanges(store: TestStore): string[] {

@@ -15,8 +15,8 @@ import type {
   StandingsRow,
   Tournament,
   TournamentId,
-} from './entities';
-import { withoutBookkeeping } from './partial-record';
+} from '../records/entities';
+import { withoutBookkeeping } from '../changes/partial-record';
 import type { TournamentDatabase } from './tournament-database';
 
 export const DUMP_FORMAT_VERSION = 2;

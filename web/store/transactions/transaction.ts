@@ -1,6 +1,6 @@
-import type { Change } from './changes';
-import type { TournamentId } from './entities';
-import { generateInternalId } from './ids';
+import type { Change } from '../changes/changes';
+import type { TournamentId } from '../records/entities';
+import { generateInternalId } from '../records/ids';
 
 export const TRANSACTION_FORMAT = 2;
 

@@ -1,7 +1,7 @@
 import type { Change } from './changes';
-import type { DisciplineId, EntryFeePayment, Reannouncement, StageId } from './entities';
-import { entryFeePaymentId, reannouncementId } from './ids';
-import type { TournamentDatabase } from './tournament-database';
+import type { DisciplineId, EntryFeePayment, Reannouncement, StageId } from '../records/entities';
+import { entryFeePaymentId, reannouncementId } from '../records/ids';
+import type { TournamentDatabase } from '../database/tournament-database';
 
 /** Applies one change to one repository; other change names are ignored. */
 export type ApplyHandler = (db: TournamentDatabase, change: Change) => void;

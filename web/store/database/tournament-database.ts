@@ -1,19 +1,19 @@
 import Loki from 'lokijs';
-import type { TournamentId } from './entities';
-import { ActiveMatchRepo } from './repositories/active-match-repo';
-import type { Repository } from './repositories/change-feed';
-import { CourtRepo } from './repositories/court-repo';
-import { DisciplineRepo } from './repositories/discipline-repo';
-import { EntryFeePaymentRepo } from './repositories/entry-fee-payment-repo';
-import { EntryRepo } from './repositories/entry-repo';
-import { GroupRepo } from './repositories/group-repo';
-import { MatchRepo } from './repositories/match-repo';
-import { PreRegistrationRepo } from './repositories/pre-registration-repo';
-import { ReannouncementRepo } from './repositories/reannouncement-repo';
-import { RoundRepo } from './repositories/round-repo';
-import { StageRepo } from './repositories/stage-repo';
-import { StandingsRepo } from './repositories/standings-repo';
-import { TournamentRepo } from './repositories/tournament-repo';
+import type { TournamentId } from '../records/entities';
+import { ActiveMatchRepo } from '../repositories/active-match-repo';
+import type { Repository } from '../repositories/change-feed';
+import { CourtRepo } from '../repositories/court-repo';
+import { DisciplineRepo } from '../repositories/discipline-repo';
+import { EntryFeePaymentRepo } from '../repositories/entry-fee-payment-repo';
+import { EntryRepo } from '../repositories/entry-repo';
+import { GroupRepo } from '../repositories/group-repo';
+import { MatchRepo } from '../repositories/match-repo';
+import { PreRegistrationRepo } from '../repositories/pre-registration-repo';
+import { ReannouncementRepo } from '../repositories/reannouncement-repo';
+import { RoundRepo } from '../repositories/round-repo';
+import { StageRepo } from '../repositories/stage-repo';
+import { StandingsRepo } from '../repositories/standings-repo';
+import { TournamentRepo } from '../repositories/tournament-repo';
 import { TournamentDumpWriter, type TournamentDump } from './tournament-dump';
 
 /** The in-memory collections of one open tournament. */

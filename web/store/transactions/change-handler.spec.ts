@@ -1,4 +1,4 @@
-import * as C from './changes';
+import * as C from '../changes/changes';
 import type { Transaction } from './transaction';
 import { createTransactionRecord } from './transaction';
 import { TournamentLock } from './tournament-lock';
@@ -9,7 +9,7 @@ import {
   seedTournament,
   TEST_TOURNAMENT_ID,
   type TestStore,
-} from './store-test-fixture';
+} from '../testing/store-test-fixture';
 
 /** A store whose close timer runs on fake time and whose clock reads that time. */
 function timedStore(): TestStore & { published: Transaction[] } {
@@ -324,5 +324,21 @@ describe('ChangeHandler: replay', () => {
     expect(local.map((t) => [t.number, t.name, t.basedOn])).toEqual([
       [2, 'PAUSE_ENTRY', transactions[1]!.internalId],
     ]);
+  });
+});
+
+describe('ChangeHandler: changes that are no change records', () => {
+  it('a forced replay skips a null change and applies the rest, also in the old format', async () => {
+    const target = openTestStore();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const broken = createTransactionRecord(TEST_TOURNAMENT_ID, 1, [
+      null as unknown as C.Change,
+      C.ADD_TOURNAMENT.create({ _id: TEST_TOURNAMENT_ID } as never),
+    ]);
+    delete broken.format;
+    expect(await target.changeHandler.replayTransaction(broken, { force: true })).toBe(true);
+    expect(target.reader.tournamentId()).toBe(TEST_TOURNAMENT_ID);
+    expect(errors).toHaveBeenCalledWith('Error while applying change undefined from transaction 0');
+    errors.mockRestore();
   });
 });

@@ -1,5 +1,5 @@
 import { TournamentDatabase } from './tournament-database';
-import { newMatch, openTestStore, player, seedTournament, team } from './store-test-fixture';
+import { newMatch, openTestStore, player, seedTournament, team } from '../testing/store-test-fixture';
 
 async function seededDump() {
   const store = openTestStore();
