@@ -1,9 +1,10 @@
 import { defaultStageOptions } from '../../modes/core';
+import { StandingsCalculator } from '../../management/standings/standings-calculator';
 import { TournamentManager } from '../../management/tournament-manager';
-import { generateId } from '../../store/ids';
+import { generateId } from '../../store';
 import { PersistenceService } from '../../store/persistence/persistence-service';
-import { TournamentDatabase } from '../../store/tournament-database';
-import type { StoredTransaction, Transaction } from '../../store/transaction';
+import { TournamentDatabase } from '../../store';
+import type { StoredTransaction, Transaction } from '../../store';
 
 export interface TemplateTournament {
   tid: string;
@@ -15,7 +16,7 @@ export interface TemplateTournament {
 export async function templateTournament(transactionCount: number): Promise<TemplateTournament> {
   const tid = generateId();
   const name = 'Template Cup';
-  const persistence = new PersistenceService(new TournamentDatabase(tid, false), { manualMode: true });
+  const persistence = new PersistenceService(new TournamentDatabase(tid, false), { manualMode: true, standings: StandingsCalculator });
   const manager = new TournamentManager(tid, persistence);
   const transactions: Transaction[] = [];
   const close = () => transactions.push(...persistence.createTransaction());

@@ -2,6 +2,7 @@
 // rebuild every row, as the application does after a large synchronisation.
 import { BehaviorSubject, firstValueFrom, take, toArray } from 'rxjs';
 
+import { StandingsCalculator } from '../../management/standings/standings-calculator';
 import { TournamentManager } from '../../management/tournament-manager';
 import { Logger } from '../../shell/logging';
 import { TournamentDbService } from '../../store/event-log';
@@ -30,6 +31,7 @@ async function runBench(tournaments: number, transactions: number): Promise<Reco
   const loader = new TournamentLoaderService<TournamentManager>({
     db,
     clock: { now: () => Date.now() },
+    standings: StandingsCalculator,
     createManager: (persistence, tid) => new TournamentManager(tid, persistence),
     dialogs: { resolveConflict: async () => ({ action: 'cancel' }) },
     router: { navigate: async () => undefined },

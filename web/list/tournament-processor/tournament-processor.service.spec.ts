@@ -1,14 +1,15 @@
 import 'fake-indexeddb/auto';
 import { BehaviorSubject } from 'rxjs';
 
+import { StandingsCalculator } from '../../management/standings/standings-calculator';
 import { TournamentManager } from '../../management/tournament-manager';
-import { TOURNAMENT_STATES, type TournamentState } from '../../store/entities';
+import { TOURNAMENT_STATES, type TournamentState } from '../../store';
 import { TournamentDbService, type TournamentMeta } from '../../store/event-log';
-import { generateId } from '../../store/ids';
+import { generateId } from '../../store';
 import { PersistenceService } from '../../store/persistence/persistence-service';
-import { TournamentDatabase } from '../../store/tournament-database';
+import { TournamentDatabase } from '../../store';
 import { TournamentLoaderService } from '../../store/tournament-service';
-import { createTransactionRecord } from '../../store/transaction';
+import { createTransactionRecord } from '../../store';
 import { TournamentProcessorService } from './tournament-processor.service';
 
 let userCounter = 0;
@@ -24,6 +25,7 @@ function setup() {
   const loader = new TournamentLoaderService<TournamentManager>({
     db,
     clock: { now: () => Date.now() },
+    standings: StandingsCalculator,
     createManager: (persistence, tid) => new TournamentManager(tid, persistence),
     dialogs: { resolveConflict: async () => ({ action: 'cancel' }) },
     router: { navigate: async () => undefined },
@@ -44,7 +46,7 @@ function setup() {
 /** A tournament written through its manager and stored as the tournament page stores it. */
 async function storeTournament(db: TournamentDbService, name: string, state?: TournamentState) {
   const tid = generateId();
-  const persistence = new PersistenceService(new TournamentDatabase(tid, false), { manualMode: true });
+  const persistence = new PersistenceService(new TournamentDatabase(tid, false), { manualMode: true, standings: StandingsCalculator });
   const manager = new TournamentManager(tid, persistence);
   await manager.createTournament('petanque', { name });
   await db.saveTournament(tid, persistence.createTransaction());

@@ -2,7 +2,7 @@ import { debounceTime, tap, type Observable, type Subscription } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
 import type { TournamentMeta } from '../../store/event-log';
-import type { ChainError } from '../../store/transaction-chain';
+import type { ChainError } from '../../store';
 
 const BATCH_DELAY_MS = 100;
 
