@@ -1,7 +1,7 @@
 import { InjectionToken, type Type } from '@angular/core';
 import type { Observable } from 'rxjs';
 
-import type { Discipline, DisciplineId } from '../../store/entities';
+import type { Discipline, DisciplineId } from '../../store/records/entities';
 import type { EntryNameService } from '../../store/entry-names/entry-name-service';
 
 /** The open tournament's streams, as far as the atoms read them. */

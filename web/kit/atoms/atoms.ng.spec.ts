@@ -4,7 +4,7 @@ import { provideTranslateService, TranslateService } from '@ngx-translate/core';
 import { BehaviorSubject, of } from 'rxjs';
 
 import { AppConfigService } from '../../shell/config';
-import type { Discipline, Entry, SetScore } from '../../store/entities';
+import type { Discipline, Entry, SetScore } from '../../store/records/entities';
 import type { FullEntry } from '../../store/entry-names/entry-name-service';
 import { ATOM_ENTRY_NAMES, ATOM_STREAMS, ENTRY_NAME_COMPONENT } from './atom-sources';
 import { CircleModeIconComponent } from './circle-mode-icon.component';

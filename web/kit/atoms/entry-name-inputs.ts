@@ -1,6 +1,6 @@
 import { Directive, input } from '@angular/core';
 
-import type { EntryId, Match } from '../../store/entities';
+import type { EntryId, Match } from '../../store/records/entities';
 
 /** The six inputs every entry-name component of a window takes, so the placeholder can hand them on. */
 @Directive()

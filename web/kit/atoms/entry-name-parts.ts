@@ -1,4 +1,4 @@
-import type { Entry } from '../../store/entities';
+import type { Entry } from '../../store/records/entities';
 import type { FullEntry } from '../../store/entry-names/entry-name-service';
 
 /** One name of the display form with its colour classes. */

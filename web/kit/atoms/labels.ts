@@ -1,4 +1,4 @@
-import type { Discipline, Round } from '../../store/entities';
+import type { Discipline, Round } from '../../store/records/entities';
 
 /** Instant translation with interpolation, as the translation service's `instant`. */
 export type Translator = (key: string, params?: Record<string, unknown>) => string;

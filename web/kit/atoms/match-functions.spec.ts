@@ -1,4 +1,4 @@
-import type { MatchSide, MatchState } from '../../store/entities';
+import type { MatchSide, MatchState } from '../../store/records/entities';
 import { hasCompleteSides, isCompleteSide, isResultEditable, showsCourtOfState } from './match-functions';
 
 describe('match functions', () => {

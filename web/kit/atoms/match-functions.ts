@@ -1,4 +1,4 @@
-import type { Match, MatchSide, MatchState } from '../../store/entities';
+import type { Match, MatchSide, MatchState } from '../../store/records/entities';
 
 /** A result may be entered or opened for every state but a bye and an incomplete match. */
 export function isResultEditable(state: MatchState): boolean {

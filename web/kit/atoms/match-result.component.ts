@@ -1,7 +1,7 @@
 import { ChangeDetectionStrategy, Component, computed, input } from '@angular/core';
 
 import { pointsFromEncounters } from '../../management/evaluation/result-validation';
-import type { SetScore } from '../../store/entities';
+import type { SetScore } from '../../store/records/entities';
 
 /** "13 : 7" with a triangle on the winning side; both sides on a draw. */
 @Component({

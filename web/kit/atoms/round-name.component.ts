@@ -3,7 +3,7 @@ import { toSignal } from '@angular/core/rxjs-interop';
 import { TranslateService } from '@ngx-translate/core';
 import { merge } from 'rxjs';
 
-import type { Round } from '../../store/entities';
+import type { Round } from '../../store/records/entities';
 import { DEFAULT_ROUND_NAME_KEY, formatRoundName } from './labels';
 
 @Component({

@@ -1,7 +1,7 @@
 import { ChangeDetectionStrategy, Component, computed, input } from '@angular/core';
 import { TranslatePipe } from '@ngx-translate/core';
 
-import type { TournamentState } from '../../store/entities';
+import type { TournamentState } from '../../store/records/entities';
 
 const STATE_COLORS: Partial<Record<TournamentState, string>> = {
   planned: 'red',

@@ -1,5 +1,5 @@
 import { createHash } from 'node:crypto';
-import type { Discipline, PlayerEntry } from '../../store/entities';
+import type { Discipline, PlayerEntry } from '../../store/records/entities';
 import { BucketItem, DbPlayerItem, DisciplineItem, NoPartnerItem, PlayerNameItem } from './search-item';
 import { SimplePlayer } from './simple-player';
 

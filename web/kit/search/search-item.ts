@@ -1,7 +1,7 @@
 import { defaultBucket, type Bucket } from '../../modes/core/buckets';
 import type {
   Discipline, DisciplineEntryType, EntryType, NoPartnerEntry, PlayerEntry, PlayerNameEntry, TeamNameEntry,
-} from '../../store/entities';
+} from '../../store/records/entities';
 import { parsePlayerName } from '../../store/entry-names/parse-player-name';
 import { nameId, NO_PARTNER_ID, type SimplePlayer } from './simple-player';
 

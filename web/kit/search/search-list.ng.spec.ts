@@ -1,6 +1,6 @@
 import { TestBed } from '@angular/core/testing';
 import { provideTranslateService, TranslateService } from '@ngx-translate/core';
-import type { Discipline } from '../../store/entities';
+import type { Discipline } from '../../store/records/entities';
 import {
   BucketItem, CommandItem, DbPlayerItem, DisciplineItem, NoPartnerItem, PlayerNameItem, type SearchItem,
 } from './search-item';

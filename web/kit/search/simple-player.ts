@@ -1,4 +1,4 @@
-import { hashString } from '../../store/object-hash';
+import { hashString } from '../../store/records/object-hash';
 
 export type SimplePlayerType = 'player' | 'player_name' | 'team_name' | 'pre-registration-no-partner';
 

@@ -6,7 +6,7 @@ import { join, relative } from 'node:path';
 import { TOURNAMENT_MODES, modeDescriptionKey, modeLabelKey } from '../../modes/core/tournament-mode';
 import { RoundNameKey, shortRoundNameKey } from '../../modes/core/round-names';
 import { SNAKE_DRAW_BUCKET_LABEL_KEY } from '../../modes/core/buckets';
-import { TOURNAMENT_STATES } from '../../store/entities';
+import { TOURNAMENT_STATES } from '../../store/records/entities';
 import { outcomeText } from '../errors/error-report-outcome';
 import { TRANSLATION_NAMESPACES } from './translation-resources';
 

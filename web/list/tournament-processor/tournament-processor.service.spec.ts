@@ -1,0 +1,178 @@
+import 'fake-indexeddb/auto';
+import { BehaviorSubject } from 'rxjs';
+
+import { StandingsCalculator } from '../../management/standings/standings-calculator';
+import { TournamentManager } from '../../management/tournament-manager';
+import { TOURNAMENT_STATES, type TournamentState } from '../../store';
+import { TournamentDbService, type TournamentMeta } from '../../store/event-log';
+import { generateId } from '../../store';
+import { PersistenceService } from '../../store/persistence/persistence-service';
+import { TournamentDatabase } from '../../store';
+import { TournamentLoaderService } from '../../store/tournament-service';
+import { createTransactionRecord } from '../../store';
+import { TournamentProcessorService } from './tournament-processor.service';
+
+let userCounter = 0;
+
+/** A real event-log database, loader and processor; `open` stands for the window's open tournament. */
+function setup() {
+  const db = new TournamentDbService({
+    sport: 'petanque',
+    user$: new BehaviorSubject({ _id: `processor-user-${++userCounter}` }),
+    clock: { now: () => Date.now() },
+    machineId: () => 'machine',
+  });
+  const loader = new TournamentLoaderService<TournamentManager>({
+    db,
+    clock: { now: () => Date.now() },
+    standings: StandingsCalculator,
+    createManager: (persistence, tid) => new TournamentManager(tid, persistence),
+    dialogs: { resolveConflict: async () => ({ action: 'cancel' }) },
+    router: { navigate: async () => undefined },
+  });
+  const open = { id: '', manager: undefined as TournamentManager | undefined };
+  const processor = new TournamentProcessorService({
+    db,
+    loader,
+    openTournament: { currentTournamentId: () => open.id, manager: () => open.manager! },
+    sport: 'petanque',
+    appVersion: '1.0.0+1',
+  });
+  const metaUpdates: string[] = [];
+  db.metaUpdated$.subscribe((id) => metaUpdates.push(id));
+  return { db, loader, processor, open, metaUpdates };
+}
+
+/** A tournament written through its manager and stored as the tournament page stores it. */
+async function storeTournament(db: TournamentDbService, name: string, state?: TournamentState) {
+  const tid = generateId();
+  const persistence = new PersistenceService(new TournamentDatabase(tid, false), { manualMode: true, standings: StandingsCalculator });
+  const manager = new TournamentManager(tid, persistence);
+  await manager.createTournament('petanque', { name });
+  await db.saveTournament(tid, persistence.createTransaction());
+  if (state && state !== 'planned') {
+    await manager.updateTournament({ state });
+    await db.saveTournament(tid, persistence.createTransaction());
+  }
+  return {
+    tid,
+    manager,
+    async change(newName: string) {
+      await manager.updateTournament({ name: newName });
+      await db.saveTournament(tid, persistence.createTransaction());
+    },
+  };
+}
+
+async function rowOf(db: TournamentDbService, tid: string): Promise<TournamentMeta | undefined> {
+  return db.getTournamentMeta(tid);
+}
+
+describe('TournamentProcessorService', () => {
+  it.each(TOURNAMENT_STATES.map((state) => ({ state })))('a stored tournament in state $state gets its row', async ({ state }) => {
+    const { db, processor } = setup();
+    const { tid } = await storeTournament(db, `Cup ${state}`, state);
+    await processor.processTournamentUpdate(tid);
+    const row = await rowOf(db, tid);
+    const last = await db.getLatestTransaction(tid);
+    expect(row).toMatchObject({
+      _id: tid,
+      name: `Cup ${state}`,
+      state,
+      syncError: null,
+      lastTransactionNumber: last!.number,
+      lastTransactionId: last!.internalId,
+    });
+    processor.destroy();
+  });
+
+  it('announcements within the delay form one batch processed in the order the ids first changed', async () => {
+    const { db, processor } = setup();
+    const processed: string[] = [];
+    vi.spyOn(processor, 'processTournamentUpdate').mockImplementation(async (tid) => void processed.push(tid));
+    const batches = vi.spyOn(processor, 'processUpdates');
+    const ids = Array.from({ length: 50 }, (_, index) => `pel:T${index}`);
+    for (const id of [...ids, ids[3]!, ids[0]!]) db.transactionsUpdated$.next(id);
+    await vi.waitFor(() => expect(processed).toHaveLength(50));
+    expect(processed).toEqual(ids);
+    expect(batches).toHaveBeenCalledTimes(1);
+    processor.destroy();
+  });
+
+  it('saves of a stored tournament reach its row through the change announcement', async () => {
+    const { db, processor } = setup();
+    const tournament = await storeTournament(db, 'Spring Cup');
+    await vi.waitFor(async () => expect((await rowOf(db, tournament.tid))?.name).toBe('Spring Cup'));
+    await tournament.change('Summer Cup');
+    await vi.waitFor(async () => expect((await rowOf(db, tournament.tid))?.name).toBe('Summer Cup'));
+    processor.destroy();
+  });
+
+  it('the open tournament is summarised from memory without loading it', async () => {
+    const { db, loader, processor, open } = setup();
+    const tournament = await storeTournament(db, 'Open Cup');
+    open.id = tournament.tid;
+    open.manager = tournament.manager;
+    const load = vi.spyOn(loader, 'loadTournament');
+    await tournament.manager.updateTournament({ name: 'Renamed in memory' }); // not stored yet
+    await processor.processTournamentUpdate(tournament.tid);
+    expect(load).not.toHaveBeenCalled();
+    expect((await rowOf(db, tournament.tid))?.name).toBe('Renamed in memory');
+    processor.destroy();
+  });
+
+  it('an unchanged tournament writes nothing and does not refresh the list', async () => {
+    const { db, processor, metaUpdates } = setup();
+    const { tid } = await storeTournament(db, 'Cup');
+    await processor.processTournamentUpdate(tid);
+    expect(metaUpdates).toEqual([tid]);
+    await processor.processTournamentUpdate(tid);
+    expect(metaUpdates).toEqual([tid]);
+    processor.destroy();
+  });
+
+  it('a broken chain still gives a row with the chain error, and a valid chain that changes the row clears it', async () => {
+    const { db, processor } = setup();
+    const tournament = await storeTournament(db, 'Cup');
+    const stray = createTransactionRecord(tournament.tid, Date.now(), [], 'UPDATE_TOURNAMENT', 0, 'not-the-last-transaction');
+    await db.saveAllTransactionsFromSync([
+      { ...stray, _rev: '1-a', sync: { timestamp: Date.now(), deleted: 0, userId: 'u', machineId: 'other' } },
+    ]);
+    await processor.processTournamentUpdate(tournament.tid);
+    const broken = await rowOf(db, tournament.tid);
+    expect(broken?.syncError).toMatchObject({ tournamentId: tournament.tid, lastValidTransactionNumber: 0 });
+
+    await db.markTransactionsAsDeleted([stray]);
+    await tournament.change('Cup, repaired');
+    await processor.processTournamentUpdate(tournament.tid);
+    expect(await rowOf(db, tournament.tid)).toMatchObject({ name: 'Cup, repaired', syncError: null });
+    processor.destroy();
+  });
+
+  it('deleting every transaction of a tournament removes its row', async () => {
+    const { db, processor, metaUpdates } = setup();
+    const { tid } = await storeTournament(db, 'Cup');
+    await processor.processTournamentUpdate(tid);
+    await db.deleteAllTransactions(tid);
+    await vi.waitFor(async () => expect(await rowOf(db, tid)).toBeUndefined());
+    expect(metaUpdates.at(-1)).toBe(tid);
+    processor.destroy();
+  });
+
+  it('any other failure keeps the row as it was and goes on with the next tournament', async () => {
+    const { db, loader, processor } = setup();
+    const first = await storeTournament(db, 'First');
+    const second = await storeTournament(db, 'Second');
+    await processor.processTournamentUpdate(first.tid);
+    const before = await rowOf(db, first.tid);
+    const load = loader.loadTournament.bind(loader);
+    vi.spyOn(loader, 'loadTournament').mockImplementation((tid, options) =>
+      tid === first.tid ? Promise.reject(new Error('disk failure')) : load(tid, options),
+    );
+    await first.change('First, renamed');
+    db.transactionsUpdated$.next(second.tid);
+    await vi.waitFor(async () => expect((await rowOf(db, second.tid))?.name).toBe('Second'));
+    expect(await rowOf(db, first.tid)).toEqual(before);
+    processor.destroy();
+  });
+});

@@ -1,0 +1,116 @@
+import type { Logger } from '../../shell/logging';
+import { PelDatabasePouch, type StoredDocument } from './pel-database-pouch';
+import type { PouchResponse } from './pouchdb-api';
+import { randomPlayerId, type UserDocumentIds } from './user-document-ids';
+
+/** A local player as the store handles it; its other members belong to the player database. */
+export interface PlayerDocument extends Partial<StoredDocument> {
+  sport?: string;
+  updatedAt?: string;
+  type?: 'player';
+  [member: string]: unknown;
+}
+
+/** The unknown players of one finished tournament. */
+export interface UnknownPlayersDocument extends StoredDocument {
+  sport?: string;
+  type?: 'unknown-players';
+  players: { _id: string; [member: string]: unknown }[];
+  [member: string]: unknown;
+}
+
+type NamedLogger = ReturnType<typeof Logger.get>;
+
+/** The player and unknown-player documents of one user database. */
+export class PlayerDocuments {
+  constructor(
+    private readonly database: PelDatabasePouch,
+    private readonly ids: UserDocumentIds,
+    private readonly sport: string,
+    private readonly log: NamedLogger,
+  ) {}
+
+  async generateUniquePlayerId(): Promise<string> {
+    for (;;) {
+      const id = randomPlayerId(this.ids.playerPrefix);
+      try {
+        const found = await this.database.pouch.get(id);
+        if (!found) return id;
+      } catch (error) {
+        if (PelDatabasePouch.isPouchDBError(error) && error.status === 404) return id;
+        throw error;
+      }
+    }
+  }
+
+  async savePlayer(player: PlayerDocument): Promise<PouchResponse> {
+    const id = player._id ?? (await this.generateUniquePlayerId());
+    return this.database.upsert(id, {
+      ...player,
+      sport: player.sport ?? this.sport,
+      updatedAt: new Date().toISOString(),
+      type: 'player',
+    });
+  }
+
+  /** Every player; conflicting revisions are settled first, so none is returned with `_conflicts`. */
+  async getPlayers(): Promise<PlayerDocument[]> {
+    const players = await this.database.allDocsWithPrefix<PlayerDocument>(this.ids.playerPrefix, { conflicts: true });
+    const conflicted = players.filter((player) => player._conflicts?.length);
+    if (conflicted.length === 0) return players;
+    for (const player of conflicted) {
+      this.log.warn('Player document has sync conflict', player._id, player._conflicts);
+      await this.resolvePlayerConflict(player._id);
+    }
+    return this.database.allDocsWithPrefix<PlayerDocument>(this.ids.playerPrefix, { conflicts: true });
+  }
+
+  /** The later `updatedAt` wins, equal times go to the greater revision text. */
+  async resolvePlayerConflict(id: string): Promise<void> {
+    const current = await this.database.pouch.get<PlayerDocument>(id, { conflicts: true });
+    const conflicts = current._conflicts ?? [];
+    if (conflicts.length === 0) return;
+    const revisions = [current];
+    for (const rev of conflicts) revisions.push(await this.database.pouch.get<PlayerDocument>(id, { rev }));
+    const winner = revisions.reduce((kept, candidate) => (beats(candidate, kept) ? candidate : kept));
+    const losers = revisions.filter((revision) => revision._rev !== winner._rev).map((revision) => revision._rev);
+    this.log.info('Resolving player conflict', id, winner._rev, losers);
+    if (winner._rev !== current._rev) {
+      const { _conflicts: _ignored, ...content } = winner;
+      await this.database.pouch.put({ ...content, _id: id, _rev: current._rev });
+    }
+    for (const rev of conflicts) await this.database.pouch.remove(id, rev);
+  }
+
+  async saveUnknownPlayers(document: UnknownPlayersDocument): Promise<void> {
+    await this.database.upsert(document._id, {
+      ...document,
+      sport: document.sport ?? this.sport,
+      type: 'unknown-players',
+    });
+  }
+
+  getUnknownPlayers(): Promise<UnknownPlayersDocument[]> {
+    return this.database.allDocsWithPrefix<UnknownPlayersDocument>(this.ids.unknownPlayersPrefix);
+  }
+
+  async deleteSingleUnknownPlayer(documentId: string, playerId: string): Promise<void> {
+    let document: UnknownPlayersDocument;
+    try {
+      document = await this.database.pouch.get<UnknownPlayersDocument>(documentId);
+    } catch (error) {
+      if (PelDatabasePouch.isPouchDBError(error) && error.status === 404) return;
+      throw error;
+    }
+    const players = document.players.filter((player) => player._id !== playerId);
+    if (players.length === 0) await this.database.pouch.remove(document._id, document._rev!);
+    else await this.saveUnknownPlayers({ ...document, players });
+  }
+}
+
+function beats(candidate: PlayerDocument, kept: PlayerDocument): boolean {
+  const candidateTime = candidate.updatedAt ?? '';
+  const keptTime = kept.updatedAt ?? '';
+  if (candidateTime !== keptTime) return candidateTime > keptTime;
+  return (candidate._rev ?? '') > (kept._rev ?? '');
+}

@@ -1,0 +1,183 @@
+import { BehaviorSubject } from 'rxjs';
+
+import { EDITION_DISPLAY_CONFIG, MEMORY_ADAPTER, MemoryDocumentServer, openUserStore as openStore, uniqueDatabaseName } from '../testing/memory-pouch';
+import { PelDatabasePouch } from './pel-database-pouch';
+import { UserDBService } from './user-db.service';
+import { UserSettings } from './user-settings';
+
+
+const stores: UserDBService[] = [];
+afterEach(async () => {
+  await Promise.all(stores.splice(0).map((store) => store.close()));
+});
+
+function track<T extends { store: UserDBService }>(opened: T): T {
+  stores.push(opened.store);
+  return opened;
+}
+
+describe('UserDBService', () => {
+  it('opens the local database under the user id and replicates with the hexadecimal server database', async () => {
+    const { store, server, signIn } = track(openStore({ userId: 'ab' }));
+    signIn();
+    expect(store.databaseName).toBe('userdb-ab');
+    await store.saveUserSettings({ ...UserSettings.default(), theme: 'dark' });
+    await vi.waitFor(async () =>
+      expect(await server.database('userdb-6162').pouch.get('petanque-pel-user-settings')).toMatchObject({
+        theme: 'dark',
+        type: 'user-settings',
+      }),
+    );
+  });
+
+  it.each([
+    { sport: 'petanque', settingsId: 'petanque-pel-user-settings' },
+    { sport: 'table_soccer', settingsId: 'pel-user-settings' },
+  ])('the $sport edition stores the settings under $settingsId', async ({ sport, settingsId }) => {
+    const { store, signIn } = track(openStore({ sport }));
+    signIn();
+    await store.saveUserSettings(UserSettings.default());
+    const settings = await store.getUserSettings();
+    expect(settings).toEqual(UserSettings.default());
+    await expect(store['open']!.local.pouch.get(settingsId)).resolves.toMatchObject({ type: 'user-settings' });
+  });
+
+  it('on a new machine the settings stay the plain default until the pull has caught up with the server', async () => {
+    const server = new MemoryDocumentServer();
+    const userId = uniqueDatabaseName('user');
+    const remote = server.database(`userdb-${PelDatabasePouch.convertUserNameToHex(userId)}`);
+    await remote.upsert('petanque-pel-user-settings', { theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
+    server.holdPull();
+    const { store, signIn } = track(openStore({ server, userId }));
+    signIn();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(store.userSettings()).toEqual(UserSettings.default());
+    expect(store.userSettingsLoaded()).toBe(false);
+
+    server.releasePull();
+    await vi.waitFor(() => expect(store.userSettingsLoaded()).toBe(true));
+    expect(store.userSettings()).toMatchObject({ theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
+  });
+
+  it('a settings change made before the first pull is applied to the server copy, not to the defaults', async () => {
+    const server = new MemoryDocumentServer();
+    const userId = uniqueDatabaseName('user');
+    const remote = server.database(`userdb-${PelDatabasePouch.convertUserNameToHex(userId)}`);
+    await remote.upsert('petanque-pel-user-settings', { theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
+    server.holdPull();
+    const { store, signIn } = track(openStore({ server, userId }));
+    signIn();
+
+    const save = store.updateUserSettings((settings) => ({ ...settings, theme: 'dark' }));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    await expect(store['open']!.local.pouch.get('petanque-pel-user-settings')).rejects.toMatchObject({ status: 404 });
+
+    server.releasePull();
+    await save;
+    await vi.waitFor(async () => {
+      const onServer = await remote.pouch.get<Record<string, unknown>>('petanque-pel-user-settings', { conflicts: true });
+      expect(onServer).toMatchObject({ theme: 'dark', language: 'de', enabledPlayerDatabases: ['local'] });
+      expect(onServer['_conflicts']).toBeUndefined();
+    });
+    await vi.waitFor(() => expect(store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
+  });
+
+  it('a local copy of the settings counts as loaded at once, and later writes reach the signal through the change feed', async () => {
+    const server = new MemoryDocumentServer();
+    server.holdPull();
+    const opened = track(openStore({ server }));
+    opened.signIn();
+    await opened.store.saveUserSettings({ ...UserSettings.default(), theme: 'dark' });
+    await vi.waitFor(() => expect(opened.store.userSettings().theme).toBe('dark'));
+    await opened.store.close();
+
+    // The same user on the same machine again, still without the server.
+    const again = track(openStore({ server, userId: opened.userId }));
+    again.signIn();
+    await vi.waitFor(() => expect(again.store.userSettingsLoaded()).toBe(true));
+    expect(again.store.userSettings().theme).toBe('dark');
+  });
+
+  it('signing in as the user already open keeps the replication; signing out leaves no database', async () => {
+    const { store, user$, userId, signIn } = track(openStore());
+    signIn();
+    const replication = store['replication'];
+    user$.next({ _id: userId });
+    expect(store['replication']).toBe(replication);
+    user$.next(null);
+    expect(store.databaseName).toBeUndefined();
+    expect(store.userSettingsLoaded()).toBe(false);
+    await store.saveUserSettings(UserSettings.default()); // skipped, no error
+    await expect(store.savePlayer({ name: 'x' })).rejects.toThrow('UserDB not initialized');
+  });
+
+  it('every request to the document server carries the current token and the service-worker bypass', async () => {
+    const requests: { url: string; authorization: string | null }[] = [];
+    const user$ = new BehaviorSubject<{ _id: string } | null>(null);
+    let token = 0;
+    const store = new UserDBService({
+      sport: 'petanque',
+      user$,
+      getAccessToken: async () => `token-${++token}`,
+      couchDbUrl: () => 'http://127.0.0.1:1/couch',
+      defaultDisplayConfig: () => EDITION_DISPLAY_CONFIG,
+      adapter: MEMORY_ADAPTER,
+      fetch: async (url, options) => {
+        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization') });
+        return new Response('{"error":"not_found"}', { status: 404, headers: { 'Content-Type': 'application/json' } });
+      },
+    });
+    stores.push(store);
+    user$.next({ _id: 'ab' });
+    await vi.waitFor(() => expect(requests.length).toBeGreaterThanOrEqual(2));
+    const [first, second] = requests;
+    expect(new URL(first!.url).pathname.startsWith('/couch/userdb-6162')).toBe(true);
+    expect(new URL(first!.url).searchParams.get('ngsw-bypass')).toBe('true');
+    expect(first!.authorization).toMatch(/^Bearer token-\d+$/);
+    expect(second!.authorization).not.toBe(first!.authorization);
+  });
+});
+
+describe('UserDBService players and unknown players', () => {
+  it('a player without id is stored under a fresh prefixed id with sport, type and time', async () => {
+    const { store, signIn } = track(openStore());
+    signIn();
+    const { id } = await store.savePlayer({ firstName: 'Ada' });
+    expect(id).toMatch(/^petanque-player-[0-9A-Z]{4}$/);
+    const [player] = await store.getPlayers();
+    expect(player).toMatchObject({ _id: id, sport: 'petanque', type: 'player', firstName: 'Ada' });
+    expect(Date.parse(player!.updatedAt!)).not.toBeNaN();
+  });
+
+  it.each([
+    { name: 'the later updatedAt wins', a: '2026-01-02T00:00:00Z', b: '2026-01-01T00:00:00Z', winner: 'a' },
+    { name: 'equal times go to the greater revision', a: '2026-01-01T00:00:00Z', b: '2026-01-01T00:00:00Z', winner: 'b' },
+  ])('conflicting player revisions: $name', async ({ a, b, winner }) => {
+    const { store, signIn } = track(openStore());
+    signIn();
+    const local = store['open']!.local;
+    await local.pouch.bulkDocs(
+      [
+        { _id: 'petanque-player-AAAA', _rev: '1-a', name: 'a', updatedAt: a },
+        { _id: 'petanque-player-AAAA', _rev: '1-b', name: 'b', updatedAt: b },
+      ],
+      { new_edits: false },
+    );
+    const players = await store.getPlayers();
+    expect(players).toHaveLength(1);
+    expect(players[0]).toMatchObject({ name: winner });
+    expect(players[0]!._conflicts).toBeUndefined();
+  });
+
+  it('deleting one unknown player rewrites the list; deleting the last one removes it', async () => {
+    const { store, signIn } = track(openStore());
+    signIn();
+    const id = 'petanque-unknown-players-t1';
+    await store.saveUnknownPlayers({ _id: id, players: [{ _id: 'p1' }, { _id: 'p2' }] });
+    await store.deleteSingleUnknownPlayer(id, 'p1');
+    expect((await store.getUnknownPlayers())[0]).toMatchObject({ players: [{ _id: 'p2' }], type: 'unknown-players' });
+    await store.deleteSingleUnknownPlayer(id, 'p2');
+    expect(await store.getUnknownPlayers()).toEqual([]);
+    await store.deleteSingleUnknownPlayer(id, 'p2'); // gone: not an error
+  });
+});
