@@ -1,4 +1,3 @@
-import 'fake-indexeddb/auto';
 import { Component, inject, Injector, type Type } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideRouter } from '@angular/router';
