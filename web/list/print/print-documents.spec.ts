@@ -26,6 +26,7 @@ const TEXTS: Record<string, string> = {
   'COMMON-TOURNAMENT-ROUND_NAME': 'Round {index}',
   'SHORT_COMMON-TOURNAMENT-ROUND_NAME': 'R{index}',
   'COMMON-TOURNAMENT-GROUP_NAME': 'Group {index}',
+  'STANDINGS-TABLE_HEAD_points': 'Pts',
 };
 const translate = (key: string, params: Record<string, unknown> = {}) =>
   (TEXTS[key] ?? key).replace(/\{(\w+)\}/g, (_, name: string) => String(params[name]));
@@ -165,6 +166,7 @@ describe.skipIf(!hasPoppler)('printed documents rendered', () => {
     expect(rows).toHaveLength(32);
     expect(inOrder(text, rows.slice(0, 5).map((row) => row.entryName))).toBe(true);
     expect(text).toContain('1 May 2026');
+    expect(text).toMatch(/#\s+Name\s+Pts/);
   });
 
   it('final table: the places of a knock-out stage in order', async () => {
