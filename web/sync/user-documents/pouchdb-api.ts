@@ -17,6 +17,8 @@ export interface PouchGetOptions {
   conflicts?: boolean;
   rev?: string;
   attachments?: boolean;
+  /** Adds `_revisions`, the revision's ancestry. */
+  revs?: boolean;
 }
 
 export interface PouchAllDocsOptions {
