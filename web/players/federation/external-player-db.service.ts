@@ -84,7 +84,8 @@ export class ExternalPlayerDbService {
   private start(name: string): void {
     const copy = new PelDatabasePouch(name, { adapter: this.deps.adapter });
     const remote = new PelDatabasePouch(`${this.deps.couchDbUrl()}/${name}`, { fetch: (url, options) => this.documentServerFetch(url, options) });
-    const replication = copy.pouch.replicate.from(remote.pouch, { live: true, retry: true });
+    // Readers may not write to a federation database, so the checkpoint is kept on the local copy only.
+    const replication = copy.pouch.replicate.from(remote.pouch, { live: true, retry: true, checkpoint: 'target' });
     replication
       .on('change', () => this.log.debug(`${name} replication change`))
       .on('paused', () => {
