@@ -1,7 +1,9 @@
-/** The colours new tags receive, in the order they are handed out. */
-export const TAG_COLORS = ['lila', 'turquise', 'red', 'petrol', 'orange', 'green', 'blue', 'grey', 'yellow'] as const;
+import { tagColors, type PaletteColor } from '../../kit/palette/palette-color';
 
-export type TagColor = (typeof TAG_COLORS)[number];
+/** The palette colours in the order in which new tags receive them. */
+export const TAG_COLORS: readonly PaletteColor[] = tagColors();
+
+export type TagColor = PaletteColor;
 
 /** A short coloured label; players carry copies of it, identified by `_id`. */
 export interface Tag {
