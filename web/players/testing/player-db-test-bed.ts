@@ -1,3 +1,5 @@
+import { expect, vi } from 'vitest';
+
 import { openUserStore } from '../../sync/testing/memory-pouch';
 import type { LocalDatabaseSettings } from '../../sync/user-documents/user-settings';
 import { LocalPlayerDbService } from '../local-db/local-player-db.service';
