@@ -1,6 +1,7 @@
 import { Subject, combineLatest, type Observable, type Subscription } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
+import { documentServerFetch } from '../../sync/user-documents/document-server-fetch';
 import { PelDatabasePouch } from '../../sync/user-documents/pel-database-pouch';
 import type { PouchReplication } from '../../sync/user-documents/pouchdb-api';
 import type { DBPlayer } from '../records/db-player';
@@ -83,7 +84,9 @@ export class ExternalPlayerDbService {
 
   private start(name: string): void {
     const copy = new PelDatabasePouch(name, { adapter: this.deps.adapter });
-    const remote = new PelDatabasePouch(`${this.deps.couchDbUrl()}/${name}`, { fetch: (url, options) => this.documentServerFetch(url, options) });
+    const remote = new PelDatabasePouch(`${this.deps.couchDbUrl()}/${name}`, {
+      fetch: documentServerFetch(() => this.deps.getAccessToken(), this.deps.fetch),
+    });
     // Readers may not write to a federation database, so the checkpoint is kept on the local copy only.
     const replication = copy.pouch.replicate.from(remote.pouch, { live: true, retry: true, checkpoint: 'target' });
     replication
@@ -106,14 +109,5 @@ export class ExternalPlayerDbService {
       replication.cancel();
       await copy.close();
     }
-  }
-
-  /** Every request carries the current token and bypasses the service worker. */
-  private async documentServerFetch(url: string | Request, options: RequestInit = {}): Promise<Response> {
-    const address = new URL(typeof url === 'string' ? url : url.url);
-    address.searchParams.set('ngsw-bypass', 'true');
-    const headers = new Headers(options.headers);
-    headers.set('Authorization', `Bearer ${await this.deps.getAccessToken()}`);
-    return (this.deps.fetch ?? globalThis.fetch)(address.toString(), { ...options, headers });
   }
 }
