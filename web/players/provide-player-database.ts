@@ -1,4 +1,4 @@
-import { InjectionToken, inject, provideEnvironmentInitializer, type EnvironmentProviders, makeEnvironmentProviders } from '@angular/core';
+import { inject, provideEnvironmentInitializer, type EnvironmentProviders, makeEnvironmentProviders } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
 
 import { ConfirmationDialogComponent, type ConfirmationDialogData } from '../kit/dialogs';
@@ -11,12 +11,7 @@ import { USER_DB_SERVICE, USER_SETTINGS_SERVICE } from '../sync/user-documents/p
 import { ExternalPlayerDbService } from './federation/external-player-db.service';
 import { PlayerDbLoaderService } from './federation/player-db-loader.service';
 import { LocalPlayerDbService } from './local-db/local-player-db.service';
-import { TagManager } from './tags/tag-manager';
-
-export const TAG_MANAGER = new InjectionToken<TagManager>('TagManager', { providedIn: 'root', factory: () => new TagManager() });
-export const LOCAL_PLAYER_DB = new InjectionToken<LocalPlayerDbService>('LocalPlayerDbService');
-export const EXTERNAL_PLAYER_DB = new InjectionToken<ExternalPlayerDbService>('ExternalPlayerDbService');
-export const PLAYER_DB_LOADER_SERVICE = new InjectionToken<PlayerDbLoaderService>('PlayerDbLoaderService');
+import { EXTERNAL_PLAYER_DB, LOCAL_PLAYER_DB, PLAYER_DB_LOADER_SERVICE, TAG_MANAGER } from './player-db-tokens';
 
 /** The save-error dialog: the main button reloads the application, closing changes nothing. */
 function saveErrorDialog(dialog: MatDialog) {

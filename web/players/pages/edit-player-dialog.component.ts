@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
 import { FormsModule } from '@angular/forms';
-import { MAT_DIALOG_DATA, MatDialog, MatDialogModule, MatDialogRef } from '@angular/material/dialog';
+import { MAT_DIALOG_DATA, MatDialog, MatDialogActions, MatDialogContent, MatDialogRef, MatDialogTitle } from '@angular/material/dialog';
 import { TranslatePipe } from '@ngx-translate/core';
 
 import { ConfirmationDialogComponent, type ConfirmationDialogData } from '../../kit/dialogs';
@@ -8,7 +8,7 @@ import { LocalDBPlayer } from '../records/local-db-player';
 import { playerFormChanges, type PlayerFormValue } from '../records/player-form';
 import type { LocalDatabaseSettings } from '../../sync/user-documents/user-settings';
 import type { Tag } from '../tags/tag';
-import { TAG_MANAGER } from '../provide-player-database';
+import { TAG_MANAGER } from '../player-db-tokens';
 
 export interface EditPlayerDialogData {
   player: LocalDBPlayer;
@@ -28,7 +28,7 @@ const RATINGS = [0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5];
 @Component({
   selector: 'app-edit-local-player-dialog',
   changeDetection: ChangeDetectionStrategy.OnPush,
-  imports: [FormsModule, MatDialogModule, TranslatePipe],
+  imports: [FormsModule, MatDialogActions, MatDialogContent, MatDialogTitle, TranslatePipe],
   styleUrl: './edit-player-dialog.component.scss',
   templateUrl: './edit-player-dialog.component.html',
 })

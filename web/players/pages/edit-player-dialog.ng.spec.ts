@@ -1,16 +1,20 @@
 import { TestBed } from '@angular/core/testing';
-import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
+import { MAT_DIALOG_DATA, MatDialog, MatDialogRef } from '@angular/material/dialog';
+import { of } from 'rxjs';
 import { provideTranslateService } from '@ngx-translate/core';
 
 import { LocalDBPlayer } from '../records/local-db-player';
-import { TAG_MANAGER } from '../provide-player-database';
+import { TAG_MANAGER } from '../player-db-tokens';
 import { TagManager } from '../tags/tag-manager';
 import { EditPlayerDialogComponent, type EditPlayerDialogData } from './edit-player-dialog.component';
 
 const SETTINGS = { useExternalDatabase: false, usePlayerRating: true, useMemberStatus: true, useMemberId: true, tableColumns: [] };
 
-async function open(player: LocalDBPlayer) {
+async function open(player: LocalDBPlayer, { confirmDelete = false } = {}) {
   const closed: unknown[] = [];
+  const confirmations: unknown[] = [];
+  // The confirmation dialog answers as the user would; the real one is tested with the kit.
+  const confirmationDialog = { open: (_component: unknown, config: { data: unknown }) => (confirmations.push(config.data), { afterClosed: () => of(confirmDelete) }) };
   const tags = new TagManager();
   const data: EditPlayerDialogData = { player, settings: SETTINGS, isNew: false };
   TestBed.configureTestingModule({
@@ -19,6 +23,7 @@ async function open(player: LocalDBPlayer) {
       { provide: MAT_DIALOG_DATA, useValue: data },
       { provide: MatDialogRef, useValue: { close: (result: unknown) => closed.push(result) } },
       { provide: TAG_MANAGER, useValue: tags },
+      { provide: MatDialog, useValue: confirmationDialog },
     ],
   });
   const fixture = TestBed.createComponent(EditPlayerDialogComponent);
@@ -38,7 +43,7 @@ async function open(player: LocalDBPlayer) {
     fixture.detectChanges();
     await fixture.whenStable();
   };
-  return { fixture, field, set, click, closed, tags };
+  return { fixture, field, set, click, closed, tags, confirmations };
 }
 
 describe('EditPlayerDialogComponent', () => {
@@ -71,5 +76,15 @@ describe('EditPlayerDialogComponent', () => {
 
     await set('last-name', '');
     expect(field<HTMLButtonElement>('save').disabled).toBe(true);
+  });
+
+  it.each([
+    { answer: true, result: ['<delete>'] },
+    { answer: false, result: [] },
+  ])('delete asks first; confirmed $answer closes with $result', async ({ answer, result }) => {
+    const { click, closed, confirmations } = await open({ ...LocalDBPlayer.withoutRef('petanque-player-C'), firstName: 'Cleo', lastName: 'Dur' }, { confirmDelete: answer });
+    await click('delete');
+    expect(confirmations).toEqual([expect.objectContaining({ headline: 'PLAYER_DB-DELETE_PLAYER_DIALOG_HEADLINE', headlineParams: { name: 'Cleo Dur' } })]);
+    expect(closed).toEqual(result);
   });
 });

@@ -6,7 +6,7 @@ import { TranslatePipe } from '@ngx-translate/core';
 
 import { Logger } from '../../shell/logging';
 import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
-import { LOCAL_PLAYER_DB } from '../provide-player-database';
+import { LOCAL_PLAYER_DB } from '../player-db-tokens';
 import { LocalDBPlayer } from '../records/local-db-player';
 import { DELETE_PLAYER_RESULT, EditPlayerDialogComponent, type EditPlayerDialogData, type EditPlayerDialogResult } from './edit-player-dialog.component';
 
