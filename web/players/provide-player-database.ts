@@ -11,7 +11,8 @@ import { USER_DB_SERVICE, USER_SETTINGS_SERVICE } from '../sync/user-documents/p
 import { ExternalPlayerDbService } from './federation/external-player-db.service';
 import { PlayerDbLoaderService } from './federation/player-db-loader.service';
 import { LocalPlayerDbService } from './local-db/local-player-db.service';
-import { EXTERNAL_PLAYER_DB, LOCAL_PLAYER_DB, PLAYER_DB_LOADER_SERVICE, TAG_MANAGER } from './player-db-tokens';
+import { EXTERNAL_PLAYER_DB, LOCAL_PLAYER_DB, PLAYER_DB_LOADER_SERVICE, TAG_MANAGER, UNKNOWN_PLAYER_SERVICE } from './player-db-tokens';
+import { UnknownPlayerService } from './unknown-players/unknown-player.service';
 
 /** The save-error dialog: the main button reloads the application, closing changes nothing. */
 function saveErrorDialog(dialog: MatDialog) {
@@ -64,6 +65,7 @@ export function providePlayerDatabase(): EnvironmentProviders {
         }),
     },
     { provide: PLAYER_DB_LOADER, useExisting: PLAYER_DB_LOADER_SERVICE },
+    { provide: UNKNOWN_PLAYER_SERVICE, useFactory: () => new UnknownPlayerService(inject(USER_DB_SERVICE)) },
     // Created at start, so the database is presented from the moment a user signs in.
     provideEnvironmentInitializer(() => void inject(PLAYER_DB_LOADER_SERVICE)),
   ]);
