@@ -22,6 +22,7 @@ import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
 import { provideUserDocuments } from '../sync/user-documents/provide-user-documents';
+import { providePlayerDatabase } from '../players/provide-player-database';
 
 /** The application-wide providers, made from what the start-up loaded before the framework. */
 export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult): ApplicationConfig {
@@ -39,6 +40,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       provideTournamentEngine(),
       // The signed-in user's document store; the root component follows its settings.
       provideUserDocuments(),
+      // Local and federation players, merged for search and check-in.
+      providePlayerDatabase(),
       // Listens to the window's error and rejection events itself.
       provideGlobalErrorHandler(),
       // The desktop host updates the program itself; a development build must not cache.

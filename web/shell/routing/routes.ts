@@ -21,7 +21,11 @@ export const APP_AREAS: readonly AppArea[] = [
   { path: 'list', guards: WORKING_AREA_GUARDS },
   { path: 'display', guards: [] },
   { path: 'account', guards: WORKING_AREA_GUARDS },
-  { path: 'player-db', guards: WORKING_AREA_GUARDS },
+  {
+    path: 'player-db',
+    guards: WORKING_AREA_GUARDS,
+    loadChildren: () => import('../../players/player-db.routes').then((area) => area.PLAYER_DB_ROUTES),
+  },
   {
     path: 'pel-components',
     guards: [],

@@ -143,30 +143,50 @@ describe('UserDBService players and unknown players', () => {
     const { store, signIn } = track(openStore());
     signIn();
     const { id } = await store.savePlayer({ firstName: 'Ada' });
-    expect(id).toMatch(/^petanque-player-[0-9A-Z]{4}$/);
+    expect(id).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
     const [player] = await store.getPlayers();
     expect(player).toMatchObject({ _id: id, sport: 'petanque', type: 'player', firstName: 'Ada' });
     expect(Date.parse(player!.updatedAt!)).not.toBeNaN();
   });
 
+  /** Two edits of one player made on two devices: both grew from the same first revision. */
+  const edits = (a: { rev: string; updatedAt: string }, b: { rev: string; updatedAt: string }) =>
+    [a, b].map(({ rev, updatedAt }, index) => {
+      const [start, hash] = rev.split('-');
+      const ids = [hash!, ...Array.from({ length: Number(start) - 1 }, (_, step) => `${index}${step}`)];
+      ids[ids.length - 1] = 'root';
+      return { _id: 'petanque-player-AAAA', _rev: rev, _revisions: { start: Number(start), ids }, name: index === 0 ? 'a' : 'b', updatedAt };
+    });
+
   it.each([
-    { name: 'the later updatedAt wins', a: '2026-01-02T00:00:00Z', b: '2026-01-01T00:00:00Z', winner: 'a' },
-    { name: 'equal times go to the greater revision', a: '2026-01-01T00:00:00Z', b: '2026-01-01T00:00:00Z', winner: 'b' },
-  ])('conflicting player revisions: $name', async ({ a, b, winner }) => {
+    { name: 'the later updatedAt wins', a: { rev: '2-a', updatedAt: '2026-01-01T01:00:00.000Z' }, b: { rev: '2-b', updatedAt: '2026-01-01T00:00:00.000Z' }, winner: 'a' },
+    { name: 'equal times go to the greater revision', a: { rev: '2-a', updatedAt: '2026-01-01T00:00:00.000Z' }, b: { rev: '2-b', updatedAt: '2026-01-01T00:00:00.000Z' }, winner: 'b' },
+    { name: 'revision 9 sorts after revision 10', a: { rev: '10-a', updatedAt: '2026-01-01T00:00:00.000Z' }, b: { rev: '9-b', updatedAt: '2026-01-01T00:00:00.000Z' }, winner: 'b' },
+  ])('conflicting revisions of one player: $name', async ({ a, b, winner }) => {
     const { store, signIn } = track(openStore());
     signIn();
-    const local = store['open']!.local;
-    await local.pouch.bulkDocs(
+    await store['open']!.local.pouch.bulkDocs(edits(a, b), { new_edits: false });
+    const players = await store.getPlayers();
+    expect(players).toHaveLength(1);
+    expect(players[0]).toMatchObject({ _id: 'petanque-player-AAAA', name: winner });
+    expect(players[0]!._conflicts).toBeUndefined();
+  });
+
+  it('two different players created under the same id on two devices both survive the conflict', async () => {
+    const { store, signIn } = track(openStore());
+    signIn();
+    await store['open']!.local.pouch.bulkDocs(
       [
-        { _id: 'petanque-player-AAAA', _rev: '1-a', name: 'a', updatedAt: a },
-        { _id: 'petanque-player-AAAA', _rev: '1-b', name: 'b', updatedAt: b },
+        { _id: 'petanque-player-AAAA', _rev: '1-a', firstName: 'Ada', updatedAt: '2026-01-01T00:00:00.000Z' },
+        { _id: 'petanque-player-AAAA', _rev: '1-b', firstName: 'Bert', updatedAt: '2026-01-02T00:00:00.000Z' },
       ],
       { new_edits: false },
     );
     const players = await store.getPlayers();
-    expect(players).toHaveLength(1);
-    expect(players[0]).toMatchObject({ name: winner });
-    expect(players[0]!._conflicts).toBeUndefined();
+    expect(players.map((player) => player['firstName']).sort()).toEqual(['Ada', 'Bert']);
+    expect(players.every((player) => !player._conflicts)).toBe(true);
+    expect(players.map((player) => player._id)).toContain('petanque-player-AAAA');
+    expect(players.find((player) => player._id !== 'petanque-player-AAAA')!._id).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
   });
 
   it('deleting one unknown player rewrites the list; deleting the last one removes it', async () => {
