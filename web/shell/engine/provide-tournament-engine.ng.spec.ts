@@ -6,6 +6,7 @@ import { provideTranslateService } from '@ngx-translate/core';
 import { TournamentManager } from '../../management/tournament-manager/tournament-manager';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
+import { useFakeIndexedDB } from '../testing/fake-indexed-db';
 import { EntryNameStandInComponent } from './entry-name-stand-in.component';
 import { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine } from './provide-tournament-engine';
 
@@ -17,6 +18,7 @@ class ScreenComponent {
 
 describe('provideTournamentEngine', () => {
   beforeEach(() => {
+    useFakeIndexedDB();
     TestBed.configureTestingModule({ providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine()] });
   });
 

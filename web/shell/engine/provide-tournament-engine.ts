@@ -9,6 +9,7 @@ import { Router } from '@angular/router';
 import { TranslateService } from '@ngx-translate/core';
 import { of } from 'rxjs';
 
+import { ATOM_ENTRY_NAMES, ATOM_STREAMS, ENTRY_NAME_COMPONENT as ATOM_ENTRY_NAME_COMPONENT } from '../../kit/atoms/atom-sources';
 import { createTournamentEngine, type TournamentEngine } from '../../management/engine';
 import { systemClock } from '../../store/transactions/change-handler';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
@@ -69,6 +70,16 @@ export function provideTournamentEngine(): EnvironmentProviders {
     { provide: AbstractTournamentService, useExisting: TournamentService },
     { provide: EntryNameService, useFactory: () => inject(TOURNAMENT_ENGINE).entryNames },
     { provide: ENTRY_NAME_COMPONENT, useFactory: () => EntryNameStandInComponent },
+    // The kit's atoms read the same: the open tournament's streams, whichever tournament is open.
+    { provide: ATOM_ENTRY_NAME_COMPONENT, useExisting: ENTRY_NAME_COMPONENT },
+    { provide: ATOM_ENTRY_NAMES, useExisting: EntryNameService },
+    {
+      provide: ATOM_STREAMS,
+      useFactory: () => {
+        const tournaments = inject(AbstractTournamentService);
+        return { disciplineById: (id: string) => tournaments.streams.disciplineById(id) };
+      },
+    },
     provideEnvironmentInitializer(() => routeEngineLogs()),
   ]);
 }
