@@ -1,5 +1,5 @@
 import { HttpClient, HttpHeaders } from '@angular/common/http';
-import { inject, Injectable, Injector } from '@angular/core';
+import { inject, Injectable, Injector, makeEnvironmentProviders, provideEnvironmentInitializer, type EnvironmentProviders } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
 import { firstValueFrom } from 'rxjs';
 
@@ -9,6 +9,7 @@ import { TabMasterElectionService } from '../shell/routing/tab-master-election.s
 import type { ChainError } from '../store/transactions/transaction-chain';
 import type { StoredTransaction } from '../store/transactions/transaction';
 import type { ConflictResolution, TournamentDialogs, TournamentSyncApi } from '../store/tournament-service/tournament-service-ports';
+import { AppStateService } from './clock/app-state.service';
 import { OnlineStateService } from './clock/online-state.service';
 import { ConflictResulutionDialogComponent } from './conflicts/conflict-resolution-dialog.component';
 import type { ConflictResolutionDialogData, ConflictResolutionResult } from './conflicts/conflict-resolution';
@@ -45,7 +46,7 @@ export class FullSyncRunner {
 /** This installation's machine id, read when needed: it exists once the application is ready. */
 @Injectable({ providedIn: 'root' })
 export class AppStateMachineId {
-  private readonly appState = inject(AppStateServiceToken);
+  private readonly appState = inject(AppStateService);
   readonly get = () => this.appState.machineId();
 }
 
@@ -98,4 +99,9 @@ export function conflictDialogPort(injector: Injector): TournamentDialogs['resol
     );
     return (await firstValueFrom(dialog.afterClosed())) ?? { action: 'cancel' };
   };
+}
+
+/** Starts the synchronisation with the application: the channel follows sign-in from then on. */
+export function provideSynchronisation(): EnvironmentProviders {
+  return makeEnvironmentProviders([provideEnvironmentInitializer(() => void inject(FastSyncRunner))]);
 }
