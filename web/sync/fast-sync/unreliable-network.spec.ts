@@ -5,6 +5,7 @@ import { io } from 'socket.io-client';
 
 import { newDataDir, signedInUser, startServiceProcess, type ServiceProcess } from '../../../services/testing/service-process';
 import { storedTransaction } from '../../../services/testing/transactions';
+import type { StoredTransaction } from '../../store/transactions/transaction';
 import { validateTransactionChain } from '../../store/transactions/transaction-chain';
 import { syncBackend, syncBaseUrl } from '../full-sync/sync-backend';
 import { eventually, FaultyChannel, fetchPost, seededRandom, simulatedMachine, SPORT, type SimulatedMachine } from '../testing/sync-machine';
@@ -82,15 +83,15 @@ describe('synchronisation over an unreliable network', () => {
   it("refuses another user's tournament on the channel and on the sync calls, and a foreign override", async () => {
     const asBob = syncBackend(fetchPost(syncBaseUrl(services.backendUrl, SPORT), () => bob.accessToken));
     await expect(asBob.tournament('t-offline', [])).rejects.toMatchObject({ status: 403 });
-    await expect(asBob.missing('t-offline', { machineId: 'm-b', transactions: [storedTransaction('t-offline', 3, 'b3', 'x')] })).rejects.toMatchObject({ status: 403 });
+    await expect(asBob.missing('t-offline', { machineId: 'm-b', transactions: [storedTransaction('t-offline', 3, 'b3', 'x') as unknown as StoredTransaction] })).rejects.toMatchObject({ status: 403 });
     const socket = io(`${services.backendUrl}/sync`, { auth: { token: bob.accessToken }, transports: ['websocket'], reconnection: false });
-    await new Promise((resolve) => socket.once('connect', resolve));
+    await new Promise<void>((resolve) => socket.once('connect', () => resolve()));
     const ack = await socket.emitWithAck(TRANSACTION_EVENT, { machineId: 'm-b', sport: SPORT, tournamentId: 't-offline', transactions: [storedTransaction('t-offline', 3, 'b3', 'x')] });
     expect(ack).toMatchObject({ error: { message: 'PEL-WRONG-USER' } });
     socket.close();
     // Bob is no administrator: acting as Alice is refused outright.
     const override = io(`${services.backendUrl}/sync`, { auth: { token: bob.accessToken, userIdOverride: alice.sub }, transports: ['websocket'], reconnection: false });
-    await expect(new Promise((resolve, reject) => (override.once('connect', resolve), override.once('connect_error', reject)))).rejects.toThrow('Access denied');
+    await expect(new Promise<void>((resolve, reject) => (override.once('connect', () => resolve()), override.once('connect_error', reject)))).rejects.toThrow('Access denied');
     const response = await fetch(`${syncBaseUrl(services.backendUrl, SPORT)}tournament-list`, {
       method: 'POST',
       headers: { Authorization: bob.accessToken, 'x-pel-user-id-override': alice.sub, 'Content-Type': 'application/json' },
