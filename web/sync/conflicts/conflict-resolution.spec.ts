@@ -1,25 +1,16 @@
 import '@angular/compiler';
 import 'fake-indexeddb/auto';
 
-import { IDBFactory, IDBKeyRange } from 'fake-indexeddb';
-import { BehaviorSubject } from 'rxjs';
-
-import { TournamentDbService } from '../../store/event-log';
 import { createTransactionRecord, type StoredTransaction } from '../../store/transactions/transaction';
 import { SyncState } from '../full-sync/sync-state';
+import { eventLogOfItsOwn } from '../testing/sync-machine';
 import { resolveBranch } from './conflict-resolution';
 
 const ids = (list: StoredTransaction[]) => list.map((transaction) => transaction.internalId);
 
 /** Transactions 0 to 5 in common; this machine went on with 6 and 7, the other machine with its own 6. */
 async function forkedTournament() {
-  const db = new TournamentDbService({
-    sport: 'petanque',
-    user$: new BehaviorSubject({ _id: 'u' }),
-    clock: { now: () => 1 },
-    machineId: () => 'm',
-    indexedDb: { indexedDB: new IDBFactory(), IDBKeyRange },
-  });
+  const db = eventLogOfItsOwn({ userId: 'u', machineId: 'm' });
   const append = async (after: StoredTransaction | undefined) =>
     (await db.saveTournament('t', [createTransactionRecord('t', 1, [], 'ADD_COURTS', after?.number, after?.internalId)]))[0]!;
   const common: StoredTransaction[] = [];

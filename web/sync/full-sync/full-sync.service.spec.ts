@@ -1,13 +1,13 @@
 import '@angular/compiler';
 import 'fake-indexeddb/auto';
 
-import { IDBFactory, IDBKeyRange } from 'fake-indexeddb';
 import { BehaviorSubject } from 'rxjs';
 
-import { TournamentDbService, type TournamentMeta } from '../../store/event-log';
+import type { TournamentDbService, TournamentMeta } from '../../store/event-log';
 import { createTransactionRecord, type StoredTransaction } from '../../store/transactions/transaction';
 import { FullSyncService, PelLocalConflictError } from './full-sync.service';
 import type { SyncBackend, SyncTransactionRef, SyncTournamentResponse } from './sync-backend';
+import { eventLogOfItsOwn } from '../testing/sync-machine';
 import { SyncState } from './sync-state';
 
 /** A backend that records the calls and answers from a script: no server logic here. */
@@ -29,13 +29,7 @@ function scriptedBackend(script: { differing?: string[]; answers?: Record<string
 }
 
 function localMachine(script: Parameters<typeof scriptedBackend>[0]) {
-  const db = new TournamentDbService({
-    sport: 'petanque',
-    user$: new BehaviorSubject({ _id: 'u' }),
-    clock: { now: () => 1 },
-    machineId: () => 'm',
-    indexedDb: { indexedDB: new IDBFactory(), IDBKeyRange },
-  });
+  const db = eventLogOfItsOwn({ userId: 'u', machineId: 'm' });
   const { backend, calls } = scriptedBackend(script);
   const state = new SyncState();
   const online$ = new BehaviorSubject(false);

@@ -1,6 +1,7 @@
 import { IDBFactory, IDBKeyRange } from 'fake-indexeddb';
 import { BehaviorSubject, Observable } from 'rxjs';
 
+import { seededRandom } from '../../modes/core/random';
 import { TournamentDbService } from '../../store/event-log';
 import type { TournamentMeta } from '../../store/event-log';
 import { createTransactionRecord, type StoredTransaction } from '../../store/transactions/transaction';
@@ -41,18 +42,6 @@ export interface MachineOptions {
   token: string;
   /** The channel to use; the real one by default. */
   channel?: SocketIoService;
-}
-
-/** A seeded random source (mulberry32): a failing run can be repeated. */
-export function seededRandom(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4_294_967_296;
-  };
 }
 
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -107,15 +96,8 @@ export function simulatedMachine(options: MachineOptions) {
   const machineId = `machine-${options.name}`;
   let token = options.token;
   let now = 1_700_000_000_000;
-  const user$ = new BehaviorSubject<{ _id: string } | null>({ _id: options.userId });
   const online$ = new BehaviorSubject(false);
-  const db = new TournamentDbService({
-    sport: SPORT,
-    user$,
-    clock: { now: () => now++ },
-    machineId: () => machineId,
-    indexedDb: { indexedDB: new IDBFactory(), IDBKeyRange },
-  });
+  const db = eventLogOfItsOwn({ userId: options.userId, machineId, clock: { now: () => now++ } });
   const state = new SyncState();
   const backend = syncBackend(fetchPost(syncBaseUrl(options.backendUrl, SPORT), () => token));
   const fullSync = new FullSyncService({ db, backend, state, machineId: () => machineId, online$, isOnline: () => online$.value });
@@ -171,6 +153,19 @@ export function simulatedMachine(options: MachineOptions) {
     },
   };
 }
+
+/** An event-log database in an indexed database of its own, as on another installation. */
+export function eventLogOfItsOwn(options: { userId: string; machineId: string; clock?: { now: () => number } }): TournamentDbService {
+  return new TournamentDbService({
+    sport: SPORT,
+    user$: new BehaviorSubject({ _id: options.userId }),
+    clock: options.clock ?? { now: () => 1 },
+    machineId: () => options.machineId,
+    indexedDb: { indexedDB: new IDBFactory(), IDBKeyRange },
+  });
+}
+
+export { seededRandom };
 
 export type SimulatedMachine = ReturnType<typeof simulatedMachine>;
 
