@@ -21,6 +21,7 @@ import { provideTranslations } from './i18n';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
+import { provideSynchronisation } from '../sync/provide-synchronisation';
 import { provideUserDocuments } from '../sync/user-documents/provide-user-documents';
 import { providePlayerDatabase } from '../players/provide-player-database';
 
@@ -38,6 +39,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       // Sign-in behind the guards, and the access token on every request marked `auth`.
       provideSync(),
       provideTournamentEngine(),
+      // Full and fast synchronisation of the event log with the backend, following sign-in.
+      provideSynchronisation(),
       // The signed-in user's document store; the root component follows its settings.
       provideUserDocuments(),
       // Local and federation players, merged for search and check-in.

@@ -1,6 +1,7 @@
 import {
   inject,
   InjectionToken,
+  Injector,
   makeEnvironmentProviders,
   provideEnvironmentInitializer,
   type EnvironmentProviders,
@@ -19,7 +20,8 @@ import { BUILD_INFO } from '../config/build-info';
 import { SportService } from '../config/sport.service';
 import { routeEngineLogs } from '../logging';
 import { APP_STATE } from '../routing/session-services';
-import { DIALOGS_STAND_IN, SYNC_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
+import { conflictDialogPort, tournamentSyncPort } from '../../sync/provide-synchronisation';
+import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
 import { EntryNameStandInComponent } from './entry-name-stand-in.component';
 
 /**
@@ -42,6 +44,7 @@ function engineOfThisWindow(): TournamentEngine {
   const router = inject(Router);
   const translate = inject(TranslateService);
   const appState = inject(APP_STATE, { optional: true });
+  const injector = inject(Injector);
   return createTournamentEngine({
     sport: SportService.value(),
     appVersion: BUILD_INFO.version,
@@ -53,8 +56,8 @@ function engineOfThisWindow(): TournamentEngine {
       navigate: (path) => router.navigateByUrl(path),
       navigateByUrl: (url, extras) => router.navigateByUrl(url, extras),
     },
-    sync: SYNC_STAND_IN,
-    dialogs: DIALOGS_STAND_IN,
+    sync: tournamentSyncPort(injector),
+    dialogs: { ...DIALOGS_STAND_IN, resolveConflict: conflictDialogPort(injector) },
     wizzards: WIZZARDS_STAND_IN,
     unknownPlayers: UNKNOWN_PLAYERS_STAND_IN,
     translate: (key) => translate.instant(key) as string,
