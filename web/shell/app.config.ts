@@ -22,6 +22,9 @@ import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
 import { provideUserDocuments } from '../sync/user-documents/provide-user-documents';
+import { provideTournamentList } from '../list/provide-tournament-list';
+import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../kit/widgets/sidebar-session';
+import { AuthenticationService } from '../sync';
 
 /** The application-wide providers, made from what the start-up loaded before the framework. */
 export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult): ApplicationConfig {
@@ -39,6 +42,12 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       provideTournamentEngine(),
       // The signed-in user's document store; the root component follows its settings.
       provideUserDocuments(),
+      // The tournament list's ports and its meta processor.
+      provideTournamentList(),
+      // The side bar's user item follows the signed-in user; the login screens are not built yet,
+      // so its login item has no dialog to open.
+      { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
+      { provide: LOGIN_DIALOG_COMPONENT, useValue: null },
       // Listens to the window's error and rejection events itself.
       provideGlobalErrorHandler(),
       // The desktop host updates the program itself; a development build must not cache.

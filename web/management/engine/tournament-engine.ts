@@ -4,6 +4,7 @@ import type { TimestampGenerator } from '../../store/transactions/change-handler
 import { EntryNameService, type InstantTranslate } from '../../store/entry-names/entry-name-service';
 import { TournamentDbService } from '../../store/event-log/tournament-db-service';
 import { TournamentNavigator, type NavigatorRouter, type WizardSettingsSource } from '../../store/navigator/tournament-navigator';
+import { TournamentLoaderService } from '../../store/tournament-service/tournament-loader';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import type {
   TournamentDialogs,
@@ -45,6 +46,8 @@ export interface TournamentEngine {
   db: TournamentDbService;
   tournaments: EngineTournamentService;
   entryNames: EntryNameService;
+  /** Replays stored tournaments other than the open one (the tournament list's rows). */
+  loader: TournamentLoaderService<TournamentManager>;
 }
 
 /** Assembles store, managers, standings and statistics; the one place that constructs them. */
@@ -66,5 +69,13 @@ export function createTournamentEngine(ports: TournamentEnginePorts): Tournament
     unknownPlayers: ports.unknownPlayers,
     reloadApplication: ports.reloadApplication,
   });
-  return { db, tournaments, entryNames: new EntryNameService(tournaments, ports.translate) };
+  const loader = new TournamentLoaderService<TournamentManager>({
+    db,
+    clock: ports.clock,
+    standings: StandingsCalculator,
+    createManager: (persistence, tournamentId) => new TournamentManager(tournamentId, persistence),
+    dialogs: ports.dialogs,
+    router: ports.router,
+  });
+  return { db, tournaments, entryNames: new EntryNameService(tournaments, ports.translate), loader };
 }

@@ -111,8 +111,8 @@ describe('UserDBService', () => {
     await expect(store.savePlayer({ name: 'x' })).rejects.toThrow('UserDB not initialized');
   });
 
-  it('every request to the document server carries the current token and the service-worker bypass', async () => {
-    const requests: { url: string; authorization: string | null }[] = [];
+  it('every request to the document server carries the current token, the service-worker bypass and no cookies', async () => {
+    const requests: { url: string; authorization: string | null; credentials?: RequestCredentials }[] = [];
     const user$ = new BehaviorSubject<{ _id: string } | null>(null);
     let token = 0;
     const store = new UserDBService({
@@ -123,7 +123,7 @@ describe('UserDBService', () => {
       defaultDisplayConfig: () => EDITION_DISPLAY_CONFIG,
       adapter: MEMORY_ADAPTER,
       fetch: async (url, options) => {
-        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization') });
+        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization'), credentials: options?.credentials });
         return new Response('{"error":"not_found"}', { status: 404, headers: { 'Content-Type': 'application/json' } });
       },
     });
@@ -135,6 +135,8 @@ describe('UserDBService', () => {
     expect(new URL(first!.url).searchParams.get('ngsw-bypass')).toBe('true');
     expect(first!.authorization).toMatch(/^Bearer token-\d+$/);
     expect(second!.authorization).not.toBe(first!.authorization);
+    // The token is the credential: no cookies go along (the document server allows none).
+    expect(first!.credentials).toBe('omit');
   });
 });
 

@@ -227,7 +227,8 @@ export class UserDBService {
     address.searchParams.set('ngsw-bypass', 'true');
     const headers = new Headers(options.headers);
     headers.set('Authorization', `Bearer ${await this.deps.getAccessToken()}`);
-    return (this.deps.fetch ?? globalThis.fetch)(address.toString(), { ...options, headers });
+    // The bearer token is the credential; cookies are never sent to the document server.
+    return (this.deps.fetch ?? globalThis.fetch)(address.toString(), { ...options, headers, credentials: 'omit' });
   }
 
   private async loadSettingsAfterPull(database: OpenDatabase): Promise<void> {
