@@ -4,8 +4,8 @@ import type { TimestampGenerator } from '../../store/transactions/change-handler
 import { EntryNameService, type InstantTranslate } from '../../store/entry-names/entry-name-service';
 import { TournamentDbService } from '../../store/event-log/tournament-db-service';
 import { TournamentNavigator, type NavigatorRouter, type WizardSettingsSource } from '../../store/navigator/tournament-navigator';
-import { TournamentLoaderService } from '../../store/tournament-service/tournament-loader';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
+import { TournamentLoaderService } from '../../store/tournament-service/tournament-loader';
 import type {
   TournamentDialogs,
   TournamentRouter,
@@ -44,10 +44,10 @@ export interface TournamentEnginePorts {
 /** The engine of one window: its event log, the open tournament's service and the entry names. */
 export interface TournamentEngine {
   db: TournamentDbService;
+  /** Replays stored tournaments apart from the open one: for exports and the list rows. */
+  loader: TournamentLoaderService<TournamentManager>;
   tournaments: EngineTournamentService;
   entryNames: EntryNameService;
-  /** Replays stored tournaments other than the open one (the tournament list's rows). */
-  loader: TournamentLoaderService<TournamentManager>;
 }
 
 /** Assembles store, managers, standings and statistics; the one place that constructs them. */
@@ -77,5 +77,5 @@ export function createTournamentEngine(ports: TournamentEnginePorts): Tournament
     dialogs: ports.dialogs,
     router: ports.router,
   });
-  return { db, tournaments, entryNames: new EntryNameService(tournaments, ports.translate), loader };
+  return { db, loader, tournaments, entryNames: new EntryNameService(tournaments, ports.translate) };
 }
