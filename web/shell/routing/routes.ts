@@ -18,7 +18,7 @@ export interface AppArea {
  */
 export const APP_AREAS: readonly AppArea[] = [
   { path: 'login', guards: [mainTabGuard] },
-  { path: 'list', guards: WORKING_AREA_GUARDS },
+  { path: 'list', guards: WORKING_AREA_GUARDS, loadChildren: () => import('../../list').then((list) => list.LIST_ROUTES) },
   { path: 'display', guards: [] },
   { path: 'account', guards: WORKING_AREA_GUARDS },
   {

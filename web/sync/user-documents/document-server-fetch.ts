@@ -5,6 +5,7 @@ export function documentServerFetch(getAccessToken: () => Promise<string>, send:
     address.searchParams.set('ngsw-bypass', 'true');
     const headers = new Headers(options.headers);
     headers.set('Authorization', `Bearer ${await getAccessToken()}`);
-    return send(address.toString(), { ...options, headers });
+    // The bearer token is the credential; cookies are never sent to the document server.
+    return send(address.toString(), { ...options, headers, credentials: 'omit' });
   };
 }

@@ -6,6 +6,9 @@ import { UserDBService } from './user-db.service';
 import { UserSettings } from './user-settings';
 
 
+/** Waits for asynchronous work (indexed database, replication) with room for a busy machine. */
+const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeout: 10_000, interval: 20 });
+
 const stores: UserDBService[] = [];
 afterEach(async () => {
   await Promise.all(stores.splice(0).map((store) => store.close()));
@@ -22,7 +25,7 @@ describe('UserDBService', () => {
     signIn();
     expect(store.databaseName).toBe('userdb-ab');
     await store.saveUserSettings({ ...UserSettings.default(), theme: 'dark' });
-    await vi.waitFor(async () =>
+    await eventually(async () =>
       expect(await server.database('userdb-6162').pouch.get('petanque-pel-user-settings')).toMatchObject({
         theme: 'dark',
         type: 'user-settings',
@@ -55,7 +58,7 @@ describe('UserDBService', () => {
     expect(store.userSettingsLoaded()).toBe(false);
 
     server.releasePull();
-    await vi.waitFor(() => expect(store.userSettingsLoaded()).toBe(true));
+    await eventually(() => expect(store.userSettingsLoaded()).toBe(true));
     expect(store.userSettings()).toMatchObject({ theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
   });
 
@@ -74,12 +77,12 @@ describe('UserDBService', () => {
 
     server.releasePull();
     await save;
-    await vi.waitFor(async () => {
+    await eventually(async () => {
       const onServer = await remote.pouch.get<Record<string, unknown>>('petanque-pel-user-settings', { conflicts: true });
       expect(onServer).toMatchObject({ theme: 'dark', language: 'de', enabledPlayerDatabases: ['local'] });
       expect(onServer['_conflicts']).toBeUndefined();
     });
-    await vi.waitFor(() => expect(store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
+    await eventually(() => expect(store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
   });
 
   it('a local copy of the settings counts as loaded at once, and later writes reach the signal through the change feed', async () => {
@@ -88,13 +91,13 @@ describe('UserDBService', () => {
     const opened = track(openStore({ server }));
     opened.signIn();
     await opened.store.saveUserSettings({ ...UserSettings.default(), theme: 'dark' });
-    await vi.waitFor(() => expect(opened.store.userSettings().theme).toBe('dark'));
+    await eventually(() => expect(opened.store.userSettings().theme).toBe('dark'));
     await opened.store.close();
 
     // The same user on the same machine again, still without the server.
     const again = track(openStore({ server, userId: opened.userId }));
     again.signIn();
-    await vi.waitFor(() => expect(again.store.userSettingsLoaded()).toBe(true));
+    await eventually(() => expect(again.store.userSettingsLoaded()).toBe(true));
     expect(again.store.userSettings().theme).toBe('dark');
   });
 
@@ -111,8 +114,8 @@ describe('UserDBService', () => {
     await expect(store.savePlayer({ name: 'x' })).rejects.toThrow('UserDB not initialized');
   });
 
-  it('every request to the document server carries the current token and the service-worker bypass', async () => {
-    const requests: { url: string; authorization: string | null }[] = [];
+  it('every request to the document server carries the current token, the service-worker bypass and no cookies', async () => {
+    const requests: { url: string; authorization: string | null; credentials?: RequestCredentials }[] = [];
     const user$ = new BehaviorSubject<{ _id: string } | null>(null);
     let token = 0;
     const store = new UserDBService({
@@ -123,18 +126,20 @@ describe('UserDBService', () => {
       defaultDisplayConfig: () => EDITION_DISPLAY_CONFIG,
       adapter: MEMORY_ADAPTER,
       fetch: async (url, options) => {
-        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization') });
+        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization'), credentials: options?.credentials });
         return new Response('{"error":"not_found"}', { status: 404, headers: { 'Content-Type': 'application/json' } });
       },
     });
     stores.push(store);
     user$.next({ _id: 'ab' });
-    await vi.waitFor(() => expect(requests.length).toBeGreaterThanOrEqual(2));
+    await eventually(() => expect(requests.length).toBeGreaterThanOrEqual(2));
     const [first, second] = requests;
     expect(new URL(first!.url).pathname.startsWith('/couch/userdb-6162')).toBe(true);
     expect(new URL(first!.url).searchParams.get('ngsw-bypass')).toBe('true');
     expect(first!.authorization).toMatch(/^Bearer token-\d+$/);
     expect(second!.authorization).not.toBe(first!.authorization);
+    // The token is the credential: no cookies go along (the document server allows none).
+    expect(first!.credentials).toBe('omit');
   });
 });
 
