@@ -21,6 +21,7 @@ import { provideTranslations } from './i18n';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
+import { provideAccount } from '../sync/account/provide-account';
 import { provideUserDocuments } from '../sync/user-documents/provide-user-documents';
 
 /** The application-wide providers, made from what the start-up loaded before the framework. */
@@ -39,6 +40,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       provideTournamentEngine(),
       // The signed-in user's document store; the root component follows its settings.
       provideUserDocuments(),
+      // The signed-in user's result page, whose address the displays publish.
+      provideAccount(),
       // Listens to the window's error and rejection events itself.
       provideGlobalErrorHandler(),
       // The desktop host updates the program itself; a development build must not cache.
