@@ -7,7 +7,10 @@ import { CLIENT_ID, signIn, userPool, type ServiceProcess } from '../../services
 /** Serves the edition's configuration with the addresses of this run of the services. */
 export async function routeConfigToServices(context: BrowserContext, services: ServiceProcess): Promise<void> {
   await context.route('**/app-configurations/*/pel-app-config.json', async (route) => {
-    const response = await route.fetch();
+    // Fetched from this process, where edition host names do not resolve: over the loopback address.
+    const url = new URL(route.request().url());
+    url.hostname = '127.0.0.1';
+    const response = await route.fetch({ url: url.href });
     const config = (await response.json()) as Record<string, any>;
     config['backendUrl'] = { development: services.backendUrl, production: services.backendUrl };
     config['couchDb'] = { development: services.documentUrl, production: services.documentUrl };

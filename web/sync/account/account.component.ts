@@ -18,7 +18,7 @@ import { accountNavItems } from './account-nav';
       <app-sidebar-item class="sidebar-item" icon="trophy" [active]="false" (click)="onTournamentClick()" />
       <app-sidebar-item class="sidebar-item" icon="badge" [active]="false" (click)="onPlayerDbClick()" />
       <app-sidebar-item class="sidebar-item" icon="tune" [active]="true" />
-      <pel-header headline="ACCOUNT-HEADER-SETTINGS" [navItems]="navItems">
+      <pel-header sidebarContent headline="ACCOUNT-HEADER-SETTINGS" [navItems]="navItems">
         <router-outlet />
       </pel-header>
     </app-sidebar>
