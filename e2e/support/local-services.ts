@@ -1,12 +1,21 @@
-// The local services on the loopback ports the editions name, with a fresh data folder, and
-// sessions of its accounts as the identity client keeps them in a browser's local storage.
+// The local services for browser tests: on the loopback ports the editions name with a fresh data
+// folder, or on free ports with the edition configuration pointed at them; and signed-in sessions
+// placed where the identity client keeps them in a browser's local storage.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import type { Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { AuthenticationDetails, CognitoUser, CognitoUserPool, type ICognitoStorage } from 'amazon-cognito-identity-js';
 
-import { CLIENT_ID, createAccount, newDataDir, USER_POOL_ID } from '../../services/testing/service-process';
+import {
+  CLIENT_ID,
+  createAccount,
+  newDataDir,
+  signIn,
+  USER_POOL_ID,
+  userPool,
+  type ServiceProcess,
+} from '../../services/testing/service-process';
 
 const ROOT = resolve(import.meta.dirname, '..', '..');
 export const IDENTITY_URL = 'http://127.0.0.1:47310/';
@@ -83,4 +92,40 @@ export function accessTokenOf(items: Record<string, string>): string {
   const key = Object.keys(items).find((name) => name.endsWith('.accessToken'));
   if (!key) throw new Error('no access token in the session');
   return items[key]!;
+}
+
+/** Serves the edition's configuration with the addresses of this run of the services. */
+export async function routeConfigToServices(context: BrowserContext, services: ServiceProcess): Promise<void> {
+  await context.route('**/app-configurations/*/pel-app-config.json', async (route) => {
+    // Fetched from this process, where edition host names do not resolve: over the loopback address.
+    const url = new URL(route.request().url());
+    url.hostname = '127.0.0.1';
+    const response = await route.fetch({ url: url.href });
+    const config = (await response.json()) as Record<string, any>;
+    config['backendUrl'] = { development: services.backendUrl, production: services.backendUrl };
+    config['couchDb'] = { development: services.documentUrl, production: services.documentUrl };
+    config['awsConfig'].Auth.endpoint = services.identityUrl;
+    await route.fulfill({ response, json: config });
+  });
+}
+
+/** Signs in through the identity service and stores the session as the identity client would. */
+export async function storeSession(context: BrowserContext, services: ServiceProcess, account: { username: string; password: string }): Promise<void> {
+  const outcome = await signIn(userPool(services), account.username, account.password);
+  if (outcome.kind !== 'signedIn') throw new Error(`${account.username} did not get a session`);
+  const prefix = `CognitoIdentityServiceProvider.${CLIENT_ID}`;
+  const username = outcome.user.getUsername();
+  const entries: Record<string, string> = {
+    [`${prefix}.LastAuthUser`]: username,
+    [`${prefix}.${username}.idToken`]: outcome.session.getIdToken().getJwtToken(),
+    [`${prefix}.${username}.accessToken`]: outcome.session.getAccessToken().getJwtToken(),
+    [`${prefix}.${username}.refreshToken`]: outcome.session.getRefreshToken().getToken(),
+    [`${prefix}.${username}.clockDrift`]: '0',
+  };
+  // Only before the first page of the context: later reloads keep what the program stored.
+  await context.addInitScript((stored: Record<string, string>) => {
+    if (sessionStorage.getItem('e2e-session-stored')) return;
+    sessionStorage.setItem('e2e-session-stored', '1');
+    for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
+  }, entries);
 }

@@ -22,6 +22,7 @@ import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
 import { provideSynchronisation } from '../sync/provide-synchronisation';
+import { provideAccount } from '../sync/account/provide-account';
 import { provideUserDocuments } from '../sync/user-documents/provide-user-documents';
 import { providePlayerDatabase } from '../players/provide-player-database';
 import { provideTournamentList } from '../list/provide-tournament-list';
@@ -54,6 +55,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       // so its login item has no dialog to open.
       { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
       { provide: LOGIN_DIALOG_COMPONENT, useValue: null },
+      // The signed-in user's result page, whose address the displays publish.
+      provideAccount(),
       // Listens to the window's error and rejection events itself.
       provideGlobalErrorHandler(),
       // The desktop host updates the program itself; a development build must not cache.
