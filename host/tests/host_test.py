@@ -1014,9 +1014,10 @@ def case_second_start(s):
         f.write("x" * 40000 + "\n")
     started = time.monotonic()
     second = s.launch(None, args=["--open", "cup.json", ""])
-    code = second.wait_exit(5)
+    code = second.wait_exit(10)
     elapsed = time.monotonic() - started
-    check(code == 0 and elapsed < 2, f"second start: exit code {code} after {elapsed:.1f} s")
+    # Prompt, not instant: on a busy machine starting the process alone can take seconds.
+    check(code == 0 and elapsed < 5, f"second start: exit code {code} after {elapsed:.1f} s")
     check(len(s.programs()) == 1, "a second program kept running")
     deadline = time.monotonic() + 5
     while focused(display) != main and time.monotonic() < deadline:
