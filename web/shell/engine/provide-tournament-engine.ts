@@ -18,6 +18,7 @@ import { BUILD_INFO } from '../config/build-info';
 import { SportService } from '../config/sport.service';
 import { routeEngineLogs } from '../logging';
 import { APP_STATE } from '../routing/session-services';
+import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { DIALOGS_STAND_IN, SYNC_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
 import { EntryNameStandInComponent } from './entry-name-stand-in.component';
 
@@ -41,12 +42,14 @@ function engineOfThisWindow(): TournamentEngine {
   const router = inject(Router);
   const translate = inject(TranslateService);
   const appState = inject(APP_STATE, { optional: true });
+  // Without the sync layer (a display window, a component test) the engine works anonymously on the local clock.
+  const session = inject(SESSION_USER, { optional: true });
+  const clock = inject(SYNCHRONISED_CLOCK, { optional: true });
   return createTournamentEngine({
     sport: SportService.value(),
     appVersion: BUILD_INFO.version,
-    // Until sign-in and sync are part of the application: the local clock, the anonymous user.
-    clock: systemClock,
-    user$: of(null),
+    clock: clock ?? systemClock,
+    user$: session?.user$ ?? of(null),
     machineId: () => appState?.machineId(),
     router: {
       navigate: (path) => router.navigateByUrl(path),
