@@ -112,7 +112,7 @@ describe('UserDBService', () => {
   });
 
   it('every request to the document server carries the current token and the service-worker bypass', async () => {
-    const requests: { url: string; authorization: string | null }[] = [];
+    const requests: { url: string; authorization: string | null; credentials?: RequestCredentials }[] = [];
     const user$ = new BehaviorSubject<{ _id: string } | null>(null);
     let token = 0;
     const store = new UserDBService({
@@ -123,7 +123,7 @@ describe('UserDBService', () => {
       defaultDisplayConfig: () => EDITION_DISPLAY_CONFIG,
       adapter: MEMORY_ADAPTER,
       fetch: async (url, options) => {
-        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization') });
+        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization'), credentials: options?.credentials });
         return new Response('{"error":"not_found"}', { status: 404, headers: { 'Content-Type': 'application/json' } });
       },
     });
@@ -134,6 +134,8 @@ describe('UserDBService', () => {
     expect(new URL(first!.url).pathname.startsWith('/couch/userdb-6162')).toBe(true);
     expect(new URL(first!.url).searchParams.get('ngsw-bypass')).toBe('true');
     expect(first!.authorization).toMatch(/^Bearer token-\d+$/);
+    // The token is the whole credential: with cookies asked for, a browser refuses the cross-origin answer.
+    expect(requests.every((request) => request.credentials === 'omit')).toBe(true);
     expect(second!.authorization).not.toBe(first!.authorization);
   });
 });

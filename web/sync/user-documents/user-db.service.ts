@@ -221,13 +221,17 @@ export class UserDBService {
     this.replication = replication;
   }
 
-  /** Every request to the document server carries the current token and bypasses the service worker. */
+  /**
+   * Every request to the document server carries the current token and bypasses the service worker. The
+   * token is the only credential: the database client would ask for cookies too, and a browser then refuses
+   * every answer of a server that (rightly) allows no credentials across origins.
+   */
   private async documentServerFetch(url: string | Request, options: RequestInit = {}): Promise<Response> {
     const address = new URL(typeof url === 'string' ? url : url.url);
     address.searchParams.set('ngsw-bypass', 'true');
     const headers = new Headers(options.headers);
     headers.set('Authorization', `Bearer ${await this.deps.getAccessToken()}`);
-    return (this.deps.fetch ?? globalThis.fetch)(address.toString(), { ...options, headers });
+    return (this.deps.fetch ?? globalThis.fetch)(address.toString(), { ...options, headers, credentials: 'omit' });
   }
 
   private async loadSettingsAfterPull(database: OpenDatabase): Promise<void> {
