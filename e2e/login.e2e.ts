@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 
-import { lastCode } from '../services/testing/service-process';
+import { lastCode, signIn as identitySignIn, userPool } from '../services/testing/service-process';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { useLocalServices } from './support/local-services';
@@ -20,6 +20,8 @@ async function hasListArea(): Promise<boolean> {
     await page.waitForTimeout(1_000);
     listArea = new URL(page.url()).pathname === '/login';
     await page.close();
+    // The probe's own start is no part of the test.
+    app.errors.length = 0;
   }
   return listArea;
 }
@@ -109,13 +111,16 @@ describe('login page', () => {
     await field(page, 'newPassword').fill('my own new password');
     await saveScreenshot(page, 'new password');
     await page.getByRole('button', { name: 'Set password', exact: true }).click();
-    await page.locator('.pel-snackbar.ok').getByText('Password changed').waitFor({ timeout: 15_000 });
     await expectSignedInAndListed(page, username);
+    // The chosen password is now the account's own: it signs in without a further demand.
+    await expect(identitySignIn(userPool(services.process), username, 'my own new password')).resolves.toMatchObject({ kind: 'signedIn' });
     expect(unexpected()).toEqual([]);
   });
 
   // Last: it stops the services.
   it('keeps the user signed in across a reload while the services are stopped', async () => {
+    // Probed while signed out.
+    const listArea = await hasListArea();
     const page = await openLogin();
     await signIn(page, services.organiser.username, services.organiser.password);
     await expectSignedInAndListed(page, services.organiser.username);
@@ -125,7 +130,9 @@ describe('login page', () => {
     await waitForStart(page);
     // The forced-login guard would send a signed-out user to /login.
     await page.waitForTimeout(2_000);
-    expect(new URL(page.url()).pathname).toBe('/list');
+    const path = new URL(page.url()).pathname;
+    if (listArea) expect(path).toBe('/list');
+    else expect(path).not.toBe('/login');
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('pel_user') ?? 'null') as { username: string } | null);
     expect(stored?.username).toBe(services.organiser.username);
   });
