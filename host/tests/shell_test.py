@@ -332,7 +332,7 @@ def case_app_login(s):
             history.pushState(null, '', '/login');
             dispatchEvent(new PopStateEvent('popstate'));
           }
-          await until(() => document.querySelector('app-login-form h1'), 'the login form');
+          await until(() => document.querySelector('app-login-form [formcontrolname="password"] input'), 'the login form');
           const heading = document.querySelector('app-login-form h1').textContent.trim();
           type('username', %s);
           type('password', %s);
@@ -358,6 +358,9 @@ def case_app_login(s):
         services.stop()
 
 
+
+# Starts the local services (a Node process) before the program.
+case_app_login.limit_seconds = 150
 
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
