@@ -1,4 +1,6 @@
 import 'fake-indexeddb/auto';
+import Dexie from 'dexie';
+import { IDBKeyRange, indexedDB } from 'fake-indexeddb';
 import { Component, inject, Injector, signal, type Type } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideRouter } from '@angular/router';
@@ -19,6 +21,13 @@ class ScreenComponent {
   readonly tournaments = inject(AbstractTournamentService);
   readonly names = inject(EntryNameService);
 }
+
+// The test build may evaluate the database library before the line above installs the stand-in
+// IndexedDB (a chunk shared with other specs); hand it the stand-in directly.
+beforeAll(() => {
+  Dexie.dependencies.indexedDB = indexedDB;
+  Dexie.dependencies.IDBKeyRange = IDBKeyRange;
+});
 
 describe('provideTournamentEngine', () => {
   beforeEach(() => {
