@@ -3,7 +3,7 @@ import type { Page } from 'playwright-core';
 import { lastCode, signIn as identitySignIn, userPool } from '../services/testing/service-process';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
-import { useLocalServices } from './support/local-services';
+import { useLocalServices } from './support/local-service-fixture';
 
 const services = useLocalServices();
 const app = useBrowserApp({ editionConfig: (text) => services.editionConfig(text) });

@@ -1,6 +1,3 @@
-import 'fake-indexeddb/auto';
-import Dexie from 'dexie';
-import { IDBKeyRange, indexedDB } from 'fake-indexeddb';
 import { Component, inject, Injector, signal, type Type } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideRouter } from '@angular/router';
@@ -13,6 +10,7 @@ import { TournamentService } from '../../store/tournament-service/tournament-ser
 import type { Transaction } from '../../store/transactions/transaction';
 import { APP_STATE } from '../routing/session-services';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
+import { useFakeIndexedDB } from '../testing/fake-indexed-db';
 import { EntryNameStandInComponent } from './entry-name-stand-in.component';
 import { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine, TOURNAMENT_ENGINE } from './provide-tournament-engine';
 
@@ -22,15 +20,9 @@ class ScreenComponent {
   readonly names = inject(EntryNameService);
 }
 
-// The test build may evaluate the database library before the line above installs the stand-in
-// IndexedDB (a chunk shared with other specs); hand it the stand-in directly.
-beforeAll(() => {
-  Dexie.dependencies.indexedDB = indexedDB;
-  Dexie.dependencies.IDBKeyRange = IDBKeyRange;
-});
-
 describe('provideTournamentEngine', () => {
   beforeEach(() => {
+    useFakeIndexedDB();
     TestBed.configureTestingModule({ providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine()] });
   });
 
