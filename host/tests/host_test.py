@@ -1090,7 +1090,7 @@ def keep_orphans():
 
 
 def out_of_time(*_):
-    raise Failure(f"the case took longer than {CASE_LIMIT_SECONDS} s")
+    raise Failure("the case ran out of its time limit")
 
 
 def main(cases=CASES):
@@ -1102,7 +1102,8 @@ def main(cases=CASES):
     args = parser.parse_args()
     keep_orphans()
     signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(CASE_LIMIT_SECONDS)
+    # A case that starts more than the program (the local services) may ask for longer.
+    signal.alarm(getattr(cases[args.case], "limit_seconds", CASE_LIMIT_SECONDS))
     with Display() as display:
         session = Session(os.path.abspath(args.exe), display)
         session.release_exe = os.path.abspath(args.release_exe or args.exe)
