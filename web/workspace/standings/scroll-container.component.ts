@@ -21,14 +21,14 @@ const SCROLL_THRESHOLD_PX = 10;
 /** The table's scroll box: the user may scroll it, or it runs through its content by itself. */
 @Component({
   selector: 'pel-scroll-container',
-  template: `<div class="content" [style.grid-template-columns]="columns() > 1 ? 'repeat(' + columns() + ', 1fr)' : null"><ng-content /></div>`,
+  template: `<div class="content" [class.grid]="columns() > 1" [style.grid-template-columns]="'repeat(' + columns() + ', 1fr)'"><ng-content /></div>`,
   styles: `
     :host { display: block; max-height: 100%; overflow: hidden; }
     :host(.manual) { overflow-y: auto; }
     :host(.manual.automatic) { overflow-y: hidden; }
     :host(.hide-scrollbars) { scrollbar-width: none; }
     :host(.hide-scrollbars)::-webkit-scrollbar { display: none; }
-    .content[style*='grid-template-columns'] { display: grid; gap: 1em; }
+    .content.grid { display: grid; gap: 1em; }
   `,
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: {
