@@ -11,7 +11,7 @@ import { SyncService } from './sync.service';
 
 /** A channel that answers every message with the given acknowledgement; nothing goes over a network. */
 const answeringChannel = (answer: unknown) =>
-  ({ online: new BehaviorSubject(true), connected: true, emitMessageWithAnswer: async () => answer }) as unknown as SocketIoService;
+  ({ online: new BehaviorSubject(true), connected: true, emitMessageWithAnswer: async () => answer, close: () => undefined }) as unknown as SocketIoService;
 
 async function receiver(options: { mainTab?: boolean; answer?: unknown } = {}) {
   const db = eventLogOfItsOwn({ userId: 'u', machineId: 'm' });

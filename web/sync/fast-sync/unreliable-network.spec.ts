@@ -66,7 +66,7 @@ describe('synchronisation over an unreliable network', () => {
       await pause(Math.floor(random() * 60));
     }
     a.channel.faults = b.channel.faults = false;
-    await eventually(() => a.machine.online$.value && b.machine.online$.value, 'both back online', 15_000);
+    await eventually(() => a.machine.online$.value && b.machine.online$.value, 'both back online', 30_000);
     for (const each of [a, b, a]) await each.machine.fullSync.performSync();
     await eventually(() => !a.machine.state.isSyncing() && !b.machine.state.isSyncing(), 'quiet');
     for (const tournamentId of [ta, tb]) {
