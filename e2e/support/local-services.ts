@@ -79,12 +79,15 @@ export async function sessionStorageOf(account: { username: string; password: st
   return items;
 }
 
-/** Puts the session into the page's local storage and reloads, as after a sign-in in an earlier visit. */
-export async function restoreSession(page: Page, items: Record<string, string>): Promise<void> {
+/**
+ * Puts the session into the page's local storage and opens the path again, as after a sign-in in
+ * an earlier visit (the signed-out visit may have been sent on to the login page).
+ */
+export async function restoreSession(page: Page, items: Record<string, string>, path = '/list'): Promise<void> {
   await page.evaluate((entries) => {
     for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
   }, items);
-  await page.reload();
+  await page.goto(new URL(path, page.url()).href);
 }
 
 /** The access token of a stored session, for direct requests to the document server. */
