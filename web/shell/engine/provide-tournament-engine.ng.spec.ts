@@ -7,7 +7,7 @@ import { provideTranslateService } from '@ngx-translate/core';
 import { TournamentManager } from '../../management/tournament-manager/tournament-manager';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
-import { EntryNameStandInComponent } from './entry-name-stand-in.component';
+import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 import { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine } from './provide-tournament-engine';
 
 @Component({ template: '' })
@@ -31,7 +31,7 @@ describe('provideTournamentEngine', () => {
     const discipline = await service.manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, {});
     await service.manager.addEntriesToDiscipline([{ _id: 'anna', type: 'player_name', name: 'Anna' }], discipline._id);
     expect(screen.names.getEntryNameString('anna')).toBe('Anna');
-    expect(TestBed.inject(Injector).get<Type<unknown>>(ENTRY_NAME_COMPONENT as never)).toBe(EntryNameStandInComponent);
+    expect(TestBed.inject(Injector).get<Type<unknown>>(ENTRY_NAME_COMPONENT as never)).toBe(EntryNameComponent);
     service.destroy();
   });
 });

@@ -19,7 +19,7 @@ import { SportService } from '../config/sport.service';
 import { routeEngineLogs } from '../logging';
 import { APP_STATE } from '../routing/session-services';
 import { DIALOGS_STAND_IN, SYNC_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
-import { EntryNameStandInComponent } from './entry-name-stand-in.component';
+import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 
 /**
  * What components that show tournament data inject: the main window binds it to the tournament
@@ -68,7 +68,7 @@ export function provideTournamentEngine(): EnvironmentProviders {
     { provide: TournamentService, useFactory: () => inject(TOURNAMENT_ENGINE).tournaments },
     { provide: AbstractTournamentService, useExisting: TournamentService },
     { provide: EntryNameService, useFactory: () => inject(TOURNAMENT_ENGINE).entryNames },
-    { provide: ENTRY_NAME_COMPONENT, useFactory: () => EntryNameStandInComponent },
+    { provide: ENTRY_NAME_COMPONENT, useFactory: () => EntryNameComponent },
     provideEnvironmentInitializer(() => routeEngineLogs()),
   ]);
 }
