@@ -16,6 +16,7 @@ import type { SetPair } from './completion-rules';
 import { ResultEntryModel } from './result-entry-model';
 import { SetPointsInputComponent } from './set-points-input.component';
 import { SetQuickEntryComponent } from './set-quick-entry.component';
+import { TypedNumber } from './typed-number';
 
 /** A side is complete when it names an entry, or a non-empty list of entries none of which is missing. */
 export function sideComplete(side: MatchSide | undefined): boolean {
@@ -40,6 +41,8 @@ const sideIds = (side: MatchSide): string[] => (typeof side === 'string' ? [side
   templateUrl: './points-input-dialog.component.html',
   styleUrl: './points-input-dialog.component.scss',
   host: { '(keydown.enter)': 'onEnter($event)' },
+  // One typed number across the rows: a row is drawn anew after every change.
+  providers: [{ provide: TypedNumber, useFactory: () => new TypedNumber() }],
 })
 export class PointsInputDialogComponent {
   private readonly matchId = inject<MatchId | undefined>(MAT_DIALOG_DATA);
@@ -50,11 +53,14 @@ export class PointsInputDialogComponent {
 
   readonly match$ = signal<Match | undefined>(undefined);
   private model?: ResultEntryModel;
+  private lastStored?: string;
   readonly encounters$ = signal<SetPair[][]>([]);
   readonly matchResult$ = signal<[number | undefined, number | undefined]>([undefined, undefined]);
   readonly names$ = signal<[string, string]>(['', '']);
   readonly configurations = signal<MatchConfiguration[]>([]);
   readonly refusal = signal<string | undefined>(undefined);
+  /** The side last picked by encounter and set, focused again in its new row. */
+  readonly focused = signal<{ encounter: number; set: number; side: 0 | 1 } | undefined>(undefined);
   private options?: StageOptions;
   readonly multipleEncounters = computed(() => this.encounters$().length > 1);
 
@@ -83,6 +89,10 @@ export class PointsInputDialogComponent {
       this.dialogRef.close();
       return;
     }
+    // The stream also answers events that left this match as it was; those keep what is being entered.
+    const stored = JSON.stringify(match);
+    if (stored === this.lastStored) return;
+    this.lastStored = stored;
     this.match$.set(match);
     const stage = this.tournaments.reader.stageById(match.stageId);
     const group = this.tournaments.reader.groupById(match.groupId);
@@ -96,6 +106,15 @@ export class PointsInputDialogComponent {
   private show(): void {
     this.encounters$.set(this.model!.encounters);
     this.matchResult$.set(this.model!.result());
+  }
+
+  sidePicked(encounter: number, set: number, side: 0 | 1): void {
+    this.focused.set({ encounter, set, side });
+  }
+
+  focusSideOf(encounter: number, set: number): 0 | 1 | undefined {
+    const focused = this.focused();
+    return focused?.encounter === encounter && focused.set === set ? focused.side : undefined;
   }
 
   setPoints(encounterIndex: number, setIndex: number, set: SetPair): void {

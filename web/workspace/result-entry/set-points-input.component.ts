@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, input, output } from '@angular/core';
+import { afterNextRender, ChangeDetectionStrategy, Component, ElementRef, inject, input, output } from '@angular/core';
 
 import { SlimeyPointsSelectorComponent } from '../../kit/pickers/slimey-points-selector.component';
 import type { MatchConfiguration } from '../../modes/core';
@@ -31,14 +31,26 @@ import { TypedNumber } from './typed-number';
 export class SetPointsInputComponent {
   readonly set = input.required<SetPair>();
   readonly config = input.required<MatchConfiguration>();
+  /** The side to focus once the row is shown: a changed set is drawn as a new row, and typing goes on there. */
+  readonly focusSide = input<0 | 1>();
   readonly pointsChanged = output<SetPair>();
-  private readonly typed = new TypedNumber();
+  readonly sidePicked = output<0 | 1>();
+  private readonly typed = inject(TypedNumber);
+  private readonly host: HTMLElement = inject(ElementRef).nativeElement;
+
+  constructor() {
+    afterNextRender(() => {
+      const side = this.focusSide();
+      if (side !== undefined) this.host.querySelectorAll<HTMLElement>('.side')[side]?.focus();
+    });
+  }
 
   max(): number {
     return this.config().quickEntry ? 1 : this.config().numPoints;
   }
 
   pick(side: 0 | 1, value: number): void {
+    this.sidePicked.emit(side);
     this.pointsChanged.emit(setPoints(this.set(), side, value, this.config()));
   }
 

@@ -1,0 +1,91 @@
+import type { Page } from 'playwright-core';
+
+import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
+import { saveScreenshot } from './support/browser';
+import { writeEventLog } from './support/event-log-seed';
+import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
+import { runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
+
+const app = useBrowserApp();
+let session: SignedInSession;
+
+beforeAll(async () => {
+  session = await startServicesWithAccount();
+});
+afterAll(async () => {
+  await session?.services.stop();
+});
+
+/** A signed-in tab with the tournament in its database, opened on the tournament's discipline page. */
+async function openTournament(seed: SeededTournament): Promise<Page> {
+  // A page without guards first, so that storage can be filled before the tournament route runs them.
+  const page = await app.open('/pel-components');
+  await waitForStart(page);
+  await routeIdentity(page, session.services);
+  await storeSession(page, session.storage);
+  await writeEventLog(page, seed.rows);
+  await page.goto(page.url().replace('/pel-components', disciplinePath(seed)));
+  return page;
+}
+
+const disciplinePath = ({ tournamentId, disciplineId, stageId }: SeededTournament) =>
+  `/${tournamentId}/${disciplineId}/${stageId}/main`;
+
+const matchRows = (page: Page) => page.locator('app-match-row');
+
+/** Opens the result dialog of a row and types the left side's points; Enter saves. */
+async function enterResultFromKeyboard(page: Page, row: number, leftPoints: string): Promise<void> {
+  await matchRows(page).nth(row).locator('button.centre').click();
+  const dialog = page.locator('app-points-input-dialog');
+  await dialog.waitFor();
+  // The dialog focuses the left side's points; typing picks them and fills in the winning score.
+  await page.keyboard.type(leftPoints);
+  await dialog.locator('.result').filter({ hasText: `${leftPoints} : 7` }).waitFor();
+  await page.keyboard.press('Enter');
+  await dialog.waitFor({ state: 'detached' });
+}
+
+describe('tournament workspace', () => {
+  it('shows round 1 of a running swiss tournament, takes a result from the keyboard and keeps it over a reload', async () => {
+    const seed = await runningSwissTournament('e2e-swiss-cup');
+    const page = await openTournament(seed);
+
+    await page.locator('app-discipline app-round-list').waitFor();
+    await expect.poll(() => matchRows(page).count()).toBe(4);
+    expect(await page.locator('pel-header h1').innerText()).toContain('Spring Swiss');
+    await expect.poll(() => page.title()).toBe('Spring Swiss');
+    const firstRow = matchRows(page).first();
+    expect(await firstRow.locator('app-entry-name').first().innerText()).not.toBe('');
+    await saveScreenshot(page, 'round 1');
+
+    await enterResultFromKeyboard(page, 0, '3');
+    await expect.poll(() => firstRow.locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
+    await expect.poll(() => firstRow.getAttribute('class')).toContain('played');
+    await saveScreenshot(page, 'result entered');
+
+    await page.reload();
+    await matchRows(page).first().locator('pel-match-result').waitFor();
+    expect(await matchRows(page).first().locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
+    expect(unexpectedErrors(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
+  });
+
+  it('keeps a result saved just before the organiser leaves the tournament', async () => {
+    const seed = await runningSwissTournament('e2e-leaving-cup');
+    const page = await openTournament(seed);
+    await expect.poll(() => matchRows(page).count()).toBe(4);
+
+    await enterResultFromKeyboard(page, 1, '5');
+    // Straight away, inside the window in which the change is still collected: back to the list.
+    await page.locator('app-sidebar .logo').click();
+    await page.waitForURL((url) => !url.pathname.includes(seed.tournamentId));
+
+    await page.goto(page.url().replace(/\/[^/]*$/, disciplinePath(seed)));
+    await matchRows(page).nth(1).locator('pel-match-result').waitFor();
+    expect(await matchRows(page).nth(1).locator('pel-match-result').innerText()).toMatch(/5\s*:\s*7/);
+  });
+});
+
+/** The edition's sync service is not part of these tests. */
+function isUnreachableSyncError(error: string): boolean {
+  return /47311|socket|ERR_CONNECTION_REFUSED|WebSocket/i.test(error);
+}
