@@ -38,7 +38,8 @@ async function enterResultFromKeyboard(page: Page, row: number, leftPoints: stri
   await matchRows(page).nth(row).locator('button.centre').click();
   const dialog = page.locator('app-points-input-dialog');
   await dialog.waitFor();
-  // The dialog focuses the left side's points; typing picks them and fills in the winning score.
+  // The dialog focuses the left side's points once it is open; typing picks them and fills in the winning score.
+  await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
   await page.keyboard.type(leftPoints);
   await dialog.locator('.result').filter({ hasText: `${leftPoints} : 7` }).waitFor();
   await page.keyboard.press('Enter');
@@ -46,7 +47,7 @@ async function enterResultFromKeyboard(page: Page, row: number, leftPoints: stri
 }
 
 describe('tournament workspace', () => {
-  it('shows round 1 of a running swiss tournament, takes a result from the keyboard and keeps it over a reload', async () => {
+  it('shows round 1 of a running swiss tournament, takes results from the keyboard and keeps them over a reload and when leaving', async () => {
     const seed = await runningSwissTournament('e2e-swiss-cup');
     const page = await openTournament(seed);
 
@@ -59,31 +60,35 @@ describe('tournament workspace', () => {
     await saveScreenshot(page, 'round 1');
 
     await enterResultFromKeyboard(page, 0, '3');
-    await expect.poll(() => firstRow.locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
     await expect.poll(() => firstRow.getAttribute('class')).toContain('played');
+    expect(await firstRow.locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
     await saveScreenshot(page, 'result entered');
 
     await page.reload();
-    await matchRows(page).first().locator('pel-match-result').waitFor();
+    await matchRows(page).first().locator('pel-match-result').waitFor({ state: 'attached' });
     expect(await matchRows(page).first().locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
-    expect(unexpectedErrors(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
-  });
 
-  it('keeps a result saved just before the organiser leaves the tournament', async () => {
-    const seed = await runningSwissTournament('e2e-leaving-cup');
-    const page = await openTournament(seed);
-    await expect.poll(() => matchRows(page).count()).toBe(4);
-
+    // A result saved just before leaving: straight away, inside the window in which the change is still collected.
     await enterResultFromKeyboard(page, 1, '5');
-    // Straight away, inside the window in which the change is still collected: back to the list.
     await page.locator('app-sidebar .logo').click();
     await page.waitForURL((url) => !url.pathname.includes(seed.tournamentId));
-
-    await page.goto(page.url().replace(/\/[^/]*$/, disciplinePath(seed)));
-    await matchRows(page).nth(1).locator('pel-match-result').waitFor();
+    await page.goto(new URL(disciplinePath(seed), page.url()).href);
+    await matchRows(page).nth(1).locator('pel-match-result').waitFor({ state: 'attached' });
     expect(await matchRows(page).nth(1).locator('pel-match-result').innerText()).toMatch(/5\s*:\s*7/);
+    await saveScreenshot(page, 'after leaving');
+    expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
 });
+
+/** What is unexpected, for each of the page's loads (every load reports the missing wording file once). */
+function errorsOfEveryLoad(errors: readonly string[]): string[] {
+  let rest = [...errors];
+  for (let before = -1; before !== rest.length; ) {
+    before = rest.length;
+    rest = unexpectedErrors(rest);
+  }
+  return rest;
+}
 
 /** The edition's sync service is not part of these tests. */
 function isUnreachableSyncError(error: string): boolean {

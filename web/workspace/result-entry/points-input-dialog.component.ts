@@ -89,8 +89,9 @@ export class PointsInputDialogComponent {
       this.dialogRef.close();
       return;
     }
-    // The stream also answers events that left this match as it was; those keep what is being entered.
-    const stored = JSON.stringify(match);
+    // The stream also answers events that left the result as it was (bookkeeping of a save); those keep what is being entered.
+    const { entries, encounters, state, stageId, groupId } = match;
+    const stored = JSON.stringify({ entries, encounters, state, stageId, groupId });
     if (stored === this.lastStored) return;
     this.lastStored = stored;
     this.match$.set(match);

@@ -41,6 +41,7 @@ export class TournamentComponent {
   readonly isPublicTournament$ = signal(false);
   tournamentId: TournamentId = '';
   private initialised = false;
+  private openingId?: TournamentId;
   private loadListener?: Subscription;
   private tournamentFollower?: Subscription;
 
@@ -61,13 +62,15 @@ export class TournamentComponent {
       this.viewState.saveLastSelectedDiscipline(params['tournamentId'], params['disciplineId']);
     }
     const id = params['tournamentId'];
-    if (!this.initialised || (id && id !== this.tournaments.tournamentId())) {
+    // A navigation while the tournament is still loading must not load it a second time.
+    if (!this.initialised || (id && id !== this.tournaments.tournamentId() && id !== this.openingId)) {
       this.open(id).catch((error) => this.log.error('Opening the tournament failed', error));
     }
   }
 
   private async open(id: TournamentId | undefined): Promise<void> {
     this.initialised = true;
+    this.openingId = id;
     this.log.info(`init(${id})`);
     if (!id) {
       await this.router.navigateByUrl('/');
