@@ -65,7 +65,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
     joinableGroups: settings.joinableGroups,
   });
 
-  const documentServer = createServer(createDocumentServer(settings.dataDir, tokens));
+  const documentServer = createServer(await createDocumentServer(settings.dataDir, tokens, { federationPlayers: settings.federationPlayers }));
   const documentPort = await listen(documentServer, settings.host, settings.documentPort);
 
   return {

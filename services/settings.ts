@@ -22,6 +22,8 @@ export interface ServiceSettings {
   lockoutSeconds: number;
   /** Groups a user may join or leave through `users/me/groups/<group>` (the organisations' groups). */
   joinableGroups: string[];
+  /** Players in each fixture federation database filled at the first start of a data folder; 0 for none. */
+  federationPlayers: number;
 }
 
 export const DEFAULT_PORTS = { identity: 47310, backend: 47311, document: 47312 } as const;
@@ -48,6 +50,7 @@ export function defaultSettings(env: NodeJS.ProcessEnv = process.env): ServiceSe
     maxPasswordAttempts: 5,
     lockoutSeconds: 900,
     joinableGroups: ['wlmca', 'tarvokimbe', 'gnvb', 'korv', 'wumd', 'qirn'],
+    federationPlayers: 2500,
   };
 }
 
@@ -71,6 +74,7 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
       'user-pool-id': { type: 'string' },
       'client-id': { type: 'string' },
       'joinable-groups': { type: 'string' },
+      'federation-players': { type: 'string' },
     },
     strict: true,
   });
@@ -85,6 +89,11 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
   if (values['client-id']) settings.clientId = values['client-id'];
   if (values['joinable-groups'] !== undefined) {
     settings.joinableGroups = values['joinable-groups'].split(',').map((group) => group.trim()).filter(Boolean);
+  }
+  if (values['federation-players'] !== undefined) {
+    const count = Number(values['federation-players']);
+    if (!Number.isInteger(count) || count < 0) throw new Error(`federation-players must be a whole number, got "${values['federation-players']}"`);
+    settings.federationPlayers = count;
   }
   return checkSettings(settings);
 }

@@ -114,12 +114,14 @@ describe('backend REST', () => {
     expect((await call(services, 'GET', base, { token: alice.accessToken })).body).toEqual([]);
   });
 
-  it('keeps webhooks with their logs and refuses an address that is not http', async () => {
+  it('keeps webhooks with their logs and refuses an address that is not https', async () => {
     const base = `petanque/user/${alice.sub}/webhooks`;
-    expect((await call(services, 'POST', base, { token: alice.accessToken, body: { name: 'x', url: 'javascript:alert(1)' } })).status).toBe(400);
-    await call(services, 'POST', base, { token: alice.accessToken, body: { name: 'results', url: 'http://127.0.0.1:9/hook', authToken: 'secret' } });
+    for (const url of ['javascript:alert(1)', 'http://hooks.example.test/hook', 'hooks.example.test/hook']) {
+      expect((await call(services, 'POST', base, { token: alice.accessToken, body: { name: 'x', url, authToken: 'secret' } })).status, url).toBe(400);
+    }
+    await call(services, 'POST', base, { token: alice.accessToken, body: { name: 'results', url: 'https://hooks.example.test/hook', authToken: 'secret' } });
     const [webhook] = (await call(services, 'GET', base, { token: alice.accessToken })).body as { _id: string }[];
-    expect(webhook).toMatchObject({ name: 'results', url: 'http://127.0.0.1:9/hook', disabled: false });
+    expect(webhook).toMatchObject({ name: 'results', url: 'https://hooks.example.test/hook', disabled: false });
     expect(webhook).not.toHaveProperty('authToken');
     expect((await call(services, 'POST', `${base}/${webhook._id}/enable`, { token: alice.accessToken, body: {} })).status).toBe(200);
     expect(((await call(services, 'GET', `${base}/${webhook._id}/logs`, { token: alice.accessToken })).body as string[]).length).toBe(2);

@@ -1,6 +1,6 @@
 import type { NextFunction, Request, Response } from 'express';
 import type { AccessClaims, TokenService } from '../identity/tokens.js';
-import { HttpError } from './http-error.js';
+import { accessDenied, HttpError } from './http-error.js';
 
 /** Who sent a request: the token's subject, and the id it acts under (another user's only for an admin). */
 export interface Caller extends AccessClaims {
@@ -26,7 +26,9 @@ export async function resolveCaller(tokens: TokenService, token: string | undefi
   }
   const admin = claims.groups.includes('admin');
   const wanted = typeof override === 'string' && override.length > 0 && override.length <= 200 ? override : undefined;
-  return { ...claims, userId: admin && wanted ? wanted : claims.sub };
+  // Acting as another user is an administrator's right: anyone else asking for it is refused, not served as themselves.
+  if (wanted && wanted !== claims.sub && !admin) throw accessDenied();
+  return { ...claims, userId: wanted ?? claims.sub };
 }
 
 /** Requires a valid access token; the caller is then `response.locals.caller`. */

@@ -96,4 +96,23 @@ describe('real-time channel', () => {
     expect(ack).toEqual({ message: 'Access denied', error: { message: 'Access denied' } });
     await vi.waitFor(() => expect(denied).toEqual([{ message: 'Access denied' }]));
   });
+
+  it('stores each transaction once: a repeated or late copy never replaces the newer revision', async () => {
+    const socket = await open(alice.accessToken);
+    const first = storedTransaction('t-twice', 0, 'w0', null);
+    const message = (transactions: unknown[]) => ({ machineId: 'm-a', sport: 'petanque', tournamentId: 't-twice', transactions });
+    expect(await socket.emitWithAck(EVENT, message([first]))).toEqual({ ok: true, stored: 1 });
+    expect(await socket.emitWithAck(EVENT, message([first, first]))).toEqual({ ok: true, stored: 0 });
+    const deleted = { ...first, _rev: '2-later', sync: { ...first.sync, deleted: 1 } };
+    expect(await socket.emitWithAck(EVENT, message([deleted]))).toEqual({ ok: true, stored: 1 });
+    // The first copy again, late: the deletion stays.
+    expect(await socket.emitWithAck(EVENT, message([first]))).toEqual({ ok: true, stored: 0 });
+    const response = await fetch(`${services.backendUrl}/petanque/tournaments/sync/tournament/t-twice`, {
+      method: 'POST',
+      headers: { Authorization: alice.accessToken, 'Content-Type': 'application/json' },
+      body: JSON.stringify([]),
+    });
+    const answer = (await response.json()) as { newTransactions: { _rev: string }[] };
+    expect(answer.newTransactions.map((transaction) => transaction._rev)).toEqual(['2-later']);
+  });
 });

@@ -30,6 +30,12 @@ export class ChainConflictError extends Error {
   }
 }
 
+/** A higher generation wins; equal generations go to the greater revision text, as on every machine. */
+const isNewerRevision = (candidate: string, stored: string) => {
+  const [a, b] = [revisionGeneration(candidate), revisionGeneration(stored)];
+  return a !== b ? a > b : candidate > stored;
+};
+
 const fileName = (tournamentId: string) => `${Buffer.from(tournamentId, 'utf8').toString('hex')}.json`;
 
 /** Tournament transaction chains per sport, one file per tournament in the data folder. */
@@ -110,7 +116,7 @@ export class TournamentStore {
       const known = server.get(ref.id);
       if (!known) missingTransactions.push(ref.id);
       else if (known._rev !== ref.rev) {
-        if (revisionGeneration(ref.rev) > revisionGeneration(known._rev)) missingTransactions.push(ref.id);
+        if (isNewerRevision(ref.rev, known._rev)) missingTransactions.push(ref.id);
         else newTransactions.push(known);
       }
     }
@@ -126,17 +132,18 @@ export class TournamentStore {
     if (transactions.some((transaction) => transaction.tournamentId !== tournamentId)) throw new ChainConflictError();
     const record = this.owned(sport, tournamentId, userId) ?? { ownerId: userId, tournamentId, transactions: [] };
     const merged = new Map(record.transactions.map((transaction) => [transaction.internalId, transaction]));
-    const taken: StoredTransaction[] = [];
+    const taken = new Map<string, StoredTransaction>();
     for (const transaction of transactions) {
       const known = merged.get(transaction.internalId);
-      if (known && known._rev === transaction._rev) continue;
+      // A copy that arrives again (a repeated or late message) never replaces what is stored.
+      if (known && !isNewerRevision(transaction._rev, known._rev)) continue;
       merged.set(transaction.internalId, transaction);
-      taken.push(transaction);
+      taken.set(transaction.internalId, transaction);
     }
     const next = [...merged.values()];
     if (!isValidChain(next)) throw new ChainConflictError();
-    if (taken.length > 0) this.write(sport, { ...record, transactions: next });
-    return taken;
+    if (taken.size > 0) this.write(sport, { ...record, transactions: next });
+    return [...taken.values()];
   }
 
   ensureDir(): void {

@@ -26,11 +26,12 @@ const webhookSchema = z.object({
     .max(2048)
     .refine((text) => {
       try {
-        return ['http:', 'https:'].includes(new URL(text).protocol);
+        // The webhook's token travels with every call to the address: never in clear text.
+        return new URL(text).protocol === 'https:';
       } catch {
         return false;
       }
-    }, 'must be an http or https address'),
+    }, 'must be an https address'),
   authToken: z.string().max(2048).optional(),
 });
 

@@ -5,9 +5,10 @@ import express, { type NextFunction, type Request, type Response } from 'express
 import { bearerToken, resolveCaller, type Caller } from '../backend/caller.js';
 import { crossOrigin } from '../backend/backend-server.js';
 import type { TokenService } from '../identity/tokens.js';
+import { seedFederationDatabases, type FixtureDatabase } from './federation-fixtures.js';
 
 const require = createRequire(import.meta.url);
-const PouchDB = require('pouchdb-node') as { defaults(options: { prefix: string }): unknown };
+const PouchDB = require('pouchdb-node') as { defaults(options: { prefix: string }): new (name: string) => FixtureDatabase };
 const expressPouchDB = require('express-pouchdb') as (pouch: unknown, options: Record<string, unknown>) => express.Express;
 
 /** `userdb-` and the user id's UTF-8 bytes in hexadecimal, as CouchDB names per-user databases. */
@@ -103,20 +104,26 @@ function guard(tokens: TokenService) {
   };
 }
 
-/** The CouchDB-compatible document server: PouchDB's server middleware on LevelDB files in the data folder. */
-export function createDocumentServer(dataDir: string, tokens: TokenService): express.Express {
+/**
+ * The CouchDB-compatible document server: PouchDB's server middleware on LevelDB files in the data
+ * folder, with the fixture federation player databases filled on first start.
+ */
+export async function createDocumentServer(dataDir: string, tokens: TokenService, { federationPlayers = 0 } = {}): Promise<express.Express> {
   const dir = join(dataDir, 'documents');
   mkdirSync(dir, { recursive: true, mode: 0o700 });
+  const Pouch = PouchDB.defaults({ prefix: `${dir}/` });
   const app = express();
   app.disable('x-powered-by');
   app.use(crossOrigin());
   app.use(guard(tokens));
   app.use(
-    expressPouchDB(PouchDB.defaults({ prefix: `${dir}/` }), {
+    expressPouchDB(Pouch, {
       mode: 'minimumForPouchDB',
       inMemoryConfig: true,
       logPath: join(dir, 'log.txt'),
     }),
   );
+  // After the middleware has taken the constructor over, so that it lists the databases made here.
+  await seedFederationDatabases((name) => new Pouch(name), federationPlayers);
   return app;
 }

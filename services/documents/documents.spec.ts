@@ -66,7 +66,8 @@ describe('document server', () => {
   });
 
   it("lets members of an organisation's group read its player database, and nobody but an admin write it", async () => {
-    const name = 'playerdb-petanque-wlmca';
+    // Not one of the fixture databases, which the services fill at their first start.
+    const name = 'playerdb-table_soccer-wlmca';
     expect((await request(name, adminToken, { method: 'PUT' })).status).toBe(201);
     expect((await request(`${name}/p1`, adminToken, { method: 'PUT', body: JSON.stringify({ lastName: 'Boule' }) })).status).toBe(201);
 

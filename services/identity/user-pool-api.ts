@@ -29,7 +29,8 @@ const schemas = {
   InitiateAuth: z.object({
     AuthFlow: text,
     ClientId: text,
-    AuthParameters: z.record(z.string(), z.string()),
+    // The identity client sends DEVICE_KEY as null when no device is remembered (a browser's refresh).
+    AuthParameters: z.record(z.string(), z.string().nullable()),
   }),
   RespondToAuthChallenge: z.object({
     ChallengeName: text,

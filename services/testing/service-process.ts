@@ -1,5 +1,6 @@
 import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
+import { createServer, type AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { AuthenticationDetails, CognitoUser, CognitoUserPool, type CognitoUserSession } from 'amazon-cognito-identity-js';
@@ -24,10 +25,26 @@ export function newDataDir(): string {
   return mkdtempSync(join(tmpdir(), 'pel-services-'));
 }
 
-export async function startServiceProcess(dataDir = newDataDir()): Promise<ServiceProcess> {
+/** Three loopback ports free at the moment: services started on fixed ports keep their tokens valid over a restart. */
+export async function freePorts(): Promise<ServiceProcess['ports']> {
+  const one = () =>
+    new Promise<number>((resolvePort, reject) => {
+      const server = createServer();
+      server.once('error', reject);
+      server.listen(0, '127.0.0.1', () => {
+        const { port } = server.address() as AddressInfo;
+        server.close(() => resolvePort(port));
+      });
+    });
+  return { identity: await one(), backend: await one(), document: await one() };
+}
+
+/** Ports the system picks unless given: a restart on the ports of the run before keeps the clients' addresses. */
+export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: ServiceProcess['ports']): Promise<ServiceProcess> {
+  const port = (name: keyof ServiceProcess['ports']) => String(fixedPorts?.[name] ?? 0);
   const child: ChildProcess = spawn(
     TSX,
-    [join(ROOT, 'services', 'main.ts'), '--data-dir', dataDir, '--identity-port', '0', '--backend-port', '0', '--document-port', '0'],
+    [join(ROOT, 'services', 'main.ts'), '--data-dir', dataDir, '--identity-port', port('identity'), '--backend-port', port('backend'), '--document-port', port('document')],
     { cwd: ROOT, stdio: ['ignore', 'pipe', 'pipe'] },
   );
   let output = '';

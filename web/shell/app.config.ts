@@ -21,7 +21,13 @@ import { provideTranslations } from './i18n';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
+import { provideSynchronisation } from '../sync/provide-synchronisation';
+import { provideAccount } from '../sync/account/provide-account';
 import { provideUserDocuments } from '../sync/user-documents/provide-user-documents';
+import { providePlayerDatabase } from '../players/provide-player-database';
+import { provideTournamentList } from '../list/provide-tournament-list';
+import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../kit/widgets/sidebar-session';
+import { AuthenticationService } from '../sync';
 
 /** The application-wide providers, made from what the start-up loaded before the framework. */
 export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult): ApplicationConfig {
@@ -37,8 +43,20 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       // Sign-in behind the guards, and the access token on every request marked `auth`.
       provideSync(),
       provideTournamentEngine(),
+      // Full and fast synchronisation of the event log with the backend, following sign-in.
+      provideSynchronisation(),
       // The signed-in user's document store; the root component follows its settings.
       provideUserDocuments(),
+      // Local and federation players, merged for search and check-in.
+      providePlayerDatabase(),
+      // The tournament list's ports and its meta processor.
+      provideTournamentList(),
+      // The side bar's user item follows the signed-in user; the login screens are not built yet,
+      // so its login item has no dialog to open.
+      { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
+      { provide: LOGIN_DIALOG_COMPONENT, useValue: null },
+      // The signed-in user's result page, whose address the displays publish.
+      provideAccount(),
       // Listens to the window's error and rejection events itself.
       provideGlobalErrorHandler(),
       // The desktop host updates the program itself; a development build must not cache.

@@ -12,6 +12,9 @@ import { TournamentLoaderService } from '../../store/tournament-service';
 import { createTransactionRecord } from '../../store';
 import { TournamentProcessorService } from './tournament-processor.service';
 
+/** Waits for asynchronous work (indexed database, replication) with room for a busy machine. */
+const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeout: 10_000, interval: 20 });
+
 let userCounter = 0;
 
 /** A real event-log database, loader and processor; `open` stands for the window's open tournament. */
@@ -93,7 +96,7 @@ describe('TournamentProcessorService', () => {
     const batches = vi.spyOn(processor, 'processUpdates');
     const ids = Array.from({ length: 50 }, (_, index) => `pel:T${index}`);
     for (const id of [...ids, ids[3]!, ids[0]!]) db.transactionsUpdated$.next(id);
-    await vi.waitFor(() => expect(processed).toHaveLength(50));
+    await eventually(() => expect(processed).toHaveLength(50));
     expect(processed).toEqual(ids);
     expect(batches).toHaveBeenCalledTimes(1);
     processor.destroy();
@@ -102,9 +105,9 @@ describe('TournamentProcessorService', () => {
   it('saves of a stored tournament reach its row through the change announcement', async () => {
     const { db, processor } = setup();
     const tournament = await storeTournament(db, 'Spring Cup');
-    await vi.waitFor(async () => expect((await rowOf(db, tournament.tid))?.name).toBe('Spring Cup'));
+    await eventually(async () => expect((await rowOf(db, tournament.tid))?.name).toBe('Spring Cup'));
     await tournament.change('Summer Cup');
-    await vi.waitFor(async () => expect((await rowOf(db, tournament.tid))?.name).toBe('Summer Cup'));
+    await eventually(async () => expect((await rowOf(db, tournament.tid))?.name).toBe('Summer Cup'));
     processor.destroy();
   });
 
@@ -154,7 +157,7 @@ describe('TournamentProcessorService', () => {
     const { tid } = await storeTournament(db, 'Cup');
     await processor.processTournamentUpdate(tid);
     await db.deleteAllTransactions(tid);
-    await vi.waitFor(async () => expect(await rowOf(db, tid)).toBeUndefined());
+    await eventually(async () => expect(await rowOf(db, tid)).toBeUndefined());
     expect(metaUpdates.at(-1)).toBe(tid);
     processor.destroy();
   });
@@ -171,7 +174,7 @@ describe('TournamentProcessorService', () => {
     );
     await first.change('First, renamed');
     db.transactionsUpdated$.next(second.tid);
-    await vi.waitFor(async () => expect((await rowOf(db, second.tid))?.name).toBe('Second'));
+    await eventually(async () => expect((await rowOf(db, second.tid))?.name).toBe('Second'));
     expect(await rowOf(db, first.tid)).toEqual(before);
     processor.destroy();
   });

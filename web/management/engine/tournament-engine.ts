@@ -5,6 +5,7 @@ import { EntryNameService, type InstantTranslate } from '../../store/entry-names
 import { TournamentDbService } from '../../store/event-log/tournament-db-service';
 import { TournamentNavigator, type NavigatorRouter, type WizardSettingsSource } from '../../store/navigator/tournament-navigator';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
+import { TournamentLoaderService } from '../../store/tournament-service/tournament-loader';
 import type {
   TournamentDialogs,
   TournamentRouter,
@@ -43,6 +44,8 @@ export interface TournamentEnginePorts {
 /** The engine of one window: its event log, the open tournament's service and the entry names. */
 export interface TournamentEngine {
   db: TournamentDbService;
+  /** Replays stored tournaments apart from the open one: for exports and the list rows. */
+  loader: TournamentLoaderService<TournamentManager>;
   tournaments: EngineTournamentService;
   entryNames: EntryNameService;
 }
@@ -66,5 +69,13 @@ export function createTournamentEngine(ports: TournamentEnginePorts): Tournament
     unknownPlayers: ports.unknownPlayers,
     reloadApplication: ports.reloadApplication,
   });
-  return { db, tournaments, entryNames: new EntryNameService(tournaments, ports.translate) };
+  const loader = new TournamentLoaderService<TournamentManager>({
+    db,
+    clock: ports.clock,
+    standings: StandingsCalculator,
+    createManager: (persistence, tournamentId) => new TournamentManager(tournamentId, persistence),
+    dialogs: ports.dialogs,
+    router: ports.router,
+  });
+  return { db, loader, tournaments, entryNames: new EntryNameService(tournaments, ports.translate) };
 }

@@ -1,8 +1,5 @@
-import { NEVER } from 'rxjs';
-
 import type {
   TournamentDialogs,
-  TournamentSyncApi,
   UnknownPlayerApi,
   WizzardApi,
 } from '../../store/tournament-service/tournament-service-ports';
@@ -11,15 +8,8 @@ import type { WizardSettingsSource } from '../../store/navigator/tournament-navi
 // Stand-ins for the engine's ports whose real parts the application gains later: each does the
 // harmless thing, so the engine runs complete without them.
 
-/** No synchronisation: nothing is sent and no other source asks for a reload. */
-export const SYNC_STAND_IN: TournamentSyncApi = {
-  emitNewTransactions: async () => undefined,
-  tournamentReloadFeed: () => NEVER,
-};
-
-/** No conflict dialog or confirmation dialog: a conflict stays unresolved, a question is declined. */
-export const DIALOGS_STAND_IN: TournamentDialogs = {
-  resolveConflict: async () => ({ action: 'cancel' }),
+/** No confirmation dialog: a question is declined. */
+export const DIALOGS_STAND_IN: Pick<TournamentDialogs, 'confirm'> = {
   confirm: async () => false,
 };
 

@@ -1,4 +1,3 @@
-import 'fake-indexeddb/auto';
 import { Component, inject, Injector, type Type } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideRouter } from '@angular/router';
@@ -7,7 +6,12 @@ import { provideTranslateService } from '@ngx-translate/core';
 import { TournamentManager } from '../../management/tournament-manager/tournament-manager';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
+<<<<<<< HEAD
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
+=======
+import { useFakeIndexedDB } from '../testing/fake-indexed-db';
+import { EntryNameStandInComponent } from './entry-name-stand-in.component';
+>>>>>>> main
 import { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine } from './provide-tournament-engine';
 
 @Component({ template: '' })
@@ -18,6 +22,7 @@ class ScreenComponent {
 
 describe('provideTournamentEngine', () => {
   beforeEach(() => {
+    useFakeIndexedDB();
     TestBed.configureTestingModule({ providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine()] });
   });
 

@@ -1,6 +1,7 @@
 import {
   inject,
   InjectionToken,
+  Injector,
   makeEnvironmentProviders,
   provideEnvironmentInitializer,
   type EnvironmentProviders,
@@ -9,6 +10,7 @@ import { Router } from '@angular/router';
 import { TranslateService } from '@ngx-translate/core';
 import { of } from 'rxjs';
 
+import { ATOM_ENTRY_NAMES, ATOM_STREAMS, ENTRY_NAME_COMPONENT as ATOM_ENTRY_NAME_COMPONENT } from '../../kit/atoms/atom-sources';
 import { createTournamentEngine, type TournamentEngine } from '../../management/engine';
 import { systemClock } from '../../store/transactions/change-handler';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
@@ -17,8 +19,9 @@ import { TournamentService } from '../../store/tournament-service/tournament-ser
 import { BUILD_INFO } from '../config/build-info';
 import { SportService } from '../config/sport.service';
 import { routeEngineLogs } from '../logging';
-import { APP_STATE } from '../routing/session-services';
-import { DIALOGS_STAND_IN, SYNC_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
+import { APP_STATE, AUTHENTICATION } from '../routing/session-services';
+import { conflictDialogPort, tournamentSyncPort } from '../../sync/provide-synchronisation';
+import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 
 /**
@@ -41,19 +44,21 @@ function engineOfThisWindow(): TournamentEngine {
   const router = inject(Router);
   const translate = inject(TranslateService);
   const appState = inject(APP_STATE, { optional: true });
+  const injector = inject(Injector);
+  const session = inject(AUTHENTICATION, { optional: true });
   return createTournamentEngine({
     sport: SportService.value(),
     appVersion: BUILD_INFO.version,
-    // Until sign-in and sync are part of the application: the local clock, the anonymous user.
+    // The event-log database follows the signed-in user; until sync is built, the local clock.
     clock: systemClock,
-    user$: of(null),
+    user$: session?.user$ ?? of(null),
     machineId: () => appState?.machineId(),
     router: {
       navigate: (path) => router.navigateByUrl(path),
       navigateByUrl: (url, extras) => router.navigateByUrl(url, extras),
     },
-    sync: SYNC_STAND_IN,
-    dialogs: DIALOGS_STAND_IN,
+    sync: tournamentSyncPort(injector),
+    dialogs: { ...DIALOGS_STAND_IN, resolveConflict: conflictDialogPort(injector) },
     wizzards: WIZZARDS_STAND_IN,
     unknownPlayers: UNKNOWN_PLAYERS_STAND_IN,
     translate: (key) => translate.instant(key) as string,
@@ -69,6 +74,16 @@ export function provideTournamentEngine(): EnvironmentProviders {
     { provide: AbstractTournamentService, useExisting: TournamentService },
     { provide: EntryNameService, useFactory: () => inject(TOURNAMENT_ENGINE).entryNames },
     { provide: ENTRY_NAME_COMPONENT, useFactory: () => EntryNameComponent },
+    // The kit's atoms read the same: the open tournament's streams, whichever tournament is open.
+    { provide: ATOM_ENTRY_NAME_COMPONENT, useExisting: ENTRY_NAME_COMPONENT },
+    { provide: ATOM_ENTRY_NAMES, useExisting: EntryNameService },
+    {
+      provide: ATOM_STREAMS,
+      useFactory: () => {
+        const tournaments = inject(AbstractTournamentService);
+        return { disciplineById: (id: string) => tournaments.streams.disciplineById(id) };
+      },
+    },
     provideEnvironmentInitializer(() => routeEngineLogs()),
   ]);
 }

@@ -6,6 +6,7 @@ import { join, relative } from 'node:path';
 import { TOURNAMENT_MODES, modeDescriptionKey, modeLabelKey } from '../../modes/core/tournament-mode';
 import { RoundNameKey, shortRoundNameKey } from '../../modes/core/round-names';
 import { SNAKE_DRAW_BUCKET_LABEL_KEY } from '../../modes/core/buckets';
+import { STANDINGS_COLUMN_IDS } from '../../modes/core/standings-columns';
 import { TOURNAMENT_STATES } from '../../store/records/entities';
 import { outcomeText } from '../errors/error-report-outcome';
 import { TRANSLATION_NAMESPACES } from './translation-resources';
@@ -29,6 +30,7 @@ const FAMILIES: Record<string, string[] | string> = {
   'COMMON-MODES-': TOURNAMENT_MODES.flatMap((mode) => [modeLabelKey(mode), modeDescriptionKey(mode)]),
   'COMMON-TOURNAMENT_STATE-': TOURNAMENT_STATES.map((state) => `COMMON-TOURNAMENT_STATE-${state}`),
   'COMMON-BUCKET_CATEGORIES-': [SNAKE_DRAW_BUCKET_LABEL_KEY],
+  'STANDINGS-TABLE_HEAD_': STANDINGS_COLUMN_IDS.map((id) => `STANDINGS-TABLE_HEAD_${id}`),
   'COMMON-FORM_ERRORS-': [
     'required', 'email', 'minlength', 'maxlength', 'username', 'passwordMismatch', 'slugAlreadyExists', 'slugInvalidCharacters',
   ].map((validator) => `COMMON-FORM_ERRORS-${validator}`),

@@ -18,10 +18,18 @@ export interface AppArea {
  */
 export const APP_AREAS: readonly AppArea[] = [
   { path: 'login', guards: [mainTabGuard] },
-  { path: 'list', guards: WORKING_AREA_GUARDS },
+  { path: 'list', guards: WORKING_AREA_GUARDS, loadChildren: () => import('../../list').then((list) => list.LIST_ROUTES) },
   { path: 'display', guards: [] },
-  { path: 'account', guards: WORKING_AREA_GUARDS },
-  { path: 'player-db', guards: WORKING_AREA_GUARDS },
+  {
+    path: 'account',
+    guards: WORKING_AREA_GUARDS,
+    loadChildren: () => import('../../sync/account/account.routes').then((account) => account.ACCOUNT_ROUTES),
+  },
+  {
+    path: 'player-db',
+    guards: WORKING_AREA_GUARDS,
+    loadChildren: () => import('../../players/player-db.routes').then((area) => area.PLAYER_DB_ROUTES),
+  },
   {
     path: 'pel-components',
     guards: [],

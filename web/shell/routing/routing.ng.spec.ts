@@ -16,7 +16,7 @@ import type { MainTabState } from './tab-election';
 @Component({ template: 'page' })
 class PageComponent {}
 
-/** Stands in for an area that is not built yet, with the area's real guards. */
+/** Stands in for every area's page, with the area's real guards. */
 const pageRoutes = (): Routes => [{ path: '', component: PageComponent }];
 
 /** Stands in for the election: the test decides whether this tab is main. */
@@ -46,7 +46,7 @@ function setUp({ flags = {}, groups = async () => [], authenticationFails = fals
   TestBed.configureTestingModule({
     providers: [
       provideRouter(
-        routes ?? buildAppRoutes(APP_AREAS.map((area) => ({ ...area, loadChildren: area.loadChildren ?? pageRoutes }))),
+        routes ?? buildAppRoutes(APP_AREAS.map((area) => ({ ...area, loadChildren: pageRoutes }))),
       ),
       { provide: TabMasterElectionService, useValue: election },
       { provide: APP_STATE, useValue: { applicationReady: ready, machineId: signal(undefined), markApplicationReady } },

@@ -22,13 +22,19 @@ export class EventLogDatabase extends Dexie {
   tournamentMeta!: Table<TournamentMeta, string>;
   tournamentTransactions!: Table<StoredTransaction, string>;
 
-  constructor(name: string) {
-    super(name);
+  constructor(name: string, indexedDb?: EventLogIndexedDb) {
+    super(name, indexedDb);
     this.version(1).stores({
       tournamentMeta: '&_id',
       tournamentTransactions: `&_id,${CHAIN_INDEX}`,
     });
   }
+}
+
+/** The indexed database to use instead of the window's: two machines simulated in one process. */
+export interface EventLogIndexedDb {
+  indexedDB: IDBFactory;
+  IDBKeyRange: typeof IDBKeyRange;
 }
 
 /** What the event-log database needs of sign-in and sync. */
@@ -41,6 +47,7 @@ export interface TournamentDbDeps {
   clock: TimestampGenerator;
   /** This installation's machine id; none before the application is ready. */
   machineId: () => string | undefined;
+  indexedDb?: EventLogIndexedDb;
 }
 
 type Deleted = TransactionSync['deleted'];
@@ -59,7 +66,7 @@ export class TournamentDbService {
   private userSubscription: Subscription | undefined;
 
   constructor(private readonly deps: TournamentDbDeps) {
-    this.db = new EventLogDatabase(eventLogDatabaseName(deps.sport, this.userId));
+    this.db = new EventLogDatabase(eventLogDatabaseName(deps.sport, this.userId), deps.indexedDb);
     this.initializeDatabases();
   }
 
@@ -333,7 +340,7 @@ export class TournamentDbService {
     if (name === this.db.name) return;
     this.closeDatabase();
     this.userId = userId;
-    this.db = new EventLogDatabase(name);
+    this.db = new EventLogDatabase(name, this.deps.indexedDb);
   }
 
   private closeDatabase(): void {

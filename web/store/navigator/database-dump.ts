@@ -38,6 +38,11 @@ export function parseDatabaseDump(text: string): DatabaseDump {
   } catch {
     return invalid('not JSON');
   }
+  return checkDatabaseDump(value);
+}
+
+/** The checks of `parseDatabaseDump` on a value already read. */
+export function checkDatabaseDump(value: unknown): DatabaseDump {
   if (!isRecord(value)) return invalid('not an object');
   if (typeof value['name'] !== 'string') invalid('no name');
   if (value['meta'] !== undefined && !isRecord(value['meta'])) invalid('meta is not an object');

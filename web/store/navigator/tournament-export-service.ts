@@ -69,9 +69,25 @@ export interface TournamentExportServiceDeps {
 export const FEDERATION_PLAYER_DATABASE = 'playerdb-table_soccer-gnvb';
 export const SPORT_XML_TEXT_KEYS = ['COMMON-QUALIFICATION', 'COMMON-PRELIMINARY_ROUND', 'COMMON-ELIMINATION'] as const;
 
-/** A file name of letters and digits only. */
+/** A file name of letters and digits only; accented letters keep their base letter. */
 export function sportXmlFilename(documentName: string): string {
-  return `${documentName.replace(/[^A-Za-z0-9]/g, '_')}.xml`;
+  const transliterated = documentName.normalize('NFKD').replace(/\p{M}/gu, '').replace(/ß/g, 'ss');
+  return `${transliterated.replace(/[^A-Za-z0-9]/g, '_')}.xml`;
+}
+
+/**
+ * One name per document: an archive entry of a name met before would replace the earlier group's
+ * file, so a repeated name gets "_2", "_3", … before its extension.
+ */
+export function uniqueSportXmlFilenames(documentNames: string[]): string[] {
+  const taken = new Set<string>();
+  return documentNames.map((documentName) => {
+    const base = sportXmlFilename(documentName).slice(0, -'.xml'.length);
+    let filename = `${base}.xml`;
+    for (let suffix = 2; taken.has(filename.toLowerCase()); suffix++) filename = `${base}_${suffix}.xml`;
+    taken.add(filename.toLowerCase());
+    return filename;
+  });
 }
 
 /**
@@ -105,8 +121,9 @@ export class TournamentExportService {
     const texts = Object.fromEntries(SPORT_XML_TEXT_KEYS.map((key) => [key, this.deps.translate(key)]));
     const { sportXml } = this.deps;
     const documents = await sportXml.createExporter(reader, players, texts).convertAll(tournamentId);
-    return documents.map((document) => ({
-      filename: sportXmlFilename(document.disziplin.name),
+    const filenames = uniqueSportXmlFilenames(documents.map((document) => document.disziplin.name));
+    return documents.map((document, index) => ({
+      filename: filenames[index],
       data: sportXml.createWriter(document).export(),
     }));
   }

@@ -23,6 +23,8 @@ type NamedLogger = ReturnType<typeof Logger.get>;
 
 /** The player and unknown-player documents of one user database. */
 export class PlayerDocuments {
+  private settling: Promise<void> = Promise.resolve();
+
   constructor(
     private readonly database: PelDatabasePouch,
     private readonly ids: UserDocumentIds,
@@ -65,19 +67,34 @@ export class PlayerDocuments {
     return this.database.allDocsWithPrefix<PlayerDocument>(this.ids.playerPrefix, { conflicts: true });
   }
 
-  /** The later `updatedAt` wins, equal times go to the greater revision text. */
-  async resolvePlayerConflict(id: string): Promise<void> {
-    const current = await this.database.pouch.get<PlayerDocument>(id, { conflicts: true });
+  /**
+   * Revisions that grew from one creation are edits of one player: the later `updatedAt` wins,
+   * equal times go to the greater revision text, the rest are deleted. A revision with another
+   * creation is a different player that happened to draw the same id on another device: it moves
+   * to a fresh id instead of being deleted, so that both players survive.
+   */
+  resolvePlayerConflict(id: string): Promise<void> {
+    // Several readers may meet the same conflict at once; settling it twice would move a player twice.
+    const settled = this.settling.then(() => this.settleConflict(id));
+    this.settling = settled.catch(() => undefined);
+    return settled;
+  }
+
+  private async settleConflict(id: string): Promise<void> {
+    const current = await this.database.pouch.get<PlayerDocument>(id, { conflicts: true, revs: true });
     const conflicts = current._conflicts ?? [];
     if (conflicts.length === 0) return;
-    const revisions = [current];
-    for (const rev of conflicts) revisions.push(await this.database.pouch.get<PlayerDocument>(id, { rev }));
-    const winner = revisions.reduce((kept, candidate) => (beats(candidate, kept) ? candidate : kept));
-    const losers = revisions.filter((revision) => revision._rev !== winner._rev).map((revision) => revision._rev);
-    this.log.info('Resolving player conflict', id, winner._rev, losers);
-    if (winner._rev !== current._rev) {
-      const { _conflicts: _ignored, ...content } = winner;
-      await this.database.pouch.put({ ...content, _id: id, _rev: current._rev });
+    const revisions: PlayerRevision[] = [current];
+    for (const rev of conflicts) revisions.push(await this.database.pouch.get<PlayerDocument>(id, { rev, revs: true }));
+    const [own, ...others] = groupByCreation(revisions);
+    const winner = own!.reduce((kept, candidate) => (beats(candidate, kept) ? candidate : kept));
+    this.log.info('Resolving player conflict', id, winner._rev, conflicts);
+    if (winner._rev !== current._rev) await this.database.pouch.put({ ...contentOf(winner), _id: id, _rev: current._rev });
+    for (const group of others) {
+      const moved = group.reduce((kept, candidate) => (beats(candidate, kept) ? candidate : kept));
+      const newId = await this.generateUniquePlayerId();
+      this.log.warn('Player id used by two players, moving one to a new id', id, newId);
+      await this.database.pouch.put({ ...contentOf(moved), _id: newId });
     }
     for (const rev of conflicts) await this.database.pouch.remove(id, rev);
   }
@@ -106,6 +123,30 @@ export class PlayerDocuments {
     if (players.length === 0) await this.database.pouch.remove(document._id, document._rev!);
     else await this.saveUnknownPlayers({ ...document, players });
   }
+}
+
+type PlayerRevision = PlayerDocument & { _revisions?: { start: number; ids: string[] } };
+
+/** The revision a document's history starts with; without a history the revision itself. */
+function creationOf(revision: PlayerRevision): string {
+  const history = revision._revisions;
+  if (!history || history.ids.length === 0) return revision._rev ?? '';
+  return `${history.start - history.ids.length + 1}-${history.ids[history.ids.length - 1]}`;
+}
+
+/** Revisions by the creation they grew from; the current revision's group first. */
+function groupByCreation(revisions: PlayerRevision[]): PlayerRevision[][] {
+  const groups = new Map<string, PlayerRevision[]>();
+  for (const revision of revisions) {
+    const creation = creationOf(revision);
+    groups.set(creation, [...(groups.get(creation) ?? []), revision]);
+  }
+  return [...groups.values()];
+}
+
+function contentOf(revision: PlayerRevision): PlayerDocument {
+  const { _id, _rev, _conflicts, _revisions, ...content } = revision;
+  return content;
 }
 
 function beats(candidate: PlayerDocument, kept: PlayerDocument): boolean {

@@ -17,6 +17,8 @@ export interface PouchGetOptions {
   conflicts?: boolean;
   rev?: string;
   attachments?: boolean;
+  /** Adds `_revisions`, the revision's ancestry. */
+  revs?: boolean;
 }
 
 export interface PouchAllDocsOptions {
@@ -57,7 +59,7 @@ export interface PouchDatabase {
   sync(remote: PouchDatabase, options: { live: boolean; retry: boolean }): PouchSync;
   readonly replicate: {
     to(target: PouchDatabase, options?: { live?: boolean; retry?: boolean }): PouchReplication;
-    from(source: PouchDatabase, options?: { live?: boolean; retry?: boolean }): PouchReplication;
+    from(source: PouchDatabase, options?: { live?: boolean; retry?: boolean; checkpoint?: 'source' | 'target' | false }): PouchReplication;
   };
   close(): Promise<void>;
   destroy(): Promise<void>;

@@ -6,6 +6,9 @@ import { UserDBService } from './user-db.service';
 import { UserSettings } from './user-settings';
 
 
+/** Waits for asynchronous work (indexed database, replication) with room for a busy machine. */
+const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeout: 10_000, interval: 20 });
+
 const stores: UserDBService[] = [];
 afterEach(async () => {
   await Promise.all(stores.splice(0).map((store) => store.close()));
@@ -22,7 +25,7 @@ describe('UserDBService', () => {
     signIn();
     expect(store.databaseName).toBe('userdb-ab');
     await store.saveUserSettings({ ...UserSettings.default(), theme: 'dark' });
-    await vi.waitFor(async () =>
+    await eventually(async () =>
       expect(await server.database('userdb-6162').pouch.get('petanque-pel-user-settings')).toMatchObject({
         theme: 'dark',
         type: 'user-settings',
@@ -55,7 +58,7 @@ describe('UserDBService', () => {
     expect(store.userSettingsLoaded()).toBe(false);
 
     server.releasePull();
-    await vi.waitFor(() => expect(store.userSettingsLoaded()).toBe(true));
+    await eventually(() => expect(store.userSettingsLoaded()).toBe(true));
     expect(store.userSettings()).toMatchObject({ theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
   });
 
@@ -74,12 +77,12 @@ describe('UserDBService', () => {
 
     server.releasePull();
     await save;
-    await vi.waitFor(async () => {
+    await eventually(async () => {
       const onServer = await remote.pouch.get<Record<string, unknown>>('petanque-pel-user-settings', { conflicts: true });
       expect(onServer).toMatchObject({ theme: 'dark', language: 'de', enabledPlayerDatabases: ['local'] });
       expect(onServer['_conflicts']).toBeUndefined();
     });
-    await vi.waitFor(() => expect(store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
+    await eventually(() => expect(store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
   });
 
   it('a local copy of the settings counts as loaded at once, and later writes reach the signal through the change feed', async () => {
@@ -88,13 +91,13 @@ describe('UserDBService', () => {
     const opened = track(openStore({ server }));
     opened.signIn();
     await opened.store.saveUserSettings({ ...UserSettings.default(), theme: 'dark' });
-    await vi.waitFor(() => expect(opened.store.userSettings().theme).toBe('dark'));
+    await eventually(() => expect(opened.store.userSettings().theme).toBe('dark'));
     await opened.store.close();
 
     // The same user on the same machine again, still without the server.
     const again = track(openStore({ server, userId: opened.userId }));
     again.signIn();
-    await vi.waitFor(() => expect(again.store.userSettingsLoaded()).toBe(true));
+    await eventually(() => expect(again.store.userSettingsLoaded()).toBe(true));
     expect(again.store.userSettings().theme).toBe('dark');
   });
 
@@ -111,8 +114,8 @@ describe('UserDBService', () => {
     await expect(store.savePlayer({ name: 'x' })).rejects.toThrow('UserDB not initialized');
   });
 
-  it('every request to the document server carries the current token and the service-worker bypass', async () => {
-    const requests: { url: string; authorization: string | null }[] = [];
+  it('every request to the document server carries the current token, the service-worker bypass and no cookies', async () => {
+    const requests: { url: string; authorization: string | null; credentials?: RequestCredentials }[] = [];
     const user$ = new BehaviorSubject<{ _id: string } | null>(null);
     let token = 0;
     const store = new UserDBService({
@@ -123,18 +126,20 @@ describe('UserDBService', () => {
       defaultDisplayConfig: () => EDITION_DISPLAY_CONFIG,
       adapter: MEMORY_ADAPTER,
       fetch: async (url, options) => {
-        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization') });
+        requests.push({ url: String(url), authorization: new Headers(options?.headers).get('Authorization'), credentials: options?.credentials });
         return new Response('{"error":"not_found"}', { status: 404, headers: { 'Content-Type': 'application/json' } });
       },
     });
     stores.push(store);
     user$.next({ _id: 'ab' });
-    await vi.waitFor(() => expect(requests.length).toBeGreaterThanOrEqual(2));
+    await eventually(() => expect(requests.length).toBeGreaterThanOrEqual(2));
     const [first, second] = requests;
     expect(new URL(first!.url).pathname.startsWith('/couch/userdb-6162')).toBe(true);
     expect(new URL(first!.url).searchParams.get('ngsw-bypass')).toBe('true');
     expect(first!.authorization).toMatch(/^Bearer token-\d+$/);
     expect(second!.authorization).not.toBe(first!.authorization);
+    // The token is the credential: no cookies go along (the document server allows none).
+    expect(first!.credentials).toBe('omit');
   });
 });
 
@@ -143,30 +148,50 @@ describe('UserDBService players and unknown players', () => {
     const { store, signIn } = track(openStore());
     signIn();
     const { id } = await store.savePlayer({ firstName: 'Ada' });
-    expect(id).toMatch(/^petanque-player-[0-9A-Z]{4}$/);
+    expect(id).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
     const [player] = await store.getPlayers();
     expect(player).toMatchObject({ _id: id, sport: 'petanque', type: 'player', firstName: 'Ada' });
     expect(Date.parse(player!.updatedAt!)).not.toBeNaN();
   });
 
+  /** Two edits of one player made on two devices: both grew from the same first revision. */
+  const edits = (a: { rev: string; updatedAt: string }, b: { rev: string; updatedAt: string }) =>
+    [a, b].map(({ rev, updatedAt }, index) => {
+      const [start, hash] = rev.split('-');
+      const ids = [hash!, ...Array.from({ length: Number(start) - 1 }, (_, step) => `${index}${step}`)];
+      ids[ids.length - 1] = 'root';
+      return { _id: 'petanque-player-AAAA', _rev: rev, _revisions: { start: Number(start), ids }, name: index === 0 ? 'a' : 'b', updatedAt };
+    });
+
   it.each([
-    { name: 'the later updatedAt wins', a: '2026-01-02T00:00:00Z', b: '2026-01-01T00:00:00Z', winner: 'a' },
-    { name: 'equal times go to the greater revision', a: '2026-01-01T00:00:00Z', b: '2026-01-01T00:00:00Z', winner: 'b' },
-  ])('conflicting player revisions: $name', async ({ a, b, winner }) => {
+    { name: 'the later updatedAt wins', a: { rev: '2-a', updatedAt: '2026-01-01T01:00:00.000Z' }, b: { rev: '2-b', updatedAt: '2026-01-01T00:00:00.000Z' }, winner: 'a' },
+    { name: 'equal times go to the greater revision', a: { rev: '2-a', updatedAt: '2026-01-01T00:00:00.000Z' }, b: { rev: '2-b', updatedAt: '2026-01-01T00:00:00.000Z' }, winner: 'b' },
+    { name: 'revision 9 sorts after revision 10', a: { rev: '10-a', updatedAt: '2026-01-01T00:00:00.000Z' }, b: { rev: '9-b', updatedAt: '2026-01-01T00:00:00.000Z' }, winner: 'b' },
+  ])('conflicting revisions of one player: $name', async ({ a, b, winner }) => {
     const { store, signIn } = track(openStore());
     signIn();
-    const local = store['open']!.local;
-    await local.pouch.bulkDocs(
+    await store['open']!.local.pouch.bulkDocs(edits(a, b), { new_edits: false });
+    const players = await store.getPlayers();
+    expect(players).toHaveLength(1);
+    expect(players[0]).toMatchObject({ _id: 'petanque-player-AAAA', name: winner });
+    expect(players[0]!._conflicts).toBeUndefined();
+  });
+
+  it('two different players created under the same id on two devices both survive the conflict', async () => {
+    const { store, signIn } = track(openStore());
+    signIn();
+    await store['open']!.local.pouch.bulkDocs(
       [
-        { _id: 'petanque-player-AAAA', _rev: '1-a', name: 'a', updatedAt: a },
-        { _id: 'petanque-player-AAAA', _rev: '1-b', name: 'b', updatedAt: b },
+        { _id: 'petanque-player-AAAA', _rev: '1-a', firstName: 'Ada', updatedAt: '2026-01-01T00:00:00.000Z' },
+        { _id: 'petanque-player-AAAA', _rev: '1-b', firstName: 'Bert', updatedAt: '2026-01-02T00:00:00.000Z' },
       ],
       { new_edits: false },
     );
     const players = await store.getPlayers();
-    expect(players).toHaveLength(1);
-    expect(players[0]).toMatchObject({ name: winner });
-    expect(players[0]!._conflicts).toBeUndefined();
+    expect(players.map((player) => player['firstName']).sort()).toEqual(['Ada', 'Bert']);
+    expect(players.every((player) => !player._conflicts)).toBe(true);
+    expect(players.map((player) => player._id)).toContain('petanque-player-AAAA');
+    expect(players.find((player) => player._id !== 'petanque-player-AAAA')!._id).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
   });
 
   it('deleting one unknown player rewrites the list; deleting the last one removes it', async () => {

@@ -3,6 +3,7 @@ import { BehaviorSubject, Subject, filter, firstValueFrom, type Observable, type
 
 import type { PelDisplayConfig } from '../../display/config';
 import { Logger } from '../../shell/logging';
+import { documentServerFetch } from './document-server-fetch';
 import { PelDatabasePouch } from './pel-database-pouch';
 import type { PouchChanges, PouchResponse, PouchSync } from './pouchdb-api';
 import { PlayerDocuments, type PlayerDocument, type UnknownPlayersDocument } from './player-documents';
@@ -202,7 +203,7 @@ export class UserDBService {
 
   private startReplication(database: OpenDatabase): void {
     const remoteName = `userdb-${PelDatabasePouch.convertUserNameToHex(database.userId)}`;
-    const fetch: DocumentServerFetch = (url, options) => this.documentServerFetch(url, options);
+    const fetch: DocumentServerFetch = documentServerFetch(() => this.deps.getAccessToken(), this.deps.fetch);
     const remote = this.deps.openRemote
       ? this.deps.openRemote(remoteName, fetch)
       : new PelDatabasePouch(`${this.deps.couchDbUrl()}/${remoteName}`, { fetch });
@@ -219,15 +220,6 @@ export class UserDBService {
       if (!error) void this.loadSettingsAfterPull(database);
     });
     this.replication = replication;
-  }
-
-  /** Every request to the document server carries the current token and bypasses the service worker. */
-  private async documentServerFetch(url: string | Request, options: RequestInit = {}): Promise<Response> {
-    const address = new URL(typeof url === 'string' ? url : url.url);
-    address.searchParams.set('ngsw-bypass', 'true');
-    const headers = new Headers(options.headers);
-    headers.set('Authorization', `Bearer ${await this.deps.getAccessToken()}`);
-    return (this.deps.fetch ?? globalThis.fetch)(address.toString(), { ...options, headers });
   }
 
   private async loadSettingsAfterPull(database: OpenDatabase): Promise<void> {

@@ -17,10 +17,21 @@ export function userDocumentIds(sport: string): UserDocumentIds {
 }
 
 const PLAYER_ID_CHARACTERS = '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+/**
+ * Sixteen characters (about 82 bits): ids are drawn on every device independently and checked
+ * only against the local copy, so they must not meet by chance. Older four-character ids stay valid.
+ */
+export const PLAYER_ID_LENGTH = 16;
 
-/** A candidate player id: the prefix and four random characters; the store checks it is free. */
-export function randomPlayerId(playerPrefix: string, random: () => number = Math.random): string {
-  let suffix = '';
-  for (let i = 0; i < 4; i++) suffix += PLAYER_ID_CHARACTERS[Math.floor(random() * PLAYER_ID_CHARACTERS.length)];
-  return playerPrefix + suffix;
+/** A candidate player id: the prefix and random characters from a strong source; the store checks it is free. */
+export function randomPlayerId(playerPrefix: string): string {
+  const characters: string[] = [];
+  const limit = 256 - (256 % PLAYER_ID_CHARACTERS.length);
+  while (characters.length < PLAYER_ID_LENGTH) {
+    for (const byte of globalThis.crypto.getRandomValues(new Uint8Array(PLAYER_ID_LENGTH))) {
+      // Bytes above the last whole multiple of 36 are dropped, so every character is equally likely.
+      if (byte < limit && characters.length < PLAYER_ID_LENGTH) characters.push(PLAYER_ID_CHARACTERS[byte % PLAYER_ID_CHARACTERS.length]!);
+    }
+  }
+  return playerPrefix + characters.join('');
 }

@@ -5,6 +5,9 @@ import type { UserDBService } from './user-db.service';
 import { LANGUAGE_KEY, UserSettings, WELCOME_DISMISSED_ANONYMOUS_KEY } from './user-settings';
 import { UserSettingsService, type SettingsUser } from './user-settings.service';
 
+/** Waits for asynchronous work (indexed database, replication) with room for a busy machine. */
+const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeout: 10_000, interval: 20 });
+
 class MemoryStorage {
   readonly items = new Map<string, string>();
   getItem(key: string): string | null {
@@ -64,7 +67,7 @@ describe('UserSettings.fromJson', () => {
 describe('UserSettingsService', () => {
   it('offers local first, then the databases of the user organisations in configuration order', async () => {
     const { store, settings } = openSettings(['sued', 'club', 'nord']);
-    await vi.waitFor(() => expect(store.userSettingsLoaded()).toBe(true));
+    await eventually(() => expect(store.userSettingsLoaded()).toBe(true));
     expect(settings.availablePlayerDBs()).toEqual(['playerdb-petanque-nord', 'playerdb-petanque-sued']);
     await settings.saveLocalPlayerDBSettings({
       useExternalDatabase: true,
@@ -73,7 +76,7 @@ describe('UserSettingsService', () => {
       useMemberId: false,
       tableColumns: ['name'],
     });
-    await vi.waitFor(() =>
+    await eventually(() =>
       expect(settings.availablePlayerDBs()).toEqual(['local', 'playerdb-petanque-nord', 'playerdb-petanque-sued']),
     );
   });
@@ -91,7 +94,7 @@ describe('UserSettingsService', () => {
         tableColumns: ['name'],
       },
     });
-    await vi.waitFor(() => expect(store.userSettingsLoaded()).toBe(true));
+    await eventually(() => expect(store.userSettingsLoaded()).toBe(true));
     await settings.saveLocalPlayerDBTableColumns(['name', 'rating']);
     expect(await storedSettings(store)).toMatchObject({
       theme: 'dark',
@@ -119,7 +122,7 @@ describe('UserSettingsService', () => {
     expect(settings.welcomeDialogDismissed()).toBe(false);
     await settings.setWelcomeDialogDismissed(true);
     await settings.setTheme('dark');
-    await vi.waitFor(() => expect(settings.userSettings()).toMatchObject({ welcomeDialogDismissed: true, theme: 'dark' }));
+    await eventually(() => expect(settings.userSettings()).toMatchObject({ welcomeDialogDismissed: true, theme: 'dark' }));
     expect(settings.welcomeDialogDismissed()).toBe(true);
   });
 

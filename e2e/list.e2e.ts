@@ -1,0 +1,141 @@
+// The tournament list against the local services: sign-in, rows, sorting, deleting, the changelog
+// and the user settings replicated through the document server.
+import type { Page } from 'playwright-core';
+
+import { DARK_CLASS } from '../web/shell/theme/theme.service';
+import { PelDatabasePouch } from '../web/sync/user-documents/pel-database-pouch';
+import { useBrowserApp, waitForStart } from './support/app-fixture';
+import { launchChromium, newContext, saveScreenshot } from './support/browser';
+import { accessTokenOf, DOCUMENT_URL, restoreSession, sessionStorageOf, startLocalServices, type LocalServices } from './support/local-services';
+import { storedTournament, storeInPage } from './support/stored-tournaments';
+
+const HOST = 'petanque.localhost';
+const SETTINGS_ID = 'petanque-pel-user-settings';
+const CHANGELOG = [
+  {
+    name: '3.1.0',
+    date: '2026-12-01',
+    infos: 'A **fixture** release',
+    newFeatures: [{ descriptionMarkdown: 'Draws with <img src=x onerror="window.__changelogHit = 1"> pictures', internalSummary: 'draws' }],
+    improvements: [{ internalSummary: 'Faster standings' }],
+    bugs: [],
+  },
+];
+
+const app = useBrowserApp();
+let services: LocalServices & { accounts: { username: string; password: string; sub: string }[] };
+let session: Record<string, string>;
+
+beforeAll(async () => {
+  services = await startLocalServices({ accounts: [{ username: 'organiser', email: 'organiser@example.test' }], changelog: CHANGELOG });
+  session = await sessionStorageOf(services.accounts[0]!);
+}, 60_000);
+
+afterAll(async () => {
+  await services?.stop();
+});
+
+const organiser = () => services.accounts[0]!;
+
+/** The user's database on the document server, read and written with the user's token. */
+function serverDatabase(): PelDatabasePouch {
+  const token = accessTokenOf(session);
+  return new PelDatabasePouch(`${DOCUMENT_URL}/userdb-${PelDatabasePouch.convertUserNameToHex(organiser().sub)}`, {
+    fetch: (url, options) => {
+      const headers = new Headers(options?.headers);
+      headers.set('Authorization', `Bearer ${token}`);
+      return fetch(url, { ...options, headers });
+    },
+  });
+}
+
+/** Opens the list signed in; the welcome dialog of a new session is confirmed with "Do not show again". */
+async function openSignedIn(page?: Page): Promise<Page> {
+  const opened = page ?? (await app.open('/list', { host: HOST }));
+  await waitForStart(opened);
+  await restoreSession(opened, session);
+  await opened.locator('app-tournament-list').waitFor({ timeout: 20_000 });
+  return opened;
+}
+
+async function dismissWelcome(page: Page): Promise<void> {
+  const dialog = page.locator('app-welcome-dialog');
+  await dialog.waitFor({ timeout: 20_000 });
+  await saveScreenshot(page, 'welcome');
+  await dialog.locator('pel-checkbox').click();
+  await dialog.locator('pel-button').click();
+  await dialog.waitFor({ state: 'detached' });
+}
+
+const rowNames = (page: Page) => page.locator('tr.tournament-row td.name > span:first-child').allTextContents();
+
+describe('tournament list', () => {
+  it('signed in, shows the stored tournaments newest first, sorts by name and marks a broken chain', async () => {
+    const page = await openSignedIn();
+    await dismissWelcome(page);
+    await expect.poll(async () => (await serverDatabase().pouch.get<{ welcomeDialogDismissed?: boolean }>(SETTINGS_ID)).welcomeDialogDismissed, {
+      timeout: 20_000,
+    }).toBe(true);
+
+    await storeInPage(page, organiser().sub, [
+      await storedTournament('Autumn Open', '2026-10-04T09:00:00.000Z'),
+      await storedTournament('Spring Cup', '2026-04-12T09:00:00.000Z'),
+      await storedTournament('Broken Trophy', '2026-06-20T09:00:00.000Z', { brokenChain: true }),
+    ]);
+    await expect.poll(() => rowNames(page), { timeout: 20_000 }).toEqual(['Autumn Open', 'Broken Trophy', 'Spring Cup']);
+    await expect(page.locator('tr.tournament-row', { hasText: 'Broken Trophy' }).locator('[data-test=sync-problem]').count()).resolves.toBe(1);
+
+    await page.locator('th', { hasText: 'Name' }).click();
+    await expect.poll(() => rowNames(page)).toEqual(['Autumn Open', 'Broken Trophy', 'Spring Cup']);
+    await page.locator('th', { hasText: 'Name' }).click();
+    await expect.poll(() => rowNames(page)).toEqual(['Spring Cup', 'Broken Trophy', 'Autumn Open']);
+    await saveScreenshot(page, 'sorted by name');
+  });
+
+  it('deletes a tournament after confirmation; its row goes once the meta processor removed it', async () => {
+    const page = await openSignedIn();
+    await storeInPage(page, organiser().sub, [
+      await storedTournament('Autumn Open', '2026-10-04T09:00:00.000Z'),
+      await storedTournament('Spring Cup', '2026-04-12T09:00:00.000Z'),
+    ]);
+    await expect.poll(() => rowNames(page), { timeout: 20_000 }).toContain('Spring Cup');
+    const row = page.locator('tr.tournament-row', { hasText: 'Spring Cup' });
+    await row.locator('[data-test=delete-tournament]').click();
+    await expect(page.locator('.popover.confirm').textContent()).resolves.toContain('Remove Spring Cup?');
+    await saveScreenshot(page, 'delete confirmation');
+    await page.locator('[data-test=confirm-delete]').click();
+    await expect.poll(() => rowNames(page), { timeout: 20_000 }).not.toContain('Spring Cup');
+    expect(await rowNames(page)).toContain('Autumn Open');
+  });
+
+  it('a theme saved on the document server reaches the open list and a second browser profile of the user', async () => {
+    const page = await openSignedIn();
+    const server = serverDatabase();
+    await server.upsert(SETTINGS_ID, { ...(await server.pouch.get(SETTINGS_ID)), theme: 'dark', type: 'user-settings' });
+    await expect.poll(() => page.evaluate((name) => document.documentElement.classList.contains(name), DARK_CLASS), { timeout: 20_000 }).toBe(true);
+
+    const browser = await launchChromium();
+    try {
+      const second = await (await newContext(browser)).newPage();
+      await second.goto(new URL('/list', page.url()).toString());
+      await openSignedIn(second);
+      await expect.poll(() => second.evaluate((name) => document.documentElement.classList.contains(name), DARK_CLASS), { timeout: 20_000 }).toBe(true);
+      await saveScreenshot(second, 'second profile');
+    } finally {
+      await browser.close();
+    }
+  });
+
+  it('the changelog shows the fixture release and its HTML stays inert text', async () => {
+    const page = await openSignedIn();
+    await page.locator('[data-test=changelog-link]').click();
+    const dialog = page.locator('pel-changelog-modal');
+    await dialog.locator('.version-bar').first().waitFor({ timeout: 20_000 });
+    await expect(dialog.locator('.version-bar').first().textContent()).resolves.toContain('Version 3.1.0');
+    await expect(dialog.textContent()).resolves.toContain('<img src=x onerror=');
+    expect(await dialog.locator('.body img').count()).toBe(0);
+    expect(await page.evaluate(() => (window as { __changelogHit?: number }).__changelogHit)).toBeUndefined();
+    await saveScreenshot(page, 'changelog');
+    expect(await page.locator('[data-test=new-version-dot]').count()).toBe(0);
+  });
+});

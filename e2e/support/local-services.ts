@@ -1,0 +1,131 @@
+// The local services for browser tests: on the loopback ports the editions name with a fresh data
+// folder, or on free ports with the edition configuration pointed at them; and signed-in sessions
+// placed where the identity client keeps them in a browser's local storage.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import type { BrowserContext, Page } from 'playwright-core';
+import { AuthenticationDetails, CognitoUser, CognitoUserPool, type ICognitoStorage } from 'amazon-cognito-identity-js';
+
+import {
+  CLIENT_ID,
+  createAccount,
+  newDataDir,
+  signIn,
+  USER_POOL_ID,
+  userPool,
+  type ServiceProcess,
+} from '../../services/testing/service-process';
+
+const ROOT = resolve(import.meta.dirname, '..', '..');
+export const IDENTITY_URL = 'http://127.0.0.1:47310/';
+export const DOCUMENT_URL = 'http://127.0.0.1:47312';
+
+export interface LocalServices {
+  dataDir: string;
+  stop(): Promise<void>;
+}
+
+/** Starts the services; the accounts are made first, while the data folder is not in use. */
+export async function startLocalServices(options: {
+  accounts: { username: string; email: string }[];
+  changelog?: unknown;
+}): Promise<LocalServices & { accounts: { username: string; password: string; sub: string }[] }> {
+  const dataDir = newDataDir();
+  const accounts = options.accounts.map((account) => createAccount(dataDir, account));
+  if (options.changelog) writeFileSync(join(dataDir, 'changelog.json'), JSON.stringify(options.changelog));
+  const child: ChildProcess = spawn(join(ROOT, 'node_modules', '.bin', 'tsx'), [join(ROOT, 'services', 'main.ts'), '--data-dir', dataDir], {
+    cwd: ROOT,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  await new Promise<void>((ready, fail) => {
+    child.stdout!.on('data', (chunk: Buffer) => {
+      output += chunk.toString();
+      if (output.includes('services ready')) ready();
+    });
+    child.stderr!.on('data', (chunk: Buffer) => (output += chunk.toString()));
+    child.once('exit', (code) => fail(new Error(`services exited with ${code}: ${output}`)));
+  });
+  const exited = new Promise<void>((done) => child.once('exit', () => done()));
+  return {
+    dataDir,
+    accounts,
+    async stop() {
+      if (child.exitCode === null) child.kill('SIGTERM');
+      await exited;
+    },
+  };
+}
+
+/** Signs in through the identity client and answers what it stored: the session a browser would keep. */
+export async function sessionStorageOf(account: { username: string; password: string }): Promise<Record<string, string>> {
+  const items: Record<string, string> = {};
+  const storage: ICognitoStorage = {
+    setItem: (key, value) => void (items[key] = value),
+    getItem: (key) => items[key] ?? null,
+    removeItem: (key) => void delete items[key],
+    clear: () => Object.keys(items).forEach((key) => delete items[key]),
+  };
+  const pool = new CognitoUserPool({ UserPoolId: USER_POOL_ID, ClientId: CLIENT_ID, endpoint: IDENTITY_URL, Storage: storage });
+  const user = new CognitoUser({ Username: account.username, Pool: pool, Storage: storage });
+  await new Promise((done, fail) =>
+    user.authenticateUser(new AuthenticationDetails({ Username: account.username, Password: account.password }), {
+      onSuccess: done,
+      onFailure: fail,
+      newPasswordRequired: () => fail(new Error('unexpected new-password demand')),
+    }),
+  );
+  return items;
+}
+
+/** Puts the session into the page's local storage and reloads, as after a sign-in in an earlier visit. */
+export async function restoreSession(page: Page, items: Record<string, string>): Promise<void> {
+  await page.evaluate((entries) => {
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, items);
+  await page.reload();
+}
+
+/** The access token of a stored session, for direct requests to the document server. */
+export function accessTokenOf(items: Record<string, string>): string {
+  const key = Object.keys(items).find((name) => name.endsWith('.accessToken'));
+  if (!key) throw new Error('no access token in the session');
+  return items[key]!;
+}
+
+/** Serves the edition's configuration with the addresses of this run of the services. */
+export async function routeConfigToServices(context: BrowserContext, services: ServiceProcess): Promise<void> {
+  await context.route('**/app-configurations/*/pel-app-config.json', async (route) => {
+    // Fetched from this process, where edition host names do not resolve: over the loopback address.
+    const url = new URL(route.request().url());
+    url.hostname = '127.0.0.1';
+    const response = await route.fetch({ url: url.href });
+    const config = (await response.json()) as Record<string, any>;
+    config['backendUrl'] = { development: services.backendUrl, production: services.backendUrl };
+    config['couchDb'] = { development: services.documentUrl, production: services.documentUrl };
+    config['awsConfig'].Auth.endpoint = services.identityUrl;
+    await route.fulfill({ response, json: config });
+  });
+}
+
+/** Signs in through the identity service and stores the session as the identity client would. */
+export async function storeSession(context: BrowserContext, services: ServiceProcess, account: { username: string; password: string }): Promise<void> {
+  const outcome = await signIn(userPool(services), account.username, account.password);
+  if (outcome.kind !== 'signedIn') throw new Error(`${account.username} did not get a session`);
+  const prefix = `CognitoIdentityServiceProvider.${CLIENT_ID}`;
+  const username = outcome.user.getUsername();
+  const entries: Record<string, string> = {
+    [`${prefix}.LastAuthUser`]: username,
+    [`${prefix}.${username}.idToken`]: outcome.session.getIdToken().getJwtToken(),
+    [`${prefix}.${username}.accessToken`]: outcome.session.getAccessToken().getJwtToken(),
+    [`${prefix}.${username}.refreshToken`]: outcome.session.getRefreshToken().getToken(),
+    [`${prefix}.${username}.clockDrift`]: '0',
+  };
+  // Only before the first page of the context: later reloads keep what the program stored.
+  await context.addInitScript((stored: Record<string, string>) => {
+    if (sessionStorage.getItem('e2e-session-stored')) return;
+    sessionStorage.setItem('e2e-session-stored', '1');
+    for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
+  }, entries);
+}

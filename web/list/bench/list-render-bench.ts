@@ -1,0 +1,57 @@
+// List page benchmark: `npm run bench:list-render [-- tournaments]` (default 500), after `npx ng build`.
+// Starts the local services and the browser build on loopback, signs a user in, stores the list
+// rows of that many tournaments in the user's event-log database, and measures in Debian's
+// Chromium the time from navigation to every row rendered. Prints JSON.
+import { startLocalServices, restoreSession, sessionStorageOf } from '../../../e2e/support/local-services';
+import { launchChromium, newContext } from '../../../e2e/support/browser';
+import { startStaticServer } from '../../../e2e/support/static-server';
+import { storedTournament, storeInPage } from '../../../e2e/support/stored-tournaments';
+
+const TOURNAMENTS = Number(process.argv[2] ?? 500);
+
+async function main(): Promise<void> {
+  const services = await startLocalServices({ accounts: [{ username: 'bench', email: 'bench@example.test' }] });
+  const server = await startStaticServer();
+  const browser = await launchChromium();
+  try {
+    const [account] = services.accounts;
+    const session = await sessionStorageOf(account!);
+    const page = await (await newContext(browser)).newPage();
+    await page.goto(`http://petanque.localhost:${server.port}/list`);
+    await page.locator('#startscreen').waitFor({ state: 'detached', timeout: 30_000 });
+    await restoreSession(page, session);
+    await page.locator('app-tournament-list').waitFor({ timeout: 30_000 });
+
+    const template = await storedTournament('Bench Cup', '2026-06-01T09:00:00.000Z');
+    const rows = Array.from({ length: TOURNAMENTS }, (_, index) => ({
+      meta: { ...template.meta, _id: `pel:bench${index}`, name: `Cup ${index}`, startTime: new Date(Date.UTC(2026, 0, 1 + index)) },
+      transactions: [],
+    }));
+    await storeInPage(page, account!.sub, rows);
+    await page.locator('app-tournament-list').waitFor();
+
+    const started = Date.now();
+    await page.goto(`http://petanque.localhost:${server.port}/list`);
+    await page.locator('app-tournament-list').waitFor({ timeout: 120_000 });
+    const pageShownMs = Date.now() - started;
+    await page.waitForFunction((count) => document.querySelectorAll('tr.tournament-row').length === count, TOURNAMENTS, { timeout: 120_000 });
+    const renderedMs = Date.now() - started;
+    const timing = await page.evaluate(() => {
+      const navigation = performance.getEntriesByType('navigation')[0] as PerformanceNavigationTiming | undefined;
+      return { domContentLoadedMs: Math.round(navigation?.domContentLoadedEventEnd ?? 0) };
+    });
+    console.log(
+      JSON.stringify(
+        { tournaments: TOURNAMENTS, navigationToRowsRenderedMs: renderedMs, listPageToRowsMs: renderedMs - pageShownMs, ...timing },
+        null,
+        2,
+      ),
+    );
+  } finally {
+    await browser.close();
+    await server.close();
+    await services.stop();
+  }
+}
+
+await main();

@@ -1,0 +1,73 @@
+import { Injectable, inject } from '@angular/core';
+import { MatDialog } from '@angular/material/dialog';
+import { TranslateService } from '@ngx-translate/core';
+import { firstValueFrom } from 'rxjs';
+
+import { ConfirmationDialogComponent, type ConfirmationDialogData } from '../../kit/dialogs';
+import { saveFile } from '../../shell/desktop';
+import { TOURNAMENT_ENGINE } from '../../shell/engine';
+import type { TournamentMeta } from '../../store/event-log';
+import { TournamentExportService, type PlayerDbSource } from '../../store/navigator';
+import type { ListTools } from '../list-ports';
+import { ExportFiles } from './export-files';
+import { ImportTournamentDialogComponent } from './import-tournament-dialog.component';
+import { SportXMLExporter } from './sport-xml/sport-xml-exporter';
+import type { SportXmlDocument } from './sport-xml/sport-xml';
+import { SportXmlWriter } from './sport-xml/sport-xml-writer';
+import type { TournamentImportDeps } from './tournament-import';
+
+// Until the player database is part of the application no player has a federation record: every
+// player then gets its own id as licence and no club.
+const NO_PLAYER_DATABASE: PlayerDbSource = { load: async () => [], getExternalPlayer: () => null };
+
+/**
+ * The list's exports and its import, as the list page calls them through `LIST_TOOLS`:
+ * `{ provide: LIST_TOOLS, useExisting: ListExportTools }`.
+ */
+@Injectable({ providedIn: 'root' })
+export class ListExportTools implements ListTools {
+  private readonly engine = inject(TOURNAMENT_ENGINE);
+  private readonly translate = inject(TranslateService);
+  private readonly dialog = inject(MatDialog);
+
+  readonly exportService = new TournamentExportService({
+    eventLog: this.engine.db,
+    loader: this.engine.loader,
+    sportXml: {
+      createExporter: (reader, players, texts) => new SportXMLExporter(reader, players, texts),
+      createWriter: (document) => new SportXmlWriter(document as SportXmlDocument),
+    },
+    playerDb: NO_PLAYER_DATABASE,
+    translate: (key) => this.translate.instant(key) as string,
+  });
+
+  private readonly files = new ExportFiles({ exports: this.exportService, saveFile });
+
+  exportTournament(row: TournamentMeta): Promise<void> {
+    return this.files.exportTournament(row);
+  }
+
+  exportTournamentDump(row: TournamentMeta): Promise<void> {
+    return this.files.exportTournamentDump(row);
+  }
+
+  exportTournamentToSportXml(row: TournamentMeta): Promise<void> {
+    return this.files.exportTournamentToSportXml(row);
+  }
+
+  openImportTournamentDialog(): void {
+    const data: TournamentImportDeps = { db: this.engine.db, confirmReplace: (name) => this.confirmReplace(name) };
+    this.dialog.open(ImportTournamentDialogComponent, { data, panelClass: 'pel', backdropClass: 'pel' });
+  }
+
+  private async confirmReplace(name: string): Promise<boolean> {
+    const data: ConfirmationDialogData = {
+      headline: 'TOURNAMENT_LIST-DIALOG_TITLE-REPLACE_TOURNAMENT',
+      message: 'TOURNAMENT_LIST-DIALOG_TEXT-REPLACE_TOURNAMENT',
+      messageParams: { name },
+      mainButtonLabel: 'TOURNAMENT_LIST-BTN-REPLACE_TOURNAMENT',
+    };
+    const ref = this.dialog.open(ConfirmationDialogComponent, { data, panelClass: 'pel', backdropClass: 'pel' });
+    return (await firstValueFrom(ref.afterClosed())) === true;
+  }
+}

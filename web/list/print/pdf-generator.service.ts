@@ -1,0 +1,44 @@
+import { Injectable } from '@angular/core';
+import type { TDocumentDefinitions } from 'pdfmake/interfaces';
+
+import { isDesktop, saveFile } from '../../shell/desktop';
+import { Logger } from '../../shell/logging';
+import { preparePdfMake, type PdfMakeLibrary } from './pdf-fonts';
+
+interface BrowserPdfMake extends PdfMakeLibrary {
+  createPdf(document: TDocumentDefinitions): { getBuffer(): Promise<Uint8Array>; getBlob(): Promise<Blob> };
+}
+
+/**
+ * Builds PDFs with pdfmake, loaded on the first request. The browser opens the PDF in a new
+ * window; the desktop program offers it in the host's save dialog.
+ */
+@Injectable({ providedIn: 'root' })
+export class PdfGeneratorService {
+  private readonly log = Logger.get('PdfGeneratorService');
+  private library: Promise<{ pdfMake: BrowserPdfMake; fonts: Record<string, string> }> | undefined;
+
+  /** Never fails to its caller: a failure of the library is logged. */
+  async openPdf(document: TDocumentDefinitions, fileName = 'print.pdf'): Promise<void> {
+    try {
+      const { pdfMake, fonts } = await this.load();
+      preparePdfMake(pdfMake, fonts);
+      const blob = await pdfMake.createPdf(document).getBlob();
+      if (isDesktop()) await saveFile(blob, fileName);
+      else window.open(URL.createObjectURL(blob), '_blank');
+    } catch (error) {
+      this.log.error('Failed to generate PDF', error);
+    }
+  }
+
+  private load(): Promise<{ pdfMake: BrowserPdfMake; fonts: Record<string, string> }> {
+    const defaultOf = <T>(module: unknown) => ((module as { default?: unknown }).default ?? module) as T;
+    this.library ??= Promise.all([import('pdfmake/build/pdfmake'), import('pdfmake/build/vfs_fonts')]).then(([pdfMake, fonts]) => ({
+      pdfMake: defaultOf<BrowserPdfMake>(pdfMake),
+      fonts: defaultOf<Record<string, string>>(fonts),
+    }));
+    // A failed load is tried again with the next document.
+    this.library.catch(() => (this.library = undefined));
+    return this.library;
+  }
+}

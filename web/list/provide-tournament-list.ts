@@ -1,0 +1,48 @@
+import { inject, signal, type Provider } from '@angular/core';
+import { Subject } from 'rxjs';
+
+import { AppConfigService } from '../shell/config';
+import { TOURNAMENT_ENGINE } from '../shell/engine';
+import { BACKGROUND_SERVICES } from '../shell/root';
+import { AuthenticationService } from '../sync';
+import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE, type ListSyncState } from './list-ports';
+import { TournamentProcessorService } from './tournament-processor/tournament-processor.service';
+
+/** Until full synchronisation is built: no first download runs, and its triggers reach nothing. */
+function idleSyncState(): ListSyncState {
+  return {
+    initialSyncRunning: signal(false).asReadonly(),
+    fullSyncProgress: signal(0).asReadonly(),
+    fullSyncProgressMax: signal(0).asReadonly(),
+    triggerFullSync$: new Subject<void>(),
+    triggerFullTournamentSync$: new Subject<string>(),
+  };
+}
+
+/** The list's ports, and the meta processor that keeps its rows current from the first moment. */
+export function provideTournamentList(): Provider[] {
+  return [
+    { provide: LIST_TOURNAMENT_DB, useFactory: () => inject(TOURNAMENT_ENGINE).db },
+    { provide: LIST_TOURNAMENT_SERVICE, useFactory: () => inject(TOURNAMENT_ENGINE).tournaments },
+    { provide: LIST_SESSION, useExisting: AuthenticationService },
+    { provide: LIST_SYNC_STATE, useFactory: idleSyncState },
+    {
+      provide: TournamentProcessorService,
+      useFactory: () => {
+        const config = inject(AppConfigService);
+        const { db, loader, tournaments } = inject(TOURNAMENT_ENGINE);
+        return new TournamentProcessorService({
+          db,
+          loader,
+          openTournament: {
+            currentTournamentId: () => tournaments.currentTournamentId$.value,
+            manager: () => tournaments.manager,
+          },
+          sport: config.getSport(),
+          appVersion: config.getAppVersion(),
+        });
+      },
+    },
+    { provide: BACKGROUND_SERVICES, useExisting: TournamentProcessorService, multi: true },
+  ];
+}

@@ -1,0 +1,65 @@
+interface UnknownPlayerBase {
+  _id: string;
+  disciplineName: string;
+  disciplineShortName: string;
+  /** The player's group in the discipline's latest stage, or empty. */
+  lastStageName: string;
+  /** Standings `rank` for name-only players, `result` for database players; -1 without a row. */
+  lastStageResult: number;
+}
+
+/** A player who entered under a typed name. */
+export interface NameOnlyUnknownPlayer extends UnknownPlayerBase {
+  name: string;
+}
+
+/** A player who entered straight from a federation database. */
+export interface DatabaseUnknownPlayer extends UnknownPlayerBase {
+  firstName: string;
+  lastName: string;
+  source: string;
+}
+
+export type UnknownPlayer = NameOnlyUnknownPlayer | DatabaseUnknownPlayer;
+
+/** The stored unknown players of one ended tournament. */
+export interface UnknownPlayersList {
+  _id: string;
+  _rev?: string;
+  type?: 'unknown-players';
+  sport?: string;
+  tournamentId: string;
+  tournamentName: string;
+  tournamentDate: string;
+  players: UnknownPlayer[];
+}
+
+export function isDatabaseUnknownPlayer(player: UnknownPlayer): player is DatabaseUnknownPlayer {
+  return 'source' in player;
+}
+
+/** What the review needs to know about a database player. */
+export interface ReviewLookups {
+  isLinked(ref: { source: string; _id: string }): boolean;
+}
+
+/**
+ * The lists as the review shows them, newest tournament first: database players that are local or
+ * already linked by a local player are dropped and returned for purging from the stored lists.
+ */
+export function reviewLists(lists: readonly UnknownPlayersList[], lookups: ReviewLookups) {
+  const purge: { documentId: string; playerId: string }[] = [];
+  const shown = [...lists]
+    .sort((a, b) => (b.tournamentDate || '').localeCompare(a.tournamentDate || '') || (a.tournamentDate ? -1 : b.tournamentDate ? 1 : 0))
+    .map((list) => ({
+      ...list,
+      players: list.players.filter((player) => {
+        if (!isDatabaseUnknownPlayer(player)) return true;
+        const known = player.source === 'local' || lookups.isLinked({ source: player.source, _id: player._id });
+        if (known) purge.push({ documentId: list._id, playerId: player._id });
+        return !known;
+      }),
+    }))
+    .filter((list) => list.players.length > 0);
+  return { shown, purge };
+}

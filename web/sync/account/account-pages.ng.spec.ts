@@ -1,0 +1,187 @@
+import { signal } from '@angular/core';
+import { TestBed } from '@angular/core/testing';
+import { MatDialog } from '@angular/material/dialog';
+import { provideNoopAnimations } from '@angular/platform-browser/animations';
+import { provideTranslateService } from '@ngx-translate/core';
+import { BehaviorSubject, of } from 'rxjs';
+
+import { AppConfigService } from '../../shell/config';
+import { AuthenticationService } from '../identity/authentication.service';
+import { accountNavItems } from './account-nav';
+import { AccountInfoComponent } from './account-info/account-info.component';
+import { ApiBackendService, type Webhook } from './api/api-backend.service';
+import { ApiComponent } from './api/api.component';
+import { INITIAL_RESULT_PAGE_STATE, type ResultPageState } from './result-page/result-page-state';
+import { ResultPageClient } from './result-page/result-page.client';
+import { ResultsPageComponent } from './result-page/result-page.component';
+import { ResultPageService } from './result-page/result-page.service';
+
+type StandInUser = { _id: string; username: string; email: string; groups: string[] } | undefined;
+
+/** A stand-in sign-in whose user the test sets, and whose password change answers as told. */
+function standInAuth(changeAnswer = true) {
+  const user = signal<StandInUser>({ _id: 'u1', username: 'carla', email: 'carla@example.test', groups: [] });
+  const user$ = new BehaviorSubject<StandInUser>(user());
+  const changes: [string, string][] = [];
+  return {
+    user,
+    user$,
+    changes,
+    setUser(next: StandInUser) {
+      user.set(next);
+      user$.next(next);
+    },
+    changePassword: async (current: string, next: string) => (changes.push([current, next]), changeAnswer),
+  };
+}
+
+function configure(providers: unknown[]) {
+  TestBed.configureTestingModule({
+    providers: [
+      provideTranslateService(),
+      provideNoopAnimations(),
+      { provide: AppConfigService, useValue: { getLiveResultsUrl: () => 'https://live.example.test/results', getBackendUrl: () => '/v1' } },
+      ...(providers as never[]),
+    ],
+  });
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+afterEach(() => {
+  vi.useRealTimers();
+  TestBed.resetTestingModule();
+});
+
+describe('account tabs', () => {
+  it('leave out organisations where the edition names none', () => {
+    const visible = (hasOrganizations: boolean) => accountNavItems({ hasOrganizations }).filter((item) => !item.hidden).map((item) => item.link);
+    expect(visible(false)).toEqual(['/account/info', '/account/results-page', '/account/preferences', '/account/api']);
+    expect(visible(true)).toHaveLength(5);
+  });
+});
+
+describe('app-account-info', () => {
+  function render(changeAnswer = true) {
+    const auth = standInAuth(changeAnswer);
+    configure([{ provide: AuthenticationService, useValue: auth }]);
+    const fixture = TestBed.createComponent(AccountInfoComponent);
+    fixture.detectChanges();
+    const page = fixture.componentInstance;
+    page.passwordForm.setValue({ current_password: 'old-password', password: 'new-password', password_repeat: 'new-password' });
+    return { auth, fixture, page };
+  }
+
+  it('clears the three fields after a change, which leaves the button disabled again', async () => {
+    const { auth, page } = render();
+    await page.changePassword();
+    expect(auth.changes).toEqual([['old-password', 'new-password']]);
+    expect(page.passwordForm.getRawValue()).toEqual({ current_password: '', password: '', password_repeat: '' });
+    expect(page.passwordForm.enabled).toBe(true);
+    expect(page.passwordValid()).toBe(false);
+  });
+
+  it('keeps the typed values after a refusal and sends nothing for mismatching passwords', async () => {
+    const { auth, page } = render(false);
+    await page.changePassword();
+    expect(page.passwordForm.getRawValue().password).toBe('new-password');
+    page.passwordForm.controls.password_repeat.setValue('other-password');
+    await page.changePassword();
+    expect(auth.changes).toHaveLength(1);
+  });
+
+  it('empties name and e-mail when the user signs out', () => {
+    const { auth, page } = render();
+    expect(page.userForm()!.getRawValue()).toEqual({ username: 'carla', email: 'carla@example.test' });
+    auth.setUser(undefined);
+    expect(page.userForm()!.getRawValue()).toEqual({ username: '', email: '' });
+  });
+});
+
+describe('app-api', () => {
+  it('gives every row the state column when one webhook is disabled, and the warning only to that one', async () => {
+    const webhooks: Webhook[] = [
+      { _id: 'w1', name: 'one', url: 'https://a.example.test', disabled: false },
+      { _id: 'w2', name: 'two', url: 'https://b.example.test', disabled: true },
+      { _id: 'w3', name: 'three', url: 'https://c.example.test', disabled: false },
+    ];
+    configure([
+      { provide: AuthenticationService, useValue: standInAuth() },
+      { provide: ApiBackendService, useValue: { listApiTokens: () => of([]), listWebhooks: () => of(webhooks) } },
+      { provide: MatDialog, useValue: {} },
+    ]);
+    const fixture = TestBed.createComponent(ApiComponent);
+    await settle();
+    fixture.detectChanges();
+    const element = fixture.nativeElement as HTMLElement;
+    expect(element.querySelectorAll('.webhooks .row')).toHaveLength(4);
+    expect(element.querySelectorAll('.webhooks .row .state')).toHaveLength(4);
+    expect([...element.querySelectorAll('.webhook')].map((row) => row.querySelector('.warning') !== null)).toEqual([false, true, false]);
+    expect(element.querySelectorAll('.webhook .enable')).toHaveLength(1);
+  });
+});
+
+describe('app-result-page', () => {
+  function render(initial: ResultPageState) {
+    const state = signal(initial);
+    const checks: string[] = [];
+    const created: [string, string][] = [];
+    const pages = {
+      state$: new BehaviorSubject(initial),
+      setState(next: ResultPageState) {
+        state.set(next);
+        this.state$.next(next);
+      },
+      create: (slug: string, name: string) => (created.push([slug, name]), of(true)),
+    };
+    configure([
+      { provide: ResultPageService, useValue: pages },
+      { provide: ResultPageClient, useValue: { checkSlug: (slug: string) => (checks.push(slug), of(false)) } },
+    ]);
+    const fixture = TestBed.createComponent(ResultsPageComponent);
+    fixture.detectChanges();
+    const element = fixture.nativeElement as HTMLElement;
+    const type = (value: string) => {
+      const input = element.querySelector<HTMLInputElement>('.slug input')!;
+      input.value = value;
+      input.dispatchEvent(new Event('input'));
+      fixture.detectChanges();
+    };
+    return { fixture, element, page: fixture.componentInstance, pages, checks, created, type };
+  }
+
+  it('previews the normalised slug and names the letter that will be removed', () => {
+    const { element, page, type } = render({ ...INITIAL_RESULT_PAGE_STATE, loaded: true });
+    expect(element.querySelector('.preview-slug')!.textContent!.trim()).toBe('ACCOUNT-FORM_PLACEHOLDER-URL');
+    type(' Mÿ Club ');
+    expect(element.querySelector('.preview-slug')!.textContent!.trim()).toBe('m_club');
+    expect(page.websiteNameForm.controls.url.errors).toEqual({ slugInvalidCharacters: { chars: 'ÿ' } });
+  });
+
+  it('checks the slug once, 200 ms after the last key stroke, and never for a slug too short', async () => {
+    vi.useFakeTimers();
+    const { checks, type } = render({ ...INITIAL_RESULT_PAGE_STATE, loaded: true });
+    type('ab ');
+    await vi.advanceTimersByTimeAsync(500);
+    expect(checks).toEqual([]);
+    for (const value of ['my', 'my ', 'my c', 'my cl', 'My Club']) {
+      type(value);
+      await vi.advanceTimersByTimeAsync(50);
+    }
+    expect(checks).toEqual([]);
+    await vi.advanceTimersByTimeAsync(200);
+    expect(checks).toEqual(['my_club']);
+  });
+
+  it('follows the state: disabled until loaded, then the slug kept for good once the page exists', () => {
+    const { page, pages, element, fixture } = render(INITIAL_RESULT_PAGE_STATE);
+    const { url, name } = page.websiteNameForm.controls;
+    expect([url.disabled, name.disabled, page.saveDisabled()]).toEqual([true, true, true]);
+    pages.setState({ ...INITIAL_RESULT_PAGE_STATE, loaded: true, _id: 'p1', slug: 'my_club', name: 'My Club' });
+    fixture.detectChanges();
+    expect([url.disabled, name.enabled, name.value]).toEqual([true, true, 'My Club']);
+    expect(element.querySelector('.public-address')!.getAttribute('href')).toBe('https://live.example.test/results/my_club');
+    expect(element.querySelector('.public-address')!.getAttribute('rel')).toBe('noopener noreferrer');
+    expect(element.querySelectorAll('sf-logo-upload')).toHaveLength(2);
+  });
+});

@@ -1,0 +1,106 @@
+import { io, type Socket } from 'socket.io-client';
+import { Observable, Subject } from 'rxjs';
+
+import { Logger } from '../../shell/logging';
+
+export const SOCKET_NOT_INITIALIZED = 'Socket not initialized';
+export const SOCKET_NOT_CONNECTED = 'Socket not connected';
+
+/** How long an acknowledgement may take before the message counts as not delivered. */
+export const ACK_TIMEOUT_MS = 10_000;
+
+export interface SocketInitOptions {
+  query?: Record<string, string>;
+  /** The access token, asked for anew at every connection attempt. */
+  token: () => Promise<string>;
+  /** Further members of the handshake. */
+  authParams?: () => Record<string, unknown>;
+}
+
+/** One socket.io connection to a namespace of a server. */
+export class SocketIoService {
+  private readonly log = Logger.get('SocketIoService');
+  private readonly onlineSubject = new Subject<boolean>();
+  readonly online: Observable<boolean> = this.onlineSubject.asObservable();
+  readonly namespace: string;
+  private socket: Socket | undefined;
+
+  constructor(
+    private readonly baseUrl: string,
+    namespace: string,
+    private readonly options: { ackTimeoutMs?: number } = {},
+  ) {
+    this.namespace = namespace.startsWith('/') ? namespace : `/${namespace}`;
+  }
+
+  /** Connects; settles at the first connection or fails with the first connection error. The client retries on its own. */
+  init(options: SocketInitOptions): Promise<void> {
+    this.close();
+    const socket = io(`${this.baseUrl}${this.namespace}`, {
+      query: options.query ?? {},
+      auth: (callback) => void this.handshake(options).then(callback),
+    });
+    this.socket = socket;
+    socket.on('connect', () => this.onlineSubject.next(true));
+    socket.on('disconnect', () => this.onlineSubject.next(false));
+    return new Promise((resolve, reject) => {
+      socket.once('connect', () => resolve());
+      socket.on('connect_error', (error) => {
+        this.log.error('Socket error:', error.message);
+        reject(error);
+      });
+    });
+  }
+
+  close(): void {
+    if (!this.socket) return;
+    const socket = this.socket;
+    this.socket = undefined;
+    socket.removeAllListeners();
+    socket.close();
+    this.onlineSubject.next(false);
+  }
+
+  get connected(): boolean {
+    return this.socket?.connected ?? false;
+  }
+
+  /** Drops the connection without closing the channel: the client reconnects as after a network failure. */
+  dropConnection(): void {
+    this.socket?.io.engine?.close();
+  }
+
+  listenToMessage<T>(event: string): Observable<T> {
+    const socket = this.socket;
+    if (!socket) throw new Error(SOCKET_NOT_INITIALIZED);
+    return new Observable<T>((subscriber) => {
+      const listener = (payload: T) => {
+        this.log.debug('Got message: ', event);
+        subscriber.next(payload);
+      };
+      socket.on(event, listener);
+      return () => socket.off(event, listener);
+    });
+  }
+
+  /**
+   * The server's acknowledgement. Never buffered while disconnected: a message that cannot go out now,
+   * or is not acknowledged in time, fails, and the caller's next full synchronisation carries its content.
+   */
+  emitMessageWithAnswer<T>(event: string, payload: unknown): Promise<T> {
+    const socket = this.socket;
+    if (!socket) return Promise.reject(new Error(SOCKET_NOT_INITIALIZED));
+    if (!socket.connected) return Promise.reject(new Error(SOCKET_NOT_CONNECTED));
+    return socket.timeout(this.options.ackTimeoutMs ?? ACK_TIMEOUT_MS).emitWithAck(event, payload) as Promise<T>;
+  }
+
+  private async handshake(options: SocketInitOptions): Promise<Record<string, unknown>> {
+    const auth: Record<string, unknown> = { ...(options.authParams?.() ?? {}) };
+    try {
+      auth['token'] = await options.token();
+    } catch (error) {
+      this.log.error('Could not get token:', (error as Error).message);
+    }
+    return auth;
+  }
+}

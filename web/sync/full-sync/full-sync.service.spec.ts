@@ -1,0 +1,108 @@
+import '@angular/compiler';
+import 'fake-indexeddb/auto';
+
+import { BehaviorSubject } from 'rxjs';
+
+import type { TournamentDbService, TournamentMeta } from '../../store/event-log';
+import { createTransactionRecord, type StoredTransaction } from '../../store/transactions/transaction';
+import { FullSyncService, PelLocalConflictError } from './full-sync.service';
+import type { SyncBackend, SyncTransactionRef, SyncTournamentResponse } from './sync-backend';
+import { eventLogOfItsOwn } from '../testing/sync-machine';
+import { SyncState } from './sync-state';
+
+/** A backend that records the calls and answers from a script: no server logic here. */
+function scriptedBackend(script: { differing?: string[]; answers?: Record<string, Partial<SyncTournamentResponse>>; missingStatus?: number }) {
+  const calls: { path: string; body: unknown }[] = [];
+  const backend: SyncBackend = {
+    tournamentList: async (states) => (calls.push({ path: 'tournament-list', body: states }), script.differing ?? []),
+    tournament: async (id, refs) => {
+      calls.push({ path: `tournament/${id}`, body: refs });
+      return { newTransactions: [], missingTransactions: [], ...script.answers?.[id] };
+    },
+    missing: async (id, request) => {
+      calls.push({ path: `tournament/${id}/missing`, body: request });
+      if (script.missingStatus) throw Object.assign(new Error('refused'), { status: script.missingStatus });
+      return { ok: true };
+    },
+  };
+  return { backend, calls };
+}
+
+function localMachine(script: Parameters<typeof scriptedBackend>[0]) {
+  const db = eventLogOfItsOwn({ userId: 'u', machineId: 'm' });
+  const { backend, calls } = scriptedBackend(script);
+  const state = new SyncState();
+  const online$ = new BehaviorSubject(false);
+  const sync = new FullSyncService({ db, backend, state, machineId: () => 'm', online$, isOnline: () => online$.value });
+  return { db, sync, state, calls };
+}
+
+async function chain(db: TournamentDbService, tid: string, length: number): Promise<StoredTransaction[]> {
+  const saved: StoredTransaction[] = [];
+  for (let i = 0; i < length; i++) {
+    const last = saved.at(-1);
+    saved.push(...(await db.saveTournament(tid, [createTransactionRecord(tid, i, [], 'ADD_COURTS', last?.number, last?.internalId)])));
+  }
+  await db.saveTournamentMeta({ _id: tid, sport: 'petanque' } as TournamentMeta, length - 1, saved.at(-1)!._id);
+  return saved;
+}
+
+describe('full synchronisation', () => {
+  it('names the latest live transaction and the count of all, and numbers references by position', async () => {
+    const { db, sync, calls } = localMachine({ differing: ['t'] });
+    const [, t1] = await chain(db, 't', 3);
+    await db.deleteTransactionAfter('t', 1);
+    const replacement = await db.saveTournament('t', [createTransactionRecord('t', 5, [], 'ADD_COURTS', t1!.number, t1!.internalId)]);
+    await sync.performSync();
+    expect(calls[0]).toEqual({ path: 'tournament-list', body: [`${replacement[0]!._id}:4`] });
+    const refs = calls[1]!.body as SyncTransactionRef[];
+    expect(refs.map((ref) => [ref.number, ref.deleted])).toEqual([[0, 0], [1, 0], [2, 0], [3, 1]]);
+  });
+
+  it.each([
+    [11, true],
+    [10, false],
+  ])('%i differing tournaments: progress screen %s', async (count, shown) => {
+    const ids = Array.from({ length: count }, (_, i) => `t${i}`);
+    const { sync, state } = localMachine({ differing: ids });
+    let seen = false;
+    const tournament = sync['deps'].backend.tournament;
+    sync['deps'].backend.tournament = async (id, refs) => ((seen ||= state.initialSyncRunning()), tournament(id, refs));
+    await sync.performSync();
+    expect([seen, state.fullSyncProgressMax(), state.initialSyncRunning(), state.isSyncing()]).toEqual([shown, count, false, false]);
+  });
+
+  it('skips a conflicting tournament and goes on with the next; nothing is sent for it', async () => {
+    const server = localMachine({});
+    const fork = await chain(server.db, 'b', 2);
+    const { db, sync, calls } = localMachine({
+      differing: ['a', 'b', 'c'],
+      answers: {
+        a: { missingTransactions: [] },
+        // The server's own transaction 1 forks the local chain.
+        b: { newTransactions: [{ ...fork[1]!, basedOn: 'elsewhere' }], missingTransactions: ['local-only'] },
+      },
+    });
+    await chain(db, 'b', 2);
+    await sync.performSync();
+    expect(calls.map((call) => call.path)).toEqual(['tournament-list', 'tournament/a', 'tournament/b', 'tournament/c']);
+    await expect(sync.syncTournament('b')).rejects.toBeInstanceOf(PelLocalConflictError);
+  });
+
+  it('turns a refusal of the missing transactions into a conflict and changes nothing locally', async () => {
+    const { db, sync } = localMachine({ missingStatus: 409 });
+    const local = await chain(db, 't', 2);
+    sync['deps'].backend.tournament = async () => ({ newTransactions: [], missingTransactions: local.map((t) => t.internalId) });
+    await expect(sync.syncTournament('t')).rejects.toMatchObject({ name: 'PelLocalConflictError', message: 'Conflict detected, skipping tournament' });
+    expect(await db.getTransactions('t', { includeDeleted: true })).toEqual(local);
+  });
+
+  it('runs a full synchronisation when the channel connects, and only then', async () => {
+    const { sync, state, calls } = localMachine({});
+    state.triggerFullSync$.next();
+    await Promise.resolve();
+    expect(calls).toEqual([]);
+    (sync['deps'].online$ as BehaviorSubject<boolean>).next(true);
+    await vi.waitFor(() => expect(calls.map((call) => call.path)).toEqual(['tournament-list']));
+  });
+});

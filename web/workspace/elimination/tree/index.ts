@@ -1,0 +1,2 @@
+export * from './elimination-tree-box.component';
+export * from './elimination-tree.component';
