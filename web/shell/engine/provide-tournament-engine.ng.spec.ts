@@ -6,12 +6,8 @@ import { provideTranslateService } from '@ngx-translate/core';
 import { TournamentManager } from '../../management/tournament-manager/tournament-manager';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
-<<<<<<< HEAD
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
-=======
 import { useFakeIndexedDB } from '../testing/fake-indexed-db';
-import { EntryNameStandInComponent } from './entry-name-stand-in.component';
->>>>>>> main
 import { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine } from './provide-tournament-engine';
 
 @Component({ template: '' })
