@@ -17,6 +17,7 @@ import { stageKindOf, type StageKind } from '../../modes/core';
 import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';
 import type { Group, GroupId, Stage, StageId } from '../../store/records/entities';
+import { EliminationComponent } from '../rounds/elimination.component';
 import { RoundListComponent } from '../rounds/round-list.component';
 import { SnackbarDisciplineFinishedComponent } from '../rounds/snackbar-discipline-finished.component';
 import { SnackbarTournamentFinishedComponent } from '../tournament/snackbar-tournament-finished.component';
@@ -31,7 +32,7 @@ type NextStage = 'elimination' | 'poules';
 @Component({
   selector: 'app-main',
   imports: [
-    ButtonComponent, DropdownButtonComponent, HeaderActionsComponent, HeaderComponent, IconComponent,
+    ButtonComponent, DropdownButtonComponent, EliminationComponent, HeaderActionsComponent, HeaderComponent, IconComponent,
     LinkButtonDirective, MatMenuModule, RoundListComponent, SnackBarComponent, SnackbarDisciplineFinishedComponent,
     SnackbarTournamentFinishedComponent, TabComponent, TabsComponent, TournamentOverflowMenuComponent, TranslatePipe, ViewSwitcherComponent,
   ],
