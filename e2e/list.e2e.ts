@@ -93,19 +93,20 @@ describe('tournament list', () => {
   });
 
   it('deletes a tournament after confirmation; its row goes once the meta processor removed it', async () => {
+    // Names of its own: the tournaments of the other tests come back through sync for the same user.
     const page = await openSignedIn();
     await storeInPage(page, organiser().sub, [
-      await storedTournament('Autumn Open', '2026-10-04T09:00:00.000Z'),
-      await storedTournament('Spring Cup', '2026-04-12T09:00:00.000Z'),
+      await storedTournament('Harbour Open', '2026-10-04T09:00:00.000Z'),
+      await storedTournament('Lakeside Cup', '2026-04-12T09:00:00.000Z'),
     ]);
-    await expect.poll(() => rowNames(page), { timeout: 20_000 }).toContain('Spring Cup');
-    const row = page.locator('tr.tournament-row', { hasText: 'Spring Cup' });
+    await expect.poll(() => rowNames(page), { timeout: 20_000 }).toContain('Lakeside Cup');
+    const row = page.locator('tr.tournament-row', { hasText: 'Lakeside Cup' });
     await row.locator('[data-test=delete-tournament]').click();
-    await expect(page.locator('.popover.confirm').textContent()).resolves.toContain('Remove Spring Cup?');
+    await expect(page.locator('.popover.confirm').textContent()).resolves.toContain('Remove Lakeside Cup?');
     await saveScreenshot(page, 'delete confirmation');
     await page.locator('[data-test=confirm-delete]').click();
-    await expect.poll(() => rowNames(page), { timeout: 20_000 }).not.toContain('Spring Cup');
-    expect(await rowNames(page)).toContain('Autumn Open');
+    await expect.poll(() => rowNames(page), { timeout: 20_000 }).not.toContain('Lakeside Cup');
+    expect(await rowNames(page)).toContain('Harbour Open');
   });
 
   it('a theme saved on the document server reaches the open list and a second browser profile of the user', async () => {

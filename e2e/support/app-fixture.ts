@@ -21,7 +21,12 @@ export interface BrowserApp {
   readonly errors: string[];
 }
 
-export function useBrowserApp(): BrowserApp {
+export interface BrowserAppOptions {
+  /** Rewrites the edition configurations as they are served (for example to the test's service ports). */
+  editionConfig?: (text: string) => string;
+}
+
+export function useBrowserApp({ editionConfig }: BrowserAppOptions = {}): BrowserApp {
   let server: StaticServer;
   let browser: Browser;
   let context: BrowserContext;
@@ -29,7 +34,7 @@ export function useBrowserApp(): BrowserApp {
   const errors: string[] = [];
 
   beforeAll(async () => {
-    server = await startStaticServer();
+    server = await startStaticServer({ editionConfig });
     browser = await launchChromium();
   });
   afterAll(async () => {

@@ -1,10 +1,10 @@
 // Serves the browser build on a free loopback port, as a static host does: files as they are,
 // and index.html for any other path, so that deep links reach the router.
 import { createReadStream } from 'node:fs';
-import { stat } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import { extname, join, normalize, sep } from 'node:path';
+import { basename, extname, join, normalize, sep } from 'node:path';
 
 export const BROWSER_BUILD = 'dist/main-app/browser';
 
@@ -30,7 +30,13 @@ export interface StaticServer {
   close(): Promise<void>;
 }
 
-export async function startStaticServer(root = BROWSER_BUILD): Promise<StaticServer> {
+export interface StaticServerOptions {
+  root?: string;
+  /** Rewrites the text of the edition configurations (`pel-app-config.json`) as they are served. */
+  editionConfig?: (text: string) => string;
+}
+
+export async function startStaticServer({ root = BROWSER_BUILD, editionConfig }: StaticServerOptions = {}): Promise<StaticServer> {
   const base = normalize(root);
   const server = createServer(async (request, response) => {
     const path = requestPath(request.url);
@@ -43,7 +49,8 @@ export async function startStaticServer(root = BROWSER_BUILD): Promise<StaticSer
       'content-type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream',
       'cache-control': 'no-store',
     });
-    createReadStream(file).pipe(response);
+    if (editionConfig && basename(file) === 'pel-app-config.json') response.end(editionConfig(await readFile(file, 'utf8')));
+    else createReadStream(file).pipe(response);
   });
   await new Promise<void>((resolve, reject) => {
     server.once('error', reject);

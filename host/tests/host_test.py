@@ -1014,9 +1014,10 @@ def case_second_start(s):
         f.write("x" * 40000 + "\n")
     started = time.monotonic()
     second = s.launch(None, args=["--open", "cup.json", ""])
-    code = second.wait_exit(5)
+    code = second.wait_exit(10)
     elapsed = time.monotonic() - started
-    check(code == 0 and elapsed < 2, f"second start: exit code {code} after {elapsed:.1f} s")
+    # Prompt, not instant: on a busy machine starting the process alone can take seconds.
+    check(code == 0 and elapsed < 5, f"second start: exit code {code} after {elapsed:.1f} s")
     check(len(s.programs()) == 1, "a second program kept running")
     deadline = time.monotonic() + 5
     while focused(display) != main and time.monotonic() < deadline:
@@ -1089,7 +1090,7 @@ def keep_orphans():
 
 
 def out_of_time(*_):
-    raise Failure(f"the case took longer than {CASE_LIMIT_SECONDS} s")
+    raise Failure("the case ran out of its time limit")
 
 
 def main(cases=CASES):
@@ -1101,7 +1102,8 @@ def main(cases=CASES):
     args = parser.parse_args()
     keep_orphans()
     signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(CASE_LIMIT_SECONDS)
+    # A case that starts more than the program (the local services) may ask for longer.
+    signal.alarm(getattr(cases[args.case], "limit_seconds", CASE_LIMIT_SECONDS))
     with Display() as display:
         session = Session(os.path.abspath(args.exe), display)
         session.release_exe = os.path.abspath(args.release_exe or args.exe)

@@ -7,6 +7,7 @@ import glob
 import json
 import os
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -200,6 +201,166 @@ def case_app_display_window(s):
     check("Geometry: 1280x720" in focus, f"the focused window: {focus}")
     host.stop()
 
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+RESULTS = os.path.join(ROOT, "test-results", "host")
+
+
+class LocalServices:
+    """The local services started the way scripts/start.sh starts them: the
+    organiser account first (its password printed once), then the process,
+    here on free ports and in the session's own data folder."""
+
+    def __init__(self, s):
+        self.data_dir = os.path.join(s.dir.name, "services")
+        os.makedirs(self.data_dir, mode=0o700)
+        tsx = os.path.join(ROOT, "node_modules", ".bin", "tsx")
+        created = subprocess.run([tsx, "services/accounts-cli.ts", "create-organiser", "--data-dir", self.data_dir],
+                                 cwd=ROOT, capture_output=True, text=True, timeout=60)
+        check(created.returncode == 0, f"no organiser account: {created.stderr}")
+        self.email = re.search(r"e-mail: +(\S+)", created.stdout).group(1)
+        self.password = re.search(r"password: +(\S+)", created.stdout).group(1)
+        self.proc = subprocess.Popen([tsx, "services/main.ts", "--data-dir", self.data_dir, "--identity-port", "0",
+                                      "--backend-port", "0", "--document-port", "0"],
+                                     cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        line = host_test.read_line(self.proc.stdout.fileno(), 60)
+        while line and not line.startswith("services ready"):
+            line = host_test.read_line(self.proc.stdout.fileno(), 60)
+        check(line.startswith("services ready"), "the local services did not start")
+        self.ports = json.loads(line[len("services ready "):])
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+        self.proc.wait(15)
+
+
+def edition_at(ports):
+    """A page helper that points the edition configuration at the services'
+    ports, as a deployment's configuration would."""
+    return """
+const servicePorts = %s;
+const plainFetch = window.fetch.bind(window);
+window.fetch = async (input, init) => {
+  const response = await plainFetch(input, init);
+  if (!String(input).endsWith('/pel-app-config.json')) return response;
+  const config = await response.json();
+  const both = (url) => ({ development: url, production: url });
+  config.backendUrl = both('http://127.0.0.1:' + servicePorts.backend + '/v1');
+  config.socketUrl = both('ws://127.0.0.1:' + servicePorts.backend);
+  config.couchDb = both('http://127.0.0.1:' + servicePorts.document);
+  config.awsConfig.Auth.endpoint = 'http://127.0.0.1:' + servicePorts.identity + '/';
+  return new Response(JSON.stringify(config), { status: 200, headers: { 'content-type': 'application/json' } });
+};
+""" % json.dumps({k: ports[k] for k in ("identity", "backend", "document")})
+
+
+def save_screenshot(display, name):
+    """The whole X screen as a PNG under test-results/host/ (no image tool
+    needed: the pixels come from the X server, the file is written here)."""
+    import ctypes
+    import struct
+    import zlib
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.c_void_p
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XGetPixel.restype = ctypes.c_ulong
+    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                    ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    check(dpy, f"cannot open display {display}")
+    width, height = 1920, 1080
+    pointer = x11.XGetImage(dpy, x11.XDefaultRootWindow(dpy), 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+    image = ctypes.cast(pointer, ctypes.POINTER(XImage)).contents
+    check(image.bits_per_pixel == 32, f"unexpected pixel size {image.bits_per_pixel}")
+    raw = ctypes.string_at(image.data, image.bytes_per_line * height)
+    rows = bytearray()
+    for y in range(height):
+        line = raw[y * image.bytes_per_line:y * image.bytes_per_line + width * 4]
+        rows.append(0)
+        # BGRX to RGB
+        pixels = bytearray(width * 3)
+        pixels[0::3], pixels[1::3], pixels[2::3] = line[2::4], line[1::4], line[0::4]
+        rows += pixels
+    x11.XCloseDisplay(dpy)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    os.makedirs(RESULTS, exist_ok=True)
+    path = os.path.join(RESULTS, name + ".png")
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+    return path
+
+
+LOGIN_SCRIPT = """
+const type = (control, text) => {
+  const input = document.querySelector('app-login-form [formcontrolname="' + control + '"] input');
+  input.value = text;
+  input.dispatchEvent(new Event('input', { bubbles: true }));
+};
+"""
+
+
+def case_app_login(s):
+    """Started as scripts/start.sh starts it (services first), the program
+    shows the login page; the printed organiser account signs in and the
+    program goes on to the tournament list."""
+    services = LocalServices(s)
+    try:
+        host = s.launch(APP_HELPERS + edition_at(services.ports) + LOGIN_SCRIPT + report("""(async () => {
+          await started();
+          // With the list area the start's redirect to /list meets the forced-login guard, which opens the
+          // login page; a build without that area shows no page at the start, so the login page is opened here.
+          let listArea = true;
+          try {
+            await until(() => location.pathname === '/login', 'the login page', 15000);
+          } catch {
+            listArea = false;
+            history.pushState(null, '', '/login');
+            dispatchEvent(new PopStateEvent('popstate'));
+          }
+          await until(() => document.querySelector('app-login-form [formcontrolname="password"] input'), 'the login form');
+          const heading = document.querySelector('app-login-form h1').textContent.trim();
+          type('username', %s);
+          type('password', %s);
+          await pause(300);
+          console.log('PEL-LOGIN-SHOWN');
+          await pause(700);
+          document.querySelector('app-login-form pel-button.main-button button').click();
+          await until(() => localStorage.getItem('pel_user') && (!listArea || location.pathname === '/list'),
+                      'the signed-in user on the tournament list', 30000);
+          await pause(500);
+          const stored = JSON.parse(localStorage.getItem('pel_user'));
+          return { heading, listArea, path: location.pathname, email: stored.email };
+        })()""" % (json.dumps(services.email), json.dumps(services.password))))
+        host.wait_line("PEL-LOGIN-SHOWN", 45)
+        save_screenshot(s.env["DISPLAY"], "app-login-page")
+        value = host.result(60)
+        save_screenshot(s.env["DISPLAY"], "app-login-signed-in")
+        check(value.get("heading") == "Welcome back!", f"login page: {value}")
+        check(value["email"] == services.email, f"not signed in: {value}")
+        check(not value["listArea"] or value["path"] == "/list", f"did not go on to the list: {value}")
+        host.stop()
+    finally:
+        services.stop()
+
+
+
+# Starts the local services (a Node process) before the program.
+case_app_login.limit_seconds = 150
 
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 

@@ -26,8 +26,6 @@ import { provideAccount } from '../sync/account/provide-account';
 import { provideUserDocuments } from '../sync/user-documents/provide-user-documents';
 import { providePlayerDatabase } from '../players/provide-player-database';
 import { provideTournamentList } from '../list/provide-tournament-list';
-import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../kit/widgets/sidebar-session';
-import { AuthenticationService } from '../sync';
 
 /** The application-wide providers, made from what the start-up loaded before the framework. */
 export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult): ApplicationConfig {
@@ -51,10 +49,6 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       providePlayerDatabase(),
       // The tournament list's ports and its meta processor.
       provideTournamentList(),
-      // The side bar's user item follows the signed-in user; the login screens are not built yet,
-      // so its login item has no dialog to open.
-      { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
-      { provide: LOGIN_DIALOG_COMPONENT, useValue: null },
       // The signed-in user's result page, whose address the displays publish.
       provideAccount(),
       // Listens to the window's error and rejection events itself.

@@ -1,18 +1,30 @@
 import { HTTP_INTERCEPTORS } from '@angular/common/http';
 import { type EnvironmentProviders, makeEnvironmentProviders } from '@angular/core';
 
+import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../kit/widgets/sidebar-session';
+import { SESSION_USER, SYNCHRONISED_CLOCK } from '../shell/engine/engine-session';
 import { APP_STATE, AUTHENTICATION, USER_GROUPS } from '../shell/routing/session-services';
 import { AppStateService } from './clock/app-state.service';
+import { TimeSyncService } from './clock/time-sync.service';
 import { AuthInterceptor } from './identity/auth.interceptor';
 import { AuthenticationService } from './identity/authentication.service';
 import { CognitoService } from './identity/cognito.service';
+import { LoginModalComponent } from './login/login-modal.component';
 
-/** Sign-in and the application state behind the shell's guards, and the interceptor of marked requests. */
+/**
+ * Sign-in and the application state behind the shell's guards, the side bar's session and login dialog,
+ * and the interceptor of marked requests.
+ */
 export function provideSync(): EnvironmentProviders {
   return makeEnvironmentProviders([
     { provide: APP_STATE, useExisting: AppStateService },
     { provide: AUTHENTICATION, useExisting: AuthenticationService },
     { provide: USER_GROUPS, useExisting: CognitoService },
+    // The engine's user and clock: the event log follows the signed-in user, transactions carry the synchronised time.
+    { provide: SESSION_USER, useExisting: AuthenticationService },
+    { provide: SYNCHRONISED_CLOCK, useExisting: TimeSyncService },
+    { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
+    { provide: LOGIN_DIALOG_COMPONENT, useValue: LoginModalComponent },
     { provide: HTTP_INTERCEPTORS, useClass: AuthInterceptor, multi: true },
   ]);
 }

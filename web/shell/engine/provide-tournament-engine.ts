@@ -19,8 +19,9 @@ import { TournamentService } from '../../store/tournament-service/tournament-ser
 import { BUILD_INFO } from '../config/build-info';
 import { SportService } from '../config/sport.service';
 import { routeEngineLogs } from '../logging';
-import { APP_STATE, AUTHENTICATION } from '../routing/session-services';
+import { APP_STATE } from '../routing/session-services';
 import { conflictDialogPort, tournamentSyncPort } from '../../sync/provide-synchronisation';
+import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 
@@ -45,12 +46,13 @@ function engineOfThisWindow(): TournamentEngine {
   const translate = inject(TranslateService);
   const appState = inject(APP_STATE, { optional: true });
   const injector = inject(Injector);
-  const session = inject(AUTHENTICATION, { optional: true });
+  // Without the sync layer (a display window, a component test) the engine works anonymously on the local clock.
+  const session = inject(SESSION_USER, { optional: true });
+  const clock = inject(SYNCHRONISED_CLOCK, { optional: true });
   return createTournamentEngine({
     sport: SportService.value(),
     appVersion: BUILD_INFO.version,
-    // The event-log database follows the signed-in user; until sync is built, the local clock.
-    clock: systemClock,
+    clock: clock ?? systemClock,
     user$: session?.user$ ?? of(null),
     machineId: () => appState?.machineId(),
     router: {

@@ -30,7 +30,10 @@ const FAMILIES: Record<string, string[] | string> = {
   'COMMON-MODES-': TOURNAMENT_MODES.flatMap((mode) => [modeLabelKey(mode), modeDescriptionKey(mode)]),
   'COMMON-TOURNAMENT_STATE-': TOURNAMENT_STATES.map((state) => `COMMON-TOURNAMENT_STATE-${state}`),
   'COMMON-BUCKET_CATEGORIES-': [SNAKE_DRAW_BUCKET_LABEL_KEY],
-  'STANDINGS-TABLE_HEAD_': STANDINGS_COLUMN_IDS.map((id) => `STANDINGS-TABLE_HEAD_${id}`),
+  // Header, long name and explanation of every standings column.
+  ...Object.fromEntries(
+    ['STANDINGS-TABLE_HEAD_', 'STANDINGS-LONG_', 'STANDINGS-EXPLANATION_'].map((prefix) => [prefix, STANDINGS_COLUMN_IDS.map((id) => prefix + id)]),
+  ),
   'COMMON-FORM_ERRORS-': [
     'required', 'email', 'minlength', 'maxlength', 'username', 'passwordMismatch', 'slugAlreadyExists', 'slugInvalidCharacters',
   ].map((validator) => `COMMON-FORM_ERRORS-${validator}`),

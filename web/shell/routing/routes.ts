@@ -17,7 +17,7 @@ export interface AppArea {
  * once it gives its `loadChildren`; until then its URL matches no route and the outlet stays empty.
  */
 export const APP_AREAS: readonly AppArea[] = [
-  { path: 'login', guards: [mainTabGuard] },
+  { path: 'login', guards: [mainTabGuard], loadChildren: () => import('../../sync/login').then((login) => login.LoginModule) },
   { path: 'list', guards: WORKING_AREA_GUARDS, loadChildren: () => import('../../list').then((list) => list.LIST_ROUTES) },
   { path: 'display', guards: [] },
   {

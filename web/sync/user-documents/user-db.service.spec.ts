@@ -137,9 +137,9 @@ describe('UserDBService', () => {
     expect(new URL(first!.url).pathname.startsWith('/couch/userdb-6162')).toBe(true);
     expect(new URL(first!.url).searchParams.get('ngsw-bypass')).toBe('true');
     expect(first!.authorization).toMatch(/^Bearer token-\d+$/);
+    // The token is the whole credential: with cookies asked for, a browser refuses the cross-origin answer.
+    expect(requests.every((request) => request.credentials === 'omit')).toBe(true);
     expect(second!.authorization).not.toBe(first!.authorization);
-    // The token is the credential: no cookies go along (the document server allows none).
-    expect(first!.credentials).toBe('omit');
   });
 });
 

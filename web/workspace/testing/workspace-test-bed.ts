@@ -1,3 +1,4 @@
+import type { Provider } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideRouter } from '@angular/router';
 import { provideTranslateService } from '@ngx-translate/core';
@@ -11,16 +12,16 @@ export const player = (id: string): Entry => ({ _id: id, type: 'player_name', na
 
 /**
  * The application's engine with a new tournament holding one discipline of the given mode and
- * entries, its first stage started; translations give their keys.
+ * entries, its first stage started; translations give their keys. `providers` are added to the test module.
  */
-export async function startedTournament(mode: string, entryIds: readonly string[], stageOptions: Record<string, unknown> = {}) {
+export async function startedTournament(mode: string, entryIds: readonly string[], { providers = [] }: { providers?: Provider[] } = {}) {
   useFakeIndexedDB();
-  TestBed.configureTestingModule({ providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine()] });
+  TestBed.configureTestingModule({ providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine(), ...providers] });
   const service = TestBed.inject(TournamentService);
   await service.newTournament({ id: `cup-${Math.random().toString(36).slice(2)}` });
   const { manager, reader } = service;
   await manager.prepareForCheckIn();
-  const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', mode, stageOptions, {});
+  const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', mode, {}, {});
   await manager.addEntriesToDiscipline(entryIds.map(player), discipline._id);
   const stage = reader.stagesByDiscipline(discipline._id)[0]!;
   await manager.startStages([stage._id]);

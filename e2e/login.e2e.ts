@@ -1,0 +1,139 @@
+import type { Page } from 'playwright-core';
+
+import { lastCode, signIn as identitySignIn, userPool } from '../services/testing/service-process';
+import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
+import { saveScreenshot } from './support/browser';
+import { useLocalServices } from './support/local-service-fixture';
+
+const services = useLocalServices();
+const app = useBrowserApp({ editionConfig: (text) => services.editionConfig(text) });
+
+/**
+ * Whether the build serves the tournament list (a separate area): with it the forced-login guard sends a
+ * signed-out visitor of /list to /login; without it /list matches no route and the address stays.
+ */
+let listArea: boolean | undefined;
+async function hasListArea(): Promise<boolean> {
+  if (listArea === undefined) {
+    const page = await app.open('/list');
+    await waitForStart(page);
+    await page.waitForTimeout(1_000);
+    listArea = new URL(page.url()).pathname === '/login';
+    await page.close();
+    // The probe's own start is no part of the test.
+    app.errors.length = 0;
+  }
+  return listArea;
+}
+
+/** The sign-in is done: the user is stored, and where the list area exists the page went on to /list. */
+async function expectSignedInAndListed(page: Page, username: string): Promise<void> {
+  await expect.poll(() => page.evaluate(() => localStorage.getItem('pel_user')), { timeout: 30_000 }).toContain(username);
+  if (await hasListArea()) await page.waitForURL((url) => url.pathname === '/list', { timeout: 30_000 });
+}
+
+function field(page: Page, control: string) {
+  return page.locator(`app-login-form [formcontrolname="${control}"] input`);
+}
+
+async function openLogin(path = '/login'): Promise<Page> {
+  const page = await app.open(path);
+  await waitForStart(page);
+  await page.getByRole('heading', { name: 'Welcome back!' }).waitFor();
+  return page;
+}
+
+async function signIn(page: Page, username: string, password: string): Promise<void> {
+  await field(page, 'username').fill(username);
+  await field(page, 'password').fill(password);
+  await page.getByRole('button', { name: 'Log in', exact: true }).click();
+}
+
+function unexpected(): string[] {
+  return unexpectedErrors(app.errors);
+}
+
+describe('login page', () => {
+  it('signs the organiser in and goes on to the tournament list', async () => {
+    const page = await openLogin();
+    const { username, password } = services.organiser;
+    await field(page, 'username').fill(username);
+    const main = page.getByRole('button', { name: 'Log in', exact: true });
+    expect(await main.isDisabled()).toBe(true);
+    await field(page, 'password').fill(password);
+    await saveScreenshot(page, 'filled');
+    await main.click();
+    await expectSignedInAndListed(page, username);
+    expect(unexpected()).toEqual([]);
+  });
+
+  it('shows the wrong-credentials toast for a wrong password and stays on the login step', async () => {
+    const page = await openLogin();
+    await signIn(page, services.organiser.username, 'not the password');
+    const toast = page.locator('.pel-snackbar.error');
+    await toast.waitFor({ timeout: 15_000 });
+    expect(await toast.innerText()).toContain('Incorrect e-mail or password.');
+    expect(new URL(page.url()).pathname).toBe('/login');
+    expect(await field(page, 'password').inputValue()).toBe('not the password');
+    expect(await page.evaluate(() => localStorage.getItem('pel_user'))).toBeNull();
+  });
+
+  it('leads a new user through sign-up and verification to a signed-in session', async () => {
+    const page = await openLogin();
+    await page.getByRole('button', { name: 'No account yet? Sign up' }).click();
+    await page.getByRole('heading', { name: 'Create an account' }).waitFor();
+    expect(new URL(page.url()).searchParams.get('view')).toBe('signup');
+    await field(page, 'username').fill('club-chair');
+    await field(page, 'email').fill('chair@example.test');
+    await field(page, 'password').fill('long enough secret');
+    await field(page, 'passwordRepeat').fill('long enough secret');
+    const main = page.getByRole('button', { name: 'Sign up', exact: true });
+    expect(await main.isDisabled()).toBe(true);
+    await page.locator('pel-checkbox mat-checkbox input').check();
+    await saveScreenshot(page, 'sign-up');
+    await main.click();
+
+    await page.getByRole('heading', { name: 'Verify your account' }).waitFor();
+    expect(new URL(page.url()).searchParams.get('view')).toBe('verify');
+    await field(page, 'code').fill(lastCode(services.process.dataDir, 'club-chair', 'verification'));
+    await page.getByRole('button', { name: 'Verify', exact: true }).click();
+    await expectSignedInAndListed(page, 'club-chair');
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('pel_user') ?? 'null') as { username: string; email: string } | null);
+    expect(stored).toMatchObject({ username: 'club-chair', email: 'chair@example.test' });
+    expect(unexpected()).toEqual([]);
+  });
+
+  it('asks a user with a temporary password for a new one and signs in with it', async () => {
+    const page = await openLogin();
+    const { username, password } = services.temporary;
+    await signIn(page, username, password);
+    await page.getByRole('heading', { name: 'Choose your own password' }).waitFor();
+    await field(page, 'newPassword').fill('my own new password');
+    await saveScreenshot(page, 'new password');
+    await page.getByRole('button', { name: 'Set password', exact: true }).click();
+    await expectSignedInAndListed(page, username);
+    // The chosen password is now the account's own: it signs in without a further demand.
+    await expect(identitySignIn(userPool(services.process), username, 'my own new password')).resolves.toMatchObject({ kind: 'signedIn' });
+    expect(unexpected()).toEqual([]);
+  });
+
+  // Last: it stops the services.
+  it('keeps the user signed in across a reload while the services are stopped', async () => {
+    // Probed while signed out.
+    const listArea = await hasListArea();
+    const page = await openLogin();
+    await signIn(page, services.organiser.username, services.organiser.password);
+    await expectSignedInAndListed(page, services.organiser.username);
+    await services.process.stop();
+
+    await page.goto(new URL('/list', page.url()).href, { waitUntil: 'domcontentloaded' });
+    await waitForStart(page);
+    // The forced-login guard would send a signed-out user to /login.
+    await page.waitForTimeout(2_000);
+    const path = new URL(page.url()).pathname;
+    if (listArea) expect(path).toBe('/list');
+    else expect(path).not.toBe('/login');
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('pel_user') ?? 'null') as { username: string } | null);
+    expect(stored?.username).toBe(services.organiser.username);
+  });
+});

@@ -1,0 +1,14 @@
+import { InjectionToken } from '@angular/core';
+import type { Observable } from 'rxjs';
+
+import type { TimestampGenerator } from '../../store/transactions/change-handler';
+
+/** The signed-in user as the engine follows it: current value first, none while signed out. */
+export interface SessionUser {
+  readonly user$: Observable<{ _id: string } | null | undefined>;
+}
+
+/** Sign-in, provided by the sync layer; the engine opens the event log of the user it names. */
+export const SESSION_USER = new InjectionToken<SessionUser>('AuthenticationService');
+/** The clock synchronised with the backend, provided by the sync layer; it stamps every transaction. */
+export const SYNCHRONISED_CLOCK = new InjectionToken<TimestampGenerator>('TimeSyncService');

@@ -1,0 +1,44 @@
+import type { StandingsColumn, StandingsConfig } from '../../modes/core';
+import { sortStandings, type StandingsRow } from '../../management/standings';
+
+/**
+ * The columns the table shows: the visible selected ones, at most `max` of them. When there are
+ * more, the first configured columns stay (they carry the sort priority and the main column);
+ * `rtl` then draws them right-to-left, so the first configured column is the rightmost.
+ */
+export function visibleStandingsColumns(
+  selected: readonly StandingsColumn[],
+  direction: StandingsConfig['direction'],
+  max: number,
+): StandingsColumn[] {
+  const kept = selected.filter((column) => column.visible).slice(0, Math.max(0, max));
+  return direction === 'rtl' ? kept.reverse() : kept;
+}
+
+/** The rows as stored, less hidden ones; sorted copies when asked, the stored rows untouched. */
+export function standingsRowsToShow(
+  rows: readonly StandingsRow[],
+  config: Pick<StandingsConfig, 'hidePaused' | 'hideRemoved'>,
+  selected: readonly StandingsColumn[],
+  { sort }: { sort: boolean },
+): StandingsRow[] {
+  const shown = rows.filter((row) => !(config.hidePaused && row.paused) && !(config.hideRemoved && row.deactivated));
+  return sort ? sortStandings(shown.map((row) => ({ ...row })), config, selected) : shown;
+}
+
+export interface StandingsBlock {
+  key: string;
+  /** Position in the table of the block's first row, counted from 0. */
+  offset: number;
+  rows: StandingsRow[];
+}
+
+/** Always `count` blocks of ceil(n / count) consecutive rows; trailing ones may be empty. */
+export function standingsBlocks(rows: readonly StandingsRow[], count: number): StandingsBlock[] {
+  const blocks = Math.max(1, count);
+  const size = Math.ceil(rows.length / blocks);
+  return Array.from({ length: blocks }, (_, b) => {
+    const blockRows = size ? rows.slice(b * size, (b + 1) * size) : [];
+    return { key: blockRows[0]?._id ?? `empty-${b}`, offset: b * size, rows: blockRows };
+  });
+}
