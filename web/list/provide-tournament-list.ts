@@ -1,23 +1,13 @@
-import { inject, signal, type Provider } from '@angular/core';
-import { Subject } from 'rxjs';
+import { inject, type Provider } from '@angular/core';
 
 import { AppConfigService } from '../shell/config';
 import { TOURNAMENT_ENGINE } from '../shell/engine';
 import { BACKGROUND_SERVICES } from '../shell/root';
 import { AuthenticationService } from '../sync';
-import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE, type ListSyncState } from './list-ports';
+import { SyncState } from '../sync/full-sync/sync-state';
+import { ListExportTools } from './export/list-export-tools';
+import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE } from './list-ports';
 import { TournamentProcessorService } from './tournament-processor/tournament-processor.service';
-
-/** Until full synchronisation is built: no first download runs, and its triggers reach nothing. */
-function idleSyncState(): ListSyncState {
-  return {
-    initialSyncRunning: signal(false).asReadonly(),
-    fullSyncProgress: signal(0).asReadonly(),
-    fullSyncProgressMax: signal(0).asReadonly(),
-    triggerFullSync$: new Subject<void>(),
-    triggerFullTournamentSync$: new Subject<string>(),
-  };
-}
 
 /** The list's ports, and the meta processor that keeps its rows current from the first moment. */
 export function provideTournamentList(): Provider[] {
@@ -25,7 +15,8 @@ export function provideTournamentList(): Provider[] {
     { provide: LIST_TOURNAMENT_DB, useFactory: () => inject(TOURNAMENT_ENGINE).db },
     { provide: LIST_TOURNAMENT_SERVICE, useFactory: () => inject(TOURNAMENT_ENGINE).tournaments },
     { provide: LIST_SESSION, useExisting: AuthenticationService },
-    { provide: LIST_SYNC_STATE, useFactory: idleSyncState },
+    { provide: LIST_SYNC_STATE, useExisting: SyncState },
+    { provide: LIST_TOOLS, useExisting: ListExportTools },
     {
       provide: TournamentProcessorService,
       useFactory: () => {

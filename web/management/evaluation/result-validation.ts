@@ -21,8 +21,9 @@ export function encounterSetStatus(sets: EnteredEncounter, configuration: SetCon
   for (let i = 0; i < sets.length; i++) {
     const a = readInteger(sets[i]![0]);
     const b = readInteger(sets[i]![1]);
-    if (a === undefined || b === undefined) return SETS_COMPLETE;
-    // An even set counts for the right side.
+    // A set still missing a value, or tied where no draw is allowed, is undecided: it counts
+    // for nobody, and the rows stay as they are until it is corrected.
+    if (a === undefined || b === undefined || a === b) return SETS_COMPLETE;
     if (a > b) left++;
     else right++;
     const decided = left === n || right === n;

@@ -267,6 +267,28 @@ describe('GroupManager results', () => {
     expect(t.match(m3!._id)).toMatchObject({ state: 'open' });
   });
 
+  it('refuses an incomplete result for a played match, so winner and sets keep agreeing', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('swiss', six, {
+      matchConfigurations: [{ name: 'M', draw: false, numPoints: 13, numSets: 1, twoAhead: false, quickEntry: false }],
+    });
+    const match = t.matches(groupId)[0]![0]!;
+    await stages.saveMatchResult(match, [[[13, 5]]], { adminConfirmation: true });
+    const played = t.match(match._id);
+    expect(played).toMatchObject({ state: 'played', winner: 0, points: [13, 5] });
+    t.storedChanges();
+
+    await expect(stages.saveMatchResult(played, [[[13, 13]]], { adminConfirmation: true })).rejects.toThrow(
+      'Cannot save an incomplete result for a played match',
+    );
+    expect(t.storedChanges()).toEqual([]);
+    expect(t.match(match._id)).toMatchObject({ state: 'played', winner: 0, points: [13, 5], encounters: [[[13, 5]]] });
+
+    // A complete correction is taken, with the winner it names.
+    await stages.saveMatchResult(played, [[[7, 13]]], { adminConfirmation: true });
+    expect(t.match(match._id)).toMatchObject({ state: 'played', winner: 1, points: [7, 13] });
+  });
+
   it('saves a drawn result with winner -1 in a mode that allows draws', async () => {
     const t = await ManagerFixture.create();
     const { stages, groupId } = await t.started('round_robin', ['a', 'b'], {

@@ -47,6 +47,8 @@ import { isCompleteResult, pointsFromEncounters, sameSets } from '../evaluation/
 import { SeedBuilder, type StageSeed } from '../seeding/seed-builder';
 import { StandingsCalculator } from '../standings/standings-calculator';
 
+export const INCOMPLETE_RESULT_OF_PLAYED_MATCH = 'Cannot save an incomplete result for a played match';
+
 /** What the managers need of the engine instance of a tournament. */
 export interface ManagerPersistence {
   readonly reader: TournamentReader;
@@ -518,6 +520,8 @@ export class GroupManager {
     const config = getTournamentModeConfig(this.modeName(group, mode));
     const options = this.effectiveOptions(group, stageOptions);
     const complete = !isLive && isCompleteResult(encounters, !config.drawAllowed, options);
+    // A played match keeps its winner and points; an incomplete result would leave them disagreeing with the sets.
+    if (!isLive && !complete && match.state === 'played') throw new Error(INCOMPLETE_RESULT_OF_PLAYED_MATCH);
     const points = pointsFromEncounters(encounters);
     const even = points[0] === points[1];
 

@@ -8,10 +8,10 @@ import { TournamentManager } from '../../management/tournament-manager/tournamen
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import type { Transaction } from '../../store/transactions/transaction';
+import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 import { APP_STATE } from '../routing/session-services';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { useFakeIndexedDB } from '../testing/fake-indexed-db';
-import { EntryNameStandInComponent } from './entry-name-stand-in.component';
 import { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine, TOURNAMENT_ENGINE } from './provide-tournament-engine';
 
 @Component({ template: '' })
@@ -36,7 +36,7 @@ describe('provideTournamentEngine', () => {
     const discipline = await service.manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, {});
     await service.manager.addEntriesToDiscipline([{ _id: 'anna', type: 'player_name', name: 'Anna' }], discipline._id);
     expect(screen.names.getEntryNameString('anna')).toBe('Anna');
-    expect(TestBed.inject(Injector).get<Type<unknown>>(ENTRY_NAME_COMPONENT as never)).toBe(EntryNameStandInComponent);
+    expect(TestBed.inject(Injector).get<Type<unknown>>(ENTRY_NAME_COMPONENT as never)).toBe(EntryNameComponent);
     service.destroy();
   });
 });

@@ -23,7 +23,7 @@ import { APP_STATE } from '../routing/session-services';
 import { conflictDialogPort, tournamentSyncPort } from '../../sync/provide-synchronisation';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
-import { EntryNameStandInComponent } from './entry-name-stand-in.component';
+import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 
 /**
  * What components that show tournament data inject: the main window binds it to the tournament
@@ -75,7 +75,7 @@ export function provideTournamentEngine(): EnvironmentProviders {
     { provide: TournamentService, useFactory: () => inject(TOURNAMENT_ENGINE).tournaments },
     { provide: AbstractTournamentService, useExisting: TournamentService },
     { provide: EntryNameService, useFactory: () => inject(TOURNAMENT_ENGINE).entryNames },
-    { provide: ENTRY_NAME_COMPONENT, useFactory: () => EntryNameStandInComponent },
+    { provide: ENTRY_NAME_COMPONENT, useFactory: () => EntryNameComponent },
     // The kit's atoms read the same: the open tournament's streams, whichever tournament is open.
     { provide: ATOM_ENTRY_NAME_COMPONENT, useExisting: ENTRY_NAME_COMPONENT },
     { provide: ATOM_ENTRY_NAMES, useExisting: EntryNameService },

@@ -35,7 +35,11 @@ export const APP_AREAS: readonly AppArea[] = [
     guards: [],
     loadChildren: () => import('../../kit/demo').then((demo) => demo.PelComponentsDemoModule),
   },
-  { path: ':tournamentId', guards: WORKING_AREA_GUARDS },
+  {
+    path: ':tournamentId',
+    guards: WORKING_AREA_GUARDS,
+    loadChildren: () => import('../../workspace/tournament/tournament.routes').then((m) => m.TOURNAMENT_ROUTES),
+  },
 ];
 
 /** The top-level route table of the areas, with the router's default options and no catch-all route. */

@@ -126,12 +126,10 @@ describe('route table and guards', () => {
     expect(election.isMainTab).not.toHaveBeenCalled();
   });
 
-  it('routes nothing to an area that is not built yet', async () => {
-    const { router } = setUp({ routes: appRoutes });
-    for (const { path } of APP_AREAS.filter((area) => !area.loadChildren)) {
-      const url = `/${path.replace(':tournamentId', 't-1')}`;
-      await expect(router.navigateByUrl(url), url).rejects.toThrow(/Cannot match any routes/);
-    }
+  it('routes nothing to an area that is not built yet', () => {
+    // Their addresses fall to the tournament route once that is built, which takes any first segment.
+    const paths = appRoutes.map((route) => route.path);
+    for (const { path } of APP_AREAS.filter((area) => !area.loadChildren)) expect(paths, path).not.toContain(path);
   });
 
   it('only logs a failed start of sign-in', async () => {

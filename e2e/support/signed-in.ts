@@ -1,0 +1,60 @@
+// Sign-in for browser tests: the real local services on free ports, an account made by their
+// account tool, and the identity client's session stored in the page as a sign-in stores it.
+import type { Page } from 'playwright-core';
+
+import {
+  CLIENT_ID,
+  createAccount,
+  newDataDir,
+  signIn,
+  startServiceProcess,
+  userPool,
+  type ServiceProcess,
+} from '../../services/testing/service-process';
+
+/** Where the edition configuration expects the identity service; the tests' one listens elsewhere. */
+const EDITION_IDENTITY_ORIGIN = 'http://127.0.0.1:47310';
+
+export interface SignedInSession {
+  services: ServiceProcess;
+  username: string;
+  /** The identity client's local-storage entries of a signed-in user. */
+  storage: Record<string, string>;
+}
+
+export async function startServicesWithAccount(): Promise<SignedInSession> {
+  const dataDir = newDataDir();
+  const account = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
+  const services = await startServiceProcess(dataDir);
+  const outcome = await signIn(userPool(services), account.username, account.password);
+  if (outcome.kind !== 'signedIn') throw new Error('the new account asks for a new password');
+  const username = outcome.user.getUsername();
+  const prefix = `CognitoIdentityServiceProvider.${CLIENT_ID}`;
+  const storage = {
+    [`${prefix}.LastAuthUser`]: username,
+    [`${prefix}.${username}.idToken`]: outcome.session.getIdToken().getJwtToken(),
+    [`${prefix}.${username}.accessToken`]: outcome.session.getAccessToken().getJwtToken(),
+    [`${prefix}.${username}.refreshToken`]: outcome.session.getRefreshToken().getToken(),
+    [`${prefix}.${username}.clockDrift`]: '0',
+  };
+  return { services, username, storage };
+}
+
+/** Sends the page's identity requests to the test's identity service instead of the edition's port. */
+export async function routeIdentity(page: Page, services: ServiceProcess): Promise<void> {
+  await page.route(`${EDITION_IDENTITY_ORIGIN}/**`, async (route) => {
+    const url = route.request().url().replace(EDITION_IDENTITY_ORIGIN + '/', services.identityUrl);
+    try {
+      await route.fulfill({ response: await route.fetch({ url }) });
+    } catch (error) {
+      console.log('IDENTITY ROUTE FAILED', url, error);
+      await route.abort();
+    }
+  });
+}
+
+export async function storeSession(page: Page, storage: Record<string, string>): Promise<void> {
+  await page.evaluate((entries) => {
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, storage);
+}

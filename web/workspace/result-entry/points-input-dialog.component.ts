@@ -1,0 +1,167 @@
+import { ChangeDetectionStrategy, Component, computed, DestroyRef, inject, signal } from '@angular/core';
+import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
+import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
+import { TranslatePipe } from '@ngx-translate/core';
+import { combineLatest, switchMap } from 'rxjs';
+
+import { ButtonComponent } from '../../kit/buttons';
+import { DialogActionsComponent, DialogComponent, DialogContentComponent } from '../../kit/dialogs';
+import { defaultStageOptions, type MatchConfiguration, type StageOptions } from '../../modes/core';
+import { getTournamentModeConfig } from '../../modes/registry';
+import { SnackbarService } from '../../shell/toasts';
+import { EntryNameService } from '../../store/entry-names/entry-name-service';
+import type { Match, MatchId, MatchSide } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
+import type { SetPair } from './completion-rules';
+import { ResultEntryModel } from './result-entry-model';
+import { SetPointsInputComponent } from './set-points-input.component';
+import { SetQuickEntryComponent } from './set-quick-entry.component';
+import { TypedNumber } from './typed-number';
+
+/** A side is complete when it names an entry, or a non-empty list of entries none of which is missing. */
+export function sideComplete(side: MatchSide | undefined): boolean {
+  if (typeof side === 'string') return side !== '';
+  return Array.isArray(side) && side.length > 0 && side.every((id) => !!id);
+}
+
+function hasTwoSides(match: Match | undefined): match is Match {
+  return !!match && match.entries.length >= 2 && sideComplete(match.entries[0]) && sideComplete(match.entries[1]);
+}
+
+const sideIds = (side: MatchSide): string[] => (typeof side === 'string' ? [side] : (side ?? []).filter((id): id is string => !!id));
+
+/** Records the score of one match per encounter and set. */
+@Component({
+  selector: 'app-points-input-dialog',
+  imports: [
+    ButtonComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, SetPointsInputComponent,
+    SetQuickEntryComponent, TranslatePipe,
+  ],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  templateUrl: './points-input-dialog.component.html',
+  styleUrl: './points-input-dialog.component.scss',
+  host: { '(keydown.enter)': 'onEnter($event)' },
+  // One typed number across the rows: a row is drawn anew after every change.
+  providers: [{ provide: TypedNumber, useFactory: () => new TypedNumber() }],
+})
+export class PointsInputDialogComponent {
+  private readonly matchId = inject<MatchId | undefined>(MAT_DIALOG_DATA);
+  private readonly dialogRef = inject(MatDialogRef<PointsInputDialogComponent>);
+  private readonly tournaments = injectTournaments();
+  private readonly names = inject(EntryNameService);
+  private readonly toasts = inject(SnackbarService);
+
+  readonly match$ = signal<Match | undefined>(undefined);
+  private model?: ResultEntryModel;
+  private lastStored?: string;
+  readonly encounters$ = signal<SetPair[][]>([]);
+  readonly matchResult$ = signal<[number | undefined, number | undefined]>([undefined, undefined]);
+  readonly names$ = signal<[string, string]>(['', '']);
+  readonly configurations = signal<MatchConfiguration[]>([]);
+  readonly refusal = signal<string | undefined>(undefined);
+  /** The side last picked by encounter and set, focused again in its new row. */
+  readonly focused = signal<{ encounter: number; set: number; side: 0 | 1 } | undefined>(undefined);
+  private options?: StageOptions;
+  readonly multipleEncounters = computed(() => this.encounters$().length > 1);
+
+  constructor() {
+    if (!this.matchId) {
+      this.dialogRef.close();
+      throw new Error('No match id given');
+    }
+    const destroyed = inject(DestroyRef);
+    this.tournaments.streams
+      .matchById(this.matchId)
+      .pipe(takeUntilDestroyed(destroyed))
+      .subscribe((match) => this.onMatch(match));
+    this.tournaments.streams
+      .matchById(this.matchId)
+      .pipe(
+        switchMap((match) => combineLatest([this.names.getStringFromIds(sideIds(match.entries[0] ?? null)), this.names.getStringFromIds(sideIds(match.entries[1] ?? null))])),
+        takeUntilDestroyed(destroyed),
+      )
+      .subscribe((names) => this.names$.set(names));
+  }
+
+  /** Every change of the stored match starts the entry again from what is stored. */
+  private onMatch(match: Match | undefined): void {
+    if (!hasTwoSides(match)) {
+      this.dialogRef.close();
+      return;
+    }
+    // The stream also answers events that left the result as it was (bookkeeping of a save); those keep what is being entered.
+    const { entries, encounters, state, stageId, groupId } = match;
+    const stored = JSON.stringify({ entries, encounters, state, stageId, groupId });
+    if (stored === this.lastStored) return;
+    this.lastStored = stored;
+    this.match$.set(match);
+    const stage = this.tournaments.reader.stageById(match.stageId);
+    const group = this.tournaments.reader.groupById(match.groupId);
+    this.options = { ...defaultStageOptions(), ...(stage.options as Partial<StageOptions>), ...(group.options as Partial<StageOptions>) };
+    this.configurations.set(this.options.matchConfigurations);
+    this.model = new ResultEntryModel(this.options.matchConfigurations, match.encounters);
+    this.refusal.set(undefined);
+    this.show();
+  }
+
+  private show(): void {
+    this.encounters$.set(this.model!.encounters);
+    this.matchResult$.set(this.model!.result());
+  }
+
+  sidePicked(encounter: number, set: number, side: 0 | 1): void {
+    this.focused.set({ encounter, set, side });
+  }
+
+  focusSideOf(encounter: number, set: number): 0 | 1 | undefined {
+    const focused = this.focused();
+    return focused?.encounter === encounter && focused.set === set ? focused.side : undefined;
+  }
+
+  setPoints(encounterIndex: number, setIndex: number, set: SetPair): void {
+    this.model!.setPoints(encounterIndex, setIndex, set);
+    this.refusal.set(undefined);
+    this.show();
+  }
+
+  /** A row is built anew whenever its values change, so both pickers show an automatic fill. */
+  setKey(set: SetPair, index: number): string {
+    return `${set.join(',')}-${index}`;
+  }
+
+  encounterKey(encounter: SetPair[], index: number): string {
+    return `${encounter.map((s) => s.join(',')).join('|')}-${index}`;
+  }
+
+  cancel(): void {
+    this.dialogRef.close();
+  }
+
+  onEnter(event: Event): void {
+    event.preventDefault();
+    void this.save();
+  }
+
+  /**
+   * An incomplete result is stored and leaves the match unfinished, and the user is told so; for a
+   * match already played it is refused, since its winner and points would no longer fit its sets.
+   * A failing save keeps the dialog open; the error reaches the global error handler.
+   */
+  async save(): Promise<void> {
+    const match = this.match$();
+    const stored = match ? this.tournaments.reader.matchOrNullById(match._id) : undefined;
+    if (!hasTwoSides(stored) || !this.model) {
+      this.dialogRef.close();
+      return;
+    }
+    const mode = this.tournaments.reader.groupById(stored.groupId).tournamentMode ?? this.tournaments.reader.stageById(stored.stageId).tournamentMode;
+    const decision = this.model.decide(stored.state, !!getTournamentModeConfig(mode).drawAllowed);
+    if (decision === 'refused') {
+      this.refusal.set('TOURNAMENT-RESULT_DIALOG-INCOMPLETE_PLAYED');
+      return;
+    }
+    await this.tournaments.manager.saveMatchResult(stored._id, this.model.toEncounters(), true);
+    if (decision === 'incomplete') this.toasts.toast('TOURNAMENT-RESULT_DIALOG-SAVED_INCOMPLETE');
+    this.dialogRef.close();
+  }
+}

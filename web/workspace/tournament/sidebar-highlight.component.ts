@@ -1,0 +1,43 @@
+import { ChangeDetectionStrategy, Component, input, output } from '@angular/core';
+import { MatIconModule } from '@angular/material/icon';
+
+/** One item of the side bar's highlight strip. */
+@Component({
+  selector: 'app-sidebar-highlight-item',
+  imports: [MatIconModule],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  template: `
+    <button type="button" class="highlight-box" (click)="onClick($event)">
+      <mat-icon [class.active]="active()">{{ icon() }}</mat-icon>
+    </button>
+  `,
+  styles: `
+    .highlight-box { display: flex; align-items: center; justify-content: center; box-sizing: border-box;
+      width: 40px; height: 40px; padding: 8px; border: none; background: transparent; cursor: pointer; }
+    mat-icon { color: var(--nav-drawer-icon-color); }
+    .highlight-box:hover mat-icon, mat-icon.active { color: var(--accent-on-dark); }
+  `,
+})
+export class SidebarHighlightItemComponent {
+  readonly icon = input.required<string>();
+  readonly active = input(false);
+  // Named like the DOM event on purpose: hosts bind (click), and only this one fires.
+  readonly click = output<MouseEvent>();
+
+  onClick(event: MouseEvent): void {
+    event.stopPropagation();
+    event.preventDefault();
+    this.click.emit(event);
+  }
+}
+
+@Component({
+  selector: 'app-sidebar-highlight-separator',
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  template: '',
+  styles: `
+    :host { display: block; height: 2px; width: 18px; margin: 6px 11px; border-radius: 1px;
+      background: var(--nav-drawer-icon-color); }
+  `,
+})
+export class SidebarHighlightSeparatorComponent {}

@@ -1,0 +1,153 @@
+import { ChangeDetectionStrategy, Component, computed, DestroyRef, inject, signal } from '@angular/core';
+import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
+import { Router, RouterOutlet } from '@angular/router';
+import { filter, Subscription } from 'rxjs';
+
+import { SidebarComponent } from '../../kit/widgets/sidebar.component';
+import { AppConfigService } from '../../shell/config';
+import { Logger } from '../../shell/logging';
+import type { Tournament, TournamentId, TournamentState } from '../../store/records/entities';
+import { AuthenticationService } from '../../sync';
+import { ViewStateStore } from '../discipline/view-state-store';
+import { routerState$, type RouterStateValue } from '../router-state';
+import { injectTournaments } from '../workspace-engine';
+import { BrowserFullscreenService } from './browser-fullscreen.service';
+import { SidebarHighlightItemComponent, SidebarHighlightSeparatorComponent } from './sidebar-highlight.component';
+
+const SETTINGS_SEGMENTS = new Set(['info', 'settings', 'expert']);
+const BEFORE_START: readonly TournamentState[] = ['planned', 'check-in', 'pre-registration'];
+
+/** The frame of an open tournament: opens it, keeps autosave on, and closes it when the user leaves. */
+@Component({
+  selector: 'app-tournament',
+  imports: [RouterOutlet, SidebarComponent, SidebarHighlightItemComponent, SidebarHighlightSeparatorComponent],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  templateUrl: './tournament.component.html',
+  styleUrl: './tournament.component.scss',
+  host: { '(window:keydown.code.alt.shift.keyd)': 'openDatabaseDialog($event)' },
+})
+export class TournamentComponent {
+  private readonly router = inject(Router);
+  private readonly tournaments = injectTournaments();
+  private readonly auth = inject(AuthenticationService);
+  private readonly viewState = inject(ViewStateStore);
+  private readonly fullscreen = inject(BrowserFullscreenService);
+  private readonly appConfig = inject(AppConfigService);
+  private readonly log = Logger.get('TournamentComponent');
+
+  readonly tournamentLoaded = signal(false);
+  readonly tournamentState$ = signal<TournamentState>('planned');
+  readonly currentRoute$ = signal('');
+  readonly isPublicTournament$ = signal(false);
+  tournamentId: TournamentId = '';
+  private initialised = false;
+  private openingId?: TournamentId;
+  private loadListener?: Subscription;
+  private tournamentFollower?: Subscription;
+
+  protected readonly running = computed(() => !BEFORE_START.includes(this.tournamentState$()));
+  protected readonly entriesVisible = computed(() => this.tournamentState$() !== 'planned');
+
+  constructor() {
+    routerState$(this.router)
+      .pipe(takeUntilDestroyed())
+      .subscribe((state) => this.onNavigation(state));
+    inject(DestroyRef).onDestroy(() => this.leave());
+  }
+
+  private onNavigation({ segments, params }: RouterStateValue): void {
+    const last = segments.at(-1) ?? '';
+    this.currentRoute$.set(SETTINGS_SEGMENTS.has(last) ? 'settings' : last);
+    if (params['tournamentId'] && params['disciplineId']) {
+      this.viewState.saveLastSelectedDiscipline(params['tournamentId'], params['disciplineId']);
+    }
+    const id = params['tournamentId'];
+    // A navigation while the tournament is still loading must not load it a second time.
+    if (!this.initialised || (id && id !== this.tournaments.tournamentId() && id !== this.openingId)) {
+      this.open(id).catch((error) => this.log.error('Opening the tournament failed', error));
+    }
+  }
+
+  private async open(id: TournamentId | undefined): Promise<void> {
+    this.initialised = true;
+    this.openingId = id;
+    this.log.info(`init(${id})`);
+    if (!id) {
+      await this.router.navigateByUrl('/');
+      return;
+    }
+    await this.auth.whenReady();
+    this.loadListener?.unsubscribe();
+    this.loadListener = this.tournaments.tournamentLoaded$
+      .pipe(filter((loaded) => loaded === id))
+      .subscribe(() => this.initialise(this.tournaments.reader.tournamentById(id)));
+    if (this.tournaments.tournamentId() === id) {
+      this.initialise(this.tournaments.reader.tournamentById(id));
+    } else {
+      this.tournaments.loadTournament(id).catch((error) => {
+        this.log.error(`Loading ${id} failed`, error);
+        void this.router.navigateByUrl('/');
+      });
+    }
+  }
+
+  private initialise(tournament: Tournament): void {
+    this.tournaments.enableAutosave();
+    this.tournamentLoaded.set(true);
+    this.tournamentId = tournament._id;
+    if (this.router.url.split('?')[0]!.split('/').at(-1) === tournament._id) {
+      void this.navigateTournament(true);
+    }
+    this.tournamentFollower?.unsubscribe();
+    this.tournamentFollower = this.tournaments.streams.tournament(tournament._id).subscribe((t) => {
+      this.tournamentState$.set(t.state);
+      this.isPublicTournament$.set(!!t.options?.shareOnResultPage);
+    });
+    document.title = tournament.name;
+  }
+
+  /** Closing saves what is still pending first: `destroy` stores the open transactions before it drops the tournament. */
+  private leave(): void {
+    this.log.info(`ngOnDestroy(${this.tournamentId})`);
+    void this.fullscreen.exitIfActive();
+    this.tournaments.destroy().catch((error) => this.log.error('Closing the tournament failed', error));
+    this.loadListener?.unsubscribe();
+    this.tournamentFollower?.unsubscribe();
+    document.title = this.appConfig.getAppName();
+  }
+
+  /** The tournament database dialog comes with the debug tools; until then the key does nothing. */
+  openDatabaseDialog(event: Event): void {
+    event.preventDefault();
+  }
+
+  backToHome(): void {
+    this.fullscreen
+      .exitIfActive()
+      .finally(() => void this.router.navigateByUrl('/'))
+      .catch(() => undefined);
+  }
+
+  async navigateTournament(initial = false): Promise<void> {
+    try {
+      const tournament = this.tournaments.reader.tournamentById(this.tournamentId);
+      const running = this.tournaments.reader.runningDisciplinesByTournament(tournament._id);
+      let disciplineId: string | undefined;
+      let stageId: string | undefined;
+      if (running.length) {
+        disciplineId = this.viewState.getLastSelectedDiscipline(tournament._id, running);
+        stageId = this.tournaments.reader.latestStageByDiscipline(disciplineId, { includeCancelled: false })._id;
+      }
+      await this.tournaments.navigate.toTournament(disciplineId, stageId, { initial });
+    } catch (error) {
+      console.error(error);
+    }
+  }
+
+  navigateActiveMatches = () => this.tournaments.navigate.toActiveMatches();
+  navigateCheckIn = () => this.tournaments.navigate.toEntries();
+  navigateCourts = () => this.tournaments.navigate.toCourts();
+  navigateMessages = () => this.tournaments.navigate.toMessages();
+  navigateScreens = () => this.tournaments.navigate.toScreens();
+  navigateSettings = () => this.tournaments.navigate.toSettings();
+}
