@@ -4,7 +4,7 @@ import { MatDialog } from '@angular/material/dialog';
 import { TranslatePipe } from '@ngx-translate/core';
 
 import { IconButtonComponent, IconComponent, LinkButtonDirective } from '../../kit/buttons';
-import { ContextMenuService, PEL_CONTEXT_MENU_DATA } from '../../kit/dialogs';
+import { ContextMenuService, DIALOG_FRAME, PEL_CONTEXT_MENU_DATA } from '../../kit/dialogs';
 import { ColorCircleComponent } from '../../kit/palette/color-circle.component';
 import { ColorSelectorComponent } from '../../kit/palette/color-selector.component';
 import type { PaletteColor } from '../../kit/palette/palette-color';
@@ -66,6 +66,9 @@ export class EntryNameContextMenuComponent {
     this.close();
     this.dialog.open<EntryFeePaymentsDialogComponent, EntryFeePaymentsDialogData>(EntryFeePaymentsDialogComponent, {
       data: { entryIds: [this.entryId] },
+      width: '750px',
+      maxWidth: '95vw',
+      ...DIALOG_FRAME,
     });
   }
 
@@ -118,6 +121,7 @@ export class EntryNameContextMenuComponent {
       data: { entry: this.data.entry },
       width: '750px',
       maxWidth: '95vw',
+      ...DIALOG_FRAME,
     });
   }
 
