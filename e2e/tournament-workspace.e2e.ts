@@ -101,6 +101,7 @@ describe('tournament workspace', () => {
     const page = await openTournament(seed);
 
     const boxes = page.locator('app-elimination pel-elimination-tree-box');
+    await boxes.first().waitFor();
     // Eight players: four quarter-finals, two semi-finals and the final.
     await expect.poll(() => boxes.count()).toBe(7);
     expect(await page.locator('app-elimination .tree-label').count()).toBeGreaterThan(0);
@@ -110,6 +111,7 @@ describe('tournament workspace', () => {
     await saveScreenshot(page, 'bracket');
 
     await page.reload();
+    await boxes.first().waitFor();
     await expect.poll(() => boxes.count()).toBe(7);
     expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
@@ -117,6 +119,7 @@ describe('tournament workspace', () => {
   it('prints from the overflow menu: the print dialog makes a PDF', async () => {
     const seed = await runningSwissTournament('e2e-swiss-print');
     const page = await openTournament(seed);
+    await matchRows(page).first().waitFor();
     await expect.poll(() => matchRows(page).count()).toBe(4);
 
     await page.locator('app-main app-tournament-overflow-menu .overflow-trigger').click();
@@ -143,9 +146,11 @@ describe('tournament workspace', () => {
   it('a tournament exported from the list and imported on a second profile shows the same standings', async () => {
     const seed = await runningSwissTournament('e2e-swiss-travel');
     const page = await openTournament(seed);
+    await matchRows(page).first().waitFor();
     await expect.poll(() => matchRows(page).count()).toBe(4);
     await enterResultFromKeyboard(page, 0, '3');
     await expect.poll(() => standingsNames(page).then((names) => names.length)).toBe(8);
+    await expect.poll(async () => (await standingsNames(page))[0]).toBe((await matchRows(page).first().locator('app-entry-name').nth(1).innerText()).trim());
     const standings = await standingsNames(page);
 
     await page.locator('app-sidebar .logo').click();
@@ -161,7 +166,10 @@ describe('tournament workspace', () => {
       await other.goto(new URL('/', page.url()).href, { waitUntil: 'domcontentloaded' });
       await other.locator('app-tournament-list').waitFor();
       await dismissWelcomeIfShown(other);
+      // The import sits among the tools that show while Alt is held.
+      await other.keyboard.down('Alt');
       await other.locator('app-tournament-list pel-icon-button[icon="upload"]').click();
+      await other.keyboard.up('Alt');
       const dialog = other.locator('app-import-tournament-dialog');
       await dialog.waitFor();
       await dialog.locator('input[type="file"]').setInputFiles(file);
@@ -169,6 +177,7 @@ describe('tournament workspace', () => {
       await other.locator('tr.tournament-row', { hasText: 'Spring Swiss' }).waitFor();
 
       await other.goto(new URL(disciplinePath(seed), other.url()).href);
+      await matchRows(other).first().waitFor();
       await expect.poll(() => standingsNames(other).then((names) => names.length)).toBe(8);
       expect(await standingsNames(other)).toEqual(standings);
       expect(await matchRows(other).first().locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
@@ -179,14 +188,14 @@ describe('tournament workspace', () => {
   });
 });
 
-/** Exports the named tournament as JSON from the list and returns the saved file's path. */
+/** Exports the named tournament's database dump from the list and returns the saved file's path. */
 async function exportFromList(page: Page, name: string): Promise<string> {
   await page.locator('app-tournament-list').waitFor();
   await dismissWelcomeIfShown(page);
   const row = page.locator('tr.tournament-row', { hasText: name });
   await row.locator('button[aria-label="download"]').click();
   const download = page.waitForEvent('download');
-  await page.locator('.popover.export button', { hasText: 'Export as Export-JSON' }).click();
+  await page.locator('.popover.export button', { hasText: 'Export as Database Dump (JSON)' }).click();
   const path = join(await mkdtemp(join(tmpdir(), 'pel-export-')), (await download).suggestedFilename());
   await (await download).saveAs(path);
   return path;
