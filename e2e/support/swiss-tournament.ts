@@ -41,11 +41,19 @@ export interface TournamentSeed {
   players: readonly string[];
   standingsConfig?: Record<string, unknown>;
   sport?: string;
+  /** Rounds played to the end before the next one is drawn; none by default. */
+  playedRounds?: number;
 }
 
 /** Eight players in a swiss discipline, started: round 1 is drawn and the tournament is running. */
 export function runningSwissTournament(id: string, sport = 'table_soccer'): Promise<SeededTournament> {
   return runningTournament({ id, name: 'Spring Swiss', mode: 'swiss', players: PLAYERS, standingsConfig: SWISS_STANDINGS, sport });
+}
+
+/** A swiss discipline of `count` players in which `playedRounds` rounds are over and the next one is drawn. */
+export function swissTournamentInRound(id: string, count: number, playedRounds: number): Promise<SeededTournament> {
+  const players = Array.from({ length: count }, (_, index) => `Player ${String(index + 1).padStart(3, '0')}`);
+  return runningTournament({ id, name: 'Big Swiss', mode: 'swiss', players, standingsConfig: SWISS_STANDINGS, playedRounds });
 }
 
 /** Eight players in a single knock-out tree, started: the first round of the bracket is drawn. */
@@ -82,6 +90,12 @@ export async function runningTournament(seed: TournamentSeed): Promise<SeededTou
   );
   const stage = tournaments.reader.latestStageByDiscipline(discipline._id);
   await manager.startStages([stage._id], { skipGroupCreation: true });
+  for (let round = 0; round < (seed.playedRounds ?? 0); round++) {
+    const open = tournaments.reader.matchesByStage(stage._id).filter((match) => match.state !== 'played' && match.state !== 'bye');
+    // Varied scores, so that the tie-breaks order the standings.
+    for (const [index, match] of open.entries()) await manager.saveMatchResult(match._id, [[[7, index % 7]]], true);
+    await manager.newRound(stage._id);
+  }
   await tournaments.persistTournament();
   const databaseName = engine.db.databaseName;
   await tournaments.destroy();
