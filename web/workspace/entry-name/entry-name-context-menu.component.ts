@@ -11,6 +11,7 @@ import type { PaletteColor } from '../../kit/palette/palette-color';
 import type { NamedLogger } from '../../shell/logging';
 import type { FullEntry } from '../../store/entry-names/entry-name-service';
 import type { DisciplineId, EntryRelation, Match } from '../../store/records/entities';
+import { EditEntryDialogComponent, type EditEntryDialogData } from '../entry-dialogs/edit-entry-dialog.component';
 import { RemoveEntryDialogComponent, type RemoveEntryDialogData } from '../entry-dialogs/remove-entry-dialog.component';
 import { EntryFeePaymentsDialogComponent, type EntryFeePaymentsDialogData } from '../entry-dialogs/entry-fee-payments-dialog.component';
 import { injectTournaments } from '../workspace-engine';
@@ -113,6 +114,18 @@ export class EntryNameContextMenuComponent {
   reactivate(): void {
     const disciplines = [...new Set(this.data.assignments().map((a) => a.disciplineId))];
     this.run(() => this.tournaments.manager.reactivateEntry(this.entryId, disciplines));
+  }
+
+  /** The dialog opens without taking the focus. */
+  editEntry(): void {
+    this.close();
+    this.dialog.open<EditEntryDialogComponent, EditEntryDialogData>(EditEntryDialogComponent, {
+      data: { entryId: this.entryId, disciplineIds: this.data.disciplineIds, preRegistration: this.data.preRegistration },
+      width: '824px',
+      maxWidth: '95vw',
+      autoFocus: false,
+      ...DIALOG_FRAME,
+    });
   }
 
   removeEntry(): void {
