@@ -2,11 +2,19 @@
 // tournament of 256 entries in round 5. Prints the time from confirming a result in the dialog
 // to the standings showing the new order, and the time to the first drawing of the page.
 // Run after `npx ng build`: npx tsx e2e/bench/workspace-bench.ts
+import { TRANSACTION_CLOSE_DELAY_MS } from '../../web/store/transactions/change-handler';
 import { launchChromium, newContext } from '../support/browser';
 import { writeEventLog } from '../support/event-log-seed';
 import { routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
 import { startStaticServer } from '../support/static-server';
 import { swissTournamentInRound } from '../support/swiss-tournament';
+
+interface Timing {
+  /** From the Enter key to the dialog's removal. */
+  dialogClosed: number;
+  /** From the Enter key to the standings drawn in their new order. */
+  standings: number;
+}
 
 const ENTRIES = 256;
 const PLAYED_ROUNDS = 4;
@@ -44,6 +52,7 @@ async function main(): Promise<void> {
     }
 
     const confirmations: number[] = [];
+    const dialogCloses: number[] = [];
     for (let run = 0; run < RUNS; run++) {
       const row = await openRowWhoseRightSideIsBehind(page);
       await page.locator('app-match-row').nth(row).locator('button.centre').click();
@@ -51,7 +60,9 @@ async function main(): Promise<void> {
       await page.keyboard.type('3');
       await page.evaluate(watchStandingsAfterEnter);
       await page.keyboard.press('Enter');
-      confirmations.push(await page.evaluate(() => (window as unknown as { standingsReordered: Promise<number> }).standingsReordered));
+      const timing = await page.evaluate(() => (window as unknown as { standingsReordered: Promise<Timing> }).standingsReordered);
+      confirmations.push(timing.standings);
+      dialogCloses.push(timing.dialogClosed);
       await page.locator('app-points-input-dialog').waitFor({ state: 'detached' });
     }
 
@@ -59,6 +70,7 @@ async function main(): Promise<void> {
     console.log(`  median ${ms(median(renders))} of ${renders.map(ms).join(', ')} (the first run includes the application's start)`);
     console.log('Result confirmed in the dialog to the standings in their new order (aim under 150 ms):');
     console.log(`  median ${ms(median(confirmations))} of ${confirmations.map(ms).join(', ')}`);
+    console.log(`  of which the dialog's save and close: median ${ms(median(dialogCloses))}; the store collects the change for ${TRANSACTION_CLOSE_DELAY_MS} ms before the standings are computed`);
   } finally {
     await browser.close();
     await server.close();
@@ -87,16 +99,23 @@ function watchStandingsAfterEnter(): void {
   const table = document.querySelector('app-standings-table')!;
   const order = () => [...table.querySelectorAll('.row:not(.head) > .name')].map((name) => name.textContent?.trim()).join('|');
   const before = order();
-  (window as unknown as { standingsReordered: Promise<number> }).standingsReordered = new Promise((resolve) => {
+  (window as unknown as { standingsReordered: Promise<Timing> }).standingsReordered = new Promise((resolve) => {
     document.addEventListener(
       'keydown',
       (event) => {
         if (event.key !== 'Enter') return;
         const started = performance.now();
+        let dialogClosed = 0;
+        const dialogObserver = new MutationObserver(() => {
+          if (document.querySelector('app-points-input-dialog')) return;
+          dialogObserver.disconnect();
+          dialogClosed = performance.now() - started;
+        });
+        dialogObserver.observe(document.body, { subtree: true, childList: true });
         const observer = new MutationObserver(() => {
           if (order() === before) return;
           observer.disconnect();
-          requestAnimationFrame(() => resolve(performance.now() - started));
+          requestAnimationFrame(() => resolve({ dialogClosed, standings: performance.now() - started }));
         });
         observer.observe(table, { subtree: true, childList: true, characterData: true });
       },
