@@ -143,6 +143,31 @@ describe('tournament workspace', () => {
     expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
 
+  it('replaces a player through the entry menu and the edit dialog', async () => {
+    const seed = await runningSwissTournament('e2e-swiss-edit');
+    const page = await openTournament(seed);
+    await matchRows(page).first().waitFor();
+    const name = matchRows(page).first().locator('app-entry-name').first();
+    const before = (await name.innerText()).trim();
+
+    await name.locator('.names').click();
+    await page.locator('app-entry-name-context-menu .menu-item.edit').click();
+    const dialog = page.locator('app-edit-entry-dialog');
+    await dialog.waitFor();
+    const field = dialog.locator('input').first();
+    await expect.poll(() => field.inputValue()).toBe(before);
+    await field.fill('Zoe');
+    await field.press('Tab');
+    await saveScreenshot(page, 'edit dialog');
+    await dialog.locator('pel-button').last().click();
+    await dialog.waitFor({ state: 'detached' });
+
+    await expect.poll(async () => (await name.innerText()).trim()).toBe('Zoe');
+    await expect.poll(() => standingsNames(page)).toContain('Zoe');
+    expect(await standingsNames(page)).not.toContain(before);
+    expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
+  });
+
   it('a tournament exported from the list and imported on a second profile shows the same standings', async () => {
     const seed = await runningSwissTournament('e2e-swiss-travel');
     const page = await openTournament(seed);
