@@ -1,10 +1,13 @@
+import { mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
-import { saveScreenshot } from './support/browser';
+import { newContext, saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
-import { runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
+import { runningEliminationTournament, runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
 
 const app = useBrowserApp();
 let session: SignedInSession;
@@ -19,12 +22,17 @@ afterAll(async () => {
 /** A signed-in tab with the tournament in its database, opened on the tournament's discipline page. */
 async function openTournament(seed: SeededTournament): Promise<Page> {
   // A page without guards first, so that storage can be filled before the tournament route runs them.
-  const page = await app.open('/pel-components');
+  const page = await signedInTab(await app.open('/pel-components'));
+  await writeEventLog(page, seed.rows);
+  await page.goto(page.url().replace('/pel-components', disciplinePath(seed)));
+  return page;
+}
+
+/** The page, open on a route without guards, signed in against the test's services. */
+async function signedInTab(page: Page): Promise<Page> {
   await waitForStart(page);
   await routeIdentity(page, session.services);
   await storeSession(page, session.storage);
-  await writeEventLog(page, seed.rows);
-  await page.goto(page.url().replace('/pel-components', disciplinePath(seed)));
   return page;
 }
 
@@ -32,6 +40,8 @@ const disciplinePath = ({ tournamentId, disciplineId, stageId }: SeededTournamen
   `/${tournamentId}/${disciplineId}/${stageId}/main`;
 
 const matchRows = (page: Page) => page.locator('app-match-row');
+const standingsNames = (page: Page) =>
+  page.locator('app-standings-table .row:not(.head) > .name').allInnerTexts().then((names) => names.map((name) => name.trim()));
 
 /** Opens the result dialog of a row and types the left side's points; Enter saves. */
 async function enterResultFromKeyboard(page: Page, row: number, leftPoints: string): Promise<void> {
@@ -47,7 +57,7 @@ async function enterResultFromKeyboard(page: Page, row: number, leftPoints: stri
 }
 
 describe('tournament workspace', () => {
-  it('shows round 1 of a running swiss tournament, takes results from the keyboard and keeps them over a reload and when leaving', async () => {
+  it('shows round 1 of a running swiss tournament, takes results from the keyboard, updates the standings and keeps them over a reload and when leaving', async () => {
     const seed = await runningSwissTournament('e2e-swiss-cup');
     const page = await openTournament(seed);
 
@@ -59,14 +69,21 @@ describe('tournament workspace', () => {
     expect(await firstRow.locator('app-entry-name').first().innerText()).not.toBe('');
     await saveScreenshot(page, 'round 1');
 
+    await expect.poll(() => standingsNames(page).then((names) => names.length)).toBe(8);
+    const winner = (await firstRow.locator('app-entry-name').nth(1).innerText()).trim();
+    expect((await standingsNames(page))[0]).not.toBe(winner);
+
     await enterResultFromKeyboard(page, 0, '3');
     await expect.poll(() => firstRow.getAttribute('class')).toContain('played');
     expect(await firstRow.locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
+    // The winner of the only played match leads the standings.
+    await expect.poll(async () => (await standingsNames(page))[0]).toBe(winner);
     await saveScreenshot(page, 'result entered');
 
     await page.reload();
     await matchRows(page).first().locator('pel-match-result').waitFor({ state: 'attached' });
     expect(await matchRows(page).first().locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
+    await expect.poll(async () => (await standingsNames(page))[0]).toBe(winner);
 
     // A result saved just before leaving: straight away, inside the window in which the change is still collected.
     await enterResultFromKeyboard(page, 1, '5');
@@ -78,7 +95,148 @@ describe('tournament workspace', () => {
     await saveScreenshot(page, 'after leaving');
     expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
+
+  it('shows the bracket of a knock-out stage, also after a reload', async () => {
+    const seed = await runningEliminationTournament('e2e-knock-out');
+    const page = await openTournament(seed);
+
+    const boxes = page.locator('app-elimination pel-elimination-tree-box');
+    await boxes.first().waitFor();
+    // Eight players: four quarter-finals, two semi-finals and the final.
+    await expect.poll(() => boxes.count()).toBe(7);
+    expect(await page.locator('app-elimination .tree-label').count()).toBeGreaterThan(0);
+    const firstBox = boxes.first().locator('pel-entry-name-placeholder');
+    await expect.poll(() => firstBox.count()).toBe(2);
+    await expect.poll(() => page.locator('app-elimination .lines svg path').count()).toBeGreaterThan(0);
+    await saveScreenshot(page, 'bracket');
+
+    await page.reload();
+    await boxes.first().waitFor();
+    await expect.poll(() => boxes.count()).toBe(7);
+    expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
+  });
+
+  it('prints from the overflow menu: the print dialog makes a PDF', async () => {
+    const seed = await runningSwissTournament('e2e-swiss-print');
+    const page = await openTournament(seed);
+    await matchRows(page).first().waitFor();
+    await expect.poll(() => matchRows(page).count()).toBe(4);
+
+    await page.locator('app-main app-tournament-overflow-menu .overflow-trigger').click();
+    await page.locator('.pel-menu button.print').click();
+    const dialog = page.locator('app-print-dialog');
+    await dialog.waitFor();
+    // The window behind the dialog is dimmed.
+    const backdrop = await page.locator('.cdk-overlay-backdrop').last().evaluate((element) => getComputedStyle(element).backgroundColor);
+    expect(backdrop).not.toBe('rgba(0, 0, 0, 0)');
+    await saveScreenshot(page, 'print dialog');
+
+    const opened = page.context().waitForEvent('page');
+    await dialog.locator('pel-button').last().click();
+    const pdf = await opened;
+    expect(pdf.url()).toMatch(/^blob:/);
+    const bytes = await page.evaluate(async (url) => {
+      const head = new Uint8Array(await (await fetch(url)).arrayBuffer()).slice(0, 5);
+      return String.fromCharCode(...head);
+    }, pdf.url());
+    expect(bytes).toBe('%PDF-');
+    expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
+  });
+
+  it('replaces a player through the entry menu and the edit dialog', async () => {
+    const seed = await runningSwissTournament('e2e-swiss-edit');
+    const page = await openTournament(seed);
+    await matchRows(page).first().waitFor();
+    const name = matchRows(page).first().locator('app-entry-name').first();
+    const before = (await name.innerText()).trim();
+
+    await name.locator('.names').click();
+    await page.locator('app-entry-name-context-menu .menu-item.edit').click();
+    const dialog = page.locator('app-edit-entry-dialog');
+    await dialog.waitFor();
+    const field = dialog.locator('input').first();
+    await expect.poll(() => field.inputValue()).toBe(before);
+    await field.fill('Zoe');
+    await field.press('Tab');
+    await saveScreenshot(page, 'edit dialog');
+    await dialog.locator('pel-button').last().click();
+    await dialog.waitFor({ state: 'detached' });
+
+    await expect.poll(async () => (await name.innerText()).trim()).toBe('Zoe');
+    await expect.poll(() => standingsNames(page)).toContain('Zoe');
+    expect(await standingsNames(page)).not.toContain(before);
+    expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
+  });
+
+  it('a tournament exported from the list and imported on a second profile shows the same standings', async () => {
+    const seed = await runningSwissTournament('e2e-swiss-travel');
+    const page = await openTournament(seed);
+    await matchRows(page).first().waitFor();
+    await expect.poll(() => matchRows(page).count()).toBe(4);
+    await enterResultFromKeyboard(page, 0, '3');
+    await expect.poll(() => standingsNames(page).then((names) => names.length)).toBe(8);
+    await expect.poll(async () => (await standingsNames(page))[0]).toBe((await matchRows(page).first().locator('app-entry-name').nth(1).innerText()).trim());
+    const standings = await standingsNames(page);
+
+    await page.locator('app-sidebar .logo').click();
+    const file = await exportFromList(page, 'Spring Swiss');
+
+    // A second browser profile: its own storage, nothing of the first one.
+    const second = await newContext(page.context().browser()!);
+    try {
+      const other = await second.newPage();
+      other.setDefaultTimeout(45_000);
+      await other.goto(new URL('/pel-components', page.url()).href, { waitUntil: 'domcontentloaded' });
+      await signedInTab(other);
+      await other.goto(new URL('/', page.url()).href, { waitUntil: 'domcontentloaded' });
+      await other.locator('app-tournament-list').waitFor();
+      await dismissWelcomeIfShown(other);
+      // The import sits among the tools that show while Alt is held.
+      await other.keyboard.down('Alt');
+      await other.locator('app-tournament-list pel-icon-button[icon="upload"]').click();
+      await other.keyboard.up('Alt');
+      const dialog = other.locator('app-import-tournament-dialog');
+      await dialog.waitFor();
+      await dialog.locator('input[type="file"]').setInputFiles(file);
+      await dialog.waitFor({ state: 'detached' });
+      await other.locator('tr.tournament-row', { hasText: 'Spring Swiss' }).waitFor();
+
+      await other.goto(new URL(disciplinePath(seed), other.url()).href);
+      await matchRows(other).first().waitFor();
+      await expect.poll(() => standingsNames(other).then((names) => names.length)).toBe(8);
+      expect(await standingsNames(other)).toEqual(standings);
+      expect(await matchRows(other).first().locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
+      await saveScreenshot(other, 'imported');
+    } finally {
+      await second.close();
+    }
+  });
 });
+
+/** Exports the named tournament's database dump from the list and returns the saved file's path. */
+async function exportFromList(page: Page, name: string): Promise<string> {
+  await page.locator('app-tournament-list').waitFor();
+  await dismissWelcomeIfShown(page);
+  const row = page.locator('tr.tournament-row', { hasText: name });
+  await row.locator('button[aria-label="download"]').click();
+  const download = page.waitForEvent('download');
+  await page.locator('.popover.export button', { hasText: 'Export as Database Dump (JSON)' }).click();
+  const path = join(await mkdtemp(join(tmpdir(), 'pel-export-')), (await download).suggestedFilename());
+  await (await download).saveAs(path);
+  return path;
+}
+
+async function dismissWelcomeIfShown(page: Page): Promise<void> {
+  const welcome = page.locator('app-welcome-dialog');
+  try {
+    await welcome.waitFor({ timeout: 5_000 });
+  } catch {
+    return;
+  }
+  await welcome.locator('pel-checkbox').click();
+  await welcome.locator('pel-button').click();
+  await welcome.waitFor({ state: 'detached' });
+}
 
 /** What is unexpected, for each of the page's loads (every load reports the missing wording file once). */
 function errorsOfEveryLoad(errors: readonly string[]): string[] {

@@ -1,4 +1,4 @@
-// A running swiss tournament made through the engine's own manager in Node, and its event log
+// Running tournaments (swiss, knock-out) made through the engine's own manager in Node, and its event log
 // as the browser's database holds it, ready to be written into a page's IndexedDB.
 import 'fake-indexeddb/auto';
 import { BehaviorSubject, NEVER } from 'rxjs';
@@ -21,10 +21,50 @@ export interface SeededTournament {
 
 const PLAYERS = ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo'];
 
+/** The standings a new swiss stage gets from the edition: points first, then the tie-breaks. */
+const SWISS_STANDINGS = {
+  columns: [
+    { _id: 'points', visible: true, sort: true },
+    { _id: 'bh1', visible: true, sort: true },
+    { _id: 'goalsDiff', visible: true, sort: true },
+    { _id: 'matchesWon', visible: true, sort: false },
+  ],
+  direction: 'ltr',
+  hidePaused: false,
+  hideRemoved: true,
+};
+
+export interface TournamentSeed {
+  id: string;
+  name: string;
+  mode: string;
+  players: readonly string[];
+  standingsConfig?: Record<string, unknown>;
+  sport?: string;
+  /** Rounds played to the end before the next one is drawn; none by default. */
+  playedRounds?: number;
+}
+
 /** Eight players in a swiss discipline, started: round 1 is drawn and the tournament is running. */
-export async function runningSwissTournament(id: string, sport = 'table_soccer'): Promise<SeededTournament> {
+export function runningSwissTournament(id: string, sport = 'table_soccer'): Promise<SeededTournament> {
+  return runningTournament({ id, name: 'Spring Swiss', mode: 'swiss', players: PLAYERS, standingsConfig: SWISS_STANDINGS, sport });
+}
+
+/** A swiss discipline of `count` players in which `playedRounds` rounds are over and the next one is drawn. */
+export function swissTournamentInRound(id: string, count: number, playedRounds: number): Promise<SeededTournament> {
+  const players = Array.from({ length: count }, (_, index) => `Player ${String(index + 1).padStart(3, '0')}`);
+  return runningTournament({ id, name: 'Big Swiss', mode: 'swiss', players, standingsConfig: SWISS_STANDINGS, playedRounds });
+}
+
+/** Eight players in a single knock-out tree, started: the first round of the bracket is drawn. */
+export function runningEliminationTournament(id: string): Promise<SeededTournament> {
+  return runningTournament({ id, name: 'Knock-out Cup', mode: 'elimination', players: PLAYERS });
+}
+
+/** A tournament of one discipline with the players, its stage started, made through the manager. */
+export async function runningTournament(seed: TournamentSeed): Promise<SeededTournament> {
   const engine = createTournamentEngine({
-    sport,
+    sport: seed.sport ?? 'table_soccer',
     appVersion: 'e2e',
     clock: { now: () => Date.now() },
     user$: new BehaviorSubject(null),
@@ -38,18 +78,24 @@ export async function runningSwissTournament(id: string, sport = 'table_soccer')
     reloadApplication: () => undefined,
   });
   const tournaments = engine.tournaments;
-  await tournaments.newTournament({ id });
+  await tournaments.newTournament({ id: seed.id });
   const manager = tournaments.manager;
   const tournamentId = tournaments.tournamentId();
-  await manager.updateTournament({ name: 'Spring Swiss' });
+  await manager.updateTournament({ name: seed.name });
   await manager.prepareForCheckIn();
-  const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, {});
+  const discipline = await manager.addDisciplineWithStage('Singles', 'S', seed.name, 'single', seed.mode, {}, seed.standingsConfig ?? {});
   await manager.addEntriesToDiscipline(
-    PLAYERS.map((name) => ({ _id: `player-${name.toLowerCase()}`, type: 'player_name' as const, name })),
+    seed.players.map((name) => ({ _id: `player-${name.toLowerCase()}`, type: 'player_name' as const, name })),
     discipline._id,
   );
   const stage = tournaments.reader.latestStageByDiscipline(discipline._id);
-  await tournaments.finishCheckInForStage(stage._id, false);
+  await manager.startStages([stage._id], { skipGroupCreation: true });
+  for (let round = 0; round < (seed.playedRounds ?? 0); round++) {
+    const open = tournaments.reader.matchesByStage(stage._id).filter((match) => match.state !== 'played' && match.state !== 'bye');
+    // Varied scores, so that the tie-breaks order the standings.
+    for (const [index, match] of open.entries()) await manager.saveMatchResult(match._id, [[[7, index % 7]]], true);
+    await manager.newRound(stage._id);
+  }
   await tournaments.persistTournament();
   const databaseName = engine.db.databaseName;
   await tournaments.destroy();

@@ -27,6 +27,8 @@ import { AppConfigService } from '../../shell/config';
   `,
   styles: `
     :host { display: inline-block; width: 108px; height: 35px; }
+    // The compact form (letter and figure) is as wide as what it shows, so a narrow bar centres it.
+    :host.compact { width: 38px; }
     svg { overflow: visible; fill: currentColor; }
     text { font-size: 22px; font-weight: 700; }
     .bar { fill: var(--secondary-accent); }

@@ -29,7 +29,9 @@ export async function saveFile(contents: Blob, name: string): Promise<void> {
     await (await hostCommands()).saveFile(contents, name);
     return;
   }
-  const { saveAs } = await import('file-saver');
+  // The library is a CommonJS module: the bundle offers its function as the default export only.
+  const library = (await import('file-saver')) as unknown as { default?: typeof import('file-saver').saveAs; saveAs?: typeof import('file-saver').saveAs };
+  const saveAs = library.saveAs ?? library.default!;
   saveAs(contents, name);
 }
 

@@ -6,8 +6,8 @@ import { TranslatePipe } from '@ngx-translate/core';
 import { combineLatest, firstValueFrom, map, of, switchMap } from 'rxjs';
 
 import { formatDisciplineLabel } from '../../kit/atoms/labels';
-import { ButtonComponent, DropdownButtonComponent, IconComponent, LinkButtonDirective, type DropdownItem } from '../../kit/buttons';
-import { ConfirmationDialogComponent, SnackBarComponent, type ConfirmationDialogData } from '../../kit/dialogs';
+import { ButtonComponent, DropdownButtonComponent, IconButtonComponent, IconComponent, LinkButtonDirective, type DropdownItem } from '../../kit/buttons';
+import { ConfirmationDialogComponent, DIALOG_FRAME, SnackBarComponent, type ConfirmationDialogData } from '../../kit/dialogs';
 import { ViewSwitcherComponent } from '../../kit/pickers/view-switcher.component';
 import type { SwitcherItem } from '../../kit/pickers/switcher-item';
 import { HeaderActionsComponent, HeaderComponent } from '../../kit/widgets/header.component';
@@ -18,8 +18,11 @@ import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';
 import type { Group, GroupId, Stage, StageId } from '../../store/records/entities';
 import { EliminationComponent } from '../rounds/elimination.component';
+import { PouleViewComponent } from '../rounds/poule-view.component';
 import { RoundListComponent } from '../rounds/round-list.component';
 import { SnackbarDisciplineFinishedComponent } from '../rounds/snackbar-discipline-finished.component';
+import { StandingsSettingDialogComponent } from '../standings/standings-setting-dialog.component';
+import { StandingsTableComponent } from '../standings/standings-table.component';
 import { SnackbarTournamentFinishedComponent } from '../tournament/snackbar-tournament-finished.component';
 import { TournamentOverflowMenuComponent } from '../tournament/tournament-overflow-menu.component';
 import { injectTournaments } from '../workspace-engine';
@@ -28,13 +31,17 @@ import { ViewStateStore, type TreeViewState } from './view-state-store';
 type StartChoice = 'start-stage' | 'start-all';
 type NextStage = 'elimination' | 'poules';
 
+const MIN_STANDINGS_WIDTH = 285;
+const MAX_STANDINGS_WIDTH = 700;
+
 /** The main view of one stage: header and stage actions, rounds beside standings, or brackets. */
 @Component({
   selector: 'app-main',
   imports: [
-    ButtonComponent, DropdownButtonComponent, EliminationComponent, HeaderActionsComponent, HeaderComponent, IconComponent,
-    LinkButtonDirective, MatMenuModule, RoundListComponent, SnackBarComponent, SnackbarDisciplineFinishedComponent,
-    SnackbarTournamentFinishedComponent, TabComponent, TabsComponent, TournamentOverflowMenuComponent, TranslatePipe, ViewSwitcherComponent,
+    ButtonComponent, DropdownButtonComponent, EliminationComponent, HeaderActionsComponent, HeaderComponent, IconButtonComponent,
+    IconComponent, LinkButtonDirective, MatMenuModule, PouleViewComponent, RoundListComponent, SnackBarComponent,
+    SnackbarDisciplineFinishedComponent, SnackbarTournamentFinishedComponent, StandingsTableComponent, TabComponent, TabsComponent,
+    TournamentOverflowMenuComponent, TranslatePipe, ViewSwitcherComponent,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './main.component.html',
@@ -215,6 +222,31 @@ export class MainComponent {
     await this.tournaments.navigate.toCreateElimination(this.disciplineId(), this.stageId());
   }
 
+  openStandingsSettings(): void {
+    this.log.info('openStandingsSettings', this.stageId());
+    this.dialog.open(StandingsSettingDialogComponent, { data: this.stageId(), ...DIALOG_FRAME, width: '1120px', height: '95vh', maxWidth: '95vw' });
+  }
+
+  /** Dragging the gutter between the panes resizes the standings; the width stays while this view lives. */
+  startResize(start: PointerEvent): void {
+    const gutter = start.target as HTMLElement;
+    const startWidth = this.standingsWidth();
+    gutter.setPointerCapture(start.pointerId);
+    const move = (event: PointerEvent) => this.onDragEnd(startWidth + start.clientX - event.clientX);
+    const end = () => {
+      gutter.removeEventListener('pointermove', move);
+      gutter.removeEventListener('pointerup', end);
+      gutter.removeEventListener('pointercancel', end);
+    };
+    gutter.addEventListener('pointermove', move);
+    gutter.addEventListener('pointerup', end);
+    gutter.addEventListener('pointercancel', end);
+  }
+
+  onDragEnd(width: number): void {
+    this.standingsWidth.set(Math.min(MAX_STANDINGS_WIDTH, Math.max(MIN_STANDINGS_WIDTH, Math.round(width))));
+  }
+
   createPoules(): Promise<boolean> {
     this.log.info('createPoules');
     return this.tournaments.navigate.toCreatePoules(this.disciplineId(), this.stageId());
@@ -287,7 +319,7 @@ export class MainComponent {
   }
 
   private confirm(data: ConfirmationDialogData): Promise<boolean | undefined> {
-    return firstValueFrom(this.dialog.open<ConfirmationDialogComponent, ConfirmationDialogData, boolean>(ConfirmationDialogComponent, { data }).afterClosed());
+    return firstValueFrom(this.dialog.open<ConfirmationDialogComponent, ConfirmationDialogData, boolean>(ConfirmationDialogComponent, { data, ...DIALOG_FRAME }).afterClosed());
   }
 
   /** The entry search comes with its own screen; until then the shortcut only keeps the browser's from opening. */

@@ -4,13 +4,14 @@ import { MatDialog } from '@angular/material/dialog';
 import { TranslatePipe } from '@ngx-translate/core';
 
 import { IconButtonComponent, IconComponent, LinkButtonDirective } from '../../kit/buttons';
-import { ContextMenuService, PEL_CONTEXT_MENU_DATA } from '../../kit/dialogs';
+import { ContextMenuService, DIALOG_FRAME, PEL_CONTEXT_MENU_DATA } from '../../kit/dialogs';
 import { ColorCircleComponent } from '../../kit/palette/color-circle.component';
 import { ColorSelectorComponent } from '../../kit/palette/color-selector.component';
 import type { PaletteColor } from '../../kit/palette/palette-color';
 import type { NamedLogger } from '../../shell/logging';
 import type { FullEntry } from '../../store/entry-names/entry-name-service';
 import type { DisciplineId, EntryRelation, Match } from '../../store/records/entities';
+import { EditEntryDialogComponent, type EditEntryDialogData } from '../entry-dialogs/edit-entry-dialog.component';
 import { RemoveEntryDialogComponent, type RemoveEntryDialogData } from '../entry-dialogs/remove-entry-dialog.component';
 import { EntryFeePaymentsDialogComponent, type EntryFeePaymentsDialogData } from '../entry-dialogs/entry-fee-payments-dialog.component';
 import { injectTournaments } from '../workspace-engine';
@@ -66,6 +67,9 @@ export class EntryNameContextMenuComponent {
     this.close();
     this.dialog.open<EntryFeePaymentsDialogComponent, EntryFeePaymentsDialogData>(EntryFeePaymentsDialogComponent, {
       data: { entryIds: [this.entryId] },
+      width: '750px',
+      maxWidth: '95vw',
+      ...DIALOG_FRAME,
     });
   }
 
@@ -112,12 +116,25 @@ export class EntryNameContextMenuComponent {
     this.run(() => this.tournaments.manager.reactivateEntry(this.entryId, disciplines));
   }
 
+  /** The dialog opens without taking the focus. */
+  editEntry(): void {
+    this.close();
+    this.dialog.open<EditEntryDialogComponent, EditEntryDialogData>(EditEntryDialogComponent, {
+      data: { entryId: this.entryId, disciplineIds: this.data.disciplineIds, preRegistration: this.data.preRegistration },
+      width: '824px',
+      maxWidth: '95vw',
+      autoFocus: false,
+      ...DIALOG_FRAME,
+    });
+  }
+
   removeEntry(): void {
     this.close();
     this.dialog.open<RemoveEntryDialogComponent, RemoveEntryDialogData>(RemoveEntryDialogComponent, {
       data: { entry: this.data.entry },
       width: '750px',
       maxWidth: '95vw',
+      ...DIALOG_FRAME,
     });
   }
 

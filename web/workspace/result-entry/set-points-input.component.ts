@@ -24,7 +24,7 @@ import { TypedNumber } from './typed-number';
   styles: `
     :host { display: flex; align-items: center; width: 795px; max-width: 100%; margin: 0 auto; }
     .side { flex: 1; min-width: 0; border-radius: 8px; outline: none; }
-    .side:focus-visible { box-shadow: 0 0 0 2px var(--primary-accent, #2f80ed); }
+    .side:focus-visible { box-shadow: 0 0 0 2px var(--accent-primary); }
     .values { flex: none; width: 100px; text-align: center; font-stretch: condensed; font-size: 18px; }
   `,
 })

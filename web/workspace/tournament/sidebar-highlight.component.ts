@@ -14,8 +14,8 @@ import { MatIconModule } from '@angular/material/icon';
   styles: `
     .highlight-box { display: flex; align-items: center; justify-content: center; box-sizing: border-box;
       width: 40px; height: 40px; padding: 8px; border: none; background: transparent; cursor: pointer; }
-    mat-icon { color: var(--nav-drawer-icon-color); }
-    .highlight-box:hover mat-icon, mat-icon.active { color: var(--accent-on-dark); }
+    mat-icon { color: var(--foreground-fg-emphasis-light); }
+    .highlight-box:hover mat-icon, mat-icon.active { color: var(--foreground-fg-emphasis); }
   `,
 })
 export class SidebarHighlightItemComponent {
@@ -37,7 +37,7 @@ export class SidebarHighlightItemComponent {
   template: '',
   styles: `
     :host { display: block; height: 2px; width: 18px; margin: 6px 11px; border-radius: 1px;
-      background: var(--nav-drawer-icon-color); }
+      background: var(--foreground-fg-emphasis-light); }
   `,
 })
 export class SidebarHighlightSeparatorComponent {}

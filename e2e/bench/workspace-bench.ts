@@ -1,0 +1,127 @@
+// Benchmark of the discipline page in Debian's Chromium (a script, not a test): a swiss
+// tournament of 256 entries in round 5. Prints the time from confirming a result in the dialog
+// to the standings showing the new order, and the time to the first drawing of the page.
+// Run after `npx ng build`: npx tsx e2e/bench/workspace-bench.ts
+import { TRANSACTION_CLOSE_DELAY_MS } from '../../web/store/transactions/change-handler';
+import { launchChromium, newContext } from '../support/browser';
+import { writeEventLog } from '../support/event-log-seed';
+import { routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
+import { startStaticServer } from '../support/static-server';
+import { swissTournamentInRound } from '../support/swiss-tournament';
+
+interface Timing {
+  /** From the Enter key to the dialog's removal. */
+  dialogClosed: number;
+  /** From the Enter key to the standings drawn in their new order. */
+  standings: number;
+}
+
+const ENTRIES = 256;
+const PLAYED_ROUNDS = 4;
+const RUNS = 5;
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
+const ms = (value: number) => `${Math.round(value)} ms`;
+
+async function main(): Promise<void> {
+  console.log(`Seeding a swiss tournament of ${ENTRIES} entries with ${PLAYED_ROUNDS} rounds played …`);
+  const seed = await swissTournamentInRound('bench-swiss', ENTRIES, PLAYED_ROUNDS);
+  const session = await startServicesWithAccount();
+  const server = await startStaticServer();
+  const browser = await launchChromium();
+  try {
+    const context = await newContext(browser);
+    const page = await context.newPage();
+    page.setDefaultTimeout(60_000);
+    // tsx names the functions it compiles with a helper; the functions run in the page need it there too.
+    await page.addInitScript('window.__name = (target) => target');
+    await page.goto(`${server.origin}/pel-components`, { waitUntil: 'domcontentloaded' });
+    await page.locator('#startscreen').waitFor({ state: 'detached' });
+    await routeIdentity(page, session.services);
+    await storeSession(page, session.storage);
+    await writeEventLog(page, seed.rows);
+    const path = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
+
+    const renders: number[] = [];
+    for (let run = 0; run < RUNS; run++) {
+      const started = Date.now();
+      await page.goto(`${server.origin}${path}`, { waitUntil: 'commit' });
+      await page.locator('app-match-row pel-match-result, app-match-row .vs').first().waitFor();
+      await page.locator('app-standings-table .row:not(.head)').nth(ENTRIES - 1).waitFor({ state: 'attached' });
+      renders.push(Date.now() - started);
+    }
+
+    const confirmations: number[] = [];
+    const dialogCloses: number[] = [];
+    for (let run = 0; run < RUNS; run++) {
+      const row = await openRowWhoseRightSideIsBehind(page);
+      await page.locator('app-match-row').nth(row).locator('button.centre').click();
+      await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
+      await page.keyboard.type('3');
+      await page.evaluate(watchStandingsAfterEnter);
+      await page.keyboard.press('Enter');
+      const timing = await page.evaluate(() => (window as unknown as { standingsReordered: Promise<Timing> }).standingsReordered);
+      confirmations.push(timing.standings);
+      dialogCloses.push(timing.dialogClosed);
+      await page.locator('app-points-input-dialog').waitFor({ state: 'detached' });
+    }
+
+    console.log(`Discipline page, address opened to matches and all ${ENTRIES} standings rows drawn (aim under 1 s):`);
+    console.log(`  median ${ms(median(renders))} of ${renders.map(ms).join(', ')} (the first run includes the application's start)`);
+    console.log('Result confirmed in the dialog to the standings in their new order (aim under 150 ms):');
+    console.log(`  median ${ms(median(confirmations))} of ${confirmations.map(ms).join(', ')}`);
+    console.log(`  of which the dialog's save and close: median ${ms(median(dialogCloses))}; the store collects the change for ${TRANSACTION_CLOSE_DELAY_MS} ms before the standings are computed`);
+  } finally {
+    await browser.close();
+    await server.close();
+    await session.services.stop();
+  }
+}
+
+/** The first open match of round 5 whose right side stands below its left side: its win reorders the standings. */
+async function openRowWhoseRightSideIsBehind(page: import('playwright-core').Page): Promise<number> {
+  return page.evaluate(() => {
+    const text = (element: Element | null | undefined) => element?.textContent?.trim() ?? '';
+    const order = [...document.querySelectorAll('app-standings-table .row:not(.head) > .name')].map((name) => text(name));
+    const rows = [...document.querySelectorAll('app-match-row')];
+    const at = rows.findIndex((row) => {
+      if (!row.querySelector('.vs')) return false;
+      const [left, right] = [...row.querySelectorAll('app-entry-name')].map((name) => order.indexOf(text(name)));
+      return left! >= 0 && right! > left!;
+    });
+    if (at < 0) throw new Error('No open match whose result would change the order');
+    return at;
+  });
+}
+
+/** Runs in the page: resolves with the time from the Enter key to the standings' changed order being drawn. */
+function watchStandingsAfterEnter(): void {
+  const table = document.querySelector('app-standings-table')!;
+  const order = () => [...table.querySelectorAll('.row:not(.head) > .name')].map((name) => name.textContent?.trim()).join('|');
+  const before = order();
+  (window as unknown as { standingsReordered: Promise<Timing> }).standingsReordered = new Promise((resolve) => {
+    document.addEventListener(
+      'keydown',
+      (event) => {
+        if (event.key !== 'Enter') return;
+        const started = performance.now();
+        let dialogClosed = 0;
+        const dialogObserver = new MutationObserver(() => {
+          if (document.querySelector('app-points-input-dialog')) return;
+          dialogObserver.disconnect();
+          dialogClosed = performance.now() - started;
+        });
+        dialogObserver.observe(document.body, { subtree: true, childList: true });
+        const observer = new MutationObserver(() => {
+          if (order() === before) return;
+          observer.disconnect();
+          requestAnimationFrame(() => resolve({ dialogClosed, standings: performance.now() - started }));
+        });
+        observer.observe(table, { subtree: true, childList: true, characterData: true });
+      },
+      { capture: true, once: true },
+    );
+  });
+}
+
+await main();
