@@ -26,7 +26,7 @@ import { TreeConfigFormComponent } from './tree-config-form.component';
     <pel-card>
       <pel-form-row label="TOURNAMENT_SETUP-FORM_HEADLINE-NUM_ELIMINATIONS">
         <pel-number-select
-          class="num-trees"
+          data-test="num-trees"
           [formControl]="form().numberOfTrees"
           optionLabel="TOURNAMENT_SETUP-SELECT_OPTION-NUM_TREES"
           [min]="1"

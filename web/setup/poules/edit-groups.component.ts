@@ -1,7 +1,6 @@
 import { CdkDrag, CdkDropList, CdkDropListGroup, type CdkDragDrop } from '@angular/cdk/drag-drop';
 import { ChangeDetectionStrategy, Component, computed, input, signal } from '@angular/core';
 import { toObservable, toSignal } from '@angular/core/rxjs-interop';
-import { TranslatePipe } from '@ngx-translate/core';
 import { catchError, of, switchMap } from 'rxjs';
 
 import { ButtonComponent } from '../../kit/buttons';
@@ -22,7 +21,7 @@ import { GroupComponent } from './group.component';
   selector: 'app-edit-groups',
   imports: [
     ButtonComponent, CardComponent, CdkDrag, CdkDropList, CdkDropListGroup, CounterHeadlineComponent, DragableEntryListItemComponent, GroupComponent,
-    HeaderActionsComponent, HeaderComponent, TournamentOverflowMenuComponent, TranslatePipe,
+    HeaderActionsComponent, HeaderComponent, TournamentOverflowMenuComponent,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './edit-groups.component.html',

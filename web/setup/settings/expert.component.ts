@@ -12,8 +12,8 @@ import { NewTournamentForm } from './new-tournament-form.service';
   template: `
     <form class="setup-form" [formGroup]="info">
       <pel-form-area headline="TOURNAMENT_SETUP-FORM_HEADLINE-BASIC_INFO">
-        <pel-text-field class="override-id" label="TOURNAMENT_SETUP-TEXT_FIELD_PLACEHOLDER-ID" formControlName="id" />
-        <pel-text-field label="TOURNAMENT_SETUP-TEXT_FIELD_PLACEHOLDER-DESCRIPTION" formControlName="description" />
+        <pel-text-field data-test="override-id" label="TOURNAMENT_SETUP-TEXT_FIELD_PLACEHOLDER-ID" formControlName="id" />
+        <pel-text-field data-test="description" label="TOURNAMENT_SETUP-TEXT_FIELD_PLACEHOLDER-DESCRIPTION" formControlName="description" />
         <pel-datepicker label="TOURNAMENT_SETUP-TEXT_FIELD_PLACEHOLDER-END_DATE" formControlName="endTime" />
         <pel-checkbox
           class="shared-preliminary"

@@ -21,7 +21,7 @@ export interface TournamentNameDialogData {
       <h2>{{ 'TOURNAMENT_SETUP-NAME_DIALOG-TITLE' | translate }}</h2>
       <p>{{ 'TOURNAMENT_SETUP-NAME_DIALOG-MESSAGE' | translate }}</p>
       <pel-text-field
-        class="name-field"
+        data-test="name-field"
         label="TOURNAMENT_SETUP-TEXT_FIELD_PLACEHOLDER-NAME"
         [placeholder]="data.datePlaceholder"
         [formControl]="nameControl"
@@ -34,7 +34,7 @@ export interface TournamentNameDialogData {
     </pel-spotlight-dialog>
   `,
   styles: `
-    .name-field { display: block; max-width: 450px; margin: 0 auto; }
+    pel-text-field { display: block; max-width: 450px; margin: 0 auto; }
   `,
 })
 export class TournamentNameDialogComponent {

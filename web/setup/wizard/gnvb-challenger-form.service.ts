@@ -6,6 +6,7 @@ import { combineLatest, startWith, Subscription } from 'rxjs';
 import type { StageOptions } from '../../modes/core';
 import { getTournamentModeConfig } from '../../modes/registry';
 import { AppConfigService } from '../../shell/config';
+import { Logger } from '../../shell/logging';
 import type { Discipline, Tournament, TournamentState } from '../../store/records/entities';
 import { injectTournaments } from '../setup-engine';
 import {
@@ -40,6 +41,7 @@ export class GnvbChallengerForm {
   private readonly tournaments = injectTournaments();
   private readonly appConfig = inject(AppConfigService);
   private readonly translate = inject(TranslateService);
+  private readonly log = Logger.get('GnvbChallengerForm');
   private subscriptions = new Subscription();
 
   readonly infoForm = new FormGroup({
@@ -236,7 +238,10 @@ export class GnvbChallengerForm {
   }
 
   async gotoCheckIn(): Promise<void> {
-    if (this.infoForm.invalid || this.disciplineForm.invalid) return;
+    if (this.infoForm.invalid || this.disciplineForm.invalid) {
+      this.log.info('gotoCheckIn() - form invalid');
+      return;
+    }
     await this.save();
     await this.tournaments.manager.prepareForCheckIn(this.infoForm.controls.numTablesPlanned.value);
     await this.tournaments.navigate.toEntries();
