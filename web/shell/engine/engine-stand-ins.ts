@@ -1,9 +1,4 @@
-import type {
-  TournamentDialogs,
-  UnknownPlayerApi,
-  WizzardApi,
-} from '../../store/tournament-service/tournament-service-ports';
-import type { WizardSettingsSource } from '../../store/navigator/tournament-navigator';
+import type { TournamentDialogs, UnknownPlayerApi } from '../../store/tournament-service/tournament-service-ports';
 
 // Stand-ins for the engine's ports whose real parts the application gains later: each does the
 // harmless thing, so the engine runs complete without them.
@@ -11,12 +6,6 @@ import type { WizardSettingsSource } from '../../store/navigator/tournament-navi
 /** No confirmation dialog: a question is declined. */
 export const DIALOGS_STAND_IN: Pick<TournamentDialogs, 'confirm'> = {
   confirm: async () => false,
-};
-
-/** No wizards: no stage setup hook and no settings page of a wizard. */
-export const WIZZARDS_STAND_IN: WizzardApi & WizardSettingsSource = {
-  getBeforePreliminaryHook: () => undefined,
-  getSettingsUrl: () => undefined,
 };
 
 /** No player database: the unknown players of a tournament are not kept. */

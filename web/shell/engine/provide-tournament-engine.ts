@@ -22,7 +22,8 @@ import { routeEngineLogs } from '../logging';
 import { APP_STATE } from '../routing/session-services';
 import { conflictDialogPort, tournamentSyncPort } from '../../sync/provide-synchronisation';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
-import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN, WIZZARDS_STAND_IN } from './engine-stand-ins';
+import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN } from './engine-stand-ins';
+import { WIZZARDS } from '../../setup/wizard/wizzard-registry';
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 
 /**
@@ -61,7 +62,7 @@ function engineOfThisWindow(): TournamentEngine {
     },
     sync: tournamentSyncPort(injector),
     dialogs: { ...DIALOGS_STAND_IN, resolveConflict: conflictDialogPort(injector) },
-    wizzards: WIZZARDS_STAND_IN,
+    wizzards: WIZZARDS,
     unknownPlayers: UNKNOWN_PLAYERS_STAND_IN,
     translate: (key) => translate.instant(key) as string,
     reloadApplication: () => location.reload(),

@@ -9,6 +9,9 @@ import { Logger } from '../../shell/logging';
 import type { DisciplineId, Stage, StageId, TournamentState } from '../../store/records/entities';
 import { routerState$ } from '../router-state';
 import { injectTournaments } from '../workspace-engine';
+import { CreateEliminationComponent } from '../../setup/elimination/create-elimination.component';
+import { CreatePoulesComponent } from '../../setup/poules/create-poules.component';
+import { EditGroupsComponent } from '../../setup/poules/edit-groups.component';
 import { MainComponent } from './main.component';
 import { getViewFromStage, type DisciplineView } from './stage-view';
 
@@ -28,7 +31,7 @@ interface StageTab {
 /** One stage of one discipline: the window tabs of the active stages and each stage's view below them. */
 @Component({
   selector: 'app-discipline',
-  imports: [MainComponent, WindowTabComponent, WindowTabsComponent],
+  imports: [CreateEliminationComponent, CreatePoulesComponent, EditGroupsComponent, MainComponent, WindowTabComponent, WindowTabsComponent],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './discipline.component.html',
   styleUrl: './discipline.component.scss',

@@ -17,6 +17,11 @@ export const TOURNAMENT_ROUTES: Routes = [
       { provide: LOGIN_DIALOG_COMPONENT, useFactory: () => inject(LOGIN_DIALOG_COMPONENT, { optional: true, skipSelf: true }) },
     ],
     children: [
+      { path: 'settings', loadChildren: () => import('../../setup/setup.routes').then((m) => m.SETTINGS_ROUTES) },
+      {
+        path: 'wizard/gnvb-challenger/settings',
+        loadChildren: () => import('../../setup/setup.routes').then((m) => m.CHALLENGER_SETTINGS_ROUTES),
+      },
       {
         path: ':disciplineId/:stageId/:view',
         loadComponent: () => import('../discipline/discipline.component').then((m) => m.DisciplineComponent),

@@ -1,0 +1,188 @@
+// Setting up a tournament and creating its later stages, in Chromium against the local services.
+import type { Locator, Page } from 'playwright-core';
+
+import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
+import { saveScreenshot } from './support/browser';
+import { writeEventLog } from './support/event-log-seed';
+import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
+import { newChallengerTournament, sharedSwissStage, swissStageOfTen, type SeededStage } from './support/setup-tournaments';
+import type { EventLogRows } from './support/swiss-tournament';
+
+const app = useBrowserApp();
+const PETANQUE = 'petanque.localhost';
+let session: SignedInSession;
+
+beforeAll(async () => {
+  session = await startServicesWithAccount();
+});
+afterAll(async () => {
+  await session?.services.stop();
+});
+
+/** A signed-in tab at the path, with the seeded tournament in its database. */
+async function openSignedIn(path: string, rows?: EventLogRows, host?: string): Promise<Page> {
+  const page = await app.open('/pel-components', { host });
+  await waitForStart(page);
+  await routeIdentity(page, session.services);
+  await storeSession(page, session.storage);
+  if (rows) await writeEventLog(page, rows);
+  await page.goto(new URL(path, page.url()).href);
+  return page;
+}
+
+/** What is unexpected, leaving out the unreachable sync service and the missing wording file of each load. */
+function unexpected(errors: readonly string[]): string[] {
+  let rest = [...errors];
+  for (let before = -1; before !== rest.length; ) {
+    before = rest.length;
+    rest = unexpectedErrors(rest);
+  }
+  return rest.filter((error) => !/47311|socket|ERR_CONNECTION_REFUSED|WebSocket/i.test(error));
+}
+
+async function dismissWelcome(page: Page): Promise<void> {
+  const dialog = page.locator('app-welcome-dialog');
+  if (await dialog.isVisible().catch(() => false)) {
+    await dialog.locator('pel-checkbox').click();
+    await dialog.locator('pel-button').click();
+    await dialog.waitFor({ state: 'detached' });
+  }
+}
+
+/** Chooses a number in a kit number select. */
+async function chooseNumber(select: Locator, value: string): Promise<void> {
+  await select.locator('mat-select').click();
+  await select.page().locator('mat-option', { hasText: new RegExp(`^\\s*${value}\\s*$`) }).click();
+}
+
+/** Drags with the mouse in steps, as the drag-and-drop framework needs to see a move. */
+async function dragTo(page: Page, source: Locator, target: Locator): Promise<void> {
+  const from = (await source.boundingBox())!;
+  const to = (await target.boundingBox())!;
+  await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+  await page.mouse.down();
+  for (let step = 1; step <= 12; step++) {
+    await page.mouse.move(from.x + ((to.x - from.x) * step) / 12 + from.width / 2, from.y + ((to.y + 8 - from.y) * step) / 12 + from.height / 2);
+    await page.waitForTimeout(30);
+  }
+  await page.mouse.up();
+}
+
+describe('tournament setup', () => {
+  it('creates a tournament from the list; its first save stores it and the list shows its row', async () => {
+    const page = await openSignedIn('/list');
+    await page.locator('app-tournament-list').waitFor({ timeout: 20_000 });
+    await dismissWelcome(page);
+    await page.locator('[data-test=new-tournament]').click();
+    await page.waitForURL(/\/settings\/info$/);
+    await page.locator('app-info [data-test=tournament-name] input').fill('Harbour Cup');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await page.locator('text=Tournament settings saved successfully.').waitFor();
+    await saveScreenshot(page, 'settings saved');
+    await page.goto(new URL('/list', page.url()).href);
+    await page.locator('tr.tournament-row', { hasText: 'Harbour Cup' }).waitFor({ timeout: 20_000 });
+    expect(unexpected(app.errors)).toEqual([]);
+  });
+
+  it('sets up two disciplines, swiss and poules, through the three pages and prepares check-in', async () => {
+    // The petanque edition offers poules.
+    const page = await openSignedIn('/list', undefined, PETANQUE);
+    await page.locator('app-tournament-list').waitFor({ timeout: 20_000 });
+    await dismissWelcome(page);
+    await page.locator('[data-test=new-tournament]').click();
+    await page.waitForURL(/\/settings\/info$/);
+    await page.locator('app-info [data-test=tournament-name] input').fill('Two Disciplines Open');
+    await page.locator('app-info pel-checkbox.multi-discipline .label-block').click();
+    await page.locator('app-new-tournament pel-button.to-settings').click();
+    await page.waitForURL(/\/settings\/settings$/);
+    await page.locator('sf-mode-card[data-mode=swiss]').click();
+    await page.locator('app-discipline-options .mode-name', { hasText: 'Swiss' }).waitFor();
+    await page.locator('pel-floating-side-menu pel-button.add-button').click();
+    await page.locator('.mode-headline', { hasText: 'Event 2' }).waitFor();
+    await page.locator('sf-mode-card[data-mode=poules]').click();
+    await page.locator('app-discipline-options .mode-name', { hasText: 'Poules' }).waitFor();
+    await saveScreenshot(page, 'second discipline');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await page.locator('text=Tournament settings saved successfully.').waitFor();
+    // The expert tab is hidden for this user, its address still opens it; the saved disciplines load again.
+    await page.goto(page.url().replace(/settings$/, 'expert'));
+    await page.locator('app-expert [data-test=override-id]').waitFor();
+    await page.locator('app-expert [data-test=description] input').fill('Two fields, two modes');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await page.goto(page.url().replace(/expert$/, 'settings'));
+    await page.locator('pel-floating-side-menu .item', { hasText: 'E2' }).waitFor();
+    await page.locator('app-new-tournament pel-button.add-entries button:not([disabled])').waitFor();
+    await page.locator('app-new-tournament pel-button.add-entries').click();
+    await expectStateInList(page, 'Two Disciplines Open', 'Check-In');
+  });
+
+  it('creates an elimination with two trees from a shared swiss stage, previews it and a double click makes one stage per discipline', async () => {
+    const seeded = await sharedSwissStage('e2e-shared-swiss');
+    const page = await openTournamentPage(seeded, 'create-elimination');
+    const forms = page.locator('app-create-trees-form');
+    await expect.poll(() => forms.count(), { timeout: 20_000 }).toBe(2);
+    await chooseNumber(forms.first().locator('[data-test=num-trees]'), '2 Trees');
+    await expect.poll(() => forms.first().locator('app-tree-config-form').count()).toBe(2);
+    await page.locator('.tree-tabs').waitFor();
+    await expect.poll(() => page.locator('app-elimination-tree-box-preview .box').count()).toBeGreaterThan(0);
+    await saveScreenshot(page, 'preview');
+    await page.locator('pel-button.start-elimination button').dblclick();
+    await page.waitForURL(/\/main$/, { timeout: 20_000 });
+    await expect.poll(() => page.locator('pel-window-tabs pel-window-tab').count(), { timeout: 20_000 }).toBe(2);
+    await saveScreenshot(page, 'elimination started');
+  });
+
+  it('creates poules from a swiss stage and moves an entry between them by drag and drop', async () => {
+    const seeded = await swissStageOfTen('e2e-poules');
+    const page = await openTournamentPage(seeded, 'create-poules');
+    const cards = page.locator('.poule-card');
+    await expect.poll(() => cards.count(), { timeout: 20_000 }).toBe(3);
+    await expect.poll(() => cards.evaluateAll((all) => all.map((card) => card.querySelectorAll('app-dragable-entry-list-item').length))).toEqual([3, 3, 4]);
+    await dragTo(page, cards.nth(2).locator('app-dragable-entry-list-item').last(), cards.nth(0).locator('.poule-list'));
+    await expect.poll(() => cards.evaluateAll((all) => all.map((card) => card.querySelectorAll('app-dragable-entry-list-item').length))).toEqual([4, 3, 3]);
+    await saveScreenshot(page, 'moved');
+    await page.locator('pel-button.start-poules').click();
+    await page.waitForURL(/\/main$/, { timeout: 20_000 });
+    await saveScreenshot(page, 'poules started');
+  });
+
+  it('runs the challenger wizard to check-in, and its elimination proposes the divisions', async () => {
+    const created = await newChallengerTournament('e2e-challenger');
+    const page = await openSignedIn(`/${created.tournamentId}/wizard/gnvb-challenger/settings`, created.rows);
+    await page.locator('app-gnvb-challenger').waitFor({ timeout: 20_000 });
+    await page.locator('app-gnvb-challenger [data-test=tournament-name] input').fill('Challenger Cup');
+    await chooseNumber(page.locator('[data-test=num-disciplines]'), '2 Disciplines');
+    await expect.poll(() => page.locator('.challenger-discipline').count()).toBe(2);
+    await saveScreenshot(page, 'challenger form');
+    await page.locator('app-gnvb-challenger pel-button.add-entries').click();
+    await expectStateInList(page, 'Challenger Cup', 'Check-In');
+
+    await page.close();
+    const running = await swissStageOfTen('e2e-challenger-ko', { wizzard: 'gnvb-challenger', players: 20 });
+    const ko = await openTournamentPage(running, 'create-elimination');
+    const trees = ko.locator('app-tree-config-form');
+    await expect.poll(() => trees.count(), { timeout: 20_000 }).toBe(2);
+    await expect.poll(() => trees.locator('[data-test=tree-name] input').evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value))).toEqual([
+      'A-Division',
+      'B-Division',
+    ]);
+    expect(await trees.first().locator('.from-place').innerText()).toContain('1');
+    await saveScreenshot(ko, 'challenger elimination');
+  });
+});
+
+/**
+ * Check-in is prepared once the tournament has left the settings: back on the list (through the
+ * side bar, which closes the tournament and saves it) its row shows the new state. The entries page
+ * itself may not be there in this build, so the address is not waited for.
+ */
+async function expectStateInList(page: Page, name: string, state: string): Promise<void> {
+  await page.locator('app-sidebar .logo').click();
+  await page.waitForURL(/\/list$/, { timeout: 20_000 });
+  await page.locator('tr.tournament-row', { hasText: name }).filter({ hasText: state }).waitFor({ timeout: 20_000 });
+  await saveScreenshot(page, 'list after add entries');
+}
+
+async function openTournamentPage(seeded: SeededStage, view: string): Promise<Page> {
+  return openSignedIn(`/${seeded.tournamentId}/${seeded.disciplineIds[0]}/${seeded.stageId}/${view}`, seeded.rows);
+}
