@@ -36,6 +36,14 @@ interface HistoryRecord {
 
 type SelectedDiscipline = Discipline | DisciplineData;
 
+const PLACEHOLDERS: Record<EntryFlowState, string> = {
+  'player-search': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-player-search',
+  'partner-search': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-partner-search',
+  'player-options': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-player-options',
+  'select-discipline': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-select-discipline',
+  'select-bucket': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-select-bucket',
+};
+
 const EMPTY_BASE: PreparedBase = { source: { id: 'empty', search: () => ({ items: [] }) }, size: 0 };
 
 /**
@@ -623,7 +631,7 @@ export class EntryFlowController {
     const t = this.deps.translate;
     const nth = this.teammateParams();
     this.model.placeholder.set(
-      nth ? t('CHECK_IN-SEARCH_FIELD_PLACEHOLDER-partner-search-NTH', nth) : t(`CHECK_IN-SEARCH_FIELD_PLACEHOLDER-${this.state()}`),
+      nth ? t('CHECK_IN-SEARCH_FIELD_PLACEHOLDER-partner-search-NTH', nth) : t(PLACEHOLDERS[this.state()]),
     );
     const d = this.selectedDiscipline as DisciplineData | undefined;
     const header =
