@@ -26,7 +26,8 @@ export interface EntryFlowDeps {
 
 export interface FlowSelection {
   query: string;
-  item: SearchItem;
+  /** None: Enter was pressed on rows that are still being replaced; the query picks the row once they are. */
+  item?: SearchItem;
 }
 
 interface HistoryRecord {
@@ -123,8 +124,8 @@ export class EntryFlowController {
     this.model.setQuery('');
     const shownIn = this.generation;
     return this.enqueue(() => {
-      const current = shownIn === this.generation ? selection : this.resolveAgain(selection);
-      return current ? this.handleOption(current) : Promise.resolve();
+      const current = selection.item && shownIn === this.generation ? selection : this.resolveAgain(selection);
+      return current?.item ? this.handleOption(current as Required<FlowSelection>) : Promise.resolve();
     });
   }
 
@@ -134,7 +135,7 @@ export class EntryFlowController {
    */
   private resolveAgain({ query, item }: FlowSelection): FlowSelection | undefined {
     const rows = buildSearchRows(this.model.sources(), query).filter(isSelectableRow);
-    const same = rows.find((row) => row.item.id === item.id && row.item.renderer === item.renderer);
+    const same = item && rows.find((row) => row.item.id === item.id && row.item.renderer === item.renderer);
     const chosen = same ?? rows[0];
     return chosen ? { query, item: chosen.item } : undefined;
   }
@@ -149,7 +150,7 @@ export class EntryFlowController {
     return run;
   }
 
-  private async handleOption({ query, item }: FlowSelection): Promise<void> {
+  private async handleOption({ query, item }: Required<FlowSelection>): Promise<void> {
     this.model.clearError();
     switch (item.renderer) {
       case 'db-player':

@@ -51,6 +51,10 @@ export abstract class EntryListBase {
     { initialValue: [] as number[] },
   );
 
+  protected countAt(tab: number): number {
+    return this.tabCounts()[tab] ?? 0;
+  }
+
   onDisciplineChange(index: number): void {
     const tab = this.disciplines().length === 1 ? 1 : index;
     this.currentDiscipline.set(tab - 1);

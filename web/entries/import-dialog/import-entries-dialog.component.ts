@@ -71,7 +71,7 @@ export class ImportEntriesDialogComponent {
 
   protected readonly disciplines = this.tournaments.reader.disciplinesByTournament(this.tournaments.tournamentId());
   readonly selectedDisciplineId = signal<DisciplineId | undefined>(this.disciplines.length === 1 ? this.disciplines[0]!._id : undefined);
-  private readonly selectedDiscipline = computed(() => this.disciplines.find((d) => d._id === this.selectedDisciplineId()));
+  protected readonly selectedDiscipline = computed(() => this.disciplines.find((d) => d._id === this.selectedDisciplineId()));
 
   readonly dbPlayers = toSignal(this.loader.players$, { initialValue: [] as SimplePlayer[] });
   readonly linkingPossible = computed(() => this.settings.enabledPlayerDBs().length > 0);

@@ -9,7 +9,8 @@ import type { SearchRow } from '../../kit/search/search-rows';
 
 export interface SearchFieldSelection {
   query: string;
-  item: SearchItem;
+  /** None: Enter on a typed text while no row is highlighted, for the owner to resolve. */
+  item?: SearchItem;
 }
 
 /**
@@ -57,6 +58,7 @@ export class SearchFieldComponent {
     if (result.type === 'ignored') return;
     event.preventDefault();
     if (result.type === 'confirmed') this.selected.emit({ query: model.query(), item: result.item });
+    else if (event.key === 'Enter' && model.query().trim() !== '') this.selected.emit({ query: model.query() });
     if (result.type === 'dismissed') this.back.emit();
   }
 
