@@ -123,6 +123,27 @@ describe('entry flow, check-in', () => {
     expect(reader.entryIdsByDiscipline(mixed!._id)).toEqual([]);
   });
 
+  it('several disciplines typed at full speed: every key waits for the save before it, and lands in the state after it', async () => {
+    const d = await desk([SINGLES, DOUBLES], { db: [] });
+    // As the field does: Enter confirms the highlighted row of this moment, or hands on the bare query.
+    const press = (text: string) => {
+      d.model.setQuery(text);
+      const pending = d.flow.selectOption({ query: text, item: d.model.confirmSelection() });
+      return new Promise((resolve) => setImmediate(resolve)).then(() => pending);
+    };
+    const keys: Promise<unknown>[] = [];
+    for (const name of ['Anna Meier', 'Ben Ott', 'Cem Kaya']) keys.push(press(name), press(''), press(''));
+    keys.push(press('Dora Linde'), press('Doubles'), press('Emil Fox'), press(''));
+    await Promise.all(keys);
+    await d.flow.idle();
+    const { reader } = d.tournaments;
+    const [singles, doubles] = reader.disciplinesByTournament(d.tournaments.tournamentId());
+    const names = (ids: string[]) => ids.map((id) => d.tournaments.reader.convertEntryToSimple(reader.entryById(id)).name);
+    expect(names(reader.entryIdsByDiscipline(singles!._id))).toEqual(['Anna Meier', 'Ben Ott', 'Cem Kaya']);
+    expect(names(reader.entryIdsByDiscipline(doubles!._id))).toEqual(['Dora Linde / Emil Fox']);
+    expect(d.flow.state()).toBe('player-search');
+  });
+
   it('Escape goes back one teammate at a time in teams of three', async () => {
     const d = await desk([{ ...DOUBLES, name: 'Triples', numPlayersPerTeam: 3 }]);
     await type(d, 'anna');

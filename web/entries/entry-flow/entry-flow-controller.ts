@@ -79,6 +79,8 @@ export class EntryFlowController {
   private work: Promise<void> = Promise.resolve();
   /** Counts state entries: a choice belongs to the rows of the entry it was made in. */
   private generation = 0;
+  /** The row highlighted when the current state was entered. */
+  private entryRowId: string | undefined;
 
   constructor(
     private readonly model: SearchModel,
@@ -130,17 +132,18 @@ export class EntryFlowController {
   }
 
   /**
-   * A choice confirmed while the previous one was still being handled was made on rows that have since been
-   * replaced: it stands for the same item if the new rows hold it, else for the first row its query finds there.
+   * A choice confirmed while an earlier one was still being handled was made on rows that have since been
+   * replaced: it is meant for the state that follows. A typed text picks the first row it finds there,
+   * a bare Enter the row the state highlights.
    */
-  private resolveAgain({ query, item }: FlowSelection): FlowSelection | undefined {
+  private resolveAgain({ query }: FlowSelection): FlowSelection | undefined {
     const rows = buildSearchRows(this.model.sources(), query).filter(isSelectableRow);
-    const same = item && rows.find((row) => row.item.id === item.id && row.item.renderer === item.renderer);
-    const chosen = same ?? rows[0];
+    const chosen = (query === '' && rows.find((row) => row.rowId === this.entryRowId)) || rows[0];
     return chosen ? { query, item: chosen.item } : undefined;
   }
 
   goBack(): Promise<void> {
+    this.model.setQuery('');
     return this.enqueue(async () => this.back());
   }
 
@@ -247,19 +250,12 @@ export class EntryFlowController {
     this.generation++;
     this.stateEntrySelection = [...this.selectedSignal()];
     const sources = work();
+    // The query was emptied when the choice was confirmed: what it holds now was typed for the next one.
     this.model.setSources(sources);
-    this.clearQueryAfterTransition();
     this.model.clearError();
+    this.model.selectRowWhere(() => true);
+    this.entryRowId = this.model.selectedRowId();
     this.renewTexts();
-  }
-
-  /** A name typed while a save ran stays in the field. */
-  private typedDuringSave = false;
-  private clearQueryAfterTransition(): void {
-    const keep = this.typedDuringSave;
-    this.typedDuringSave = false;
-    if (keep) this.model.clearError();
-    else this.model.reset();
   }
 
   initState(): void {
@@ -340,6 +336,7 @@ export class EntryFlowController {
     if (this.config().sdc) {
       if (anyMarked) this.model.selectRowWhere(isMarked);
     } else if (!recorded || anyMarked) this.model.selectLastItemRow();
+    this.entryRowId = this.model.selectedRowId();
   }
 
   // Choices
@@ -454,7 +451,7 @@ export class EntryFlowController {
       return this.toDisciplineSelection();
     }
     const discipline = this.selectedDiscipline && this.reader.disciplineById(this.selectedDiscipline._id);
-    if (discipline) await this.runSave(() => this.strategy.completePreRegistration(discipline, entry));
+    if (discipline) await this.strategy.completePreRegistration(discipline, entry);
     this.initState();
   }
 
@@ -541,8 +538,7 @@ export class EntryFlowController {
   }
 
   async saveAssignments(): Promise<void> {
-    await this.runSave(() =>
-      this.strategy.persistAssignments({
+    await this.strategy.persistAssignments({
         open: this.open,
         checkedIn: this.checkedIn,
         selectedPlayers: this.selectedSignal(),
@@ -553,20 +549,10 @@ export class EntryFlowController {
           this.rebuildPlayerBase();
         },
         raiseError: (key, params) => this.raiseError(key, params),
-      }),
-    );
+    });
     this.open = [];
     this.checkedIn = [];
     this.rebuildPreRegistrationBase();
-  }
-
-  /** While the manager writes, the organiser may type the next name: it is kept for the state that follows. */
-  private async runSave(save: () => Promise<void>): Promise<void> {
-    try {
-      await save();
-    } finally {
-      this.typedDuringSave = this.model.query() !== '';
-    }
   }
 
   // Going back

@@ -58,7 +58,7 @@ export class SearchFieldComponent {
     if (result.type === 'ignored') return;
     event.preventDefault();
     if (result.type === 'confirmed') this.selected.emit({ query: model.query(), item: result.item });
-    else if (event.key === 'Enter' && model.query().trim() !== '') this.selected.emit({ query: model.query() });
+    else if (event.key === 'Enter') this.selected.emit({ query: model.query() });
     if (result.type === 'dismissed') this.back.emit();
   }
 
