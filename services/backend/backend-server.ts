@@ -11,6 +11,7 @@ import { openRoutes, signedInRoutes } from './public-routes.js';
 import { Realtime } from './realtime.js';
 import { syncRoutes } from './sync-routes.js';
 import { TournamentStore } from './tournament-store.js';
+import { registrationRoutes } from '../registration/registration-routes.js';
 import { userRoutes } from './user-routes.js';
 
 export interface BackendOptions {
@@ -57,6 +58,7 @@ export function attachBackend(server: Server, options: BackendOptions): Realtime
   app.use(crossOrigin());
   app.use(basePath, express.json({ limit: '16mb', strict: false }));
   app.use(basePath, openRoutes(routeOptions));
+  app.use(`${basePath}/registration`, registrationRoutes(options));
   app.use(basePath, requireCaller(tokens));
   app.use(`${basePath}/:sport/tournaments/sync`, syncRoutes(store, () => realtime));
   app.use(`${basePath}/:sport/user/:userId`, userRoutes({ data, imageDir, publicBase: options.publicBase }));

@@ -17,6 +17,7 @@ export const TOURNAMENT_ROUTES: Routes = [
       { provide: LOGIN_DIALOG_COMPONENT, useFactory: () => inject(LOGIN_DIALOG_COMPONENT, { optional: true, skipSelf: true }) },
     ],
     children: [
+      { path: 'entries', loadChildren: () => import('../../entries/entries.routes').then((m) => m.ENTRIES_ROUTES) },
       { path: 'settings', loadChildren: () => import('../../setup/setup.routes').then((m) => m.SETTINGS_ROUTES) },
       {
         path: 'wizard/gnvb-challenger/settings',

@@ -1,0 +1,68 @@
+import { ChangeDetectionStrategy, Component, computed, inject, input, output, signal } from '@angular/core';
+import { TranslatePipe } from '@ngx-translate/core';
+
+import { IconButtonComponent } from '../../kit/buttons/icon-button.component';
+import { EntryNameService } from '../../store/entry-names/entry-name-service';
+import type { DisciplineId, EntryId, EntryRelation, PreRegistration } from '../../store/records/entities';
+import { injectTournaments } from '../../workspace/workspace-engine';
+
+type Assignment = EntryRelation | PreRegistration;
+
+interface TagView {
+  assignment: Assignment;
+  shortName: string;
+  name: string;
+  players: string;
+}
+
+/** The disciplines of an entry as tags; beyond the visible ones a "+N" button lists them all. */
+@Component({
+  selector: 'app-discipline-tag-list',
+  imports: [IconButtonComponent, TranslatePipe],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  templateUrl: './discipline-tag-list.component.html',
+  styleUrl: './discipline-tag-list.component.scss',
+})
+export class DisciplineTagListComponent {
+  private readonly tournaments = injectTournaments();
+  private readonly entryNames = inject(EntryNameService);
+
+  readonly assignments = input.required<readonly Assignment[]>();
+  readonly entryId = input.required<EntryId>();
+  readonly removeEnabled = input(false);
+  readonly maxVisible = input(3);
+  readonly remove = output<{ entryId: EntryId; disciplineId: DisciplineId }>();
+
+  /** Index of the tag whose pop-over is open, -1 for the list of all, undefined for none. */
+  protected readonly openAt = signal<number | undefined>(undefined);
+
+  protected readonly tags = computed<TagView[]>(() =>
+    this.assignments().map((assignment) => {
+      const discipline = this.tournaments.reader.disciplineById(assignment.disciplineId);
+      return {
+        assignment,
+        shortName: discipline.shortName,
+        name: discipline.name,
+        players: assignment.playerIds.map((id) => this.entryNames.getEntryNameString(id) || 'N.N.').join(' / '),
+      };
+    }),
+  );
+  protected readonly visible = computed(() => {
+    const all = this.tags();
+    return all.length <= this.maxVisible() + 1 ? all : all.slice(0, this.maxVisible());
+  });
+  protected readonly hidden = computed(() => this.tags().length - this.visible().length);
+
+  protected entryName(): string {
+    return this.entryNames.getEntryNameString(this.entryId());
+  }
+
+  protected openTag(index: number): void {
+    if (this.removeEnabled()) this.openAt.set(index);
+  }
+
+  protected removeTag(tag: TagView): void {
+    this.openAt.set(undefined);
+    this.remove.emit({ entryId: tag.assignment.entryId, disciplineId: tag.assignment.disciplineId });
+  }
+}

@@ -1,0 +1,53 @@
+import { CdkDrag, CdkDropList } from '@angular/cdk/drag-drop';
+import { ChangeDetectionStrategy, Component, computed } from '@angular/core';
+import { TranslatePipe } from '@ngx-translate/core';
+import type { Observable } from 'rxjs';
+
+import { CounterBadgeComponent } from '../../kit/dialogs/counter-badge.component';
+import { CounterHeadlineComponent } from '../../kit/dialogs/counter-headline.component';
+import { TabComponent, TabsComponent } from '../../kit/widgets/tabs.component';
+import type { DisciplineId, EntryId } from '../../store/records/entities';
+import { EntryListBase } from './entry-list-base';
+import { EntryListItemComponent } from './entry-list-item.component';
+
+/** The pre-registered entries; beyond a discipline's limit they are on the waitlist. */
+@Component({
+  selector: 'app-pre-registration-entry-list',
+  imports: [CdkDrag, CdkDropList, CounterBadgeComponent, CounterHeadlineComponent, EntryListItemComponent, TabComponent, TabsComponent, TranslatePipe],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  templateUrl: './entry-list.component.html',
+  styleUrl: './entry-list.component.scss',
+})
+export class PreRegistrationEntryListComponent extends EntryListBase {
+  readonly headline = 'CHECK_IN-HEADER-PRE_REGISTERED_PARTICIPANTS';
+  readonly preRegistration = true;
+  protected readonly limit = computed(() => {
+    const id = this.currentDisciplineId();
+    return (id && this.tournaments.reader.disciplineById(id).preRegistrationLimit) || Number.MAX_SAFE_INTEGER;
+  });
+  /** "L + waitlist" for a discipline over its limit, else "n + 0". */
+  protected readonly headlineCount = computed(() => {
+    const n = this.shownIds().length;
+    const limit = this.limit();
+    return n > limit ? `${limit} + ${n - limit}` : `${n} + 0`;
+  });
+
+  constructor() {
+    super();
+    this.onDisciplineChange(0);
+  }
+
+  protected contents(disciplineId: DisciplineId | undefined): Observable<EntryId[]> {
+    const { streams } = this.tournaments;
+    return disciplineId ? streams.preRegisteredEntriesByDiscipline(disciplineId) : streams.allPreRegisteredPlayerIds(this.tid);
+  }
+  protected allCount() {
+    return this.tournaments.streams.simplePreregisteredPlayerCount(this.tid);
+  }
+  protected disciplineCount(disciplineId: DisciplineId) {
+    return this.tournaments.streams.preRegisteredEntryCountByDiscipline(disciplineId);
+  }
+  protected saveOrder(entryIds: EntryId[], disciplineId: DisciplineId) {
+    return this.tournaments.manager.savePreRegistrationOrder(entryIds, disciplineId);
+  }
+}

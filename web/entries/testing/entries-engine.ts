@@ -1,0 +1,39 @@
+// An open tournament in Node, made through the engine's own manager, for the tests of the entry flow and the imports.
+import 'fake-indexeddb/auto';
+import { BehaviorSubject, NEVER } from 'rxjs';
+
+import { createTournamentEngine, type EngineTournamentService } from '../../management/engine';
+import type { DisciplineEntryType } from '../../store/records/entities';
+
+export interface DisciplineSpec {
+  name: string;
+  shortName: string;
+  entryType: DisciplineEntryType;
+  numPlayersPerTeam?: number;
+}
+
+export async function openCheckInTournament(id: string, disciplines: DisciplineSpec[]): Promise<EngineTournamentService> {
+  const engine = createTournamentEngine({
+    sport: 'petanque',
+    appVersion: 'test',
+    clock: { now: () => Date.now() },
+    user$: new BehaviorSubject(null),
+    machineId: () => 'test-machine',
+    router: { navigate: async () => true, navigateByUrl: async () => true },
+    sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
+    dialogs: { resolveConflict: async () => ({ action: 'cancel' }), confirm: async () => false },
+    wizzards: { getBeforePreliminaryHook: () => undefined, getSettingsUrl: () => undefined },
+    unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
+    translate: (key) => key,
+    reloadApplication: () => undefined,
+  });
+  const tournaments = engine.tournaments;
+  await tournaments.newTournament({ id });
+  await tournaments.manager.updateTournament({ name: 'Desk Cup' });
+  await tournaments.manager.prepareForCheckIn();
+  for (const d of disciplines) {
+    const options = d.numPlayersPerTeam ? { numPlayersPerTeam: d.numPlayersPerTeam } : {};
+    await tournaments.manager.addDisciplineWithStage(d.name, d.shortName, d.name, d.entryType, 'swiss', options, {});
+  }
+  return tournaments;
+}
