@@ -40,7 +40,7 @@ export function entryStandingsColumns(mode: string | undefined): StandingsColumn
         <tr>
           <th class="col position">#</th>
           @for (column of columns(); track column.id) {
-            <th [class]="'col ' + column.renderer">{{ 'STANDINGS-TABLE_HEAD_' + column.id | translate }}</th>
+            <th [class]="'col ' + column.renderer">{{ headingKey(column) | translate }}</th>
           }
         </tr>
       </thead>
@@ -78,6 +78,10 @@ export class EntryStandingsRowComponent {
     const result = Number(this.row()['result'] ?? 0);
     return result > 0 ? String(result) : '-';
   });
+
+  headingKey(column: StandingsColumn): string {
+    return `STANDINGS-TABLE_HEAD_${column.id}`;
+  }
 
   value(column: StandingsColumn): string {
     const raw = Number(this.row()[column.id] ?? 0);
