@@ -123,7 +123,8 @@ describe('match manager', () => {
     const details = page.locator('app-search-entry-dialog .details');
     await details.waitFor();
     expect(await details.locator('pel-dialog-header').innerText()).toContain('Anna');
-    await details.locator('app-active-match-row').waitFor();
+    // Anna's first match waits for a court: it is listed with her on the left.
+    await details.locator('.entry-matches app-next-matches-row .side.left', { hasText: 'Anna' }).waitFor();
     await saveScreenshot(page, 'entry details');
     await page.keyboard.press('Control+k');
     await page.locator('app-search-entry-dialog').waitFor({ state: 'detached' });
@@ -131,7 +132,7 @@ describe('match manager', () => {
     await page.keyboard.press('Alt+Shift+D');
     const inspector = page.locator('app-tournament-db-dialog');
     await inspector.waitFor();
-    await inspector.locator('.collection', { hasText: 'matches' }).click();
+    await inspector.locator('.collection').filter({ has: page.locator('.name', { hasText: /^matches$/ }) }).click();
     await poll(() => inspector.locator('table.documents tbody tr').count()).toBe(10);
     await saveScreenshot(page, 'database inspector');
   });

@@ -1,5 +1,6 @@
 import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
+import { NgTemplateOutlet } from '@angular/common';
 import { MatDialog } from '@angular/material/dialog';
 import { MatMenuModule } from '@angular/material/menu';
 import { TranslatePipe } from '@ngx-translate/core';
@@ -46,7 +47,7 @@ export function storedLayout(storage: Pick<Storage, 'getItem'>, tournamentId: To
   imports: [
     ActiveMatchListComponent, ActiveMatchesManagerComponent, ActiveMatchesSettingsComponent, CardComponent, CmdKButtonComponent,
     CmdKShortcutDirective, HeaderActionsComponent, HeaderComponent, HiddenDevContainerComponent, IconButtonComponent, MatchesHeaderComponent,
-    MatMenuModule, NextMatchesListComponent, PreviousMatchesListComponent, SnackbarTournamentFinishedComponent, SplitGutterDirective, TabComponent,
+    MatMenuModule, NextMatchesListComponent, NgTemplateOutlet, PreviousMatchesListComponent, SnackbarTournamentFinishedComponent, SplitGutterDirective, TabComponent,
     TabsComponent, TournamentOverflowMenuComponent, TranslatePipe, ViewSwitcherComponent,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,

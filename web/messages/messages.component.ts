@@ -30,8 +30,7 @@ import { ALL_RECIPIENTS, playerIdsOf, recipientOptions, stageOfEntry } from './r
   template: `
     <pel-header headline="TOURNAMENT-HEADER-MESSAGES">
       <pel-header-actions><app-tournament-overflow-menu /></pel-header-actions>
-    </pel-header>
-    <form class="message-form" [formGroup]="form" (ngSubmit)="sendMessage()">
+      <form class="message-form" [formGroup]="form" (ngSubmit)="sendMessage()">
       <pel-form-area headline="TOURNAMENT-FORM_HEADLINE-SEND_MESSAGE">
         <pel-autocomplete class="recipient wide" label="TOURNAMENT-FORM_SELECT_LABEL-RECIPIENT" [options]="recipients" formControlName="recipient" />
         <pel-text-field class="title wide" label="TOURNAMENT-FORM_INPUT-SUBJECT" formControlName="title" />
@@ -41,6 +40,7 @@ import { ALL_RECIPIENTS, playerIdsOf, recipientOptions, stageOfEntry } from './r
         <pel-button class="send" type="submit" color="primary" appearance="primary" label="TOURNAMENT-BUTTON-SEND_MESSAGE" [disabled]="sending() || invalid()" />
       </div>
     </form>
+    </pel-header>
   `,
   styles: `
     :host { display: block; }
