@@ -3,6 +3,7 @@ import { takeUntilDestroyed, toObservable, toSignal } from '@angular/core/rxjs-i
 import { Router } from '@angular/router';
 import { of, switchMap } from 'rxjs';
 
+import { CmdKShortcutDirective } from '../../entry-search/cmd-k-shortcut.directive';
 import { formatDisciplineLabel } from '../../kit/atoms/labels';
 import { WindowTabComponent, WindowTabsComponent } from '../../kit/pickers/window-tabs.component';
 import { Logger } from '../../shell/logging';
@@ -32,6 +33,8 @@ interface StageTab {
 @Component({
   selector: 'app-discipline',
   imports: [CreateEliminationComponent, CreatePoulesComponent, EditGroupsComponent, MainComponent, WindowTabComponent, WindowTabsComponent],
+  // Ctrl/Cmd+K toggles the entry search while the discipline page is shown.
+  hostDirectives: [CmdKShortcutDirective],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './discipline.component.html',
   styleUrl: './discipline.component.scss',

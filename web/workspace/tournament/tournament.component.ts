@@ -1,9 +1,11 @@
 import { ChangeDetectionStrategy, Component, computed, DestroyRef, inject, signal } from '@angular/core';
 import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
+import { MatDialog } from '@angular/material/dialog';
 import { Router, RouterOutlet } from '@angular/router';
 import { filter, Subscription } from 'rxjs';
 
 import { SidebarComponent } from '../../kit/widgets/sidebar.component';
+import { TOURNAMENT_DB_DIALOG_CONFIG, TournamentDbDialogComponent } from '../../tournament-debug/tournament-db-dialog.component';
 import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';
 import type { Tournament, TournamentId, TournamentState } from '../../store/records/entities';
@@ -33,6 +35,7 @@ export class TournamentComponent {
   private readonly viewState = inject(ViewStateStore);
   private readonly fullscreen = inject(BrowserFullscreenService);
   private readonly appConfig = inject(AppConfigService);
+  private readonly dialog = inject(MatDialog);
   private readonly log = Logger.get('TournamentComponent');
 
   readonly tournamentLoaded = signal(false);
@@ -116,9 +119,10 @@ export class TournamentComponent {
     document.title = this.appConfig.getAppName();
   }
 
-  /** The tournament database dialog comes with the debug tools; until then the key does nothing. */
+  /** Opens the tournament database dialog anew on every press. */
   openDatabaseDialog(event: Event): void {
     event.preventDefault();
+    this.dialog.open(TournamentDbDialogComponent, TOURNAMENT_DB_DIALOG_CONFIG);
   }
 
   backToHome(): void {

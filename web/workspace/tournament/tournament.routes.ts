@@ -3,6 +3,7 @@ import type { Routes } from '@angular/router';
 
 import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../../kit/widgets/sidebar-session';
 import { AuthenticationService } from '../../sync';
+import { unsavedChangesGuard } from '../../courts/unsaved-changes.guard';
 import { TournamentComponent } from './tournament.component';
 
 /** The pages of an open tournament, all inside the tournament page's outlet. */
@@ -23,6 +24,13 @@ export const TOURNAMENT_ROUTES: Routes = [
         path: 'wizard/gnvb-challenger/settings',
         loadChildren: () => import('../../setup/setup.routes').then((m) => m.CHALLENGER_SETTINGS_ROUTES),
       },
+      { path: 'active', loadComponent: () => import('../../match-manager/active-match.component').then((m) => m.ActiveMatchComponent) },
+      {
+        path: 'courts',
+        loadComponent: () => import('../../courts/courts.component').then((m) => m.CourtsComponent),
+        canDeactivate: [unsavedChangesGuard],
+      },
+      { path: 'messages', loadComponent: () => import('../../messages/messages.component').then((m) => m.MessagesComponent) },
       {
         path: ':disciplineId/:stageId/:view',
         loadComponent: () => import('../discipline/discipline.component').then((m) => m.DisciplineComponent),
