@@ -19,8 +19,8 @@ function labelled(prefix: string, dictionary: Record<string, string>): string[] 
 
 /** The label keys of every change kind the store declares. */
 function changeKindKeys(): string[] {
-  return Object.values(changes)
-    .filter((value): value is changes.ChangeKind<changes.ChangeName, unknown[]> =>
+  return (Object.values(changes) as unknown[])
+    .filter((value): value is { name: changes.ChangeName } =>
       typeof value === 'object' && value !== null && 'name' in value && 'create' in value && 'check' in value)
     .map((kind) => changes.changeLabelKey(kind.name))
     .filter((key): key is string => key !== undefined)
