@@ -1,6 +1,8 @@
 // Two machines of one user in Chromium (two browser contexts) against the local services: a result
 // saved on one is replayed on the other, and a tournament both changed while offline opens through
 // the conflict dialog, whose choice both machines then follow.
+// The seed is built in this process over a stand-in indexed database; it must exist before the store loads.
+import 'fake-indexeddb/auto';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { BehaviorSubject } from 'rxjs';
 
@@ -18,6 +20,8 @@ import { startStaticServer, type StaticServer } from './support/static-server';
 import { runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
 
 const HOST = 'petanque.localhost';
+/** Each test loads the program several times in two profiles; on a busy machine one load takes 20 s. */
+const PAGE_LOADS_TIMEOUT_MS = 240_000;
 
 interface Machine {
   context: BrowserContext;
@@ -137,7 +141,7 @@ describe('synchronisation between two machines of one user', () => {
     await saveScreenshot(b.page, 'b replayed');
     console.log(`result replayed on B ${latency} ms after A saved it`);
     expect(await liveIds(b.page)).toEqual(await liveIds(a.page));
-  });
+  }, PAGE_LOADS_TIMEOUT_MS);
 
   it("branches when both change the tournament offline; B resolves through the dialog and both stay on A's branch", async () => {
     const before = await liveIds(a.page);
@@ -183,7 +187,7 @@ describe('synchronisation between two machines of one user', () => {
     await b.page.locator('app-discipline app-round-list').waitFor();
     await expect.poll(() => resultOf(b.page, 1)).toMatch(/5\s*:\s*7/);
     await saveScreenshot(b.page, 'b on a branch');
-  });
+  }, PAGE_LOADS_TIMEOUT_MS);
 });
 
 /** The live chain the server holds for the tournament, asked with A's session. */

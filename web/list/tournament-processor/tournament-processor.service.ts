@@ -65,15 +65,18 @@ export class TournamentProcessorService {
 
   /**
    * One batch: the ids reported so far, in that order, a few dozen at a time: their chains are read
-   * together and their rows written together.
+   * together, the next group's while this group replays, and their rows written together.
    */
   async processUpdates(): Promise<void> {
     const ids = [...this.changedTournaments];
     this.changedTournaments.clear();
     this.log.info(`Processing ${ids.length} tournaments`);
-    for (let start = 0; start < ids.length; start += READ_BATCH_SIZE) {
-      const group = ids.slice(start, start + READ_BATCH_SIZE);
-      const chains = await this.readChains(group);
+    const groups: string[][] = [];
+    for (let start = 0; start < ids.length; start += READ_BATCH_SIZE) groups.push(ids.slice(start, start + READ_BATCH_SIZE));
+    let nextChains = groups.length > 0 ? this.readChains(groups[0]!) : undefined;
+    for (const [position, group] of groups.entries()) {
+      const chains = await nextChains!;
+      nextChains = position + 1 < groups.length ? this.readChains(groups[position + 1]!) : undefined;
       const rows: TournamentMetaUpdate[] = [];
       for (const id of group) {
         const row = await this.tournamentRow(id, chains.get(id));
