@@ -6,6 +6,7 @@ import type { Page } from 'playwright-core';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { newContext, saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
+import { enterResultFromKeyboard } from './support/result-entry';
 import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
 import { runningEliminationTournament, runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
 
@@ -42,19 +43,6 @@ const disciplinePath = ({ tournamentId, disciplineId, stageId }: SeededTournamen
 const matchRows = (page: Page) => page.locator('app-match-row');
 const standingsNames = (page: Page) =>
   page.locator('app-standings-table .row:not(.head) > .name').allInnerTexts().then((names) => names.map((name) => name.trim()));
-
-/** Opens the result dialog of a row and types the left side's points; Enter saves. */
-async function enterResultFromKeyboard(page: Page, row: number, leftPoints: string): Promise<void> {
-  await matchRows(page).nth(row).locator('button.centre').click();
-  const dialog = page.locator('app-points-input-dialog');
-  await dialog.waitFor();
-  // The dialog focuses the left side's points once it is open; typing picks them and fills in the winning score.
-  await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
-  await page.keyboard.type(leftPoints);
-  await dialog.locator('.result').filter({ hasText: `${leftPoints} : 7` }).waitFor();
-  await page.keyboard.press('Enter');
-  await dialog.waitFor({ state: 'detached' });
-}
 
 describe('tournament workspace', () => {
   it('shows round 1 of a running swiss tournament, takes results from the keyboard, updates the standings and keeps them over a reload and when leaving', async () => {

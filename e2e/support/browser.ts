@@ -1,6 +1,6 @@
 // Debian's Chromium driven by playwright-core; no browser is ever downloaded.
 import { mkdir } from 'node:fs/promises';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
 import { expect } from 'vitest';
 
 export const CHROMIUM = process.env['PEL_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -22,9 +22,13 @@ export function launchChromium(): Promise<Browser> {
   });
 }
 
-/** A fresh context (own storage, own service worker) per test; it reaches nothing but loopback. */
-export async function newContext(browser: Browser): Promise<BrowserContext> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' });
+/**
+ * A fresh context (own storage, own service worker) per test; it reaches nothing but loopback. A test
+ * that routes the edition configuration and reloads blocks the service worker, whose own requests
+ * the context's routes never see.
+ */
+export async function newContext(browser: Browser, options: Pick<BrowserContextOptions, 'serviceWorkers'> = {}): Promise<BrowserContext> {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', ...options });
   await context.route(
     (url) => !LOOPBACK_HOST.test(url.hostname),
     (route) => route.abort('blockedbyclient'),

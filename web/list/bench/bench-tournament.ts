@@ -5,6 +5,9 @@ import { generateId } from '../../store';
 import { PersistenceService } from '../../store/persistence/persistence-service';
 import { TournamentDatabase } from '../../store';
 import type { StoredTransaction, Transaction } from '../../store';
+import type { TournamentDbService } from '../../store/event-log';
+import { TournamentLoaderService } from '../../store/tournament-service';
+import { TournamentProcessorService } from '../tournament-processor/tournament-processor.service';
 
 export interface TemplateTournament {
   tid: string;
@@ -43,4 +46,23 @@ export function copyOf(template: TemplateTournament, index: number): StoredTrans
     _rev: '1-bench',
     sync: { timestamp: transaction.timestamp, deleted: 0 as const, userId: 'bench', machineId: 'bench' },
   }));
+}
+
+/** The meta processor over a petanque event-log database, as in a window with no tournament open. */
+export function processorWithoutOpenTournament(db: TournamentDbService, appVersion: string): TournamentProcessorService {
+  const loader = new TournamentLoaderService<TournamentManager>({
+    db,
+    clock: { now: () => Date.now() },
+    standings: StandingsCalculator,
+    createManager: (persistence, tid) => new TournamentManager(tid, persistence),
+    dialogs: { resolveConflict: async () => ({ action: 'cancel' }) },
+    router: { navigate: async () => undefined },
+  });
+  return new TournamentProcessorService({
+    db,
+    loader,
+    openTournament: { currentTournamentId: () => '', manager: () => { throw new Error('none open'); } },
+    sport: 'petanque',
+    appVersion,
+  });
 }

@@ -2,13 +2,9 @@
 // rebuild every row, as the application does after a large synchronisation.
 import { BehaviorSubject, firstValueFrom, take, toArray } from 'rxjs';
 
-import { StandingsCalculator } from '../../management/standings/standings-calculator';
-import { TournamentManager } from '../../management/tournament-manager';
 import { Logger } from '../../shell/logging';
 import { TournamentDbService } from '../../store/event-log';
-import { TournamentLoaderService } from '../../store/tournament-service';
-import { TournamentProcessorService } from '../tournament-processor/tournament-processor.service';
-import { copyOf, templateTournament } from './bench-tournament';
+import { copyOf, processorWithoutOpenTournament, templateTournament } from './bench-tournament';
 
 async function runBench(tournaments: number, transactions: number): Promise<Record<string, number>> {
   Logger.setLogLevel('warn');
@@ -28,21 +24,7 @@ async function runBench(tournaments: number, transactions: number): Promise<Reco
   }
   const storeMs = performance.now() - started;
 
-  const loader = new TournamentLoaderService<TournamentManager>({
-    db,
-    clock: { now: () => Date.now() },
-    standings: StandingsCalculator,
-    createManager: (persistence, tid) => new TournamentManager(tid, persistence),
-    dialogs: { resolveConflict: async () => ({ action: 'cancel' }) },
-    router: { navigate: async () => undefined },
-  });
-  const processor = new TournamentProcessorService({
-    db,
-    loader,
-    openTournament: { currentTournamentId: () => '', manager: () => { throw new Error('none open'); } },
-    sport: 'petanque',
-    appVersion: 'bench',
-  });
+  const processor = processorWithoutOpenTournament(db, 'bench');
   const rowsWritten = firstValueFrom(db.metaUpdated$.pipe(take(tournaments), toArray()));
   started = performance.now();
   for (const id of ids) db.transactionsUpdated$.next(id);

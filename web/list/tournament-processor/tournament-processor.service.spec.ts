@@ -34,16 +34,17 @@ function setup() {
     router: { navigate: async () => undefined },
   });
   const open = { id: '', manager: undefined as TournamentManager | undefined };
-  const processor = new TournamentProcessorService({
-    db,
-    loader,
-    openTournament: { currentTournamentId: () => open.id, manager: () => open.manager! },
-    sport: 'petanque',
-    appVersion: '1.0.0+1',
-  });
+  const newProcessor = () =>
+    new TournamentProcessorService({
+      db,
+      loader,
+      openTournament: { currentTournamentId: () => open.id, manager: () => open.manager! },
+      sport: 'petanque',
+      appVersion: '1.0.0+1',
+    });
   const metaUpdates: string[] = [];
   db.metaUpdated$.subscribe((id) => metaUpdates.push(id));
-  return { db, loader, processor, open, metaUpdates };
+  return { db, loader, processor: newProcessor(), newProcessor, open, metaUpdates };
 }
 
 /** A tournament written through its manager and stored as the tournament page stores it. */
@@ -92,13 +93,37 @@ describe('TournamentProcessorService', () => {
   it('announcements within the delay form one batch processed in the order the ids first changed', async () => {
     const { db, processor } = setup();
     const processed: string[] = [];
-    vi.spyOn(processor, 'processTournamentUpdate').mockImplementation(async (tid) => void processed.push(tid));
+    vi.spyOn(processor, 'tournamentRow').mockImplementation(async (tid) => void processed.push(tid));
     const batches = vi.spyOn(processor, 'processUpdates');
     const ids = Array.from({ length: 50 }, (_, index) => `pel:T${index}`);
     for (const id of [...ids, ids[3]!, ids[0]!]) db.transactionsUpdated$.next(id);
     await eventually(() => expect(processed).toHaveLength(50));
     expect(processed).toEqual(ids);
     expect(batches).toHaveBeenCalledTimes(1);
+    processor.destroy();
+  });
+
+  it('a large batch reads its chains and writes its rows a group at a time; a removed tournament in it loses its row', async () => {
+    const { db, processor: first, newProcessor } = setup();
+    const stored: Awaited<ReturnType<typeof storeTournament>>[] = [];
+    for (let index = 0; index < 30; index++) stored.push(await storeTournament(db, `Cup ${index}`));
+    await eventually(async () => expect(await db.listTournamentMeta()).toHaveLength(30));
+    // Changed while no processor listens; the announcements then come at once, as one batch.
+    first.destroy();
+    for (const [index, tournament] of stored.entries()) await tournament.change(`Cup ${index}, renamed`);
+    await db.deleteAllTransactions(stored[7]!.tid);
+    const groupReads = vi.spyOn(db, 'getTransactionsOfTournaments');
+    const singleReads = vi.spyOn(db, 'getTransactions');
+    const groupWrites = vi.spyOn(db, 'saveTournamentMetas');
+    const processor = newProcessor();
+    for (const tournament of stored) db.transactionsUpdated$.next(tournament.tid);
+    await eventually(async () => {
+      const names = (await db.listTournamentMeta()).map((row) => row.name).sort();
+      expect(names).toEqual(stored.filter((_, index) => index !== 7).map((_, index) => `Cup ${index < 7 ? index : index + 1}, renamed`).sort());
+    });
+    expect(groupReads.mock.calls.map(([ids]) => ids.length)).toEqual([25, 5]);
+    expect(groupWrites).toHaveBeenCalledTimes(2);
+    expect(singleReads).not.toHaveBeenCalled();
     processor.destroy();
   });
 

@@ -1,10 +1,12 @@
 import { debounceTime, tap, type Observable, type Subscription } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
-import type { TournamentMeta } from '../../store/event-log';
-import type { ChainError } from '../../store';
+import type { TournamentMeta, TournamentMetaUpdate } from '../../store/event-log';
+import type { ChainError, Transaction } from '../../store';
 
 const BATCH_DELAY_MS = 100;
+/** Tournaments whose stored chains are read in one database transaction. */
+const READ_BATCH_SIZE = 25;
 
 /** What a row is computed from: the tournament manager of an open or a freshly loaded tournament. */
 export interface MetaSource {
@@ -16,12 +18,19 @@ export interface TournamentProcessorDeps {
   /** The event-log database: its change announcement and its list rows. */
   db: {
     readonly transactionsUpdated$: Observable<string>;
-    saveTournamentMeta(meta: TournamentMeta, number: number, id: string, syncError?: ChainError | null): Promise<void>;
+    getTransactionsOfTournaments(tournamentIds: readonly string[]): Promise<Map<string, Transaction[]>>;
+    saveTournamentMetas(rows: readonly TournamentMetaUpdate[]): Promise<void>;
     deleteTournamentMeta(tournamentId: string): Promise<void>;
   };
-  /** Replays a stored tournament; with `forceLoad` a broken chain is replayed and its error returned. */
+  /**
+   * Replays a stored tournament, from `transactions` when they were read already; with `forceLoad` a
+   * broken chain is replayed and its error returned.
+   */
   loader: {
-    loadTournament(tournamentId: string, options: { forceLoad: boolean }): Promise<{ manager: MetaSource; error?: ChainError }>;
+    loadTournament(
+      tournamentId: string,
+      options: { forceLoad: boolean; transactions?: Transaction[] },
+    ): Promise<{ manager: MetaSource; error?: ChainError }>;
   };
   /** The tournament open in this window: its id (empty when none) and its manager. */
   openTournament: {
@@ -54,40 +63,82 @@ export class TournamentProcessorService {
       });
   }
 
-  /** One batch: the ids reported so far, one after another. */
+  /**
+   * One batch: the ids reported so far, in that order, a few dozen at a time: their chains are read
+   * together, the next group's while this group replays, and their rows written together.
+   */
   async processUpdates(): Promise<void> {
     const ids = [...this.changedTournaments];
     this.changedTournaments.clear();
     this.log.info(`Processing ${ids.length} tournaments`);
-    for (const id of ids) {
-      try {
-        await this.processTournamentUpdate(id);
-      } catch (error) {
-        await this.handleError(error);
+    const groups: string[][] = [];
+    for (let start = 0; start < ids.length; start += READ_BATCH_SIZE) groups.push(ids.slice(start, start + READ_BATCH_SIZE));
+    let nextChains = groups.length > 0 ? this.readChains(groups[0]!) : undefined;
+    for (const [position, group] of groups.entries()) {
+      const chains = await nextChains!;
+      nextChains = position + 1 < groups.length ? this.readChains(groups[position + 1]!) : undefined;
+      const rows: TournamentMetaUpdate[] = [];
+      for (const id of group) {
+        const row = await this.tournamentRow(id, chains.get(id));
+        if (row) rows.push(row);
       }
+      await this.saveRows(rows);
     }
   }
 
+  /** Summarises one tournament and stores its row at once. */
   async processTournamentUpdate(tournamentId: string): Promise<void> {
+    const row = await this.tournamentRow(tournamentId);
+    if (row) await this.saveRows([row]);
+  }
+
+  /**
+   * The tournament's row, replayed from `transactions` when they were read already; none when it
+   * failed (a tournament no longer stored loses its row).
+   */
+  async tournamentRow(tournamentId: string, transactions?: Transaction[]): Promise<TournamentMetaUpdate | undefined> {
     this.log.info(`Processing tournament update for ${tournamentId}`);
     try {
       if (tournamentId === this.deps.openTournament.currentTournamentId()) {
         // The open tournament is summarised from memory; it is not reloaded.
-        await this.updateTournamentMeta(this.deps.openTournament.manager());
-        return;
+        return this.rowOf(this.deps.openTournament.manager());
       }
-      const { manager, error } = await this.deps.loader.loadTournament(tournamentId, { forceLoad: true });
-      await this.updateTournamentMeta(manager, error);
+      const { manager, error } = await this.deps.loader.loadTournament(tournamentId, { forceLoad: true, ...(transactions ? { transactions } : {}) });
+      return this.rowOf(manager, error);
     } catch (error) {
       await this.handleError(error);
+      return undefined;
     }
   }
 
-  async updateTournamentMeta(manager: MetaSource, syncError?: ChainError): Promise<void> {
+  /** The stored chains of the tournaments that are not open; after a failed read each tournament reads its own. */
+  private async readChains(ids: string[]): Promise<Map<string, Transaction[]>> {
+    const open = this.deps.openTournament.currentTournamentId();
+    try {
+      return await this.deps.db.getTransactionsOfTournaments(ids.filter((id) => id !== open));
+    } catch (error) {
+      this.log.error('Error reading the changed tournaments together', error);
+      return new Map();
+    }
+  }
+
+  private rowOf(manager: MetaSource, syncError?: ChainError): TournamentMetaUpdate {
     const { sport, appVersion } = this.deps;
-    const meta = manager.getMeta(sport);
     const snapshot = manager.getSnapshot(appVersion, sport);
-    await this.deps.db.saveTournamentMeta(meta, snapshot.transactionNumber, snapshot.transactionInternalId, syncError ?? null);
+    return {
+      meta: manager.getMeta(sport),
+      lastTransactionNumber: snapshot.transactionNumber,
+      lastTransactionId: snapshot.transactionInternalId,
+      syncError: syncError ?? null,
+    };
+  }
+
+  private async saveRows(rows: TournamentMetaUpdate[]): Promise<void> {
+    try {
+      await this.deps.db.saveTournamentMetas(rows);
+    } catch (error) {
+      await this.handleError(error);
+    }
   }
 
   async deleteTournamentMeta(tournamentId: string): Promise<void> {

@@ -45,9 +45,9 @@ const FAMILIES: Record<string, string[] | string> = {
   'FINALS-1-': 'stored names of the export document',
   'WINNER_BRACKET-': 'stored names of the export document',
   'LOSER_BRACKET-': 'stored names of the export document',
-  // Labels of the transaction and change lists, added with the sync screens that show them.
-  'SYNC-TRANSACTION-': 'labels of the sync screens',
-  'SYNC-CHANGE-': 'labels of the sync screens',
+  // Titles of transactions and changes; web/sync/transaction-views/sync-texts.spec.ts checks them.
+  'SYNC-TRANSACTION-': 'titles of the transaction views',
+  'SYNC-CHANGE-': 'titles of the change views',
 };
 
 /** What nl, it and da lack; their texts come from the fallback language. */

@@ -230,6 +230,43 @@ describe('TournamentDbService', () => {
     service.close();
   });
 
+  it('reads the live chains of several tournaments together, each by number as read alone', async () => {
+    const { service } = makeService();
+    const [first, second] = [chain('pel:first', 4), chain('pel:second', 3)];
+    // Stored out of order, with a deleted record in each chain.
+    await service.saveTournament('pel:second', [...second].reverse());
+    await service.saveTournament('pel:first', [first[2]!, first[0]!, first[3]!, first[1]!]);
+    await service.deleteTransactionAfter('pel:first', 2);
+    await service.deleteTransactionAfter('pel:second', 1);
+
+    const chains = await service.getTransactionsOfTournaments(['pel:second', 'pel:unknown', 'pel:first']);
+    expect([...chains.keys()]).toEqual(['pel:second', 'pel:unknown', 'pel:first']);
+    expect(numbers(chains.get('pel:first')!)).toEqual([0, 1, 2]);
+    expect(numbers(chains.get('pel:second')!)).toEqual([0, 1]);
+    expect(chains.get('pel:unknown')).toEqual([]);
+    for (const tid of ['pel:first', 'pel:second']) expect(chains.get(tid)).toEqual(await service.getTransactions(tid));
+    expect(await service.getTransactionsOfTournaments([])).toEqual(new Map());
+    service.close();
+  });
+
+  it('stores several summaries at once, only the changed ones, and announces those', async () => {
+    const { service } = makeService();
+    await service.saveTournamentMeta(meta('pel:same'), 1, 'i1');
+    await service.saveTournamentMeta(meta('pel:renamed'), 1, 'i1');
+    const announced: string[] = [];
+    service.metaUpdated$.subscribe((id) => announced.push(id));
+    const update = (tid: string, hash: string, head: number) =>
+      ({ meta: meta(tid, hash), lastTransactionNumber: head, lastTransactionId: `i${head}`, syncError: null });
+
+    await service.saveTournamentMetas([update('pel:same', 'h1', 1), update('pel:renamed', 'h2', 1), update('pel:new', 'h1', 5)]);
+    expect(announced).toEqual(['pel:renamed', 'pel:new']);
+    expect(await service.getTournamentMeta('pel:renamed')).toMatchObject({ hash: 'h2', ownerId: `user-${userCounter}` });
+    expect(await service.getTournamentMeta('pel:new')).toMatchObject({ lastTransactionNumber: 5, lastTransactionId: 'i5', syncError: null });
+    await service.saveTournamentMetas([]);
+    expect(announced).toHaveLength(2);
+    service.close();
+  });
+
   describe('importTournamentFromDump', () => {
     const tid = 'pel:import';
     const dumpOf = (transactions: Transaction[]): DatabaseDump => ({

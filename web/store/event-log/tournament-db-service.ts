@@ -52,6 +52,25 @@ export interface TournamentDbDeps {
 
 type Deleted = TransactionSync['deleted'];
 
+/** A tournament's new summary and the head of the chain it was computed from. */
+export interface TournamentMetaUpdate {
+  meta: TournamentMeta;
+  lastTransactionNumber: number;
+  lastTransactionId: string;
+  syncError: ChainError | null;
+}
+
+function isUnchangedMeta(stored: TournamentMeta | undefined, update: TournamentMetaUpdate): boolean {
+  return (
+    stored !== undefined &&
+    !update.syncError &&
+    !stored.syncError &&
+    stored.hash === update.meta.hash &&
+    stored.lastTransactionNumber === update.lastTransactionNumber &&
+    stored.lastTransactionId === update.lastTransactionId
+  );
+}
+
 /**
  * The durable event log of every tournament of the signed-in user. Transactions are never removed:
  * deleting sets `sync.deleted`, so that deletions can be synchronised and undone.
@@ -150,6 +169,31 @@ export class TournamentDbService {
     return this.timed('getTransactions', () =>
       includeDeleted ? this.chainRange(tid, 0, 1).toArray() : this.chain(tid, 0).toArray(),
     );
+  }
+
+  /**
+   * The non-deleted transactions of each tournament, by number; an unknown tournament has none. One
+   * read transaction with one index request per tournament, on the database itself: a read of its own
+   * for each tournament costs several times as much, which the list's rows feel after a large sync.
+   */
+  getTransactionsOfTournaments(tids: readonly TournamentId[]): Promise<Map<TournamentId, StoredTransaction[]>> {
+    return this.timed('getTransactionsOfTournaments', async () => {
+      if (tids.length === 0) return new Map();
+      const database = (await this.db.open()).backendDB();
+      const keyRange = this.deps.indexedDb?.IDBKeyRange ?? IDBKeyRange;
+      const index = database.transaction('tournamentTransactions', 'readonly').objectStore('tournamentTransactions').index(CHAIN_INDEX);
+      const chains = await Promise.all(
+        tids.map(
+          (tid) =>
+            new Promise<StoredTransaction[]>((resolve, reject) => {
+              const request = index.getAll(keyRange.bound([tid, 0, -Infinity], [tid, 0, Infinity]));
+              request.onsuccess = () => resolve(request.result as StoredTransaction[]);
+              request.onerror = () => reject(request.error);
+            }),
+        ),
+      );
+      return new Map(tids.map((tid, position) => [tid, chains[position]!]));
+    });
   }
 
   getLatestTransaction(tid: TournamentId): Promise<StoredTransaction | undefined> {
@@ -281,21 +325,39 @@ export class TournamentDbService {
     lastTransactionId: string,
     syncError?: ChainError | null,
   ): Promise<void> {
-    return this.timed('saveTournamentMeta', async () => {
-      const stored = await this.getTournamentMeta(meta._id);
-      if (
-        stored &&
-        !syncError &&
-        !stored.syncError &&
-        stored.hash === meta.hash &&
-        stored.lastTransactionNumber === lastTransactionNumber &&
-        stored.lastTransactionId === lastTransactionId
-      ) {
-        this.log.debug(`Tournament meta ${meta._id} is the same, skipping save`);
-        return;
+    return this.saveTournamentMetas([{ meta, lastTransactionNumber, lastTransactionId, syncError: syncError ?? null }]);
+  }
+
+  /**
+   * Stores the summaries that changed, in one database transaction, and announces each; the owner
+   * becomes the local user. A summary is unchanged when its hash and head are and no sync error is
+   * stored or given.
+   */
+  saveTournamentMetas(updates: readonly TournamentMetaUpdate[]): Promise<void> {
+    return this.timed('saveTournamentMetas', async () => {
+      if (updates.length === 0) return;
+      const { tournamentMeta } = this.db;
+      let written: TournamentMeta[];
+      try {
+        written = await this.db.transaction('rw', tournamentMeta, async () => {
+          const stored = await tournamentMeta.bulkGet(updates.map((update) => update.meta._id));
+          const changed = updates.filter((update, position) => !isUnchangedMeta(stored[position], update));
+          const rows = changed.map(({ meta, lastTransactionNumber, lastTransactionId, syncError }) => ({
+            ...meta,
+            ownerId: this.userId,
+            lastTransactionNumber,
+            lastTransactionId,
+            syncError,
+          }));
+          await tournamentMeta.bulkPut(rows);
+          return rows;
+        });
+      } catch (error) {
+        this.log.error(`Error saving tournament meta ${updates.map((update) => update.meta._id).join(', ')}`, error);
+        throw error;
       }
-      meta.ownerId = this.userId;
-      await this.writeMeta({ ...meta, lastTransactionNumber, lastTransactionId, syncError: syncError ?? null });
+      if (written.length < updates.length) this.log.debug(`${updates.length - written.length} tournament metas are the same, skipping save`);
+      for (const row of written) this.metaUpdated$.next(row._id);
     });
   }
 

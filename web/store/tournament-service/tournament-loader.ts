@@ -39,6 +39,8 @@ export interface LoadedTournament<M extends TournamentManagerApi> {
 export interface TournamentLoadOptions {
   resolveConflicts?: boolean;
   forceLoad?: boolean;
+  /** The tournament's non-deleted transactions by number, when the caller has read them already. */
+  transactions?: Transaction[];
 }
 
 export interface TournamentLoaderDeps<M extends TournamentManagerApi> {
@@ -66,7 +68,7 @@ export class TournamentLoaderService<M extends TournamentManagerApi> {
         standings: this.deps.standings,
       });
       const manager = this.deps.createManager(persistence, tid);
-      let transactions: Transaction[] = await this.deps.db.getTransactions(tid);
+      let transactions: Transaction[] = options.transactions ?? (await this.deps.db.getTransactions(tid));
       if (transactions.length === 0) {
         this.log.warn(`Tournament ${tid} not found in database`);
         throw new TournamentNotInDatabaseError(tid);
