@@ -17,6 +17,7 @@ export const TOURNAMENT_ROUTES: Routes = [
       { provide: LOGIN_DIALOG_COMPONENT, useFactory: () => inject(LOGIN_DIALOG_COMPONENT, { optional: true, skipSelf: true }) },
     ],
     children: [
+      { path: 'displays', loadComponent: () => import('../../display/manage/manage-displays.component').then((m) => m.ManageDisplaysComponent) },
       {
         path: ':disciplineId/:stageId/:view',
         loadComponent: () => import('../discipline/discipline.component').then((m) => m.DisciplineComponent),

@@ -11,7 +11,7 @@ import { CourtBadgeComponent } from './court-badge.component';
 import { DurationComponent } from './duration.component';
 import { HighlightAnimationDirective } from './highlight-animation.directive';
 import { injectMatchColumns } from './match-columns';
-import { sideHasOpenCall } from './match-row-texts';
+import { sideEntryIds, sideHasOpenCall } from './match-row-texts';
 
 /** A highlight lasts this long after the match was announced. */
 const HIGHLIGHT_SECONDS = 300;
@@ -39,14 +39,14 @@ interface RowData {
           <div class="round">{{ texts().round }}</div>
         }
         <div class="name left" [class.reannouncement]="calls().left">
-          @if (match.entries[0]; as side) {
-            <pel-entry-name-placeholder [entryId]="side" />
+          @if (sides()[0].length) {
+            <pel-entry-name-placeholder [entryId]="sides()[0]" />
           }
         </div>
         <div class="vs">{{ 'COMMON-VS' | translate }}</div>
         <div class="name right" [class.reannouncement]="calls().right">
-          @if (match.entries[1]; as side) {
-            <pel-entry-name-placeholder [entryId]="side" />
+          @if (sides()[1].length) {
+            <pel-entry-name-placeholder [entryId]="sides()[1]" />
           }
         </div>
         @if (options()['showElapsedTime']) {
@@ -70,6 +70,7 @@ export class CurrentMatchRowComponent {
   private readonly columns = injectMatchColumns();
   protected readonly highlightSeconds = HIGHLIGHT_SECONDS;
   protected readonly options = computed(() => this.config().options);
+  protected readonly sides = computed(() => [0, 1].map((index) => sideEntryIds(this.match()?.entries[index])));
 
   private readonly court = toSignal(
     toObservable(this.courtId).pipe(switchMap((id) => (this.tournamentId() ? this.tournaments.streams.courtById(id) : of(undefined)))),

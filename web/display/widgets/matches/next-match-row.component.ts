@@ -8,6 +8,7 @@ import { EntryNamePlaceholderComponent } from '../../../kit/atoms/entry-name-pla
 import { AbstractTournamentService } from '../../../shell/engine';
 import type { Match } from '../../../store/records/entities';
 import { injectMatchColumns } from './match-columns';
+import { sideEntryIds } from './match-row-texts';
 
 /** Ratio of the court badge's width to the row height. */
 const COURT_WIDTH_RATIO = 1.26;
@@ -28,15 +29,15 @@ const COURT_WIDTH_RATIO = 1.26;
         <div class="round">{{ texts().round }}</div>
       }
       <div class="name left">
-        @if (match().entries[0]; as side) {
-          <pel-entry-name-placeholder [entryId]="side" />
-        }
+        @if (sides()[0].length) {
+            <pel-entry-name-placeholder [entryId]="sides()[0]" />
+          }
       </div>
       <div class="vs">{{ 'COMMON-VS' | translate }}</div>
       <div class="name right">
-        @if (match().entries[1]; as side) {
-          <pel-entry-name-placeholder [entryId]="side" />
-        }
+        @if (sides()[1].length) {
+            <pel-entry-name-placeholder [entryId]="sides()[1]" />
+          }
       </div>
       @if (options()['showElapsedTime']) {
         <div class="time"></div>
@@ -54,6 +55,7 @@ export class NextMatchRowComponent {
   private readonly tournaments = inject(AbstractTournamentService);
   private readonly columns = injectMatchColumns();
   protected readonly options = computed(() => this.config().options);
+  protected readonly sides = computed(() => [0, 1].map((index) => sideEntryIds(this.match()?.entries[index])));
   protected readonly courtWidth = computed(() => COURT_WIDTH_RATIO * this.currentMatchesRowHeight());
   private readonly given = computed(() => {
     const { stageId, groupId, roundId } = this.match();
