@@ -42,7 +42,7 @@ describe('validateDisplayConfigStructure', () => {
     ['a theme missing one colour', (c) => delete c['themes'][1].colors.eliminationBoxText, 'themes[1].colors.eliminationBoxText must be a text'],
     ['dark as text', (c) => (c['themes'][0].dark = 'yes'), 'themes[0].dark must be true or false'],
     ['attachments as a list', (c) => (c['_attachments'] = []), '_attachments must be an object'],
-    ['an attachment without data', (c) => delete Object.values(c['_attachments'])[0].data, 'data must be a text'],
+    ['an attachment without data', (c) => delete (Object.values(c['_attachments'])[0] as Record<string, unknown>)['data'], 'data must be a text'],
   ])('refuses %s', (_case, breakIt, problem) => {
     const config = sound() as unknown as Record<string, any>;
     breakIt(config);

@@ -39,8 +39,8 @@ describe('DisplayTournamentCopy', () => {
     const beforeResults = shownState(copy.dump('test', 'petanque'), copy.reader).standings;
 
     const results = [
-      ...(await transactionsOf(() => fixture.play(first._id, [13, 7]))),
-      ...(await transactionsOf(() => fixture.play(second._id, [4, 13]))),
+      ...(await transactionsOf(() => fixture.play(first._id, [[13, 7]]))),
+      ...(await transactionsOf(() => fixture.play(second._id, [[4, 13]]))),
     ];
     for (const transaction of results) await copy.handleNewTransactions([overTheChannel(transaction)]);
     await copy.standingsSettled();
@@ -54,11 +54,11 @@ describe('DisplayTournamentCopy', () => {
   it('skips a transaction it already holds and refuses one that leaves a gap, keeping its state', async () => {
     const { fixture, first, second, transactionsOf } = await runningTournament();
     const copy = new DisplayTournamentCopy({ standings: StandingsCalculator });
-    const [played] = await transactionsOf(() => fixture.play(first._id, [13, 7]));
+    const [played] = await transactionsOf(() => fixture.play(first._id, [[13, 7]]));
     copy.loadDump(overTheChannel(fixture.persistence.dump('test', 'petanque')));
     await expect(copy.handleNewTransactions([overTheChannel(played!)])).resolves.toBeUndefined();
 
-    await transactionsOf(() => fixture.play(second._id, [13, 0]));
+    await transactionsOf(() => fixture.play(second._id, [[13, 0]]));
     const [ahead] = await transactionsOf(() => fixture.writer.updateMatch(second._id, { courtIds: ['x'] }));
     const before = copy.dump('test', 'petanque');
     await expect(copy.handleNewTransactions([overTheChannel(ahead!)])).rejects.toThrow(/is not the next transaction/);
@@ -72,7 +72,7 @@ describe('DisplayTournamentCopy', () => {
 
     const copy = new DisplayTournamentCopy({ standings: StandingsCalculator });
     copy.loadDump(overTheChannel(fixture.persistence.dump('test', 'petanque')));
-    const [played] = await transactionsOf(() => fixture.play(first._id, [13, 7]));
+    const [played] = await transactionsOf(() => fixture.play(first._id, [[13, 7]]));
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     await copy.handleNewTransactions([{ ...overTheChannel(played!), tournamentId: 'pel:other' }]);
     expect(warn).toHaveBeenCalledWith('Received transaction for different tournament', 'pel:other', fixture.tournamentId);
