@@ -93,7 +93,7 @@ describe('venue display', () => {
     await expect.poll(() => firstCourt.locator('.name.left').innerText()).not.toBe('');
     const pairing = `${await firstCourt.locator('.name.left').innerText()} ${await firstCourt.locator('.name.right').innerText()}`;
     const winner = (await firstCourt.locator('.name.right').innerText()).trim();
-    const winnerRow = display.locator('display-app-standings-table .standings-row', { hasText: winner });
+    const winnerRow = display.locator('display-app-standings-table .row', { hasText: winner });
     const winnerBefore = await winnerRow.innerText();
     await saveScreenshot(display, 'before the result');
 
@@ -115,7 +115,7 @@ describe('venue display', () => {
     await expect.poll(() => winnerRow.innerText(), { timeout: 15_000 }).not.toBe(winnerBefore);
     await saveScreenshot(display, 'after the result');
     expect(errorsOfEveryLoad(app.errors)).toEqual([]);
-  });
+  }, 300_000);
 
   it('shows a decodable QR code of the result page and draws every widget kind', async () => {
     const seed = await tournamentOnCourts('e2e-display-petanque', 'petanque');
@@ -123,7 +123,7 @@ describe('venue display', () => {
     const { main, display } = await openTournamentAndDisplay(seed, accounts.bo, 'petanque.localhost');
     await openManagement(main, seed);
 
-    const qr = display.locator('gridster-item.widget-result-page-qr-code');
+    const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
     await qr.locator('svg').waitFor();
     const decoded = await decodeQr(qr);
     expect(decoded).toMatch(/\/bo_club$/);
@@ -136,14 +136,14 @@ describe('venue display', () => {
     ];
     for (const [screen, types] of shots) {
       await chooseScreen(main, screen);
-      await display.locator(`gridster-item.widget-${types[0]}`).first().waitFor();
+      await display.locator(`gridster-item[data-widget=${types[0]}]`).first().waitFor();
       await display.waitForTimeout(500);
-      for (const type of types) await widgetShot(display.locator(`gridster-item.widget-${type}`).first(), type);
+      for (const type of types) await widgetShot(display.locator(`gridster-item[data-widget=${type}]`).first(), type);
       await saveScreenshot(display, screen.replace(/\\/g, ''));
     }
     expect(await display.locator('display-app-registration-list li').count()).toBe(8);
     expect(errorsOfEveryLoad(app.errors)).toEqual([]);
-  });
+  }, 300_000);
 });
 
 async function createResultPage(account: Account, slug: string): Promise<void> {

@@ -1,5 +1,6 @@
 import { inject, Injectable } from '@angular/core';
-import { merge, type Observable } from 'rxjs';
+import { toObservable } from '@angular/core/rxjs-interop';
+import { distinctUntilChanged, merge, skip, type Observable } from 'rxjs';
 
 import { validateDisplayConfigStructure, type PelDisplayConfig } from '../config';
 import { BroadcastChannelService } from '../channel/broadcast-channel.service';
@@ -45,6 +46,10 @@ export class ProDisplayService {
       this.log.debug('Display config changed, sending main config');
       this.sendMainConfig(null);
     });
+    // The result page is fetched after sign-in: once its address is known, the displays get it too.
+    toObservable(this.resultPage.publicAddress)
+      .pipe(distinctUntilChanged(), skip(1))
+      .subscribe(() => this.sendMainConfig(null));
   }
 
   /** The displays that said hello and not yet goodbye, with the state each was sent last. */
