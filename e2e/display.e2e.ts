@@ -60,8 +60,10 @@ async function enterResultFromKeyboard(page: Page, row: number, leftPoints: stri
   await dialog.waitFor({ state: 'detached' });
 }
 
-async function openManagement(main: Page, seed: SeededTournament): Promise<void> {
-  await main.goto(main.url().replace(/\/[^/]+\/[^/]+\/main$/, '/displays'));
+/** Inside the running page: reloading it would make a new tournament-side service, which resets every display. */
+async function openManagement(main: Page): Promise<void> {
+  await main.locator('app-sidebar-highlight-item[icon="tv"]').click();
+  await main.waitForURL(/\/displays$/);
   await main.locator('app-manage-displays app-simple-display-manager display-app-screen-view').waitFor();
 }
 
@@ -84,7 +86,7 @@ describe('venue display', () => {
     const { main, display } = await openTournamentAndDisplay(seed, accounts.ada, 'localhost');
 
     // The management page sends its state at once: the default screen with the dark theme.
-    await openManagement(main, seed);
+    await openManagement(main);
     await chooseScreen(main, 'Matches \\+ Next Matches \\+ Standings');
     const courts = display.locator('display-app-current-match-row');
     await expect.poll(() => courts.count()).toBe(4);
@@ -121,7 +123,7 @@ describe('venue display', () => {
     const seed = await tournamentOnCourts('e2e-display-petanque', 'petanque');
     await createResultPage(accounts.bo, 'bo_club');
     const { main, display } = await openTournamentAndDisplay(seed, accounts.bo, 'petanque.localhost');
-    await openManagement(main, seed);
+    await openManagement(main);
 
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
     await qr.locator('svg').waitFor();

@@ -1,4 +1,4 @@
-import { firstValueFrom, take, toArray } from 'rxjs';
+import { firstValueFrom, take, toArray, type Observable } from 'rxjs';
 
 import { startPresentationStandIn, type PresentationStandIn } from '../../../services/presentation/presentation-stand-in';
 import { StandingsCalculator } from '../../management/standings/standings-calculator';
@@ -62,7 +62,8 @@ describe('SocketIoAdapter against a partner display server', () => {
     const id = 'pel:partner';
     server.setMainConfig(id, mainConfig());
     const applied: unknown[] = [];
-    for (const stream of [adapter.onMainConfigUpdate, adapter.onStateUpdate, adapter.onFullTournamentUpdate, adapter.onTransactionUpdate]) {
+    const streams: Observable<unknown>[] = [adapter.onMainConfigUpdate, adapter.onStateUpdate, adapter.onFullTournamentUpdate, adapter.onTransactionUpdate];
+    for (const stream of streams) {
       stream.subscribe((value: unknown) => applied.push(value));
     }
     const first = firstValueFrom(adapter.onMainConfigUpdate);

@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, computed, effect, ElementRef, inject, input, viewChild } from '@angular/core';
+import { afterRenderEffect, ChangeDetectionStrategy, Component, computed, ElementRef, inject, input, viewChild } from '@angular/core';
 import QRCode from 'qrcode';
 
 import type { DisplayWidget } from '../../config';
@@ -32,7 +32,7 @@ export class QrCodeWidgetComponent {
   private readonly content = computed(() => String(this.config().options?.['qrContent'] || this.liveResults));
 
   constructor() {
-    effect(() => {
+    afterRenderEffect(() => {
       const element = this.code().nativeElement;
       const color = String(this.config().options?.['color'] || 'default');
       // A text the encoder refuses reaches the global error handler; the code keeps its drawing.
@@ -53,7 +53,7 @@ export class ResultPageQrCodeWidgetComponent {
   private readonly code = viewChild.required<ElementRef<HTMLElement>>('code');
 
   constructor() {
-    effect(() => {
+    afterRenderEffect(() => {
       const element = this.code().nativeElement;
       const address = this.generalConfig()?.resultPageUrl;
       if (!address) {

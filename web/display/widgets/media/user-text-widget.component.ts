@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, computed, effect, ElementRef, inject, input, SecurityContext } from '@angular/core';
+import { afterRenderEffect, ChangeDetectionStrategy, Component, computed, ElementRef, inject, input, SecurityContext } from '@angular/core';
 import { DomSanitizer } from '@angular/platform-browser';
 
 import type { DisplayWidget } from '../../config';
@@ -27,7 +27,7 @@ export class UserTextWidgetComponent {
   protected readonly options = computed(() => resolveWidgetConfig(USER_TEXT, this.config(), this.displayWidgetControlValues()).options);
 
   constructor() {
-    effect(() => {
+    afterRenderEffect(() => {
       const html = safeMarkdownToHtml(userTextMarkdown(String(this.options()['globalUserText'] ?? '')));
       const target = this.host.querySelector('.user-text');
       if (target) target.innerHTML = this.sanitizer.sanitize(SecurityContext.HTML, html) ?? '';
