@@ -19,7 +19,7 @@ export interface AppArea {
 export const APP_AREAS: readonly AppArea[] = [
   { path: 'login', guards: [mainTabGuard], loadChildren: () => import('../../sync/login').then((login) => login.LoginModule) },
   { path: 'list', guards: WORKING_AREA_GUARDS, loadChildren: () => import('../../list').then((list) => list.LIST_ROUTES) },
-  { path: 'display', guards: [] },
+  { path: 'display', guards: [], loadChildren: () => import('../../display/display.routes').then((m) => m.DISPLAY_ROUTES) },
   {
     path: 'account',
     guards: WORKING_AREA_GUARDS,

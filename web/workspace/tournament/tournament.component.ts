@@ -14,6 +14,7 @@ import { ViewStateStore } from '../discipline/view-state-store';
 import { routerState$, type RouterStateValue } from '../router-state';
 import { injectTournaments } from '../workspace-engine';
 import { BrowserFullscreenService } from './browser-fullscreen.service';
+import { DisplayFeed } from '../../display/pro-display/display-feed';
 import { SidebarHighlightItemComponent, SidebarHighlightSeparatorComponent } from './sidebar-highlight.component';
 
 const SETTINGS_SEGMENTS = new Set(['info', 'settings', 'expert']);
@@ -37,6 +38,7 @@ export class TournamentComponent {
   private readonly appConfig = inject(AppConfigService);
   private readonly dialog = inject(MatDialog);
   private readonly log = Logger.get('TournamentComponent');
+  private readonly displays = new DisplayFeed();
 
   readonly tournamentLoaded = signal(false);
   readonly tournamentState$ = signal<TournamentState>('planned');
@@ -107,6 +109,7 @@ export class TournamentComponent {
       this.isPublicTournament$.set(!!t.options?.shareOnResultPage);
     });
     document.title = tournament.name;
+    this.displays.initDisplays(tournament._id, this.tournaments);
   }
 
   /** Closing saves what is still pending first: `destroy` stores the open transactions before it drops the tournament. */
@@ -114,6 +117,7 @@ export class TournamentComponent {
     this.log.info(`ngOnDestroy(${this.tournamentId})`);
     void this.fullscreen.exitIfActive();
     this.tournaments.destroy().catch((error) => this.log.error('Closing the tournament failed', error));
+    this.displays.closeTournament(this.tournamentId);
     this.loadListener?.unsubscribe();
     this.tournamentFollower?.unsubscribe();
     document.title = this.appConfig.getAppName();

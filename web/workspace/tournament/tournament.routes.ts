@@ -31,6 +31,7 @@ export const TOURNAMENT_ROUTES: Routes = [
         canDeactivate: [unsavedChangesGuard],
       },
       { path: 'messages', loadComponent: () => import('../../messages/messages.component').then((m) => m.MessagesComponent) },
+      { path: 'displays', loadComponent: () => import('../../display/manage/manage-displays.component').then((m) => m.ManageDisplaysComponent) },
       {
         path: ':disciplineId/:stageId/:view',
         loadComponent: () => import('../discipline/discipline.component').then((m) => m.DisciplineComponent),

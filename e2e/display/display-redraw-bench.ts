@@ -1,0 +1,118 @@
+// Benchmark, not a test: a display following a 256-entry tournament. Measures, 50 times, the time
+// from a result saved in the tournament tab to the last redraw of the display's standings widget,
+// and prints the median. Run after `npx ng build`: npx tsx e2e/display/display-redraw-bench.ts
+import { chromium, type Page } from 'playwright-core';
+
+import { createAccount, newDataDir, startServiceProcess } from '../../services/testing/service-process';
+import { writeEventLog } from '../support/event-log-seed';
+import { routeConfigToServices, storeSession } from '../support/local-services';
+import { startStaticServer } from '../support/static-server';
+import { tournamentOnCourts } from './courts-tournament';
+
+const RUNS = 50;
+const ENTRIES = 256;
+/** The redraw is over once the standings have not changed for this long. */
+const QUIET_MS = 400;
+
+async function main(): Promise<void> {
+  const names = Array.from({ length: ENTRIES }, (_, index) => `Player ${String(index + 1).padStart(3, '0')}`);
+  const seed = await tournamentOnCourts('bench-display-256', 'table_soccer', names);
+  const dataDir = newDataDir();
+  const account = createAccount(dataDir, { username: 'bench', email: 'bench@example.test' });
+  const services = await startServiceProcess(dataDir);
+  const server = await startStaticServer();
+  const browser = await chromium.launch({
+    executablePath: process.env['PEL_CHROMIUM'] ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--lang=en-US'],
+  });
+  try {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' });
+    await context.route((url) => !/^(127\.0\.0\.1|localhost)$/.test(url.hostname), (route) => route.abort('blockedbyclient'));
+    await routeConfigToServices(context, services);
+    await storeSession(context, services, account);
+    const origin = `http://localhost:${server.port}`;
+    const main = await context.newPage();
+    main.setDefaultTimeout(60_000);
+    await main.goto(`${origin}/pel-components`);
+    await main.locator('#startscreen').waitFor({ state: 'detached' });
+    await writeEventLog(main, seed.rows);
+    const discipline = `${origin}/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
+    await main.goto(discipline);
+    await main.locator('app-discipline app-round-list').waitFor();
+
+    const display = await context.newPage();
+    await display.setViewportSize({ width: 1280, height: 720 });
+    await display.goto(`${origin}/display`);
+    await main.goto(`${origin}/${seed.tournamentId}/displays`);
+    await main.locator('[data-test=display-screen] mat-select').click();
+    await main.locator('mat-option', { hasText: /^\s*Matches \+ Standings\s*$/ }).click();
+    await display.locator('display-app-standings-table pel-tournament-standings-table').waitFor();
+    await followRedraws(display);
+    await main.goto(discipline);
+    await main.locator('app-discipline app-round-list').waitFor();
+
+    const times: number[] = [];
+    for (let run = 0; run < RUNS; run++) {
+      const saved = await saveResult(main, run);
+      times.push((await lastRedrawAfter(display, saved)) - saved);
+      process.stdout.write(`run ${run + 1}: ${Math.round(times.at(-1)!)} ms\n`);
+    }
+    const sorted = [...times].sort((a, b) => a - b);
+    const median = (sorted[(RUNS - 1) >> 1]! + sorted[RUNS >> 1]!) / 2;
+    console.log(`display redraw after a result, ${ENTRIES} entries, ${RUNS} runs: median ${Math.round(median)} ms, ` +
+      `min ${Math.round(sorted[0]!)} ms, max ${Math.round(sorted.at(-1)!)} ms`);
+  } finally {
+    await browser.close();
+    await server.close();
+    await services.stop();
+  }
+}
+
+/** Records the time of every change inside the display's standings widget. */
+async function followRedraws(display: Page): Promise<void> {
+  await display.evaluate(() => {
+    const target = document.querySelector('display-app-standings-table')!;
+    const changes: number[] = [];
+    (window as unknown as { standingsChanges: number[] }).standingsChanges = changes;
+    new MutationObserver(() => changes.push(performance.timeOrigin + performance.now())).observe(target, {
+      subtree: true,
+      childList: true,
+      characterData: true,
+    });
+  });
+}
+
+/** Enters a result for the run's match; answers the moment the result is confirmed. */
+async function saveResult(main: Page, run: number): Promise<number> {
+  const row = main.locator('app-match-row').nth(run);
+  await row.scrollIntoViewIfNeeded();
+  await row.locator('button.centre').click();
+  const dialog = main.locator('app-points-input-dialog');
+  await dialog.waitFor();
+  await main.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
+  await main.keyboard.type('3');
+  await dialog.locator('.result').filter({ hasText: '3 : 7' }).waitFor();
+  const saved = await main.evaluate(() => performance.timeOrigin + performance.now());
+  await main.keyboard.press('Enter');
+  await dialog.waitFor({ state: 'detached' });
+  return saved;
+}
+
+/** The last change of the standings after `since`, once they have been quiet for a while. */
+async function lastRedrawAfter(display: Page, since: number): Promise<number> {
+  for (const end = Date.now() + 30_000; Date.now() < end; ) {
+    const last = await display.evaluate((after) => {
+      const changes = (window as unknown as { standingsChanges: number[] }).standingsChanges.filter((t) => t > after);
+      return changes.at(-1);
+    }, since);
+    if (last !== undefined && Date.now() - last > QUIET_MS) return last;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error('the standings were not redrawn within 30 s');
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

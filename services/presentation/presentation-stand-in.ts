@@ -1,0 +1,81 @@
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import express from 'express';
+import { Server as SocketServer } from 'socket.io';
+import { crossOrigin } from '../backend/backend-server.js';
+
+/**
+ * A stand-in for a partner display server on loopback: the two HTTP reads under `/commander` and
+ * the socket.io namespace `/presentation`. What it serves is set by the code that runs it.
+ */
+export interface PresentationStandIn {
+  port: number;
+  /** The HTTP base a display reads from. */
+  backendUrl: string;
+  /** The socket address of the namespace. */
+  socketUrl: string;
+  /** The main configuration answered for a tournament (any JSON value: a partner may send anything). */
+  setMainConfig(tournamentId: string, config: unknown): void;
+  /** The export answered for a tournament. */
+  setTournament(tournamentId: string, dump: unknown): void;
+  /** Tells the connected displays of a tournament to read it again. */
+  announceTournament(tournamentId: string): void;
+  pushState(tournamentId: string, state: unknown): void;
+  pushTransactions(tournamentId: string, transactions: unknown): void;
+  /** Breaks every display connection as a network failure would; the displays reconnect by themselves. */
+  disconnectAll(): void;
+  /** The paths requested so far, oldest first. */
+  readonly requests: string[];
+  close(): Promise<void>;
+}
+
+export async function startPresentationStandIn({ host = '127.0.0.1', port = 0 } = {}): Promise<PresentationStandIn> {
+  const configs = new Map<string, unknown>();
+  const dumps = new Map<string, unknown>();
+  const requests: string[] = [];
+
+  const app = express();
+  app.disable('x-powered-by');
+  app.use(crossOrigin());
+  app.use((request, _response, next) => {
+    requests.push(request.path);
+    next();
+  });
+  const answer = (map: Map<string, unknown>) => (request: express.Request, response: express.Response) => {
+    const id = String(request.params['tournamentId']);
+    if (map.has(id)) response.json(map.get(id));
+    else response.status(404).json({ message: 'Not found' });
+  };
+  app.get('/commander/tournaments/:tournamentId/displays/config', answer(configs));
+  app.get('/commander/tournaments/:tournamentId/export', answer(dumps));
+
+  const server: Server = createServer(app);
+  const io = new SocketServer(server, { cors: { origin: true } });
+  const presentation = io.of('/presentation');
+  presentation.on('connection', (socket) => {
+    const tournamentId = socket.handshake.query['tournamentId'];
+    if (typeof tournamentId === 'string') void socket.join(tournamentId);
+  });
+
+  const actual = await new Promise<number>((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve((server.address() as AddressInfo).port));
+  });
+  const origin = `http://${host}:${actual}`;
+  return {
+    port: actual,
+    backendUrl: `${origin}/commander`,
+    socketUrl: `${origin}/presentation`,
+    requests,
+    setMainConfig: (id, config) => void configs.set(id, config),
+    setTournament: (id, dump) => void dumps.set(id, dump),
+    announceTournament: (id) => void presentation.to(id).emit('update:tournament', { tournamentId: id }),
+    pushState: (id, state) => void presentation.to(id).emit('update:state', state),
+    pushTransactions: (id, transactions) => void presentation.to(id).emit('update:transaction', { transactions }),
+    disconnectAll: () => presentation.sockets.forEach((socket) => socket.conn.close()),
+    async close() {
+      await io.close();
+      server.closeAllConnections();
+    },
+  };
+}

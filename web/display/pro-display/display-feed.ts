@@ -1,0 +1,58 @@
+import { inject } from '@angular/core';
+import { filter, Subscription } from 'rxjs';
+
+import { Logger } from '../../shell/logging';
+import type { TournamentDump } from '../../store/database/tournament-dump';
+import type { TournamentStreams } from '../../store/reader/tournament-streams';
+import type { Transaction } from '../../store/transactions/transaction';
+import { ProDisplayService } from './pro-display.service';
+
+/** What the feed needs of the open tournament. */
+export interface FedTournament {
+  readonly streams: Pick<TournamentStreams, 'transactionStream'>;
+  getDump(): TournamentDump;
+  getTransactionsSince(number: number): Promise<Transaction[]>;
+}
+
+/**
+ * The tournament page's feeding of the display windows: the dump when the tournament has loaded,
+ * every transaction at once, and answers to the displays' requests. Create it in an injection context.
+ */
+export class DisplayFeed {
+  private readonly log = Logger.get('TournamentComponent');
+  private readonly service = inject(ProDisplayService);
+  private wiring = new Subscription();
+
+  /** Ends the previous wiring first, so every request is answered once and every transaction forwarded once. */
+  initDisplays(tournamentId: string, tournament: FedTournament): void {
+    this.wiring.unsubscribe();
+    this.wiring = new Subscription();
+    this.log.info(`initDisplays(${tournamentId})`);
+    this.service.initTournament(tournamentId, tournament.getDump());
+    this.wiring.add(
+      tournament.streams.transactionStream.subscribe((transaction) => this.service.sendTournamentUpdate(tournamentId, [transaction])),
+    );
+    this.wiring.add(
+      this.service
+        .fullTournamentUpdateRequestedSubject()
+        .pipe(filter((request) => !('tournamentId' in request) || request.tournamentId === tournamentId))
+        .subscribe(() => this.service.sendFullTournamentUpdate(tournamentId, tournament.getDump())),
+    );
+    this.wiring.add(
+      this.service
+        .transactionsRequestedSubject()
+        .pipe(filter((request) => request.tournamentId === tournamentId))
+        .subscribe((request) => {
+          tournament
+            .getTransactionsSince(request.transactionNumber)
+            .then((transactions) => this.service.sendTournamentUpdate(tournamentId, transactions))
+            .catch((error) => this.log.error('Reading the requested transactions failed', error));
+        }),
+    );
+  }
+
+  closeTournament(tournamentId: string): void {
+    this.wiring.unsubscribe();
+    if (tournamentId) this.service.closeTournament(tournamentId);
+  }
+}

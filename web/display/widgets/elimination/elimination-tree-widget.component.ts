@@ -1,0 +1,208 @@
+import {
+  ChangeDetectionStrategy,
+  Component,
+  computed,
+  DestroyRef,
+  effect,
+  ElementRef,
+  inject,
+  input,
+  signal,
+  untracked,
+  viewChild,
+} from '@angular/core';
+import { toObservable, toSignal } from '@angular/core/rxjs-interop';
+import { combineLatest, debounceTime, map, merge, of, switchMap } from 'rxjs';
+
+import type { DisplayWidget } from '../../config';
+import type { DisplayWidgetControlValues } from '../../channel/display-channel-messages';
+import { ELIMINATION_TREE, resolveWidgetConfig } from '../../registry';
+import { AbstractTournamentService } from '../../../shell/engine';
+import type { Group, Match } from '../../../store/records/entities';
+import { eliminationBoxHeight, type EliminationTreeOptionsInit } from '../../../workspace/elimination/layout';
+import { EliminationTreeComponent } from '../../../workspace/elimination/tree';
+import { whileLoaded } from '../display-tournament-streams';
+import { eliminationGroups, groupMode } from './elimination-groups';
+
+const ROTATION_MS = 15_000;
+const MATCHES_QUIET_MS = 20;
+const FIT_QUIET_MS = 200;
+
+/** One running bracket at a time, fitted into the box, changing to the next every 15 s. */
+@Component({
+  selector: 'display-app-elimination-tree',
+  imports: [EliminationTreeComponent],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  template: `
+    <div class="widget-wrapper elimination-tree" #frame>
+      @if (treeName()) {
+        <div class="tree-name">{{ treeName() }}</div>
+      }
+      @if (rounds().length && treeOptions(); as options) {
+        <div class="tree-fit" [style.transform]="transform()">
+          <pel-elimination-tree #tree [options]="options" [matches]="rounds()" [quickEntry]="quickEntry()" />
+        </div>
+      }
+    </div>
+  `,
+})
+export class EliminationTreeWidgetComponent {
+  readonly config = input.required<DisplayWidget>();
+  readonly displayWidgetControlValues = input<DisplayWidgetControlValues>({});
+  readonly scale = input(1);
+
+  private readonly tournaments = inject(AbstractTournamentService);
+  private readonly frame = viewChild.required<ElementRef<HTMLElement>>('frame');
+  private readonly tree = viewChild<EliminationTreeComponent>('tree');
+  protected readonly options = computed(() => resolveWidgetConfig(ELIMINATION_TREE, this.config(), this.displayWidgetControlValues()).options);
+
+  private readonly groups = toSignal(
+    whileLoaded(
+      (streams, id) =>
+        combineLatest([streams.groupsByTournament(id), streams.disciplines(id)]).pipe(
+          map(([groups, disciplines]) =>
+            eliminationGroups(groups, { stageOrNullById: (stageId) => this.tournaments.reader.stageOrNullById(stageId), disciplines }),
+          ),
+        ),
+      [] as Group[],
+    ),
+    { initialValue: [] },
+  );
+  private index = -1;
+  protected readonly currentGroupId = signal<string | undefined>(undefined);
+  private readonly currentGroup = computed(() => this.groups().find((group) => group._id === this.currentGroupId()));
+  protected readonly treeName = computed(() => (this.options()['showTreeName'] === false ? '' : (this.currentGroup()?.name ?? '')));
+
+  protected readonly rounds = toSignal(
+    combineLatest([this.tournaments.currentTournamentId$, toObservable(this.currentGroupId)]).pipe(
+      switchMap(([tid, groupId]) => {
+        if (!tid || !groupId) return of([] as Match[][]);
+        const { streams } = this.tournaments;
+        return merge(streams.roundIdsByGroup(groupId), streams.anyMatchTrigger()).pipe(
+          debounceTime(MATCHES_QUIET_MS),
+          map(() => this.readRounds(groupId)),
+        );
+      }),
+    ),
+    { initialValue: [] as Match[][] },
+  );
+
+  protected readonly treeOptions = computed((): EliminationTreeOptionsInit | undefined => {
+    const group = this.currentGroup();
+    if (!group) return undefined;
+    const stage = this.tournaments.reader.stageOrNullById(group.stageId);
+    const rounds = this.rounds().length;
+    const groupOptions = (group.options ?? {}) as Record<string, unknown>;
+    const stageOptions = (stage?.options ?? {}) as Record<string, unknown>;
+    return {
+      boxWidth: 248,
+      boxHeight: eliminationBoxHeight(groupOptions['numPlayersPerTeam'] as number | undefined),
+      columnGap: 81,
+      rowGap: 8,
+      pairGap: 16,
+      labelGap: 10,
+      labelHeight: 32,
+      paddingTopBottom: rounds > 4 ? 10 : 250,
+      paddingLeftRight: 10,
+      centered: rounds > 4,
+      showLoserBracket: true,
+      showWinnerBracket: true,
+      showLabels: true,
+      labelTopPosition: false,
+      fixedWidth: true,
+      clickEnabled: true,
+      doubleElimination: groupMode(group, stage) === 'double_elimination',
+      thirdPlaceMatch: Boolean(groupOptions['eliminationThirdPlace'] ?? stageOptions['eliminationThirdPlace'] ?? false),
+    };
+  });
+  protected readonly quickEntry = computed(() => {
+    const group = this.currentGroup();
+    const stage = group ? this.tournaments.reader.stageOrNullById(group.stageId) : null;
+    const configs = ((stage?.options ?? {}) as { matchConfigurations?: { quickEntry?: boolean }[] }).matchConfigurations;
+    return configs?.[0]?.quickEntry ?? false;
+  });
+
+  private fitTimer: ReturnType<typeof setTimeout> | undefined;
+  private readonly fit = signal({ factor: 0.5, x: 0, y: 0 });
+  protected readonly transform = computed(() => {
+    const { factor, x, y } = this.fit();
+    return `translate(${x}px, ${y}px) scale(${factor})`;
+  });
+
+  constructor() {
+    effect(() => {
+      const groups = this.groups();
+      untracked(() => {
+        const current = this.currentGroupId();
+        if (!current || !groups.some((group) => group._id === current)) {
+          this.index = -1;
+          this.advance();
+        }
+      });
+    });
+    effect((onCleanup) => {
+      if (this.options()['enableRotation'] === false) return;
+      const timer = setInterval(() => {
+        this.advance();
+        this.scheduleFit();
+      }, ROTATION_MS);
+      onCleanup(() => clearInterval(timer));
+    });
+    effect(() => {
+      this.rounds();
+      this.scheduleFit();
+    });
+    const destroyRef = inject(DestroyRef);
+    queueMicrotask(() => {
+      if (destroyRef.destroyed) return;
+      const observer = new ResizeObserver(() => this.scheduleFit());
+      observer.observe(this.frame().nativeElement);
+      const onResize = () => this.scheduleFit();
+      window.addEventListener('resize', onResize);
+      destroyRef.onDestroy(() => {
+        observer.disconnect();
+        window.removeEventListener('resize', onResize);
+        clearTimeout(this.fitTimer);
+      });
+    });
+  }
+
+  private advance(): void {
+    const groups = this.groups();
+    if (!groups.length) return;
+    this.index = (this.index + 1) % groups.length;
+    this.currentGroupId.set(groups[this.index]!._id);
+  }
+
+  private scheduleFit(): void {
+    clearTimeout(this.fitTimer);
+    this.fitTimer = setTimeout(() => this.fitIntoBox(), FIT_QUIET_MS);
+  }
+
+  private fitIntoBox(): void {
+    const layout = this.tree()?.layout();
+    if (!layout) return;
+    const element = this.frame().nativeElement;
+    const width = element.clientWidth / this.scale();
+    const height = element.clientHeight / this.scale();
+    const factor = Math.min(width / layout.totalWidth, height / layout.totalHeight);
+    if (!Number.isFinite(factor) || factor <= 0) return;
+    this.fit.set({
+      factor,
+      x: Math.max(0, (width - layout.totalWidth * factor) / 2),
+      y: Math.max(0, (height - layout.totalHeight * factor) / 2),
+    });
+  }
+
+  /** Rounds of the group in their order, each with its matches; a failure leaves an empty bracket. */
+  private readRounds(groupId: string): Match[][] {
+    try {
+      const { reader } = this.tournaments;
+      return reader.roundIdsByGroup(groupId).map((roundId) => reader.matchesByRound(roundId));
+    } catch (error) {
+      console.error('Reading the bracket failed', error);
+      return [];
+    }
+  }
+}
+
