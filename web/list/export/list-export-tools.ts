@@ -31,8 +31,8 @@ function playerDatabaseSource(): PlayerDbSource {
 }
 
 /**
- * The list's exports and its import, as the list page calls them through `LIST_TOOLS`:
- * `{ provide: LIST_TOOLS, useExisting: ListExportTools }`.
+ * The list's exports and its import, as the list page calls them through `LIST_TOOLS`
+ * (`provideTournamentList` joins them with the developer tools).
  */
 @Injectable({ providedIn: 'root' })
 export class ListExportTools implements ListTools {
