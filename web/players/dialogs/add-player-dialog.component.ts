@@ -23,6 +23,8 @@ import { SearchFieldComponent, type SearchFieldSelection } from '../widgets/sear
 export type AddPlayerViewState = 'search' | 'search-details' | 'edit';
 
 const SEARCH_FOCUS_DELAY_MS = 300;
+const DIALOG_WIDTH = '824px';
+const SEARCH_HEIGHT = '600px';
 
 /** Adds a player: found in the player databases and taken over, or typed in. */
 @Component({
@@ -71,6 +73,8 @@ export class AddLocalPlayerDialogComponent {
     effect(() => {
       const view = this.viewState();
       untracked(() => {
+        // The search needs room for its results below the field; the other views take their own height.
+        this.dialogRef.updateSize(DIALOG_WIDTH, view === 'search' ? SEARCH_HEIGHT : '');
         if (view === 'search') setTimeout(() => this.searchField()?.focus(), SEARCH_FOCUS_DELAY_MS);
         else setTimeout(() => this.primary()?.focus());
       });
