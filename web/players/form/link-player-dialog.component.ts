@@ -28,12 +28,15 @@ export function federationOnly(source: SearchSource, limit = LINK_RESULTS): Sear
 @Component({
   selector: 'app-link-player-dialog',
   changeDetection: ChangeDetectionStrategy.OnPush,
+  styleUrl: '../dialogs/player-dialogs.scss',
   imports: [ButtonComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent, SearchFieldComponent],
   template: `
     <pel-dialog>
       <pel-dialog-header title="PLAYER_DB-ADD_DIALOG_TITLE" (close)="dialogRef.close()" />
       <pel-dialog-content>
-        <app-search-field data-test="link-search" [model]="model" (selected)="onSelected($event)" />
+        <div class="search-view">
+          <app-search-field data-test="link-search" [model]="model" (selected)="onSelected($event)" />
+        </div>
       </pel-dialog-content>
       <pel-dialog-actions>
         <pel-button label="COMMON-BTN-CANCEL" (click)="dialogRef.close()" />

@@ -13,7 +13,7 @@ const PLAYERS: LocalDBPlayer[] = [
   player('c', { nickName: 'Zed', rating: 2.5, comment: '9' }),
 ];
 
-function source({ active = 'player', direction = 'asc' as PlayerTableSort['direction'], clubText = (_: LocalDBPlayer) => '' } = {}) {
+function source({ active = 'player', direction = 'asc' as PlayerTableSort['direction'], clubText = (_: LocalDBPlayer): string => '' } = {}) {
   const query = new Subject<string>();
   const sort: PlayerTableSort = { active, direction, sortChange: of() };
   const datasource = new LocalPlayerDatasource({ players: of(PLAYERS), sort, searchQuery: query, clubText });

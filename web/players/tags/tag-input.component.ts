@@ -7,18 +7,11 @@ import { MatFormFieldModule } from '@angular/material/form-field';
 
 import { IconComponent } from '../../kit/buttons/icon.component';
 import type { Tag } from './tag';
+import { filterTags } from './tag-filter';
 import type { TagRegistry } from './tag-manager';
 
 /** How long Enter waits, so that a highlighted suggestion it chose is taken before the typed text. */
 const ENTER_SETTLE_MS = 100;
-
-/** The tags the suggestions offer: those not named like a selected tag, narrowed by the text. */
-export function filterTags(all: readonly Tag[], selected: readonly Tag[], text: string): Tag[] {
-  const taken = new Set(selected.map((tag) => tag.name));
-  const available = all.filter((tag) => !taken.has(tag.name));
-  const query = text.toLowerCase();
-  return query ? available.filter((tag) => tag.name.toLowerCase().includes(query)) : [...available];
-}
 
 /** The tags of one player as chips, with a text field that suggests, creates and reuses tags. */
 @Component({
