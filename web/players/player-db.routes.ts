@@ -1,10 +1,17 @@
 import type { Routes } from '@angular/router';
 
-import { PlayerDbPageComponent } from './pages/player-db-page.component';
+import { PLayerDBMainComponent } from './pages/player-db-main.component';
+import { PlayerDbComponent } from './pages/player-db.component';
 import { PlayerDbSettingsComponent } from './pages/player-db-settings.component';
 
-/** The player database area: the list page and its set-up page. */
+/** The player database area: its shell with the list page and the set-up page. */
 export const PLAYER_DB_ROUTES: Routes = [
-  { path: '', component: PlayerDbPageComponent },
-  { path: 'settings', component: PlayerDbSettingsComponent },
+  {
+    path: '',
+    component: PlayerDbComponent,
+    children: [
+      { path: '', component: PLayerDBMainComponent },
+      { path: 'settings', component: PlayerDbSettingsComponent },
+    ],
+  },
 ];

@@ -8,6 +8,7 @@ import { saveFile } from '../../shell/desktop';
 import { TOURNAMENT_ENGINE } from '../../shell/engine';
 import type { TournamentMeta } from '../../store/event-log';
 import { TournamentExportService, type PlayerDbSource } from '../../store/navigator';
+import { PLAYER_DB_LOADER_SERVICE } from '../../players/player-db-tokens';
 import type { ListTools } from '../list-ports';
 import { ExportFiles } from './export-files';
 import { ImportTournamentDialogComponent } from './import-tournament-dialog.component';
@@ -16,13 +17,22 @@ import type { SportXmlDocument } from './sport-xml/sport-xml';
 import { SportXmlWriter } from './sport-xml/sport-xml-writer';
 import type { TournamentImportDeps } from './tournament-import';
 
-// Until the player database is part of the application no player has a federation record: every
-// player then gets its own id as licence and no club.
+// A window without the player database exports every player with its own id as licence and no club.
 const NO_PLAYER_DATABASE: PlayerDbSource = { load: async () => [], getExternalPlayer: () => null };
 
+/** The merged player list of the player database, whose federation records give licences and clubs. */
+function playerDatabaseSource(): PlayerDbSource {
+  const loader = inject(PLAYER_DB_LOADER_SERVICE, { optional: true });
+  if (!loader) return NO_PLAYER_DATABASE;
+  return {
+    load: () => loader.load(),
+    getExternalPlayer: (playerId, source, database) => loader.getExternalPlayer(playerId, source ?? database, database),
+  };
+}
+
 /**
- * The list's exports and its import, as the list page calls them through `LIST_TOOLS`:
- * `{ provide: LIST_TOOLS, useExisting: ListExportTools }`.
+ * The list's exports and its import, as the list page calls them through `LIST_TOOLS`
+ * (`provideTournamentList` joins them with the developer tools).
  */
 @Injectable({ providedIn: 'root' })
 export class ListExportTools implements ListTools {
@@ -37,7 +47,7 @@ export class ListExportTools implements ListTools {
       createExporter: (reader, players, texts) => new SportXMLExporter(reader, players, texts),
       createWriter: (document) => new SportXmlWriter(document as SportXmlDocument),
     },
-    playerDb: NO_PLAYER_DATABASE,
+    playerDb: playerDatabaseSource(),
     translate: (key) => this.translate.instant(key) as string,
   });
 

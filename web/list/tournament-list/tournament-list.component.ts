@@ -1,6 +1,8 @@
+import { CdkConnectedOverlay, CdkOverlayOrigin } from '@angular/cdk/overlay';
 import { ChangeDetectionStrategy, Component, effect, inject, signal, untracked } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
 import { Router } from '@angular/router';
+import { TranslatePipe } from '@ngx-translate/core';
 import { BehaviorSubject, firstValueFrom } from 'rxjs';
 
 import { HiddenDevContainerComponent } from '../../kit/atoms/hidden-dev-container.component';
@@ -25,6 +27,7 @@ import type { ExportRequest } from '../tournament-table/tournament-table.compone
 import { TournamentTableComponent } from '../tournament-table/tournament-table.component';
 import { WelcomeDialogDecision } from '../welcome/welcome-dialog';
 import { WelcomeDialogComponent } from '../welcome/welcome-dialog.component';
+import { PlayerDbMigrationModalComponent } from './player-db-migration-modal.component';
 import { tournamentList$ } from './tournament-list-stream';
 
 const DIALOG_CLASSES = { panelClass: 'pel', backdropClass: 'pel' };
@@ -33,6 +36,9 @@ const DIALOG_CLASSES = { panelClass: 'pel', backdropClass: 'pel' };
 @Component({
   selector: 'app-tournament-list',
   imports: [
+    CdkConnectedOverlay,
+    CdkOverlayOrigin,
+    TranslatePipe,
     SidebarComponent,
     SidebarItemComponent,
     HeaderComponent,
@@ -163,17 +169,47 @@ export class TournamentListComponent {
     this.dialog.open(WelcomeDialogComponent, { width: '628px', maxWidth: '95vw', ...DIALOG_CLASSES });
   }
 
+  exportLogs(): unknown {
+    return this.tools.exportLogs?.();
+  }
+
+  exportDatabaseDump(): unknown {
+    return this.tools.exportDatabaseDump?.();
+  }
+
+  debugTransactions(): void {
+    this.tools.debugTransactions?.();
+  }
+
   protected onKeyDown(event: KeyboardEvent): void {
     if (event.altKey && event.shiftKey && event.code === 'KeyD') {
       event.preventDefault();
-      this.tools.debugTransactions?.();
+      this.debugTransactions();
     }
   }
 
+  /** Users of the former player-database choice are told once that it was reset; the welcome dialog waits for that. */
   private startUpCheck(): void {
     if (this.migrationChecked) return;
     this.migrationChecked = true;
-    this.showWelcomeDialogIfNeeded();
+    const settings = this.settings.userSettings();
+    if (!settings.anonymous && settings.availablePlayerDatabases?.length) this.openMigrationNotice();
+    else this.showWelcomeDialogIfNeeded();
+  }
+
+  private openMigrationNotice(): void {
+    this.dialog
+      .open(PlayerDbMigrationModalComponent, { width: '568px', maxWidth: '95vw', ...DIALOG_CLASSES })
+      .afterClosed()
+      .subscribe((goToSettings: boolean | undefined) => {
+        // Closed from its header: the old list stays, and the notice comes back on the next visit.
+        if (goToSettings === undefined) return;
+        this.settings
+          .clearLegacyPlayerDBSettings()
+          .catch((error: unknown) => this.log.warn('Failed to clear legacy player database settings', error));
+        if (goToSettings) void this.router.navigate(['/account/organizations']);
+        this.showWelcomeDialogIfNeeded();
+      });
   }
 
   private async create(options: { wizzard?: string }, action: string): Promise<void> {

@@ -110,6 +110,15 @@ export class LocalPlayerDbService {
     return next;
   }
 
+  /** Stores the record as it is given: a field it lacks is removed from the stored player. */
+  async replacePlayer(player: LocalDBPlayer): Promise<LocalDBPlayer> {
+    const current = this.playerById.value.get(player._id);
+    if (!current) throw new Error('Player not found');
+    const changes: PlayerChanges = Object.fromEntries(Object.keys(current).filter((field) => !(field in player)).map((field) => [field, undefined]));
+    const { _id: _ignored, ...fields } = player;
+    return this.updatePlayer(player._id, { ...changes, ...fields });
+  }
+
   async deletePlayer(id: string): Promise<void> {
     try {
       await this.deps.store.deletePlayer(id);

@@ -2,7 +2,10 @@ import type { Observable } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
 import type { UnknownPlayersDocument } from '../../sync/user-documents/player-documents';
+import type { UserDocumentIds } from '../../sync/user-documents/user-document-ids';
+import type { UserSettings } from '../../sync/user-documents/user-settings';
 import { reviewLists, type ReviewLookups, type UnknownPlayersList } from './unknown-player';
+import { unknownPlayersOfTournament, type UnknownPlayersReader } from './unknown-players-of-tournament';
 
 /** What the unknown-player lists need of the user document store. */
 export interface UnknownPlayersStore {
@@ -10,6 +13,9 @@ export interface UnknownPlayersStore {
   getUnknownPlayers(): Promise<UnknownPlayersDocument[]>;
   deleteUnknownPlayers(id: string): Promise<void>;
   deleteSingleUnknownPlayer(documentId: string, playerId: string): Promise<void>;
+  saveUnknownPlayers(document: UnknownPlayersDocument): Promise<void>;
+  userSettings(): UserSettings;
+  readonly ids: Pick<UserDocumentIds, 'unknownPlayersPrefix'>;
 }
 
 /** The unknown players of ended tournaments, kept until the user adds or discards them. */
@@ -31,6 +37,17 @@ export class UnknownPlayerService {
 
   deletePlayer(documentId: string, playerId: string): Promise<void> {
     return this.store.deleteSingleUnknownPlayer(documentId, playerId);
+  }
+
+  /**
+   * Keeps the unknown players of the tournament that has just ended, replacing an earlier list of
+   * it; only while players may be linked with the federation databases.
+   */
+  async saveUnknownPlayersFromTournament(reader: UnknownPlayersReader): Promise<void> {
+    if (!this.store.userSettings().localDatabaseSettings?.useExternalDatabase) return;
+    const list = unknownPlayersOfTournament(reader, { idPrefix: this.store.ids.unknownPlayersPrefix });
+    this.log.info(`Saving ${list.players.length} unknown players of ${list.tournamentId}`);
+    await this.store.saveUnknownPlayers(list as unknown as UnknownPlayersDocument);
   }
 
   /** The lists for the review; players already in the local database are purged from the store, one after another. */

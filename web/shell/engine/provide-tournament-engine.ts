@@ -25,6 +25,16 @@ import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN } from './engine-stand-ins';
 import { WIZZARDS } from '../../setup/wizard/wizzard-registry';
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
+import { UNKNOWN_PLAYER_SERVICE } from '../../players/player-db-tokens';
+import type { UnknownPlayerApi } from '../../store/tournament-service/tournament-service-ports';
+
+/** The player database keeps the unknown players of an ended tournament; a window without it keeps none. */
+function unknownPlayersPort(injector: Injector): UnknownPlayerApi {
+  return {
+    saveUnknownPlayersFromTournament: (reader) =>
+      (injector.get(UNKNOWN_PLAYER_SERVICE, null) ?? UNKNOWN_PLAYERS_STAND_IN).saveUnknownPlayersFromTournament(reader),
+  };
+}
 
 /**
  * What components that show tournament data inject: the main window binds it to the tournament
@@ -63,7 +73,7 @@ function engineOfThisWindow(): TournamentEngine {
     sync: tournamentSyncPort(injector),
     dialogs: { ...DIALOGS_STAND_IN, resolveConflict: conflictDialogPort(injector) },
     wizzards: WIZZARDS,
-    unknownPlayers: UNKNOWN_PLAYERS_STAND_IN,
+    unknownPlayers: unknownPlayersPort(injector),
     translate: (key) => translate.instant(key) as string,
     reloadApplication: () => location.reload(),
   });

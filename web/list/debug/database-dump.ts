@@ -93,8 +93,8 @@ export function databaseDumpZip(dump: DatabaseDump): Promise<Blob> {
   return zip.generateAsync({ type: 'blob', compression: 'DEFLATE' });
 }
 
-/** "yyyy-MM-dd-shufflon-dump.zip" of the given day. */
-export function dumpFileName(day: Date): string {
+/** "yyyy-MM-dd-shufflon-<kind>.zip" of the given day, zero-padded. */
+export function debugDownloadName(kind: 'logs' | 'dump', day: Date): string {
   const pad = (value: number) => String(value).padStart(2, '0');
-  return `${day.getFullYear()}-${pad(day.getMonth() + 1)}-${pad(day.getDate())}-shufflon-dump.zip`;
+  return `${day.getFullYear()}-${pad(day.getMonth() + 1)}-${pad(day.getDate())}-shufflon-${kind}.zip`;
 }

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import JSZip from 'jszip';
 
-import { databaseDumpZip, dumpDatabases, dumpFileName } from './database-dump';
+import { databaseDumpZip, debugDownloadName, dumpDatabases } from './database-dump';
 
 function createDatabase(name: string, records: Record<string, object[]>): Promise<void> {
   return new Promise((resolve, reject) => {
@@ -49,7 +49,8 @@ describe('database dump', () => {
     expect(Object.keys(zip.files).some((file) => file.startsWith('broken-'))).toBe(false);
   });
 
-  it('names the file by the zero-padded day', () => {
-    expect(dumpFileName(new Date(2026, 1, 3))).toBe('2026-02-03-shufflon-dump.zip');
+  it('names the downloads by the zero-padded day', () => {
+    const day = new Date(2026, 1, 3);
+    expect([debugDownloadName('logs', day), debugDownloadName('dump', day)]).toEqual(['2026-02-03-shufflon-logs.zip', '2026-02-03-shufflon-dump.zip']);
   });
 });

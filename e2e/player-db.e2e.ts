@@ -1,0 +1,224 @@
+// The player database pages in Chromium against the local services (free ports, fixture federation
+// databases), signed in programmatically: keeping local players, federation players after joining
+// an organisation, and the unknown players of an ended tournament.
+import 'fake-indexeddb/auto';
+import type { Locator, Page } from 'playwright-core';
+
+import { createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess } from '../services/testing/service-process';
+import { PelDatabasePouch } from '../web/sync/user-documents/pel-database-pouch';
+import { useBrowserApp, waitForStart } from './support/app-fixture';
+import { saveScreenshot } from './support/browser';
+import { writeEventLog } from './support/event-log-seed';
+import { storeSession } from './support/local-services';
+import { runningSwissTournament } from './support/swiss-tournament';
+
+let services: ServiceProcess;
+
+/** The edition configuration as served, pointed at this file's run of the services. */
+function editionConfig(text: string): string {
+  const config = JSON.parse(text) as Record<string, unknown> & { awsConfig: { Auth: Record<string, unknown> } };
+  const both = (url: string) => ({ development: url, production: url });
+  config['backendUrl'] = both(services.backendUrl);
+  config['socketUrl'] = both(`ws://127.0.0.1:${services.ports.backend}`);
+  config['couchDb'] = both(services.documentUrl);
+  config.awsConfig.Auth['endpoint'] = services.identityUrl;
+  return JSON.stringify(config);
+}
+
+const app = useBrowserApp({ editionConfig });
+const HOST = 'petanque.localhost';
+const BLANK = '/i18n/player-db/en.json';
+const SETTINGS_ID = 'petanque-pel-user-settings';
+const WLMCA = 'playerdb-petanque-wlmca';
+
+type Account = { username: string; password: string; sub: string };
+type StoredSettings = { _id: string; _rev?: string; [member: string]: unknown };
+
+const LINKED_SET_UP = { useExternalDatabase: true, usePlayerRating: true, useMemberStatus: true, useMemberId: false };
+
+describe('player database', () => {
+  let accounts: Record<'ada' | 'ben' | 'cleo', Account>;
+
+  beforeAll(async () => {
+    const dataDir = newDataDir();
+    const make = (username: string) => createAccount(dataDir, { username, email: `${username}@example.test` });
+    accounts = { ada: make('ada'), ben: make('ben'), cleo: make('cleo') };
+    services = await startServiceProcess(dataDir);
+  }, 60_000);
+  afterAll(() => services.stop(), 30_000);
+
+  /** The user's database on the document server, written with the user's own token. */
+  async function serverDatabase(account: Account): Promise<PelDatabasePouch> {
+    const outcome = await signIn(userPool(services), account.username, account.password);
+    if (outcome.kind !== 'signedIn') throw new Error(`${account.username} did not get a session`);
+    const token = outcome.session.getAccessToken().getJwtToken();
+    return new PelDatabasePouch(`${services.documentUrl}/userdb-${PelDatabasePouch.convertUserNameToHex(account.sub)}`, {
+      fetch: (url, options) => {
+        const headers = new Headers(options?.headers);
+        headers.set('Authorization', `Bearer ${token}`);
+        return fetch(url, { ...options, headers });
+      },
+    });
+  }
+
+  /** Settings as another device left them; the application pulls them on sign-in. */
+  async function storeSettings(account: Account, settings: Record<string, unknown>): Promise<void> {
+    const database = await serverDatabase(account);
+    await database.pouch.put({ _id: SETTINGS_ID, type: 'user-settings', theme: 'system', welcomeDialogDismissed: true, ...settings });
+    await database.pouch.close();
+  }
+
+  async function openSignedIn(account: Account, path: string, prepare?: (page: Page) => Promise<void>): Promise<Page> {
+    // A plain file first, so that the routes and the session are in place before the program starts.
+    const page = await app.open(BLANK, { host: HOST });
+    await storeSession(page.context(), services, account);
+    await prepare?.(page);
+    await page.goto(page.url().replace(BLANK, path));
+    await waitForStart(page);
+    return page;
+  }
+
+  const button = (scope: Page | Locator, name: string) => scope.locator(`[data-test="${name}"] button`).first();
+  const field = (scope: Page | Locator, name: string) => scope.locator(`[data-test="${name}"] input, [data-test="${name}"] textarea`).first();
+  const rows = (page: Page) => page.locator('[data-test="player-row"]');
+
+  it('sets up, adds, edits with cleared fields, tags and deletes a player', async () => {
+    const page = await openSignedIn(accounts.ada, '/player-db');
+    await page.locator('[data-test="player-db-intro"]').waitFor();
+    expect(await page.locator('[data-test="add-player"]').count()).toBe(0);
+    await button(page, 'setup-player-db').click();
+    await page.waitForURL(/\/player-db\/settings$/);
+    for (const name of ['use-rating', 'use-member']) await page.locator(`[data-test="${name}"] input[type=checkbox]`).check();
+    await saveScreenshot(page, 'set-up');
+    await button(page, 'save-player-db-settings').click();
+    await page.waitForURL(/\/player-db$/);
+
+    await button(page, 'add-first-player').click();
+    const add = page.locator('app-add-player-dialog');
+    await field(add, 'first-name').fill('Ada');
+    await field(add, 'last-name').fill('Lovelace');
+    await field(add, 'nick-name').fill('Countess');
+    await field(add, 'comment').fill('Keen on doubles');
+    await add.locator('[data-test="member"] input[type=checkbox]').check();
+    await button(add, 'add-player-next').click();
+    await add.waitFor({ state: 'detached' });
+    await rows(page).filter({ hasText: 'Ada Lovelace' }).waitFor();
+    expect(await rows(page).first().innerText()).toContain('Keen on doubles');
+    expect(await page.locator('[data-test="member-badge"]').count()).toBe(1);
+
+    // Tags from the side panel are stored at once.
+    await rows(page).first().click();
+    const panel = page.locator('app-player-side-panel');
+    const tagInput = panel.locator('input[data-test="tag-input"]');
+    await tagInput.fill('Youth');
+    await tagInput.press('Enter');
+    await page.locator('[data-test="player-tag"]', { hasText: 'youth' }).waitFor();
+    await saveScreenshot(page, 'tagged');
+
+    // Clearing the comment and nickname and unticking Member removes them from the stored record.
+    await button(panel, 'edit-player').click();
+    const edit = page.locator('app-edit-local-player-dialog');
+    await field(edit, 'comment').fill('');
+    await field(edit, 'nick-name').fill('');
+    await edit.locator('[data-test="member"] input[type=checkbox]').uncheck();
+    await button(edit, 'save-player').click();
+    await edit.waitFor({ state: 'detached' });
+    await expect.poll(() => page.locator('[data-test="member-badge"]').count()).toBe(0);
+    expect(await page.locator('[data-test="player-comment"]').first().innerText()).toBe('');
+    expect(await page.locator('[data-test="player-tag"]').allInnerTexts()).toEqual(['YOUTH']);
+    const server = await serverDatabase(accounts.ada);
+    await expect
+      .poll(async () => (await server.pouch.allDocs<Record<string, unknown>>({ include_docs: true })).rows.map((row) => row.doc).find((doc) => doc?.['type'] === 'player'), { timeout: 20_000 })
+      .toMatchObject({ firstName: 'Ada', lastName: 'Lovelace', tags: [expect.objectContaining({ name: 'youth' })] });
+    const stored = (await server.pouch.allDocs<Record<string, unknown>>({ include_docs: true })).rows.map((row) => row.doc).find((doc) => doc?.['type'] === 'player')!;
+    for (const cleared of ['comment', 'nickName', 'member']) expect(stored[cleared], cleared).toBeUndefined();
+    expect(String(stored['_id'])).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
+    await server.pouch.close();
+
+    await button(panel, 'edit-player').click();
+    await button(edit, 'delete-player').click();
+    await page.locator('pel-confirmation-dialog pel-button button').last().click();
+    await button(page, 'add-first-player').waitFor();
+    expect(await rows(page).count()).toBe(0);
+  });
+
+  it('after joining an organisation, its federation players are in the merged search and are taken over with their club', async () => {
+    await storeSettings(accounts.ben, { enabledPlayerDatabases: ['local', WLMCA], localDatabaseSettings: LINKED_SET_UP });
+    const page = await openSignedIn(accounts.ben, '/player-db');
+    const federationRows = (dialog: Locator) => dialog.locator('.row:has(app-db-player-option)');
+
+    await button(page, 'add-first-player').click();
+    let add = page.locator('app-add-player-dialog');
+    await field(add, 'add-player-search').fill('Berger');
+    await add.locator('app-command-option').waitFor();
+    expect(await federationRows(add).count()).toBe(0);
+    await add.locator('pel-dialog-header .close-btn button').click();
+
+    await page.goto(page.url().replace('/player-db', '/account/organizations'));
+    const card = page.locator('[data-organization="wlmca"]');
+    await card.locator('pel-button.join button').click();
+    await page.locator('app-join-organization-dialog pel-checkbox input[type=checkbox]').check();
+    await page.locator('app-join-organization-dialog pel-button.confirm button').click();
+    await card.locator('.member').waitFor();
+
+    await page.locator('app-sidebar-item').nth(1).click();
+    await page.waitForURL(/\/player-db$/);
+    await button(page, 'add-first-player').click();
+    add = page.locator('app-add-player-dialog');
+    await field(add, 'add-player-search').fill('Berger');
+    await federationRows(add).first().waitFor({ timeout: 40_000 });
+    await saveScreenshot(page, 'federation search');
+    const chosen = (await federationRows(add).first().innerText()).trim();
+    expect(chosen).toContain('Berger');
+
+    await federationRows(add).first().click();
+    const record = add.locator('app-external-player-details [data-state="found"]');
+    await record.waitFor();
+    expect(await record.innerText()).toMatch(/WLMCA\d{6}/);
+    await button(add, 'add-player-next').click();
+    expect(await field(add, 'last-name').isDisabled()).toBe(true);
+    expect(await field(add, 'last-name').inputValue()).toBe('Berger');
+    await button(add, 'add-player-next').click();
+    await add.waitFor({ state: 'detached' });
+    const row = rows(page).filter({ hasText: 'Berger' });
+    await row.waitFor();
+    // The club column shows the club of the linked record.
+    expect((await row.locator('app-external-player-clubs').innerText()).trim()).not.toBe('');
+  });
+
+  it('ending a tournament keeps its typed names as unknown players, which the review adds to the database', async () => {
+    await storeSettings(accounts.cleo, { enabledPlayerDatabases: ['local'], localDatabaseSettings: LINKED_SET_UP });
+    const seed = await runningSwissTournament('e2e-unknown-cup', 'petanque');
+    const eventLog = { ...seed.rows, databaseName: `pel-database-petanque-${accounts.cleo.sub}` };
+    // The player database page first: its empty table shows that the set-up has arrived from the server.
+    const page = await openSignedIn(accounts.cleo, '/player-db', (blank) => writeEventLog(blank, eventLog));
+    await button(page, 'add-first-player').waitFor({ timeout: 20_000 });
+    await page.goto(new URL(`/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`, page.url()).href);
+    await page.locator('app-tournament-overflow-menu .overflow-trigger button').click();
+    await page.locator('.end-tournament').click();
+    await page.locator('app-snackbar-tournament-finished').waitFor();
+
+    await page.goto(new URL('/player-db', page.url()).href);
+    const banner = page.locator('[data-test="unknown-players-banner"]');
+    await banner.getByText('8 New Players').waitFor({ timeout: 20_000 });
+    await banner.locator('pel-button').last().locator('button').click();
+    const review = page.locator('app-review-unknown-players-dialog');
+    const players = review.locator('[data-test="review-player"]');
+    await expect.poll(() => players.count()).toBe(8);
+    await saveScreenshot(page, 'review');
+
+    await button(players.filter({ hasText: 'Anna' }), 'review-player-add').click();
+    await expect.poll(() => players.count()).toBe(7);
+    await button(players.filter({ hasText: 'Ben' }), 'review-player-review').click();
+    await review.locator('[data-test="review-header"]').getByText('Spring Swiss').waitFor();
+    // A single typed word is a last name to the name parser.
+    expect(await field(review, 'last-name').inputValue()).toBe('Ben');
+    await button(review, 'review-save').click();
+    await expect.poll(() => players.count()).toBe(6);
+    await review.locator('pel-dialog-header .close-btn button').click();
+
+    await rows(page).filter({ hasText: 'Anna' }).waitFor();
+    await rows(page).filter({ hasText: 'Ben' }).waitFor();
+    await banner.getByText('6 New Players').waitFor();
+  });
+});
