@@ -46,7 +46,7 @@ const standingsNames = (page: Page) =>
   page.locator('app-standings-table .row:not(.head) > .name').allInnerTexts().then((names) => names.map((name) => name.trim()));
 
 /** Opens the result dialog of a row and types the left side's points; Enter saves. */
-async function enterResultFromKeyboard(page: Page, row: number, leftPoints: string): Promise<void> {
+async function enterResultFromKeyboard(page: Page, row: number, leftPoints: string, { screenshot = false } = {}): Promise<void> {
   await matchRows(page).nth(row).locator('button.centre').click();
   const dialog = page.locator('app-points-input-dialog');
   await dialog.waitFor();
@@ -54,6 +54,7 @@ async function enterResultFromKeyboard(page: Page, row: number, leftPoints: stri
   await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
   await page.keyboard.type(leftPoints);
   await dialog.locator('.result').filter({ hasText: `${leftPoints} : 7` }).waitFor();
+  if (screenshot) await saveScreenshot(page, 'result dialog');
   await page.keyboard.press('Enter');
   await dialog.waitFor({ state: 'detached' });
 }
@@ -75,7 +76,7 @@ describe('tournament workspace', () => {
     const winner = (await firstRow.locator('app-entry-name').nth(1).innerText()).trim();
     expect((await standingsNames(page))[0]).not.toBe(winner);
 
-    await enterResultFromKeyboard(page, 0, '3');
+    await enterResultFromKeyboard(page, 0, '3', { screenshot: true });
     await poll(() => firstRow.getAttribute('class')).toContain('played');
     expect(await firstRow.locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
     // The winner of the only played match leads the standings.
