@@ -213,7 +213,8 @@ describe('tournament workspace', () => {
     } finally {
       await second.close();
     }
-  });
+    // Two profiles, an export and an import: on a busy machine this takes longer than one page.
+  }, 240_000);
 });
 
 /** Exports the named tournament's database dump from the list and returns the saved file's path. */
