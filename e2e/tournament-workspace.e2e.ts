@@ -11,6 +11,8 @@ import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSes
 import { runningEliminationTournament, runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
 
 const app = useBrowserApp();
+/** Polls long enough for a machine that runs several browser tests at once. */
+const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 20_000 });
 let session: SignedInSession;
 
 beforeAll(async () => {
@@ -50,28 +52,28 @@ describe('tournament workspace', () => {
     const page = await openTournament(seed);
 
     await page.locator('app-discipline app-round-list').waitFor();
-    await expect.poll(() => matchRows(page).count()).toBe(4);
+    await poll(() => matchRows(page).count()).toBe(4);
     expect(await page.locator('pel-header h1').innerText()).toContain('Spring Swiss');
-    await expect.poll(() => page.title()).toBe('Spring Swiss');
+    await poll(() => page.title()).toBe('Spring Swiss');
     const firstRow = matchRows(page).first();
     expect(await firstRow.locator('app-entry-name').first().innerText()).not.toBe('');
     await saveScreenshot(page, 'round 1');
 
-    await expect.poll(() => standingsNames(page).then((names) => names.length)).toBe(8);
+    await poll(() => standingsNames(page).then((names) => names.length)).toBe(8);
     const winner = (await firstRow.locator('app-entry-name').nth(1).innerText()).trim();
     expect((await standingsNames(page))[0]).not.toBe(winner);
 
-    await enterResultFromKeyboard(page, 0, '3');
-    await expect.poll(() => firstRow.getAttribute('class')).toContain('played');
+    await enterResultFromKeyboard(page, 0, '3', { screenshot: true });
+    await poll(() => firstRow.getAttribute('class')).toContain('played');
     expect(await firstRow.locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
     // The winner of the only played match leads the standings.
-    await expect.poll(async () => (await standingsNames(page))[0]).toBe(winner);
+    await poll(async () => (await standingsNames(page))[0]).toBe(winner);
     await saveScreenshot(page, 'result entered');
 
     await page.reload();
     await matchRows(page).first().locator('pel-match-result').waitFor({ state: 'attached' });
     expect(await matchRows(page).first().locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
-    await expect.poll(async () => (await standingsNames(page))[0]).toBe(winner);
+    await poll(async () => (await standingsNames(page))[0]).toBe(winner);
 
     // A result saved just before leaving: straight away, inside the window in which the change is still collected.
     await enterResultFromKeyboard(page, 1, '5');
@@ -88,19 +90,19 @@ describe('tournament workspace', () => {
     const seed = await runningEliminationTournament('e2e-knock-out');
     const page = await openTournament(seed);
 
-    const boxes = page.locator('app-elimination pel-elimination-tree-box');
+    const boxes = page.locator('app-elimination pel-elimination-tree-box .elimination-box');
     await boxes.first().waitFor();
     // Eight players: four quarter-finals, two semi-finals and the final.
-    await expect.poll(() => boxes.count()).toBe(7);
+    await poll(() => boxes.count()).toBe(7);
     expect(await page.locator('app-elimination .tree-label').count()).toBeGreaterThan(0);
     const firstBox = boxes.first().locator('pel-entry-name-placeholder');
-    await expect.poll(() => firstBox.count()).toBe(2);
-    await expect.poll(() => page.locator('app-elimination .lines svg path').count()).toBeGreaterThan(0);
+    await poll(() => firstBox.count()).toBe(2);
+    await poll(() => page.locator('app-elimination .lines svg path').count()).toBeGreaterThan(0);
     await saveScreenshot(page, 'bracket');
 
     await page.reload();
     await boxes.first().waitFor();
-    await expect.poll(() => boxes.count()).toBe(7);
+    await poll(() => boxes.count()).toBe(7);
     expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
 
@@ -108,7 +110,7 @@ describe('tournament workspace', () => {
     const seed = await runningSwissTournament('e2e-swiss-print');
     const page = await openTournament(seed);
     await matchRows(page).first().waitFor();
-    await expect.poll(() => matchRows(page).count()).toBe(4);
+    await poll(() => matchRows(page).count()).toBe(4);
 
     await page.locator('app-main app-tournament-overflow-menu .overflow-trigger').click();
     await page.locator('.pel-menu button.print').click();
@@ -143,15 +145,15 @@ describe('tournament workspace', () => {
     const dialog = page.locator('app-edit-entry-dialog');
     await dialog.waitFor();
     const field = dialog.locator('input').first();
-    await expect.poll(() => field.inputValue()).toBe(before);
+    await poll(() => field.inputValue()).toBe(before);
     await field.fill('Zoe');
     await field.press('Tab');
     await saveScreenshot(page, 'edit dialog');
     await dialog.locator('pel-button').last().click();
     await dialog.waitFor({ state: 'detached' });
 
-    await expect.poll(async () => (await name.innerText()).trim()).toBe('Zoe');
-    await expect.poll(() => standingsNames(page)).toContain('Zoe');
+    await poll(async () => (await name.innerText()).trim()).toBe('Zoe');
+    await poll(() => standingsNames(page)).toContain('Zoe');
     expect(await standingsNames(page)).not.toContain(before);
     expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
@@ -160,10 +162,10 @@ describe('tournament workspace', () => {
     const seed = await runningSwissTournament('e2e-swiss-travel');
     const page = await openTournament(seed);
     await matchRows(page).first().waitFor();
-    await expect.poll(() => matchRows(page).count()).toBe(4);
+    await poll(() => matchRows(page).count()).toBe(4);
     await enterResultFromKeyboard(page, 0, '3');
-    await expect.poll(() => standingsNames(page).then((names) => names.length)).toBe(8);
-    await expect.poll(async () => (await standingsNames(page))[0]).toBe((await matchRows(page).first().locator('app-entry-name').nth(1).innerText()).trim());
+    await poll(() => standingsNames(page).then((names) => names.length)).toBe(8);
+    await poll(async () => (await standingsNames(page))[0]).toBe((await matchRows(page).first().locator('app-entry-name').nth(1).innerText()).trim());
     const standings = await standingsNames(page);
 
     await page.locator('app-sidebar .logo').click();
@@ -191,14 +193,15 @@ describe('tournament workspace', () => {
 
       await other.goto(new URL(disciplinePath(seed), other.url()).href);
       await matchRows(other).first().waitFor();
-      await expect.poll(() => standingsNames(other).then((names) => names.length)).toBe(8);
+      await poll(() => standingsNames(other).then((names) => names.length)).toBe(8);
       expect(await standingsNames(other)).toEqual(standings);
       expect(await matchRows(other).first().locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
       await saveScreenshot(other, 'imported');
     } finally {
       await second.close();
     }
-  });
+    // Two profiles, an export and an import: on a busy machine this takes longer than one page.
+  }, 240_000);
 });
 
 /** Exports the named tournament's database dump from the list and returns the saved file's path. */

@@ -1,7 +1,9 @@
 import type { Page } from 'playwright-core';
 
+import { saveScreenshot } from './browser';
+
 /** Opens the result dialog of a match row and types the left side's points; Enter saves. */
-export async function enterResultFromKeyboard(page: Page, row: number, leftPoints: string): Promise<void> {
+export async function enterResultFromKeyboard(page: Page, row: number, leftPoints: string, { screenshot = false } = {}): Promise<void> {
   await page.locator('app-match-row').nth(row).locator('button.centre').click();
   const dialog = page.locator('app-points-input-dialog');
   await dialog.waitFor();
@@ -9,6 +11,7 @@ export async function enterResultFromKeyboard(page: Page, row: number, leftPoint
   await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
   await page.keyboard.type(leftPoints);
   await dialog.locator('.result').filter({ hasText: `${leftPoints} : 7` }).waitFor();
+  if (screenshot) await saveScreenshot(page, 'result dialog');
   await page.keyboard.press('Enter');
   await dialog.waitFor({ state: 'detached' });
 }
