@@ -22,6 +22,7 @@ import { getTournamentModeConfig } from '../../modes/registry';
 import { AppConfigService } from '../../shell/config';
 import { categoriesOf, control, encountersOf, type DisciplineForm } from '../settings/discipline-form';
 import { entryTypeOptionValue, type EntryTypeOption } from '../settings/entry-type-options';
+import { EncounterListComponent } from '../match-settings/encounter-list.component';
 import { setsLabelHook } from '../match-settings/match-settings-form';
 
 type ByeChoice = 'none' | 'rating' | 'prevent';
@@ -40,7 +41,7 @@ const SUPER_MELEE: SuperMeleeChoice[] = [
 @Component({
   selector: 'app-discipline-options',
   imports: [
-    ButtonBarComponent, ButtonComponent, CheckboxComponent, CircleModeIconComponent, ColorCircleComponent, ColorSelectorComponent,
+    ButtonBarComponent, ButtonComponent, CheckboxComponent, CircleModeIconComponent, EncounterListComponent, ColorCircleComponent, ColorSelectorComponent,
     FormAreaComponent, FormRowComponent, IconButtonComponent, MatMenuModule, NumberSelectComponent, RadioGroupComponent,
     ReactiveFormsModule, TextFieldComponent, TranslatePipe,
   ],

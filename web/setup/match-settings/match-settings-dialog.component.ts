@@ -5,8 +5,9 @@ import { Subscription } from 'rxjs';
 
 import { ButtonComponent } from '../../kit/buttons';
 import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs';
-import { CheckboxComponent, FormAreaComponent, FormRowComponent, NumberSelectComponent, RadioGroupComponent, TextFieldComponent, type RadioOption } from '../../kit/forms';
+import { CheckboxComponent, FormAreaComponent, FormRowComponent, NumberSelectComponent, RadioGroupComponent, type RadioOption } from '../../kit/forms';
 import { AppConfigService } from '../../shell/config';
+import { EncounterListComponent } from './encounter-list.component';
 import { ensureEncounterCount, ensurePointsDisabled, setsLabelHook, type EncounterValue, type MatchSettingsForm } from './match-settings-form';
 
 export interface MatchSettingsDialogData {
@@ -24,15 +25,14 @@ interface Snapshot {
 @Component({
   selector: 'app-match-settings-dialog',
   imports: [
-    ButtonComponent, CheckboxComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent,
-    FormAreaComponent, FormRowComponent, NumberSelectComponent, RadioGroupComponent, ReactiveFormsModule, TextFieldComponent,
+    ButtonComponent, CheckboxComponent, DialogActionsComponent, EncounterListComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent,
+    FormAreaComponent, FormRowComponent, NumberSelectComponent, RadioGroupComponent, ReactiveFormsModule,
   ],
   changeDetection: ChangeDetectionStrategy.Default,
   templateUrl: './match-settings-dialog.component.html',
   styles: `
     :host { display: block; width: 824px; max-width: 100%; }
     .body { width: 580px; margin: 0 auto; }
-    hr { border: none; border-top: 1px solid var(--divider-color, #ddd); }
   `,
 })
 export class MatchSettingsDialogComponent {

@@ -2,20 +2,20 @@ import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 import { ReactiveFormsModule } from '@angular/forms';
 import { ActivatedRoute, Router } from '@angular/router';
-import { TranslatePipe } from '@ngx-translate/core';
 import { map, startWith } from 'rxjs';
 
 import { ButtonComponent } from '../../kit/buttons';
-import { CheckboxComponent, DatepickerComponent, FormAreaComponent, FormRowComponent, NumberSelectComponent, TextareaComponent, TextFieldComponent } from '../../kit/forms';
+import { CheckboxComponent, DatepickerComponent, FormAreaComponent, FormRowComponent, NumberSelectComponent, TextFieldComponent } from '../../kit/forms';
 import { InfoBoxComponent } from '../info-box.component';
 import { NewTournamentForm } from './new-tournament-form.service';
+import { PreRegistrationFieldsComponent } from './pre-registration-fields.component';
 
 /** The "Info" tab: name, date, courts, entry fee, pre-registration and the multi-discipline switch. */
 @Component({
   selector: 'app-info',
   imports: [
     ButtonComponent, CheckboxComponent, DatepickerComponent, FormAreaComponent, FormRowComponent, InfoBoxComponent, NumberSelectComponent,
-    ReactiveFormsModule, TextareaComponent, TextFieldComponent, TranslatePipe,
+    PreRegistrationFieldsComponent, ReactiveFormsModule, TextFieldComponent,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './info.component.html',
@@ -29,7 +29,6 @@ export class InfoComponent {
   readonly disciplineCount = toSignal(this.form.disciplines.valueChanges.pipe(startWith(null), map(() => this.form.disciplines.length)), {
     initialValue: this.form.disciplines.length,
   });
-  readonly preRegistration = toSignal(this.info.get('preRegistration')!.valueChanges.pipe(startWith(this.info.get('preRegistration')!.value)));
 
   gotoSettings(): void {
     void this.router.navigate(['../settings'], { relativeTo: this.route });

@@ -111,8 +111,8 @@ export class NewTournamentComponent implements OnDestroy {
       await this.form.prepareForCheckIn();
       await this.tournaments.navigate.toEntries();
     } catch (error) {
+      // The tournament may already be saved; the page stays for another try.
       this.log.error('Error preparing for check in', error);
-      throw error;
     }
   }
 

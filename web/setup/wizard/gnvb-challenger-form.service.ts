@@ -174,11 +174,12 @@ export class GnvbChallengerForm {
       name: info.name,
       startTime: info.startTime,
       numTablesPlanned: info.numTablesPlanned,
-      // One complete options object, the wizard's fields over what other screens keep.
+      // One complete options object: the wizard's own fields over what other pages keep (the
+      // partner-app, fair-play and colour options are the general settings' to change).
       options: {
         ...stored,
-        vbdAppEnabled: false,
-        appCheckInAllowed: false,
+        vbdAppEnabled: stored.vbdAppEnabled ?? false,
+        appCheckInAllowed: stored.appCheckInAllowed ?? false,
         disableSingleDisciplineCheckInMode: true,
         multiDisciplineTournament: this.disciplines.length > 1,
         matchAnnouncement: stored.matchAnnouncement ?? 'manual',

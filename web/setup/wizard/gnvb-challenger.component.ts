@@ -8,11 +8,12 @@ import { startWith, map } from 'rxjs';
 
 import { ButtonComponent, IconComponent, LinkButtonDirective } from '../../kit/buttons';
 import { MarkdownComponent } from '../../kit/dialogs';
-import { CheckboxComponent, DatepickerComponent, FormAreaComponent, FormRowComponent, NumberSelectComponent, SelectComponent, TextareaComponent, TextFieldComponent, type SelectOption } from '../../kit/forms';
+import { CheckboxComponent, DatepickerComponent, FormAreaComponent, FormRowComponent, NumberSelectComponent, SelectComponent, TextFieldComponent, type SelectOption } from '../../kit/forms';
 import { HeaderActionsComponent, HeaderComponent } from '../../kit/widgets/header.component';
 import { ThemeImageComponent } from '../../kit/widgets/theme-image.component';
 import { Logger } from '../../shell/logging';
 import { TournamentOverflowMenuComponent } from '../../workspace/tournament/tournament-overflow-menu.component';
+import { PreRegistrationFieldsComponent } from '../settings/pre-registration-fields.component';
 import { injectTournaments } from '../setup-engine';
 import { GnvbChallengerForm } from './gnvb-challenger-form.service';
 
@@ -21,7 +22,7 @@ import { GnvbChallengerForm } from './gnvb-challenger-form.service';
   selector: 'app-gnvb-challenger',
   imports: [
     ButtonComponent, CheckboxComponent, DatepickerComponent, FormAreaComponent, FormRowComponent, HeaderActionsComponent, HeaderComponent, IconComponent,
-    LinkButtonDirective, MarkdownComponent, MatMenuModule, NumberSelectComponent, ReactiveFormsModule, SelectComponent, TextareaComponent, TextFieldComponent,
+    LinkButtonDirective, MarkdownComponent, MatMenuModule, NumberSelectComponent, PreRegistrationFieldsComponent, ReactiveFormsModule, SelectComponent, TextFieldComponent,
     ThemeImageComponent, TournamentOverflowMenuComponent, TranslatePipe,
   ],
   changeDetection: ChangeDetectionStrategy.Default,
@@ -51,7 +52,6 @@ export class GnvbChallengerComponent implements OnDestroy {
     { value: 'single', label: 'TOURNAMENT_SETUP-ENTRY_TYPE-SINGLE' },
   ];
   readonly infoValid = toSignal(this.form.infoForm.statusChanges.pipe(startWith(null), map(() => this.form.infoForm.valid)), { initialValue: false });
-  readonly preRegistration = toSignal(this.form.infoForm.controls.preRegistration.valueChanges, { initialValue: false });
 
   constructor() {
     this.form.init();

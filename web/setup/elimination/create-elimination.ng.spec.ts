@@ -1,0 +1,91 @@
+import { Component } from '@angular/core';
+import { TestBed } from '@angular/core/testing';
+import { provideRouter } from '@angular/router';
+import { provideTranslateService } from '@ngx-translate/core';
+
+import type { EngineTournamentService } from '../../management/engine';
+import { AppConfigService } from '../../shell/config';
+import { provideTournamentEngine } from '../../shell/engine';
+import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
+import { SnackbarService } from '../../shell/toasts';
+import type { Entry } from '../../store/records/entities';
+import { TournamentService } from '../../store/tournament-service/tournament-service';
+import { testAppConfig } from '../settings/testing-config';
+import { CreateEliminationComponent } from './create-elimination.component';
+
+/** Where the page moves after a start. */
+@Component({ template: '' })
+class StagePage {}
+
+const names = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'];
+
+/** A swiss stage shared by a singles and a team-name discipline, eight entries each, round 1 drawn. */
+async function sharedStage() {
+  useFakeIndexedDB();
+  TestBed.configureTestingModule({
+    providers: [provideRouter([{ path: '**', component: StagePage }]), provideTranslateService(), provideTournamentEngine(), { provide: AppConfigService, useValue: testAppConfig() }],
+  });
+  const service = TestBed.inject(TournamentService) as EngineTournamentService;
+  await service.newTournament({ id: `ko-${Math.random().toString(36).slice(2)}` });
+  const { manager } = service;
+  await manager.prepareForCheckIn();
+  const singles = await manager.addDiscipline('Singles', 'S', 'single');
+  const teams = await manager.addDiscipline('Teams', 'T', 'team_name');
+  const stage = await manager.addStage('Swiss', 'swiss', {}, {}, [singles._id, teams._id]);
+  await manager.addEntriesToDiscipline(names.map((n) => ({ _id: `s-${n}`, type: 'player_name', name: n }) as Entry), singles._id);
+  await manager.addEntriesToDiscipline(names.map((n) => ({ _id: `t-${n}`, type: 'team_name', name: n }) as Entry), teams._id);
+  await manager.startStages([stage._id]);
+  const fixture = TestBed.createComponent(CreateEliminationComponent);
+  fixture.componentRef.setInput('tournamentId', service.tournamentId());
+  fixture.componentRef.setInput('stageId', stage._id);
+  fixture.detectChanges();
+  await fixture.whenStable();
+  const page = fixture.componentInstance;
+  const newStages = () => service.reader.stagesByTournament(service.tournamentId()).filter((s) => s._id !== stage._id);
+  return { service, page, newStages, singles, teams };
+}
+
+describe('CreateEliminationComponent', () => {
+  it('decides per discipline whether players are single, so only the singles may draw teams', async () => {
+    const { page } = await sharedStage();
+    expect(page.forms().map((form) => [form.discipline.name, form.singlePlayer])).toEqual([
+      ['Singles', true],
+      ['Teams', false],
+    ]);
+    expect(page.treeSeeds().length).toBe(1);
+    expect(page.previewTreeMatches().length).toBeGreaterThan(0);
+  });
+
+  it('a second start while the first runs creates nothing more: one stage per discipline', async () => {
+    const { page, newStages } = await sharedStage();
+    await Promise.all([page.startElimination(), page.startElimination()]);
+    expect(newStages().map((stage) => stage.disciplineIds)).toHaveLength(2);
+  });
+
+  it('a failing creation takes back the stages made before it and tells the user', async () => {
+    const { service, page, newStages } = await sharedStage();
+    const errToast = vi.spyOn(TestBed.inject(SnackbarService), 'errToast').mockImplementation(() => undefined);
+    const create = service.manager.createStageFromSeeds.bind(service.manager);
+    let calls = 0;
+    vi.spyOn(service.manager, 'createStageFromSeeds').mockImplementation(async (...args) => {
+      if (++calls === 2) throw new Error('disk full');
+      return create(...args);
+    });
+    await page.startElimination();
+    expect(newStages()).toEqual([]);
+    expect(errToast).toHaveBeenCalledWith('TOURNAMENT_SETUP-ERROR-ELIMINATION_FAILED', 'disk full');
+    expect(page.starting()).toBe(false);
+  });
+
+  it('refuses a tree whose places the trees before it took, and says which', async () => {
+    const { page, newStages } = await sharedStage();
+    const errToast = vi.spyOn(TestBed.inject(SnackbarService), 'errToast').mockImplementation(() => undefined);
+    const form = page.forms()[0]!;
+    form.numberOfTrees.setValue(2);
+    form.trees.at(0).get('toPlace')!.setValue(8);
+    expect(form.treeValues().map((tree) => [tree.fromPlace, tree.toPlace])).toEqual([[1, 8], [9, 8]]);
+    await page.startElimination();
+    expect(newStages()).toEqual([]);
+    expect(errToast).toHaveBeenCalledWith('TOURNAMENT_SETUP-ERROR-EMPTY_TREE', 'TOURNAMENT_SETUP-ERROR-EMPTY_TREE_DETAIL');
+  });
+});

@@ -1,0 +1,163 @@
+import { TestBed } from '@angular/core/testing';
+import { provideRouter } from '@angular/router';
+import { provideTranslateService } from '@ngx-translate/core';
+
+import { AppConfigService } from '../../shell/config';
+import { provideTournamentEngine } from '../../shell/engine';
+import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
+import type { StageOptions } from '../../modes/core';
+import type { Entry } from '../../store/records/entities';
+import { TournamentService } from '../../store/tournament-service/tournament-service';
+import type { EngineTournamentService } from '../../management/engine';
+import { categoriesOf, control, encountersOf } from './discipline-form';
+import { IdChangeRefusedError, NewTournamentForm } from './new-tournament-form.service';
+import { testAppConfig } from './testing-config';
+
+const player = (id: string) => ({ _id: id, type: 'player_name', name: id }) as unknown as Entry;
+const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+async function setUp(build?: (service: EngineTournamentService) => Promise<void>) {
+  useFakeIndexedDB();
+  TestBed.configureTestingModule({
+    providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine(), { provide: AppConfigService, useValue: testAppConfig() }],
+  });
+  const service = TestBed.inject(TournamentService) as EngineTournamentService;
+  await service.newTournament({ id: `setup-${Math.random().toString(36).slice(2)}` });
+  await build?.(service);
+  const form = TestBed.inject(NewTournamentForm);
+  form.init();
+  await tick();
+  return { service, form, first: () => form.disciplines.at(0) };
+}
+
+describe('NewTournamentForm', () => {
+  afterEach(() => TestBed.inject(NewTournamentForm).destroy());
+
+  it('opens a tournament without disciplines with one fresh discipline, invalid until a mode is chosen', async () => {
+    const { form, first } = await setUp();
+    expect(form.disciplines.length).toBe(1);
+    expect(control(first(), 'entryType').value).toBe('single');
+    expect(form.valid$.value).toBe(false);
+    control(first(), 'mode').setValue('swiss');
+    expect(form.valid$.value).toBe(true);
+  });
+
+  it.each([
+    ['elimination', { draw: false, byeRating: false, buckets: 0 }],
+    ['swiss', { draw: true, byeRating: true, buckets: 0 }],
+    ['round_robin', { draw: true, byeRating: false, buckets: 0 }],
+    ['snake_draw', { draw: true, byeRating: true, buckets: 2 }],
+  ])('choosing %s sets which controls stay open', async (mode, expected) => {
+    const { first } = await setUp();
+    control(first(), 'mode').setValue(mode);
+    expect({
+      draw: encountersOf(first()).at(0).get('draw')!.enabled,
+      byeRating: control(first(), 'byeRating').enabled,
+      buckets: categoriesOf(first()).at(0)?.get('buckets')?.value.length ?? 0,
+    }).toEqual(expected);
+  });
+
+  it('snake draw buckets are A in yellow and B in red; monster draw switches the entry type and team size back and forth', async () => {
+    const { first } = await setUp();
+    control(first(), 'mode').setValue('snake_draw');
+    expect(categoriesOf(first()).at(0).getRawValue().buckets).toEqual([
+      { bucketId: 'sdb_1', name: 'Bucket A', code: 'A', color: 'yellow' },
+      { bucketId: 'sdb_2', name: 'Bucket B', code: 'B', color: 'red' },
+    ]);
+    control(first(), 'mode').setValue('monster_dyp');
+    expect([control(first(), 'entryType').value, control(first(), 'numPlayersPerTeam').value]).toEqual(['monster_dyp', 2]);
+    control(first(), 'mode').setValue('swiss');
+    expect([control(first(), 'entryType').value, control(first(), 'numPlayersPerTeam').value]).toEqual(['single', 1]);
+    expect(categoriesOf(first()).length).toBe(0);
+  });
+
+  it.each([
+    ['a planned stage without entries', async () => undefined, { modeLocked: false, encountersLocked: false }],
+    ['a planned stage with an entry', async (s: EngineTournamentService, d: string) => s.manager.addEntriesToDiscipline([player('a')], d), { modeLocked: true, encountersLocked: false }],
+    ['a pre-registration', async (s: EngineTournamentService, d: string) => s.manager.addPreRegistration([player('b')], d), { modeLocked: true, encountersLocked: false }],
+    [
+      'a running stage',
+      async (s: EngineTournamentService, d: string) => {
+        await s.manager.addEntriesToDiscipline(['a', 'b', 'c', 'd'].map(player), d);
+        await s.manager.startStages([s.reader.stagesByDiscipline(d)[0]!._id]);
+      },
+      { modeLocked: true, encountersLocked: true },
+    ],
+  ])('a stored discipline with %s', async (_, given, expected) => {
+    const { first } = await setUp(async (service) => {
+      await service.manager.prepareForCheckIn();
+      const discipline = await service.manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', 'swiss', {}, {});
+      await given(service, discipline._id);
+    });
+    expect({ modeLocked: control(first(), 'mode').disabled && control(first(), 'entryType').disabled, encountersLocked: control(first(), 'numEncounters').disabled }).toEqual(expected);
+  });
+
+  it('a save keeps the options other screens own and replaces only its own', async () => {
+    const { service, form } = await setUp(async (s) => {
+      await s.manager.updateTournamentSettings({ matchAnnouncement: 'automatic', longMatchIndicatorThreshold: 7, automaticallyOpenEntryFeeDialog: true, primaryColor: '#123456' });
+    });
+    control(form.infoForm, 'name').setValue('Spring Cup');
+    control(form.infoForm, 'vbdAppEnabled').setValue(true);
+    control(form.infoForm, 'primaryColor').setValue('');
+    form.infoForm.markAsDirty();
+    await form.saveTournament();
+    const { name, options } = service.reader.tournamentById(service.tournamentId());
+    expect(name).toBe('Spring Cup');
+    expect(options).toMatchObject({ matchAnnouncement: 'automatic', longMatchIndicatorThreshold: 7, automaticallyOpenEntryFeeDialog: true, vbdAppEnabled: true });
+    expect(options.primaryColor).toBeUndefined();
+  });
+
+  it('a stage keeps its stored twoAhead, and only the first encounter is written while multiple encounters are off', async () => {
+    const twoEncounters: Partial<StageOptions> = {
+      hasMatchConfiguration: true,
+      matchConfigurations: [
+        { name: 'Singles', draw: false, numPoints: 7, numSets: 1, twoAhead: true, quickEntry: false },
+        { name: 'Doubles', draw: false, numPoints: 7, numSets: 1, twoAhead: true, quickEntry: false },
+      ],
+    };
+    const { service, form, first } = await setUp(async (s) => {
+      await s.manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', 'swiss', { ...twoEncounters }, {});
+    });
+    control(first(), 'pointsForWin').setValue(3);
+    control(first(), 'hasMatchConfiguration').setValue(false);
+    first().markAsDirty();
+    await form.saveTournament();
+    const stage = service.reader.stagesByDiscipline(service.reader.disciplinesByTournament(service.tournamentId())[0]!._id)[0]!;
+    expect((stage.options as unknown as StageOptions).matchConfigurations).toEqual([expect.objectContaining({ name: 'Singles', twoAhead: true })]);
+    expect((stage.options as unknown as StageOptions).pointsForWin).toBe(3);
+  });
+
+  it('quick entry locks the points and the close-match fields, and saves no close-match rating', async () => {
+    const { form, first } = await setUp();
+    control(first(), 'mode').setValue('swiss');
+    control(first(), 'useCloseMatchRating').setValue(true);
+    encountersOf(first()).at(0).get('quickEntry')!.setValue(true);
+    expect([encountersOf(first()).at(0).get('numPoints')!.disabled, control(first(), 'closeMatchDifference').disabled]).toEqual([true, true]);
+    expect(form.convertToStageOptions(first()).useCloseMatchRating).toBe(false);
+  });
+
+  it('refuses a new id once the tournament has disciplines, and writes nothing', async () => {
+    const { service, form } = await setUp(async (s) => {
+      await s.manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', 'swiss', {}, {});
+    });
+    const before = service.tournamentId();
+    control(form.infoForm, 'id').setValue('pel:another1234');
+    control(form.infoForm, 'name').setValue('Moved');
+    form.infoForm.markAsDirty();
+    await expect(form.saveTournament()).rejects.toBeInstanceOf(IdChangeRefusedError);
+    expect(service.tournamentId()).toBe(before);
+    expect(service.reader.tournamentById(before).name).not.toBe('Moved');
+  });
+
+  it('two disciplines lock the multi-discipline switch; removing one frees it; a removed discipline is deleted by the save', async () => {
+    const { service, form } = await setUp(async (s) => {
+      await s.manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', 'swiss', {}, {});
+      await s.manager.addDisciplineWithStage('Doubles', 'D', 'Stage', 'byp', 'swiss', {}, {});
+    });
+    expect(control(form.infoForm, 'multiDisciplineTournament').disabled).toBe(true);
+    form.removeDiscipline(1);
+    expect(control(form.infoForm, 'multiDisciplineTournament').enabled).toBe(true);
+    await form.saveTournament();
+    expect(service.reader.disciplinesByTournament(service.tournamentId()).map((d) => d.name)).toEqual(['Singles']);
+  });
+});
