@@ -141,6 +141,10 @@ describe('match manager', () => {
     await inspector.locator('app-debug-swiss h4', { hasText: 'Round 1' }).waitFor();
     await poll(() => inspector.locator('app-debug-swiss tbody tr').count()).toBe(10);
     await saveScreenshot(page, 'swiss fairness');
+    // The pairing graph: sigma.js draws it into canvases of its own.
+    await inspector.locator('app-debug-swiss pel-view-switcher button').nth(1).click();
+    await inspector.locator('app-debug-swiss .graph canvas').first().waitFor({ state: 'attached' });
+    await saveScreenshot(page, 'pairing graph');
     await inspector.locator('.tab-statistics').click();
     await poll(() => inspector.locator('app-debug-statistics tbody tr').count()).toBe(20);
     await saveScreenshot(page, 'pairing matrix');
