@@ -100,7 +100,8 @@ describe('match manager', () => {
     await page.locator('app-courts pel-button.save').click();
     await page.locator('.pel-snackbar', { hasText: 'Table Assignments saved' }).waitFor();
 
-    await page.goto(new URL(`/${seed.tournamentId}/active`, page.url()).href);
+    // Within the application: a reload could come before the saved courts are stored.
+    await page.locator('app-sidebar-highlight-item[icon="star"]').click();
     await page.locator('app-active-match').waitFor();
     await poll(() => courtRows(page).count()).toBe(COURT_COUNT + 1);
     await poll(() => courtRow(page, COURT_COUNT + 1).locator('app-entry-name').count()).toBe(2);
@@ -135,5 +136,17 @@ describe('match manager', () => {
     await inspector.locator('.collection').filter({ has: page.locator('.name', { hasText: /^matches$/ }) }).click();
     await poll(() => inspector.locator('table.documents tbody tr').count()).toBe(10);
     await saveScreenshot(page, 'database inspector');
+
+    await inspector.locator('.tab-swiss').click();
+    await inspector.locator('app-debug-swiss h4', { hasText: 'Round 1' }).waitFor();
+    await poll(() => inspector.locator('app-debug-swiss tbody tr').count()).toBe(10);
+    await saveScreenshot(page, 'swiss fairness');
+    // The pairing graph: sigma.js draws it into canvases of its own.
+    await inspector.locator('app-debug-swiss pel-view-switcher button').nth(1).click();
+    await inspector.locator('app-debug-swiss .graph canvas').first().waitFor({ state: 'attached' });
+    await saveScreenshot(page, 'pairing graph');
+    await inspector.locator('.tab-statistics').click();
+    await poll(() => inspector.locator('app-debug-statistics tbody tr').count()).toBe(20);
+    await saveScreenshot(page, 'pairing matrix');
   });
 });

@@ -8,6 +8,7 @@ import type { TournamentStatisticsDocument } from '../management/statistics/tour
 import type { MatchId } from '../store/records/entities';
 import { startedTournament } from '../workspace/testing/workspace-test-bed';
 import { ActiveMatchRowComponent } from './active-match-row.component';
+import { storedLayout } from './active-match.component';
 import { averageMatchDuration, reannouncementNote } from './match-labels';
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 40));
@@ -171,5 +172,16 @@ describe('the reannouncement note of a side', () => {
     ['shows nothing for the other side', [record('a', 2)], 'c', undefined],
   ])('%s', (_case, records, side, expected) => {
     expect(reannouncementNote(records as never, side)).toEqual(expected);
+  });
+});
+
+describe('the stored layout of the match manager', () => {
+  it.each<[string, string | null, string]>([
+    ['no entry', null, 'default'],
+    ['the header hidden', 'noheader', 'noheader'],
+    ['an unknown value', 'wide', 'default'],
+  ])('%s gives %s', (_case, stored, layout) => {
+    const storage = { getItem: (key: string) => (key === 'pel-active-matches-view-t1' ? stored : 'noheader') };
+    expect(storedLayout(storage, 't1')).toBe(layout);
   });
 });

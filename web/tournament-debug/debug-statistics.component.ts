@@ -26,7 +26,10 @@ export class DebugStatisticsComponent {
     this.tournaments.streams.disciplines(this.tournaments.tournamentId()).pipe(
       map((disciplines) => this.optionsOf(disciplines)),
       tap((options) => {
-        if (!this.selectedStageId() && options[0]) this.stageControl.setValue(options[0].value);
+        if (!this.selectedStageId() && options[0]) {
+          this.stageControl.setValue(options[0].value, { emitEvent: false });
+          this.selectedStageId.set(options[0].value);
+        }
       }),
     ),
     { initialValue: [] },

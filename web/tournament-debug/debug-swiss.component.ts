@@ -52,7 +52,11 @@ export class DebugSwissComponent {
   private readonly disciplines = toSignal(
     this.tournaments.streams.disciplines(this.tournaments.tournamentId()).pipe(
       tap((disciplines) => {
-        if (!this.disciplineControl.value && disciplines[0]) this.disciplineControl.setValue(disciplines[0]._id);
+        // The first delivery comes before the control's changes are followed, so the choice is taken here.
+        if (!this.disciplineControl.value && disciplines[0]) {
+          this.disciplineControl.setValue(disciplines[0]._id, { emitEvent: false });
+          this.onDisciplineChange(disciplines[0]._id);
+        }
       }),
     ),
     { initialValue: [] },
@@ -79,7 +83,8 @@ export class DebugSwissComponent {
     const stages = disciplineId ? this.reader.stagesByDiscipline(disciplineId) : [];
     this.stageOptions.set(stages.map((s) => ({ value: s._id, label: s.name })));
     const chosen = stages.find((s) => this.isSwissStage(s._id)) ?? stages[0];
-    this.stageControl.setValue(chosen?._id ?? '');
+    this.stageControl.setValue(chosen?._id ?? '', { emitEvent: false });
+    void this.onStageChange(chosen?._id ?? '');
   }
 
   /** A stage is swiss when its first group, or the stage itself without groups, plays swiss. */
