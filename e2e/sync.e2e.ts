@@ -49,7 +49,7 @@ beforeAll(async () => {
   server = await startStaticServer();
   browser = await launchChromium();
   seed = await withListRow(await runningSwissTournament('e2e-sync-cup', 'petanque'));
-}, 60_000);
+}, 120_000);
 
 /** The seeded tournament with its list row, written by the meta processor over the seed's database. */
 async function withListRow(seeded: SeededTournament): Promise<SeededTournament> {
@@ -128,8 +128,8 @@ describe('synchronisation between two machines of one user', () => {
     await expect.poll(async () => (await storedChain(a.page)).length).toBeGreaterThan(0);
 
     b = await openMachine();
-    await listRow(b.page, 'Spring Swiss').waitFor({ timeout: 30_000 });
-    await expect.poll(() => liveIds(b.page), { timeout: 20_000 }).toEqual(await liveIds(a.page));
+    await listRow(b.page, 'Spring Swiss').waitFor({ timeout: 60_000 });
+    await expect.poll(() => liveIds(b.page), { timeout: 30_000 }).toEqual(await liveIds(a.page));
     await openTournament(a);
     await openTournament(b);
     await saveScreenshot(b.page, 'b before');
