@@ -135,6 +135,23 @@ describe('player database', () => {
     expect(String(stored['_id'])).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
     await server.pouch.close();
 
+    // The column chooser hides a column at once; Player cannot be unticked.
+    await button(page, 'player-db-menu').click();
+    await page.locator('[data-test="edit-columns"]').click();
+    await page.locator('[data-test="column-comment"] input[type=checkbox]').uncheck();
+    await expect.poll(() => page.locator('th.mat-column-comment').count()).toBe(0);
+    expect(await page.locator('[data-test="column-player"] input[type=checkbox]').isDisabled()).toBe(true);
+    await page.locator('.cdk-overlay-backdrop').first().click({ position: { x: 5, y: 400 } });
+    await expect.poll(() => page.locator('.cdk-overlay-backdrop').count()).toBe(0);
+
+    // The hidden maintenance dialog of the area.
+    await page.keyboard.press('Alt+Shift+KeyD');
+    const debug = page.locator('[data-test="player-db-debug"]');
+    await debug.waitFor();
+    await button(debug, 'fix-source').click();
+    await debug.locator('pel-dialog-header .close-btn button').click();
+    await debug.waitFor({ state: 'detached' });
+
     await button(panel, 'edit-player').click();
     await button(edit, 'delete-player').click();
     await page.locator('pel-confirmation-dialog pel-button button').last().click();

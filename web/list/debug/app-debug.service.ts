@@ -1,12 +1,8 @@
-import { inject, InjectionToken } from '@angular/core';
-
-import { TOURNAMENT_ENGINE } from '../../shell/engine';
 import { Logger } from '../../shell/logging';
 import type { TournamentDbService } from '../../store/event-log';
 import type { StoredTransaction } from '../../store/transactions/transaction';
 import type { PlayerDocument } from '../../sync/user-documents/player-documents';
-import { USER_DB_SERVICE } from '../../sync/user-documents/provide-user-documents';
-import { TournamentProcessorService } from '../tournament-processor/tournament-processor.service';
+import type { TournamentProcessorService } from '../tournament-processor/tournament-processor.service';
 
 export interface AppDebugDeps {
   db: Pick<TournamentDbService, 'getTournamentIdsFromTransactions' | 'getRemovedFirstTransactions' | 'restoreTournament' | 'getTransactions' | 'updateTransaction'>;
@@ -57,9 +53,3 @@ export class AppDebugService {
     }
   }
 }
-
-export const APP_DEBUG_SERVICE = new InjectionToken<AppDebugService>('AppDebugService', {
-  providedIn: 'root',
-  factory: () =>
-    new AppDebugService({ db: inject(TOURNAMENT_ENGINE).db, processor: inject(TournamentProcessorService), players: inject(USER_DB_SERVICE) }),
-});

@@ -6,7 +6,7 @@ import { ButtonComponent } from '../../kit/buttons/button.component';
 import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs';
 import { SelectComponent, type SelectOption } from '../../kit/forms/select.component';
 import { Logger } from '../../shell/logging';
-import { APP_DEBUG_SERVICE } from './app-debug.service';
+import { APP_DEBUG_SERVICE } from './app-debug-token';
 
 /** Any id may stand here; an id without stored transactions makes the repair do nothing. */
 const FIXED_TOURNAMENT_ID = 'pel:REPAIRTOURNAMENT';

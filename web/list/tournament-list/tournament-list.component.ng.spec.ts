@@ -14,13 +14,14 @@ import { ChangelogModalComponent } from '../changelog/changelog-modal.component'
 import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE } from '../list-ports';
 import { WELCOME_DIALOG_CHECKED_KEY } from '../welcome/welcome-dialog';
 import { WelcomeDialogComponent } from '../welcome/welcome-dialog.component';
+import { PlayerDbMigrationModalComponent } from './player-db-migration-modal.component';
 import { TournamentListComponent } from './tournament-list.component';
 
 const VERSION = '3.0.9+9';
 const ROW = { _id: 'pel:cup', name: 'Cup' } as TournamentMeta;
 
 /** The page's logic with its ports stood in; the template is left out (the browser tests draw it). */
-function setUp({ deleteFails = false, dismissed = false, dialogAnswer = undefined as unknown } = {}) {
+function setUp({ deleteFails = false, dismissed = false, dialogAnswer = undefined as unknown, legacyDatabases = [] as string[] } = {}) {
   const open = vi.fn((_component: unknown, _config?: unknown) => ({ afterClosed: () => of(dialogAnswer) }));
   const triggerFullTournamentSync$ = new Subject<string>();
   const synced: string[] = [];
@@ -29,10 +30,12 @@ function setUp({ deleteFails = false, dismissed = false, dialogAnswer = undefine
     if (deleteFails) throw new Error('disk full');
   });
   const loaded = signal(false);
+  const clearLegacyPlayerDBSettings = vi.fn(async () => undefined);
+  const router = { navigate: vi.fn(async () => true) };
   TestBed.configureTestingModule({
     providers: [
       provideTranslateService(),
-      { provide: Router, useValue: { navigate: vi.fn(async () => true) } },
+      { provide: Router, useValue: router },
       { provide: MatDialog, useValue: { open } },
       { provide: MotamaService, useValue: { trackEvent: vi.fn() } },
       {
@@ -54,14 +57,20 @@ function setUp({ deleteFails = false, dismissed = false, dialogAnswer = undefine
       },
       {
         provide: USER_SETTINGS_SERVICE,
-        useValue: { userSettingsLoaded: loaded, user: signal({ _id: 'u' }), welcomeDialogDismissed: signal(dismissed) },
+        useValue: {
+          userSettingsLoaded: loaded,
+          user: signal({ _id: 'u' }),
+          userSettings: signal({ enabledPlayerDatabases: [], theme: 'system', availablePlayerDatabases: legacyDatabases }),
+          welcomeDialogDismissed: signal(dismissed),
+          clearLegacyPlayerDBSettings,
+        },
       },
     ],
   });
   TestBed.overrideComponent(TournamentListComponent, { set: { template: '', imports: [] } });
   const fixture = TestBed.createComponent(TournamentListComponent);
   fixture.detectChanges();
-  return { fixture, component: fixture.componentInstance, open, synced, deleteAllTransactions, loaded };
+  return { fixture, component: fixture.componentInstance, open, synced, deleteAllTransactions, loaded, clearLegacyPlayerDBSettings, router };
 }
 
 beforeEach(() => {
@@ -134,5 +143,19 @@ describe('TournamentListComponent', () => {
     loaded.set(true);
     fixture.detectChanges();
     expect(open).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    { answer: true, cleared: 1, navigated: [[['/account/organizations']]], welcome: true },
+    { answer: false, cleared: 1, navigated: [], welcome: true },
+    { answer: undefined, cleared: 0, navigated: [], welcome: false },
+  ])('a user of the former database choice is told first; closing with $answer clears the old choice $cleared times', async ({ answer, cleared, navigated, welcome }) => {
+    const { fixture, open, loaded, clearLegacyPlayerDBSettings, router } = setUp({ legacyDatabases: ['playerdb-petanque-wlmca'], dialogAnswer: answer });
+    loaded.set(true);
+    fixture.detectChanges();
+    expect(open.mock.calls[0]![0]).toBe(PlayerDbMigrationModalComponent);
+    expect(clearLegacyPlayerDBSettings).toHaveBeenCalledTimes(cleared);
+    expect(router.navigate.mock.calls).toEqual(navigated);
+    expect(open.mock.calls.some(([component]) => component === WelcomeDialogComponent)).toBe(welcome);
   });
 });

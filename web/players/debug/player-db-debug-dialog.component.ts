@@ -3,7 +3,7 @@ import { MatDialogRef } from '@angular/material/dialog';
 
 import { ButtonComponent } from '../../kit/buttons/button.component';
 import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs';
-import { APP_DEBUG_SERVICE } from '../../list/debug/app-debug.service';
+import { APP_DEBUG_SERVICE } from '../../list/debug/app-debug-token';
 import { Logger } from '../../shell/logging';
 
 /** The player database's hidden maintenance dialog: local player records get the source `local` again. */

@@ -12,6 +12,7 @@ import { EntryNameComponent } from '../../workspace/entry-name/entry-name.compon
 import { APP_STATE } from '../routing/session-services';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { useFakeIndexedDB } from '../testing/fake-indexed-db';
+import { UNKNOWN_PLAYER_SERVICE } from '../../players/player-db-tokens';
 import { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine, TOURNAMENT_ENGINE } from './provide-tournament-engine';
 
 @Component({ template: '' })
@@ -37,6 +38,23 @@ describe('provideTournamentEngine', () => {
     await service.manager.addEntriesToDiscipline([{ _id: 'anna', type: 'player_name', name: 'Anna' }], discipline._id);
     expect(screen.names.getEntryNameString('anna')).toBe('Anna');
     expect(TestBed.inject(Injector).get<Type<unknown>>(ENTRY_NAME_COMPONENT as never)).toBe(EntryNameComponent);
+    service.destroy();
+  });
+});
+
+describe('provideTournamentEngine with the player database', () => {
+  it('hands the ended tournament to the unknown-player service', async () => {
+    useFakeIndexedDB();
+    // Records the call only: what the service keeps of the tournament is tested with the player database.
+    const saved: unknown[] = [];
+    const unknownPlayers = { saveUnknownPlayersFromTournament: async (reader: unknown) => void saved.push(reader) };
+    TestBed.configureTestingModule({
+      providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine(), { provide: UNKNOWN_PLAYER_SERVICE, useValue: unknownPlayers }],
+    });
+    const service = TestBed.inject(TournamentService);
+    await service.newTournament({ id: 'ended-cup' });
+    await service.endTournamentWithSideEffects();
+    expect(saved).toEqual([service.reader]);
     service.destroy();
   });
 });
