@@ -1,4 +1,4 @@
-import JSZip from 'jszip';
+import { newZip } from '../export/new-zip';
 
 /** The records of every store of one database, by store name. */
 export type DatabaseContent = Record<string, unknown[]>;
@@ -85,8 +85,8 @@ export async function dumpDatabases(factory: Factory): Promise<DatabaseDump> {
 }
 
 /** One entry `<database>-<store>.json` per store of every database read. */
-export function databaseDumpZip(dump: DatabaseDump): Promise<Blob> {
-  const zip = new JSZip();
+export async function databaseDumpZip(dump: DatabaseDump): Promise<Blob> {
+  const zip = await newZip();
   for (const { name, content } of dump.databases) {
     for (const [store, records] of Object.entries(content)) zip.file(`${name}-${store}.json`, JSON.stringify(records));
   }

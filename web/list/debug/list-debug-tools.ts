@@ -1,11 +1,11 @@
 import { Injectable, inject } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
-import JSZip from 'jszip';
 
 import { saveFile } from '../../shell/desktop';
 import { Logger } from '../../shell/logging';
 import { LOG_STORAGE } from '../../shell/root';
 import { SnackbarService } from '../../shell/toasts';
+import { newZip } from '../export/new-zip';
 import { databaseDumpZip, debugDownloadName, dumpDatabases } from './database-dump';
 import { TournamentListDebugDialogComponent } from './tournament-list-debug-dialog.component';
 
@@ -20,7 +20,7 @@ export class ListDebugTools {
   async exportLogs(): Promise<void> {
     this.log.info('exportLogs()');
     this.snackbar.toast('TOURNAMENT_LIST-SNACKBAR-EXPORTING_LOGS');
-    const zip = new JSZip();
+    const zip = await newZip();
     zip.file('logs.txt', await this.logStorage.exportLogsAsText());
     const archive = await zip.generateAsync({ type: 'blob', compression: 'DEFLATE' });
     await saveFile(archive, debugDownloadName('logs', new Date()));

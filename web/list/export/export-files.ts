@@ -1,10 +1,9 @@
-import JSZip from 'jszip';
-
 import { Logger } from '../../shell/logging';
 import type { DatabaseDump, TournamentMeta } from '../../store/event-log';
 import type { TournamentExport } from '../../store/export';
 import { DATABASE_DUMP_DEFAULT_NAME, type SportXmlFile } from '../../store/navigator';
 import type { ListTools } from '../list-ports';
+import { newZip } from './new-zip';
 
 const JSON_TYPE = 'text/plain;charset=utf-8';
 
@@ -26,8 +25,8 @@ export const dumpFileName = (dump: Pick<DatabaseDump, 'name'>) =>
 export const archiveFileName = (row: TournamentMeta) => `${archiveDate(row)} ${clean(row.name)}_export.zip`;
 
 /** An archive of the XML files, uncompressed, in the given order; a repeated name replaces the earlier entry. */
-export function sportXmlArchive(files: SportXmlFile[]): Promise<Blob> {
-  const zip = new JSZip();
+export async function sportXmlArchive(files: SportXmlFile[]): Promise<Blob> {
+  const zip = await newZip();
   for (const file of files) zip.file(file.filename, file.data, { compression: 'STORE' });
   return zip.generateAsync({ type: 'blob', compression: 'STORE' });
 }
