@@ -21,13 +21,18 @@ export interface SeededCheckIn {
   rows: EventLogRows;
 }
 
-/** A tournament in the state `check-in` with its disciplines, each with a planned swiss stage, and no entries. */
-export async function checkInTournament(id: string, disciplines: CheckInDiscipline[], sport = 'table_soccer'): Promise<SeededCheckIn> {
+/**
+ * A tournament in the state `check-in` with its disciplines, each with a planned swiss stage, and no entries;
+ * stored in the event log of the user it belongs to.
+ */
+export async function checkInTournament(
+  id: string, disciplines: CheckInDiscipline[], { userId, sport = 'table_soccer' }: { userId: string; sport?: string },
+): Promise<SeededCheckIn> {
   const engine = createTournamentEngine({
     sport,
     appVersion: 'e2e',
     clock: { now: () => Date.now() },
-    user$: new BehaviorSubject(null),
+    user$: new BehaviorSubject({ _id: userId } as never),
     machineId: () => 'e2e-machine',
     router: { navigate: async () => true, navigateByUrl: async () => true },
     sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
