@@ -1,55 +1,21 @@
 import type { Page } from 'playwright-core';
 
-import {
-  CLIENT_ID, createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess,
-} from '../services/testing/service-process';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
-import { checkInTournament, type CheckInDiscipline, type SeededCheckIn } from './support/check-in-tournament';
+import {
+  checkInTournament, startDeskServices, type CheckInDiscipline, type DeskServices, type SeededCheckIn,
+} from './support/check-in-tournament';
 import { writeEventLog } from './support/event-log-seed';
 import { storeSession } from './support/signed-in';
 
-let services: ServiceProcess;
-let storage: Record<string, string>;
-let userId: string;
-
-/** Nothing listens there: the seeded tournaments are not the sync service's business in these tests. */
-const NO_BACKEND = 'http://127.0.0.1:9';
-
-/** Sign-in, user documents and the club registration service from this file's services; no tournament sync. */
-function editionConfig(text: string): string {
-  const config = JSON.parse(text) as Record<string, any>;
-  const both = (url: string) => ({ development: url, production: url });
-  config['backendUrl'] = both(`${NO_BACKEND}/v1`);
-  config['socketUrl'] = both('ws://127.0.0.1:9');
-  config['couchDb'] = both(services.documentUrl);
-  config['registrationApiUrl'] = both(`${services.backendUrl}/registration`);
-  config['awsConfig'].Auth.endpoint = services.identityUrl;
-  return JSON.stringify(config);
-}
-
-const app = useBrowserApp({ editionConfig });
+let desk: DeskServices;
+const app = useBrowserApp({ editionConfig: (text) => desk.editionConfig(text) });
 
 beforeAll(async () => {
-  const dataDir = newDataDir();
-  // A member of the club customer's group: the registrations import is offered to it.
-  const account = createAccount(dataDir, { username: 'desk', email: 'desk@example.test', groups: ['yrd'] });
-  userId = account.sub;
-  services = await startServiceProcess(dataDir);
-  const outcome = await signIn(userPool(services), account.username, account.password);
-  if (outcome.kind !== 'signedIn') throw new Error('the new account asks for a new password');
-  const username = outcome.user.getUsername();
-  const prefix = `CognitoIdentityServiceProvider.${CLIENT_ID}`;
-  storage = {
-    [`${prefix}.LastAuthUser`]: username,
-    [`${prefix}.${username}.idToken`]: outcome.session.getIdToken().getJwtToken(),
-    [`${prefix}.${username}.accessToken`]: outcome.session.getAccessToken().getJwtToken(),
-    [`${prefix}.${username}.refreshToken`]: outcome.session.getRefreshToken().getToken(),
-    [`${prefix}.${username}.clockDrift`]: '0',
-  };
+  desk = await startDeskServices();
 });
 afterAll(async () => {
-  await services?.stop();
+  await desk?.services.stop();
 });
 
 const SINGLES: CheckInDiscipline = { name: 'Singles', shortName: 'S', entryType: 'single' };
@@ -60,7 +26,7 @@ const TEAMS: CheckInDiscipline = { name: 'Club Teams', shortName: 'T', entryType
 async function openEntries(seed: SeededCheckIn): Promise<Page> {
   const page = await app.open('/pel-components');
   await waitForStart(page);
-  await storeSession(page, storage);
+  await storeSession(page, desk.storage);
   await writeEventLog(page, seed.rows);
   await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}/entries`));
   await page.waitForURL((url) => url.pathname.endsWith('/entries/check-in'));
@@ -96,7 +62,7 @@ const SINGLE_PLAYERS = [
 
 describe('entries at the check-in desk', () => {
   it('checks in 16 players from the keyboard only, typed at full speed, a team with its partner among them, and starts the singles', async () => {
-    const seed = await checkInTournament('e2e-desk-cup', [SINGLES, DOUBLES], { userId });
+    const seed = await checkInTournament('e2e-desk-cup', [SINGLES, DOUBLES], { userId: desk.userId });
     const page = await openEntries(seed);
     await field(page).focus();
     await saveScreenshot(page, 'empty desk');
@@ -128,7 +94,7 @@ describe('entries at the check-in desk', () => {
   });
 
   it('imports a CSV file written in Windows-1252 with umlauts into the singles', async () => {
-    const seed = await checkInTournament('e2e-desk-import', [SINGLES, DOUBLES], { userId });
+    const seed = await checkInTournament('e2e-desk-import', [SINGLES, DOUBLES], { userId: desk.userId });
     const page = await openEntries(seed);
     const csv = 'Vorname;Nachname;Verein\nJürgen;Müller;FC Süd\nÄnne;Größer;SV Nord\nZoë;Weiß;TSV Ost\n';
     const bytes = Buffer.from([...csv].map((char) => ({ 'ü': 0xfc, 'Ü': 0xdc, 'ä': 0xe4, 'Ä': 0xc4, 'ö': 0xf6, 'ß': 0xdf, 'ë': 0xeb })[char] ?? char.charCodeAt(0)));
@@ -152,7 +118,7 @@ describe('entries at the check-in desk', () => {
   });
 
   it('imports the checked-in registrations of the club registration service, and a second run finds nothing new', async () => {
-    const seed = await checkInTournament('e2e-desk-registrations', [SINGLES, TEAMS], { userId });
+    const seed = await checkInTournament('e2e-desk-registrations', [SINGLES, TEAMS], { userId: desk.userId });
     const page = await openEntries(seed);
     const openDialog = async () => {
       await page.locator('pel-icon-button.import-registrations').click();
