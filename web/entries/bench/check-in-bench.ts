@@ -57,8 +57,10 @@ async function main(): Promise<void> {
     const mappingMs = performance.now() - importStart;
     const reviewStart = performance.now();
     await dialog.locator('pel-button.next button').click();
-    await page.waitForFunction((count) => document.querySelectorAll('.review-row').length === count, CSV_LINES, { polling: 'raf', timeout: 60_000 });
+    await dialog.locator('.review-row').first().waitFor();
     const reviewMs = performance.now() - reviewStart;
+    await page.waitForFunction((count) => document.querySelectorAll('.review-row').length === count, CSV_LINES, { polling: 'raf', timeout: 60_000 });
+    const allRowsMs = performance.now() - reviewStart;
 
     console.log(
       JSON.stringify(
@@ -70,6 +72,7 @@ async function main(): Promise<void> {
           fileToMappingMs: round(mappingMs),
           nextToReviewMs: round(reviewMs),
           fileToReviewMs: round(mappingMs + reviewMs),
+          fileToEveryReviewRowMs: round(mappingMs + allRowsMs),
         },
         null,
         2,
