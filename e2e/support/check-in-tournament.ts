@@ -3,6 +3,9 @@
 import 'fake-indexeddb/auto';
 import { BehaviorSubject, NEVER } from 'rxjs';
 
+import {
+  CLIENT_ID, createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess,
+} from '../../services/testing/service-process';
 import { createTournamentEngine } from '../../web/management/engine/tournament-engine';
 import { EventLogDatabase } from '../../web/store/event-log/tournament-db-service';
 import type { DisciplineEntryType } from '../../web/store/records/entities';
@@ -21,13 +24,18 @@ export interface SeededCheckIn {
   rows: EventLogRows;
 }
 
-/** A tournament in the state `check-in` with its disciplines, each with a planned swiss stage, and no entries. */
-export async function checkInTournament(id: string, disciplines: CheckInDiscipline[], sport = 'table_soccer'): Promise<SeededCheckIn> {
+/**
+ * A tournament in the state `check-in` with its disciplines, each with a planned swiss stage, and no entries;
+ * stored in the event log of the user it belongs to.
+ */
+export async function checkInTournament(
+  id: string, disciplines: CheckInDiscipline[], { userId, sport = 'table_soccer' }: { userId: string; sport?: string },
+): Promise<SeededCheckIn> {
   const engine = createTournamentEngine({
     sport,
     appVersion: 'e2e',
     clock: { now: () => Date.now() },
-    user$: new BehaviorSubject(null),
+    user$: new BehaviorSubject({ _id: userId } as never),
     machineId: () => 'e2e-machine',
     router: { navigate: async () => true, navigateByUrl: async () => true },
     sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
@@ -62,4 +70,45 @@ export async function checkInTournament(id: string, disciplines: CheckInDiscipli
   };
   db.close();
   return { tournamentId, disciplineIds, rows };
+}
+
+export interface DeskServices {
+  services: ServiceProcess;
+  userId: string;
+  /** The identity client's local-storage entries of the signed-in organiser. */
+  storage: Record<string, string>;
+  /** Sign-in, user documents and the club registration service from these services; no tournament sync. */
+  editionConfig(text: string): string;
+}
+
+/** Nothing listens there: the seeded tournaments are not the sync service's business here. */
+export const NO_BACKEND = 'http://127.0.0.1:9';
+
+/** The local services on free ports with one organiser, a member of the club customer's group, signed in. */
+export async function startDeskServices(): Promise<DeskServices> {
+  const dataDir = newDataDir();
+  const account = createAccount(dataDir, { username: 'desk', email: 'desk@example.test', groups: ['yrd'] });
+  const services = await startServiceProcess(dataDir);
+  const outcome = await signIn(userPool(services), account.username, account.password);
+  if (outcome.kind !== 'signedIn') throw new Error('the new account asks for a new password');
+  const username = outcome.user.getUsername();
+  const prefix = `CognitoIdentityServiceProvider.${CLIENT_ID}`;
+  const storage = {
+    [`${prefix}.LastAuthUser`]: username,
+    [`${prefix}.${username}.idToken`]: outcome.session.getIdToken().getJwtToken(),
+    [`${prefix}.${username}.accessToken`]: outcome.session.getAccessToken().getJwtToken(),
+    [`${prefix}.${username}.refreshToken`]: outcome.session.getRefreshToken().getToken(),
+    [`${prefix}.${username}.clockDrift`]: '0',
+  };
+  const editionConfig = (text: string) => {
+    const config = JSON.parse(text) as Record<string, any>;
+    const both = (url: string) => ({ development: url, production: url });
+    config['backendUrl'] = both(`${NO_BACKEND}/v1`);
+    config['socketUrl'] = both('ws://127.0.0.1:9');
+    config['couchDb'] = both(services.documentUrl);
+    config['registrationApiUrl'] = both(`${services.backendUrl}/registration`);
+    config['awsConfig'].Auth.endpoint = services.identityUrl;
+    return JSON.stringify(config);
+  };
+  return { services, userId: account.sub, storage, editionConfig };
 }

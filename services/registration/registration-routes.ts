@@ -15,7 +15,7 @@ export interface RegistrationParticipant {
 export const FIXTURE_PARTICIPANTS: readonly RegistrationParticipant[] = [
   { _id: 'reg-team-1', name: 'Boule Amis Nord', type: 'team', hasExternalPlayers: false },
   { _id: 'reg-team-2', name: 'Carreau Crew', type: 'team' },
-  { _id: 'reg-team-3', name: 'Les Pointeurs', type: 'team', hasExternalPlayers: true },
+  { _id: 'reg-team-3', name: 'Les Pointeurs', type: 'team', hasExternalPlayers: false },
   { _id: 'reg-person-1', name: 'Anna van der Berg', type: 'person', hasExternalPlayers: true },
   { _id: 'reg-person-2', name: 'Jürgen Müller', type: 'person', hasExternalPlayers: true },
 ];

@@ -12,10 +12,11 @@ import { Logger } from '../../shell/logging';
 import { bucketCategories, entryToSimplePlayer, initDisciplineAssignments, requiredPlayers } from './discipline-assignments';
 import type { EntryFlowStrategy } from './entry-flow-strategies';
 import {
-  bucketSource, buildPlayerBase, buildPreRegistrationBase, commandSource, disciplineItem, optionsSource, partnerSource,
+  bucketSource, buildPlayerBase, buildPreRegistrationBase, commandSource, disciplineItem, listSource, optionsSource, partnerSource,
   type PreparedBase, type Translate,
 } from './entry-flow-sources';
 import { computeFlowConfig } from './entry-flow-config';
+import { listHeader, namesOf, removeLabel, renewFieldTexts, type FlowTextState } from './entry-flow-texts';
 import { DEFAULT_FLOW_CONFIG, type DisciplineAssignment, type EntryFlowConfig, type EntryFlowState } from './entry-flow-types';
 
 export interface EntryFlowDeps {
@@ -36,14 +37,6 @@ interface HistoryRecord {
 }
 
 type SelectedDiscipline = Discipline | DisciplineData;
-
-const PLACEHOLDERS: Record<EntryFlowState, string> = {
-  'player-search': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-player-search',
-  'partner-search': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-partner-search',
-  'player-options': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-player-options',
-  'select-discipline': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-select-discipline',
-  'select-bucket': 'CHECK_IN-SEARCH_FIELD_PLACEHOLDER-select-bucket',
-};
 
 const EMPTY_BASE: PreparedBase = { source: { id: 'empty', search: () => ({ items: [] }) }, size: 0 };
 
@@ -585,60 +578,31 @@ export class EntryFlowController {
     this.deps.errToast(key, params);
   }
 
+  /** What the field's texts are made from, as this moment's state has it. */
+  private textState(): FlowTextState {
+    return {
+      state: this.state(),
+      config: this.config(),
+      selection: this.selectedSignal(),
+      discipline: this.selectedDiscipline,
+      requiredPlayers: this.requiredPlayersForTeam(),
+      historyLength: this.history.length,
+    };
+  }
+
   private namesOf(players: readonly SimplePlayer[]): string {
-    return players
-      .map((p) => (p._id === NO_PARTNER_ID ? 'N.N.' : `${p.firstName} ${p.lastName}`.trim() || this.deps.translate('COMMON-NO_NAME')))
-      .join(' / ');
+    return namesOf(players, this.deps.translate);
   }
 
   private removeLabel(): string {
-    const d = this.selectedDiscipline;
-    return this.config().multiDiscipline && d
-      ? this.deps.translate('CHECK_IN-COMMAND-ENTRY_REMOVE_FROM_MULTI_DISCIPLINE', { shortName: d.shortName, name: d.name })
-      : this.deps.translate('CHECK_IN-COMMAND-ENTRY_REMOVE_FROM_DISCIPLINE');
-  }
-
-  private teammateParams(): { current: number; total: number } | undefined {
-    const total = this.requiredPlayersForTeam();
-    return this.state() === 'partner-search' && total > 2 ? { current: this.selectedSignal().length + 1, total } : undefined;
+    return removeLabel(this.textState(), this.deps.translate);
   }
 
   private listHeader(): string {
-    const t = this.deps.translate;
-    const nth = this.teammateParams();
-    if (nth) return t('CHECK_IN-SEARCH_FIELD_LIST_HEADER-partner-search-NTH', nth);
-    const d = this.selectedDiscipline;
-    if (this.state() === 'partner-search' && this.config().multiDiscipline && d) {
-      return t('CHECK_IN-SEARCH_FIELD_LIST_HEADER-partner-search-MULTIPLE-DISCIPLINES', { shortName: d.shortName, name: d.name });
-    }
-    return t(this.state() === 'partner-search' ? 'CHECK_IN-SEARCH_FIELD_LIST_HEADER-partner-search' : 'CHECK_IN-SEARCH_FIELD_LIST_HEADER-player-search');
+    return listHeader(this.textState(), this.deps.translate);
   }
 
   private renewTexts(): void {
-    const t = this.deps.translate;
-    const nth = this.teammateParams();
-    this.model.placeholder.set(
-      nth ? t('CHECK_IN-SEARCH_FIELD_PLACEHOLDER-partner-search-NTH', nth) : t(PLACEHOLDERS[this.state()]),
-    );
-    const d = this.selectedDiscipline as DisciplineData | undefined;
-    const header =
-      this.state() === 'player-options' && this.config().multiDiscipline && d && 'label' in d
-        ? `[${d.shortName}] ${d.label}`
-        : this.namesOf(this.selectedSignal());
-    this.model.header.set(header || undefined);
-    const { sdc, globalEntryType } = this.config();
-    this.model.headerEnabled.set(!(sdc && globalEntryType === 'byp'));
-    this.model.icon.set(this.history.length > 0 ? 'arrow_back' : 'search');
+    renewFieldTexts(this.model, this.textState(), this.deps.translate);
   }
-}
-
-function listSource(id: string, items: SearchItem[], header: string): SearchSource {
-  return { id, search: (query) => ({ header, items: filterItems(items, query) }) };
-}
-
-/** The discipline lists are short: a plain word match keeps their order. */
-function filterItems(items: SearchItem[], query: string): SearchItem[] {
-  const words = query.toLowerCase().split(/\s+/).filter(Boolean);
-  if (words.length === 0) return items;
-  return items.filter((item) => words.every((word) => item.searchText.toLowerCase().includes(word)));
 }

@@ -112,3 +112,14 @@ export function bucketSource(category: BucketCategory, translate: Translate): Se
 }
 
 export const sortByOrder = (a: { discipline: Discipline }, b: { discipline: Discipline }) => a.discipline.order - b.discipline.order;
+
+export function listSource(id: string, items: SearchItem[], header: string): SearchSource {
+  return { id, search: (query) => ({ header, items: filterItems(items, query) }) };
+}
+
+/** The discipline lists are short: a plain word match keeps their order. */
+function filterItems(items: SearchItem[], query: string): SearchItem[] {
+  const words = query.toLowerCase().split(/\s+/).filter(Boolean);
+  if (words.length === 0) return items;
+  return items.filter((item) => words.every((word) => item.searchText.toLowerCase().includes(word)));
+}

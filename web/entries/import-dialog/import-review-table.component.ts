@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, input, output, signal } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, DestroyRef, effect, inject, input, output, signal } from '@angular/core';
 import { TranslatePipe } from '@ngx-translate/core';
 
 import { IconButtonComponent } from '../../kit/buttons/icon-button.component';
@@ -6,8 +6,10 @@ import { IconComponent } from '../../kit/buttons/icon.component';
 import { SearchAutocompleteComponent } from '../../kit/search/search-autocomplete.component';
 import type { SimplePlayer } from '../../kit/search/simple-player';
 import type { DisciplineEntryType } from '../../store/records/entities';
-import { BLOCKING_ISSUES, type ReviewPlayer, type ReviewRow } from '../import-engine/import-types';
+import type { ReviewPlayer, ReviewRow } from '../import-engine/import-types';
 import { ISSUE_TEXTS } from './import-texts';
+
+const ROWS_PER_FRAME = 100;
 
 export interface PlayerLinkedEvent {
   rowKey: string;
@@ -30,9 +32,10 @@ export interface PlayerLinkedEvent {
           <pel-icon icon="error" />
           <span class="not-found">{{ 'CHECK_IN-IMPORT_DIALOG-LINK-ID_NOT_FOUND' | translate: { id: notFoundId() } }}</span>
         }
-        <pel-icon-button class="edit" icon="edit" size="small" (click)="searching.set(true)" />
+        <!-- Plain buttons: a review draws thousands of these cells. -->
+        <button type="button" class="cell-button edit" (click)="searching.set(true)"><pel-icon icon="edit" /></button>
         @if (player().link.state !== 'unlinked') {
-          <pel-icon-button class="unlink" icon="link_off" size="small" (click)="playerUnlinked.emit()" />
+          <button type="button" class="cell-button unlink" (click)="playerUnlinked.emit()"><pel-icon icon="link_off" /></button>
         }
       }
     </div>
@@ -57,10 +60,39 @@ export class ImportPlayerLinkCellComponent {
   }
 }
 
+/** One row of the review: its players with their links, and its issues. */
+@Component({
+  selector: '[app-import-review-row]',
+  imports: [IconComponent, ImportPlayerLinkCellComponent, TranslatePipe],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  templateUrl: './import-review-row.component.html',
+  styleUrl: './import-tables.scss',
+  host: { class: 'review-row', '[class.excluded]': '!row().include', '[attr.data-row]': 'row().key' },
+})
+export class ImportReviewRowComponent {
+  readonly row = input.required<ReviewRow>();
+  readonly entryType = input.required<DisciplineEntryType>();
+  readonly includeToggled = output<string>();
+  readonly playerLinked = output<PlayerLinkedEvent>();
+  readonly playerUnlinked = output<{ rowKey: string; playerIndex: number }>();
+
+  protected readonly issueText = ISSUE_TEXTS;
+
+  protected displayName(player: ReviewPlayer): string {
+    const link = player.link;
+    return link.state === 'linked' ? `${link.player.firstName} ${link.player.lastName}`.trim() : player.raw;
+  }
+
+  protected databaseId(player: ReviewPlayer): string | undefined {
+    const link = player.link;
+    return link.state === 'linked' && link.player.source ? link.player._id : undefined;
+  }
+}
+
 /** The rows to import with their players, links and issues, each with its include box. */
 @Component({
   selector: 'app-import-review-table',
-  imports: [IconComponent, ImportPlayerLinkCellComponent, TranslatePipe],
+  imports: [ImportReviewRowComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './import-review-table.component.html',
   styleUrl: './import-tables.scss',
@@ -72,19 +104,20 @@ export class ImportReviewTableComponent {
   readonly playerLinked = output<PlayerLinkedEvent>();
   readonly playerUnlinked = output<{ rowKey: string; playerIndex: number }>();
 
-  protected readonly issueText = ISSUE_TEXTS;
+  /** Long lists are drawn a chunk per frame, so the first rows show at once. */
+  private readonly drawn = signal(ROWS_PER_FRAME);
+  protected readonly shownRows = computed(() => this.rows().slice(0, this.drawn()));
 
-  protected isBlocking(issue: string): boolean {
-    return (BLOCKING_ISSUES as readonly string[]).includes(issue);
-  }
-
-  protected displayName(player: ReviewPlayer): string {
-    const link = player.link;
-    return link.state === 'linked' ? `${link.player.firstName} ${link.player.lastName}`.trim() : player.raw;
-  }
-
-  protected databaseId(player: ReviewPlayer): string | undefined {
-    const link = player.link;
-    return link.state === 'linked' && link.player.source ? link.player._id : undefined;
+  constructor() {
+    let frame: number | undefined;
+    effect(() => {
+      const total = this.rows().length;
+      const step = () => {
+        this.drawn.update((n) => Math.min(total, n + ROWS_PER_FRAME));
+        frame = this.drawn() < total ? requestAnimationFrame(step) : undefined;
+      };
+      if (frame === undefined && this.drawn() < total) frame = requestAnimationFrame(step);
+    });
+    inject(DestroyRef).onDestroy(() => frame !== undefined && cancelAnimationFrame(frame));
   }
 }

@@ -1,6 +1,7 @@
 import { createHash } from 'node:crypto';
 
-import type { SimplePlayer } from '../../kit/search/simple-player';
+import { nameId, type SimplePlayer } from '../../kit/search/simple-player';
+import { nameEntryId } from './name-ids';
 import {
   buildPlayerIndex, decodeImportFile, detectDelimiter, importFileProblem, linkRows, parseCsv, parseImportText,
   rowsToUnits, tableToRows, validateRows, type ReviewRow, type ValidationContext,
@@ -159,6 +160,12 @@ describe('linking', () => {
     const rows = linkRows(parseImportText('Cem Kaya'), index, { linkingEnabled: true });
     const [row] = validateRows(rows, { entryType: 'single', numPlayersPerTeam: 1, existingEntryIds: new Set() });
     expect(row).toMatchObject({ issues: ['ambiguous-name'], blocking: false });
+  });
+});
+
+describe('ids of typed names', () => {
+  it.each(['Anna Meier', '  Jürgen Müller ', 'Zoë Weiß', 'Łukasz Żak', '王 芳'])('%s has the id the search gives the same name', (name) => {
+    expect(nameEntryId(name)).toBe(nameId(name));
   });
 });
 

@@ -1,7 +1,8 @@
-import { SimplePlayer } from '../../kit/search/simple-player';
+import type { SimplePlayer } from '../../kit/search/simple-player';
 import { teamId } from '../../modes/core/sides';
 import type { DisciplineEntryType, Entry, EntryId } from '../../store/records/entities';
 import { BLOCKING_ISSUES, type ImportIssue, type ImportUnit, type ReviewRow } from './import-types';
+import { namedPlayer } from './name-ids';
 import { nameKey } from './player-linking';
 
 export interface ValidationContext {
@@ -13,8 +14,8 @@ export interface ValidationContext {
 
 /** The players a row stands for: linked database players, else names. */
 export function unitPlayers(row: ReviewRow, entryType: DisciplineEntryType): SimplePlayer[] {
-  if (entryType === 'team_name') return [SimplePlayer.fromString(row.raw)];
-  return row.players.map((player) => (player.link.state === 'linked' ? player.link.player : SimplePlayer.fromString(player.raw)));
+  if (entryType === 'team_name') return [namedPlayer(row.raw)];
+  return row.players.map((player) => (player.link.state === 'linked' ? player.link.player : namedPlayer(player.raw)));
 }
 
 export function unitEntryId(players: readonly SimplePlayer[]): EntryId {

@@ -60,6 +60,17 @@ export class SearchFieldComponent {
     if (result.type === 'confirmed') this.selected.emit({ query: model.query(), item: result.item });
     else if (event.key === 'Enter') this.selected.emit({ query: model.query() });
     if (result.type === 'dismissed') this.back.emit();
+    this.showQuery();
+  }
+
+  /**
+   * The owner empties the query on a confirmation; the input shows that at once, before the next key, which a
+   * rendering pass would come too late for when keys arrive faster than frames (a scanner, fast typing).
+   */
+  private showQuery(): void {
+    const element = this.input().nativeElement;
+    const query = this.model().query();
+    if (element.value !== query) element.value = query;
   }
 
   protected onRowClicked(row: SearchRow): void {
@@ -67,6 +78,7 @@ export class SearchFieldComponent {
     const model = this.model();
     model.selectRowWhere((candidate) => candidate.rowId === row.rowId);
     this.selected.emit({ query: model.query(), item: row.item });
+    this.showQuery();
     this.focus();
   }
 }

@@ -1,0 +1,157 @@
+import type { Page } from 'playwright-core';
+
+import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
+import { saveScreenshot } from './support/browser';
+import {
+  checkInTournament, startDeskServices, type CheckInDiscipline, type DeskServices, type SeededCheckIn,
+} from './support/check-in-tournament';
+import { writeEventLog } from './support/event-log-seed';
+import { storeSession } from './support/signed-in';
+
+let desk: DeskServices;
+const app = useBrowserApp({ editionConfig: (text) => desk.editionConfig(text) });
+
+beforeAll(async () => {
+  desk = await startDeskServices();
+});
+afterAll(async () => {
+  await desk?.services.stop();
+});
+
+const SINGLES: CheckInDiscipline = { name: 'Singles', shortName: 'S', entryType: 'single' };
+const DOUBLES: CheckInDiscipline = { name: 'Doubles', shortName: 'D', entryType: 'byp', numPlayersPerTeam: 2 };
+const TEAMS: CheckInDiscipline = { name: 'Club Teams', shortName: 'T', entryType: 'team_name' };
+
+/** A signed-in tab with the seeded tournament, opened on its bare entries address. */
+async function openEntries(seed: SeededCheckIn): Promise<Page> {
+  const page = await app.open('/pel-components');
+  await waitForStart(page);
+  await storeSession(page, desk.storage);
+  await writeEventLog(page, seed.rows);
+  await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}/entries`));
+  await page.waitForURL((url) => url.pathname.endsWith('/entries/check-in'));
+  await page.locator('app-add-entries app-search-field input').waitFor();
+  return page;
+}
+
+const field = (page: Page) => page.locator('app-add-entries app-search-field input');
+const rows = (page: Page) => page.locator('app-check-in-entry-list app-check-in-entry-list-item');
+
+async function tab(page: Page, label: string): Promise<void> {
+  await page.locator('app-check-in-entry-list pel-tab').filter({ hasText: label }).click();
+}
+
+async function rowNames(page: Page): Promise<string[]> {
+  return (await rows(page).locator('app-entry-name').allInnerTexts()).map((text) => text.replace(/\s+/g, ' ').trim());
+}
+
+/** Only what the test did wrong: the wording file the table-soccer edition lacks and the absent sync are no errors. */
+function errors(): string[] {
+  let rest = app.errors.filter((error) => !/127\.0\.0\.1:9\b|socket|ERR_CONNECTION_REFUSED|WebSocket/i.test(error));
+  for (let before = -1; before !== rest.length; ) {
+    before = rest.length;
+    rest = unexpectedErrors(rest);
+  }
+  return rest;
+}
+
+const SINGLE_PLAYERS = [
+  'Anna Meier', 'Ben Ott', 'Cem Kaya', 'Dora Linde', 'Emil Fox', 'Frieda Sand', 'Gustav Horn', 'Hanna Wolf',
+  'Ida Brandt', 'Jonas Weber', 'Karla Stein', 'Lukas Roth', 'Mia Vogel', 'Noah Keller',
+];
+
+describe('entries at the check-in desk', () => {
+  it('checks in 16 players from the keyboard only, typed at full speed, a team with its partner among them, and starts the singles', async () => {
+    const seed = await checkInTournament('e2e-desk-cup', [SINGLES, DOUBLES], { userId: desk.userId });
+    const page = await openEntries(seed);
+    await field(page).focus();
+    await saveScreenshot(page, 'empty desk');
+
+    // Name, Enter: the disciplines; Enter: Singles; Enter: Save. No waiting between the players.
+    for (const name of SINGLE_PLAYERS.slice(0, 7)) await page.keyboard.type(`${name}\n\n\n`);
+    // A team: the player, "Doubles" in the discipline list, the partner, Save.
+    await page.keyboard.type('Olga Berg\nDoubles\nPaul Brook\n\n');
+    for (const name of SINGLE_PLAYERS.slice(7)) await page.keyboard.type(`${name}\n\n\n`);
+
+    await tab(page, 'All');
+    await expect.poll(() => rows(page).count(), { timeout: 30_000 }).toBe(16);
+    await tab(page, '[S]');
+    await expect.poll(() => rowNames(page)).toEqual([...SINGLE_PLAYERS].reverse());
+    await tab(page, '[D]');
+    await expect.poll(() => rowNames(page)).toEqual(['Olga Berg / Paul Brook']);
+    expect(await field(page).inputValue()).toBe('');
+    await saveScreenshot(page, 'sixteen checked in');
+
+    await page.locator('pel-button.start-disciplines button').click();
+    const dialog = page.locator('app-start-disciplines-dialog');
+    await dialog.waitFor();
+    await dialog.locator('.stage-row').filter({ hasText: '[S] Singles' }).click();
+    await saveScreenshot(page, 'start dialog');
+    await dialog.locator('pel-button.start button').click();
+    await page.waitForURL((url) => url.pathname.endsWith('/main') && url.pathname.includes(seed.disciplineIds[0]!));
+    await page.locator('app-discipline app-round-list app-match-row').first().waitFor();
+    expect(errors()).toEqual([]);
+  });
+
+  it('imports a CSV file written in Windows-1252 with umlauts into the singles', async () => {
+    const seed = await checkInTournament('e2e-desk-import', [SINGLES, DOUBLES], { userId: desk.userId });
+    const page = await openEntries(seed);
+    const csv = 'Vorname;Nachname;Verein\nJürgen;Müller;FC Süd\nÄnne;Größer;SV Nord\nZoë;Weiß;TSV Ost\n';
+    const bytes = Buffer.from([...csv].map((char) => ({ 'ü': 0xfc, 'Ü': 0xdc, 'ä': 0xe4, 'Ä': 0xc4, 'ö': 0xf6, 'ß': 0xdf, 'ë': 0xeb })[char] ?? char.charCodeAt(0)));
+
+    await page.locator('pel-icon-button.import-entries').click();
+    const dialog = page.locator('app-import-entries-dialog');
+    await dialog.locator('pel-tab').filter({ hasText: 'CSV File' }).click();
+    await dialog.locator('input.chooser').setInputFiles({ name: 'players.csv', mimeType: 'text/csv', buffer: bytes });
+    await dialog.locator('app-csv-column-mapping').waitFor();
+    await saveScreenshot(page, 'mapping');
+    await dialog.locator('pel-button.next button').click();
+    await dialog.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await expect.poll(() => dialog.locator('.review-row .name').allInnerTexts()).toEqual(['Jürgen Müller', 'Änne Größer', 'Zoë Weiß']);
+    await saveScreenshot(page, 'review');
+    await dialog.locator('pel-button.next button').click();
+    await dialog.waitFor({ state: 'detached' });
+
+    await tab(page, '[S]');
+    await expect.poll(() => rowNames(page)).toEqual(['Zoë Weiß', 'Änne Größer', 'Jürgen Müller']);
+    expect(errors()).toEqual([]);
+  });
+
+  it('imports the checked-in registrations of the club registration service, and a second run finds nothing new', async () => {
+    const seed = await checkInTournament('e2e-desk-registrations', [SINGLES, TEAMS], { userId: desk.userId });
+    const page = await openEntries(seed);
+    const openDialog = async () => {
+      await page.locator('pel-icon-button.import-registrations').click();
+      const dialog = page.locator('app-import-registrations-dialog');
+      await dialog.locator('[data-list="mixed"] .found').waitFor();
+      return dialog;
+    };
+    let dialog = await openDialog();
+    const companies = dialog.locator('[data-list="companies"]');
+    const mixed = dialog.locator('[data-list="mixed"]');
+    expect(await companies.locator('.found').innerText()).toBe('Found 3 registrations');
+    expect(await mixed.locator('.found').innerText()).toBe('Found 2 registrations');
+
+    // Teams into singles are refused, and a list with new registrations needs a discipline.
+    await companies.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await expect.poll(() => companies.locator('.problem').innerText()).toContain('teams go only into team disciplines');
+    expect(await mixed.locator('.problem').innerText()).toBe('Choose a discipline for this list.');
+    expect(await dialog.locator('pel-button.import button').isDisabled()).toBe(true);
+    await saveScreenshot(page, 'teams refused');
+    await companies.locator('select.discipline-select').selectOption({ label: 'Club Teams' });
+    await mixed.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await dialog.locator('pel-button.import button').click();
+    await dialog.waitFor({ state: 'detached' });
+
+    await tab(page, '[T]');
+    await expect.poll(() => rowNames(page)).toEqual(['Les Pointeurs', 'Carreau Crew', 'Boule Amis Nord']);
+    await tab(page, '[S]');
+    await expect.poll(() => rowNames(page)).toEqual(['Jürgen Müller', 'Anna van der Berg']);
+
+    dialog = await openDialog();
+    await expect.poll(() => dialog.locator('.found-new').allInnerTexts()).toEqual(['Found 0 new ones', 'Found 0 new ones']);
+    await dialog.locator('pel-button.import button').click();
+    await dialog.waitFor({ state: 'detached' });
+    expect(errors()).toEqual([]);
+  });
+});
