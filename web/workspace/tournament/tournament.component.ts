@@ -89,11 +89,13 @@ export class TournamentComponent {
     if (this.tournaments.tournamentId() === id) {
       this.initialise(this.tournaments.reader.tournamentById(id));
     } else {
-      this.tournaments.loadTournament(id).catch((error) => {
+      await this.tournaments.loadTournament(id).catch((error) => {
         this.log.error(`Loading ${id} failed`, error);
         void this.router.navigateByUrl('/');
       });
     }
+    // Loaded (or given up): a reload by the store closes the tournament and navigates here again to reopen it.
+    if (this.openingId === id) this.openingId = undefined;
   }
 
   private initialise(tournament: Tournament): void {
