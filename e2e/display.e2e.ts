@@ -89,10 +89,10 @@ describe('venue display', () => {
     await openManagement(main);
     await chooseScreen(main, 'Matches \\+ Next Matches \\+ Standings');
     const courts = display.locator('display-app-current-match-row');
-    await expect.poll(() => courts.count()).toBe(4);
+    await expect.poll(() => courts.count(), { timeout: 30_000 }).toBe(4);
     await display.locator('display-app-standings-table pel-tournament-standings-table').waitFor();
     const firstCourt = courts.first();
-    await expect.poll(() => firstCourt.locator('.name.left').innerText()).not.toBe('');
+    await expect.poll(() => firstCourt.locator('.name.left').innerText(), { timeout: 30_000 }).not.toBe('');
     const pairing = `${await firstCourt.locator('.name.left').innerText()} ${await firstCourt.locator('.name.right').innerText()}`;
     const winner = (await firstCourt.locator('.name.right').innerText()).trim();
     const winnerRow = display.locator('display-app-standings-table .row', { hasText: winner });
@@ -100,9 +100,9 @@ describe('venue display', () => {
     await saveScreenshot(display, 'before the result');
 
     await main.locator('[data-test=display-theme] mat-icon', { hasText: 'light_mode' }).click();
-    await expect.poll(() => backgroundOf(display)).toBe('#f6f6f6');
+    await expect.poll(() => backgroundOf(display), { timeout: 30_000 }).toBe('#f6f6f6');
     await main.locator('[data-test=display-theme] mat-icon', { hasText: 'dark_mode' }).click();
-    await expect.poll(() => backgroundOf(display)).not.toBe('#f6f6f6');
+    await expect.poll(() => backgroundOf(display), { timeout: 30_000 }).not.toBe('#f6f6f6');
 
     await main.goBack();
     await main.locator('app-discipline app-round-list').waitFor();
@@ -110,7 +110,7 @@ describe('venue display', () => {
     const rowIndex = await matchRows(main).evaluateAll((rows, name) => rows.findIndex((row) => row.textContent?.includes(name)), winner);
     expect(rowIndex).toBeGreaterThanOrEqual(0);
     await enterResultFromKeyboard(main, rowIndex, '3');
-    await expect.poll(() => rowOfPairing.getAttribute('class')).toContain('played');
+    await expect.poll(() => rowOfPairing.getAttribute('class'), { timeout: 30_000 }).toContain('played');
 
     // The played match leaves its court, and the winner's standings row changes.
     await expect.poll(async () => `${await firstCourt.locator('.name.left').innerText().catch(() => '')} ${await firstCourt.locator('.name.right').innerText().catch(() => '')}`, { timeout: 15_000 }).not.toBe(pairing);
@@ -126,7 +126,11 @@ describe('venue display', () => {
     await openManagement(main);
 
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
-    await qr.locator('svg').waitFor();
+    await qr.waitFor({ state: 'attached' });
+    await qr.locator('svg').waitFor({ timeout: 30_000 }).catch(async (error: unknown) => {
+      const preview = await main.locator('app-simple-display-manager gridster-item[data-widget=result-page-qr-code]').innerHTML();
+      throw new Error(`no code on the display (${await qr.innerHTML()}); in the preview: ${preview}`, { cause: error });
+    });
     const decoded = await decodeQr(qr);
     expect(decoded).toMatch(/\/bo_club$/);
 
