@@ -104,7 +104,7 @@ describe('venue display', () => {
     await main.locator('[data-test=display-theme] mat-icon', { hasText: 'dark_mode' }).click();
     await expect.poll(() => backgroundOf(display), { timeout: 30_000 }).not.toBe('#f6f6f6');
 
-    await main.goBack();
+    await main.locator('app-sidebar-highlight-item.discipline-item').click();
     await main.locator('app-discipline app-round-list').waitFor();
     const rowOfPairing = matchRows(main).filter({ hasText: winner }).first();
     const rowIndex = await matchRows(main).evaluateAll((rows, name) => rows.findIndex((row) => row.textContent?.includes(name)), winner);
@@ -128,8 +128,15 @@ describe('venue display', () => {
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
     await qr.waitFor({ state: 'attached' });
     await qr.locator('svg').waitFor({ timeout: 30_000 }).catch(async (error: unknown) => {
-      const preview = await main.locator('app-simple-display-manager gridster-item[data-widget=result-page-qr-code]').innerHTML();
-      throw new Error(`no code on the display (${await qr.innerHTML()}); in the preview: ${preview}`, { cause: error });
+      const page = await main.evaluate(
+        async ([backend, sub]) => {
+          const key = Object.keys(localStorage).find((name) => name.endsWith('.accessToken'))!;
+          const response = await fetch(`${backend}/petanque/user/${sub}/result/page`, { headers: { Authorization: localStorage.getItem(key)! } });
+          return `${response.status} ${await response.text()}`;
+        },
+        [services.backendUrl, accounts.bo.sub] as const,
+      );
+      throw new Error(`no code on the display (${await qr.innerHTML()}); the result page: ${page}`, { cause: error });
     });
     const decoded = await decodeQr(qr);
     expect(decoded).toMatch(/\/bo_club$/);
