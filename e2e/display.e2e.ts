@@ -136,7 +136,7 @@ describe('venue display', () => {
         },
         [services.backendUrl, accounts.bo.sub] as const,
       );
-      throw new Error(`no code on the display (${await qr.innerHTML()}); the result page: ${page}`, { cause: error });
+      throw new Error(`no code on the display; the result page: ${page}; errors: ${app.errors.join(' | ').slice(0, 3000)}`, { cause: error });
     });
     const decoded = await decodeQr(qr);
     expect(decoded).toMatch(/\/bo_club$/);

@@ -155,3 +155,19 @@ describe('the user text widget', () => {
     expect(html).toContain('<br>');
   });
 });
+
+describe('the result-page QR code', () => {
+  it('draws the address, and nothing without one', async () => {
+    setUp();
+    const { ResultPageQrCodeWidgetComponent } = await import('./widgets/media/qr-code-widgets.component');
+    const fixture = TestBed.createComponent(ResultPageQrCodeWidgetComponent);
+    fixture.componentRef.setInput('config', { _id: 'q', type: 'result-page-qr-code', x: 0, y: 0, cols: 1, rows: 1, options: {} });
+    fixture.componentRef.setInput('generalConfig', { resultPageUrl: 'http://127.0.0.1/live/bo_club' });
+    fixture.detectChanges();
+    const code = (fixture.nativeElement as HTMLElement).querySelector('.qr-code')!;
+    await vi.waitFor(() => expect(code.querySelector('svg')).not.toBeNull());
+    fixture.componentRef.setInput('generalConfig', { resultPageUrl: '' });
+    fixture.detectChanges();
+    await vi.waitFor(() => expect(code.innerHTML).toBe(''));
+  });
+});
