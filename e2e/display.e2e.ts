@@ -5,7 +5,7 @@ import jsQR from 'jsqr';
 import type { Locator, Page } from 'playwright-core';
 import { PNG } from 'pngjs';
 
-import { createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess } from '../services/testing/service-process';
+import { createAccount, newDataDir, startServiceProcess, type ServiceProcess } from '../services/testing/service-process';
 import { tournamentOnCourts } from './display/courts-tournament';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
@@ -121,26 +121,31 @@ describe('venue display', () => {
 
   it('shows a decodable QR code of the result page and draws every widget kind', async () => {
     const seed = await tournamentOnCourts('e2e-display-petanque', 'petanque');
-    await createResultPage(accounts.bo, 'bo_club');
     const { main, display } = await openTournamentAndDisplay(seed, accounts.bo, 'petanque.localhost');
-    await openManagement(main);
+
+    // Leaving the tournament sends every display to its default screen, which carries the result-page code;
+    // the organiser then sets up the result page, and the displays are sent its address.
+    await main.locator('app-sidebar .logo').click();
+    await main.waitForURL(/\/list$/);
+    // The list greets a new user; the greeting is closed first.
+    await main.locator('.cdk-overlay-backdrop').waitFor({ timeout: 10_000 }).then(() => main.keyboard.press('Escape'), () => undefined);
+    await main.locator('.cdk-overlay-backdrop').waitFor({ state: 'detached' });
+    await main.locator('.sidebar-bottom-item').first().click();
+    await main.locator('pel-header nav a', { hasText: 'Live Results' }).click();
+    await main.locator('pel-text-field.slug input').first().fill('bo_club');
+    await main.locator('pel-text-field.website-name input').first().fill('Bo Club');
+    await main.waitForFunction(() => !document.querySelector('pel-button.save button')?.hasAttribute('disabled'));
+    await main.locator('pel-button.save button').first().click();
+    await main.locator('a.public-address').waitFor();
 
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
-    await qr.waitFor({ state: 'attached' });
-    await qr.locator('svg').waitFor({ timeout: 30_000 }).catch(async (error: unknown) => {
-      const page = await main.evaluate(
-        async ([backend, sub]) => {
-          const key = Object.keys(localStorage).find((name) => name.endsWith('.accessToken'))!;
-          const response = await fetch(`${backend}/petanque/user/${sub}/result/page`, { headers: { Authorization: localStorage.getItem(key)! } });
-          return `${response.status} ${await response.text()}`;
-        },
-        [services.backendUrl, accounts.bo.sub] as const,
-      );
-      throw new Error(`no code on the display; the result page: ${page}; errors: ${app.errors.join(' | ').slice(0, 3000)}`, { cause: error });
-    });
-    const decoded = await decodeQr(qr);
-    expect(decoded).toMatch(/\/bo_club$/);
+    await qr.locator('svg').waitFor({ timeout: 30_000 });
+    await display.waitForTimeout(500);
+    expect(await decodeQr(qr)).toMatch(/^https?:\/\/.+\/bo_club$/);
 
+    await main.goto(main.url().replace(/\/account.*$/, `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
+    await main.locator('app-discipline app-round-list').waitFor();
+    await openManagement(main);
     const shots: [string, string[]][] = [
       ['Logo', ['image', 'result-page-qr-code', 'user-text', 'snow']],
       ['Check-in', ['text', 'registration-list']],
@@ -158,18 +163,6 @@ describe('venue display', () => {
     expect(errorsOfEveryLoad(app.errors)).toEqual([]);
   }, 300_000);
 });
-
-async function createResultPage(account: Account, slug: string): Promise<void> {
-  const outcome = await signIn(userPool(services), account.username, account.password);
-  if (outcome.kind !== 'signedIn') throw new Error('no session');
-  const token = outcome.session.getAccessToken().getJwtToken();
-  const response = await fetch(`${services.backendUrl}/petanque/user/${encodeURIComponent(account.sub)}/result/page`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json', authorization: token },
-    body: JSON.stringify({ slug, name: 'Bo Club' }),
-  });
-  if (!response.ok) throw new Error(`result page: ${response.status} ${await response.text()}`);
-}
 
 /** Reads the code from a screenshot of the widget, with room around it for the quiet zone. */
 async function decodeQr(widget: Locator): Promise<string | undefined> {
