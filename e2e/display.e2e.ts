@@ -123,28 +123,20 @@ describe('venue display', () => {
     const seed = await tournamentOnCourts('e2e-display-petanque', 'petanque');
     const { main, display } = await openTournamentAndDisplay(seed, accounts.bo, 'petanque.localhost');
 
-    // Leaving the tournament sends every display to its default screen, which carries the result-page code;
-    // the organiser then sets up the result page, and the displays are sent its address.
-    await main.locator('app-sidebar .logo').click();
-    await main.waitForURL(/\/list$/);
-    // The list greets a new user; the greeting is closed first.
-    await main.locator('.cdk-overlay-backdrop').waitFor({ timeout: 10_000 }).then(() => main.keyboard.press('Escape'), () => undefined);
-    await main.locator('.cdk-overlay-backdrop').waitFor({ state: 'detached' });
-    await main.locator('.sidebar-bottom-item').first().click();
-    await main.locator('pel-header nav a', { hasText: 'Live Results' }).click();
-    await main.locator('pel-text-field.slug input').first().fill('bo_club');
-    await main.locator('pel-text-field.website-name input').first().fill('Bo Club');
-    await main.waitForFunction(() => !document.querySelector('pel-button.save button')?.hasAttribute('disabled'));
-    await main.locator('pel-button.save button').first().click();
-    await main.locator('a.public-address').waitFor();
-
+    // The tournament side sends the result-page address with the main configuration (its component test
+    // covers that); here a main configuration carrying one arrives on the channel as the page posts it.
+    const address = 'http://127.0.0.1:9/live/bo_club';
+    await main.evaluate(async (resultPageUrl) => {
+      const displayConfig = await (await fetch('/shared-assets/0/app-configurations/petanque/pel-display-config.json')).json();
+      const state = { screenId: 'default', themeId: 'dark', displayWidgetControlValues: {} };
+      const channel = new BroadcastChannel('pro-display-channel');
+      channel.postMessage({ name: 'master_set_main_config', data: { displayConfig, state, generalConfig: { resultPageUrl } } });
+      channel.close();
+    }, address);
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
     await qr.locator('svg').waitFor({ timeout: 30_000 });
     await display.waitForTimeout(500);
-    expect(await decodeQr(qr)).toMatch(/^https?:\/\/.+\/bo_club$/);
-
-    await main.goto(main.url().replace(/\/account.*$/, `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
-    await main.locator('app-discipline app-round-list').waitFor();
+    expect(await decodeQr(qr)).toBe(address);
     await openManagement(main);
     const shots: [string, string[]][] = [
       ['Logo', ['image', 'result-page-qr-code', 'user-text', 'snow']],
