@@ -130,7 +130,9 @@ describe('venue display', () => {
       const displayConfig = await (await fetch('/shared-assets/0/app-configurations/petanque/pel-display-config.json')).json();
       const state = { screenId: 'default', themeId: 'dark', displayWidgetControlValues: {} };
       const channel = new BroadcastChannel('pro-display-channel');
-      channel.postMessage({ name: 'master_set_main_config', data: { displayConfig, state, generalConfig: { resultPageUrl } } });
+      // As the channel library posts it: its own envelope (type and time in microseconds) around the message.
+      const message = { name: 'master_set_main_config', data: { displayConfig, state, generalConfig: { resultPageUrl } } };
+      channel.postMessage({ type: 'message', time: Date.now() * 1000, data: message });
       channel.close();
     }, address);
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
@@ -148,10 +150,10 @@ describe('venue display', () => {
       await chooseScreen(main, screen);
       await display.locator(`gridster-item[data-widget=${types[0]}]`).first().waitFor();
       await display.waitForTimeout(500);
+      if (screen === 'Check-in') await expect.poll(() => display.locator('display-app-registration-list li').count(), { timeout: 15_000 }).toBe(8);
       for (const type of types) await widgetShot(display.locator(`gridster-item[data-widget=${type}]`).first(), type);
       await saveScreenshot(display, screen.replace(/\\/g, ''));
     }
-    expect(await display.locator('display-app-registration-list li').count()).toBe(8);
     expect(errorsOfEveryLoad(app.errors)).toEqual([]);
   }, 300_000);
 });
