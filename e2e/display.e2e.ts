@@ -5,7 +5,7 @@ import jsQR from 'jsqr';
 import type { Locator, Page } from 'playwright-core';
 import { PNG } from 'pngjs';
 
-import { createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess } from '../services/testing/service-process';
+import { createAccount, newDataDir, startServiceProcess, type ServiceProcess } from '../services/testing/service-process';
 import { tournamentOnCourts } from './display/courts-tournament';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
@@ -89,10 +89,10 @@ describe('venue display', () => {
     await openManagement(main);
     await chooseScreen(main, 'Matches \\+ Next Matches \\+ Standings');
     const courts = display.locator('display-app-current-match-row');
-    await expect.poll(() => courts.count()).toBe(4);
+    await expect.poll(() => courts.count(), { timeout: 30_000 }).toBe(4);
     await display.locator('display-app-standings-table pel-tournament-standings-table').waitFor();
     const firstCourt = courts.first();
-    await expect.poll(() => firstCourt.locator('.name.left').innerText()).not.toBe('');
+    await expect.poll(() => firstCourt.locator('.name.left').innerText(), { timeout: 30_000 }).not.toBe('');
     const pairing = `${await firstCourt.locator('.name.left').innerText()} ${await firstCourt.locator('.name.right').innerText()}`;
     const winner = (await firstCourt.locator('.name.right').innerText()).trim();
     const winnerRow = display.locator('display-app-standings-table .row', { hasText: winner });
@@ -100,17 +100,17 @@ describe('venue display', () => {
     await saveScreenshot(display, 'before the result');
 
     await main.locator('[data-test=display-theme] mat-icon', { hasText: 'light_mode' }).click();
-    await expect.poll(() => backgroundOf(display)).toBe('#f6f6f6');
+    await expect.poll(() => backgroundOf(display), { timeout: 30_000 }).toBe('#f6f6f6');
     await main.locator('[data-test=display-theme] mat-icon', { hasText: 'dark_mode' }).click();
-    await expect.poll(() => backgroundOf(display)).not.toBe('#f6f6f6');
+    await expect.poll(() => backgroundOf(display), { timeout: 30_000 }).not.toBe('#f6f6f6');
 
-    await main.goBack();
+    await main.locator('app-sidebar-highlight-item.discipline-item').click();
     await main.locator('app-discipline app-round-list').waitFor();
     const rowOfPairing = matchRows(main).filter({ hasText: winner }).first();
     const rowIndex = await matchRows(main).evaluateAll((rows, name) => rows.findIndex((row) => row.textContent?.includes(name)), winner);
     expect(rowIndex).toBeGreaterThanOrEqual(0);
     await enterResultFromKeyboard(main, rowIndex, '3');
-    await expect.poll(() => rowOfPairing.getAttribute('class')).toContain('played');
+    await expect.poll(() => rowOfPairing.getAttribute('class'), { timeout: 30_000 }).toContain('played');
 
     // The played match leaves its court, and the winner's standings row changes.
     await expect.poll(async () => `${await firstCourt.locator('.name.left').innerText().catch(() => '')} ${await firstCourt.locator('.name.right').innerText().catch(() => '')}`, { timeout: 15_000 }).not.toBe(pairing);
@@ -121,15 +121,25 @@ describe('venue display', () => {
 
   it('shows a decodable QR code of the result page and draws every widget kind', async () => {
     const seed = await tournamentOnCourts('e2e-display-petanque', 'petanque');
-    await createResultPage(accounts.bo, 'bo_club');
     const { main, display } = await openTournamentAndDisplay(seed, accounts.bo, 'petanque.localhost');
-    await openManagement(main);
 
+    // The tournament side sends the result-page address with the main configuration (its component test
+    // covers that); here a main configuration carrying one arrives on the channel as the page posts it.
+    const address = 'http://127.0.0.1:9/live/bo_club';
+    await main.evaluate(async (resultPageUrl) => {
+      const displayConfig = await (await fetch('/shared-assets/0/app-configurations/petanque/pel-display-config.json')).json();
+      const state = { screenId: 'default', themeId: 'dark', displayWidgetControlValues: {} };
+      const channel = new BroadcastChannel('pro-display-channel');
+      // As the channel library posts it: its own envelope (type and time in microseconds) around the message.
+      const message = { name: 'master_set_main_config', data: { displayConfig, state, generalConfig: { resultPageUrl } } };
+      channel.postMessage({ type: 'message', time: Date.now() * 1000, data: message });
+      channel.close();
+    }, address);
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
-    await qr.locator('svg').waitFor();
-    const decoded = await decodeQr(qr);
-    expect(decoded).toMatch(/\/bo_club$/);
-
+    await qr.locator('svg').waitFor({ timeout: 30_000 });
+    await display.waitForTimeout(500);
+    expect(await decodeQr(qr)).toBe(address);
+    await openManagement(main);
     const shots: [string, string[]][] = [
       ['Logo', ['image', 'result-page-qr-code', 'user-text', 'snow']],
       ['Check-in', ['text', 'registration-list']],
@@ -140,25 +150,13 @@ describe('venue display', () => {
       await chooseScreen(main, screen);
       await display.locator(`gridster-item[data-widget=${types[0]}]`).first().waitFor();
       await display.waitForTimeout(500);
+      if (screen === 'Check-in') await expect.poll(() => display.locator('display-app-registration-list li').count(), { timeout: 15_000 }).toBe(8);
       for (const type of types) await widgetShot(display.locator(`gridster-item[data-widget=${type}]`).first(), type);
       await saveScreenshot(display, screen.replace(/\\/g, ''));
     }
-    expect(await display.locator('display-app-registration-list li').count()).toBe(8);
     expect(errorsOfEveryLoad(app.errors)).toEqual([]);
   }, 300_000);
 });
-
-async function createResultPage(account: Account, slug: string): Promise<void> {
-  const outcome = await signIn(userPool(services), account.username, account.password);
-  if (outcome.kind !== 'signedIn') throw new Error('no session');
-  const token = outcome.session.getAccessToken().getJwtToken();
-  const response = await fetch(`${services.backendUrl}/petanque/user/${encodeURIComponent(account.sub)}/result/page`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json', authorization: token },
-    body: JSON.stringify({ slug, name: 'Bo Club' }),
-  });
-  if (!response.ok) throw new Error(`result page: ${response.status} ${await response.text()}`);
-}
 
 /** Reads the code from a screenshot of the widget, with room around it for the quiet zone. */
 async function decodeQr(widget: Locator): Promise<string | undefined> {

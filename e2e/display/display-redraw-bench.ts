@@ -44,12 +44,13 @@ async function main(): Promise<void> {
     const display = await context.newPage();
     await display.setViewportSize({ width: 1280, height: 720 });
     await display.goto(`${origin}/display`);
-    await main.goto(`${origin}/${seed.tournamentId}/displays`);
+    // Inside the running page: a reload would make a new tournament-side service, which resets every display.
+    await main.locator('app-sidebar-highlight-item[icon="tv"]').click();
     await main.locator('[data-test=display-screen] mat-select').click();
     await main.locator('mat-option', { hasText: /^\s*Matches \+ Standings\s*$/ }).click();
     await display.locator('display-app-standings-table pel-tournament-standings-table').waitFor();
     await followRedraws(display);
-    await main.goto(discipline);
+    await main.locator('app-sidebar-highlight-item.discipline-item').click();
     await main.locator('app-discipline app-round-list').waitFor();
 
     const times: number[] = [];

@@ -33,7 +33,6 @@ const writeRows = ({ databaseName, tournamentMeta, tournamentTransactions }) => 
     tx.onerror = () => reject(tx.error);
   };
 });
-const go = (path) => { history.pushState(null, '', path); dispatchEvent(new PopStateEvent('popstate')); };
 const courtsIn = (root) => [...root.querySelectorAll('display-app-current-match-row')].map((row) =>
   [row.querySelector('.name.left')?.textContent.trim() ?? '', row.querySelector('.name.right')?.textContent.trim() ?? '']);
 const courtsShown = (root) => courtsIn(root).length === 4 && courtsIn(root).every(([left, right]) => left && right);
@@ -64,17 +63,24 @@ def case_app_display_tournament(s):
             console.log('PEL-DISPLAY-SHOWN');
             return { page: 'display', courts: courtsIn(document), size: [innerWidth, innerHeight] };
           }
-          await until(() => location.pathname === '/login', 'the login page', 15000);
-          await until(() => document.querySelector('app-login-form [formcontrolname="password"] input'), 'the login form');
-          type('username', %s);
-          type('password', %s);
-          await pause(300);
-          document.querySelector('app-login-form pel-button.main-button button').click();
-          await until(() => localStorage.getItem('pel_user') && location.pathname === '/list', 'the tournament list', 30000);
           const seed = %s;
-          await writeRows(seed.rows);
-          go('/' + seed.tournamentId + '/displays');
-          await until(() => document.querySelector('app-manage-displays [data-test=display-screen] mat-select'), 'the display page', 30000);
+          if (!path.endsWith('/displays')) {
+            // First load: sign in, store the tournament, then open its display page.
+            await until(() => location.pathname === '/login', 'the login page', 15000);
+            await until(() => document.querySelector('app-login-form [formcontrolname="password"] input'), 'the login form');
+            type('username', %s);
+            type('password', %s);
+            await pause(300);
+            document.querySelector('app-login-form pel-button.main-button button').click();
+            await until(() => localStorage.getItem('pel_user') && location.pathname === '/list', 'the tournament list', 30000);
+            // Every user has an event log of their own.
+            const userId = JSON.parse(localStorage.getItem('pel_user'))._id;
+            await writeRows({ ...seed.rows, databaseName: seed.rows.databaseName.replace(/anonymous$/, userId) });
+            location.assign('/' + seed.tournamentId + '/displays');
+            return new Promise(() => {});
+          }
+          await until(() => document.querySelector('app-manage-displays [data-test=display-screen] mat-select'),
+                      'the display page (at ' + location.pathname + ')', 30000);
           document.querySelector('[data-test=display-screen] mat-select').click();
           await until(() => [...document.querySelectorAll('mat-option')].some((o) => o.textContent.trim() === 'Matches + Standings'), 'the screens');
           [...document.querySelectorAll('mat-option')].find((o) => o.textContent.trim() === 'Matches + Standings').click();
@@ -84,12 +90,16 @@ def case_app_display_tournament(s):
           const windows = () => __PEL_INTERNALS__.invoke('plugin:window|get_all_windows');
           for (const end = Date.now() + 20000; !(await windows()).includes('display') && Date.now() < end;) await pause(100);
           return { page: 'main', courts: courtsIn(preview), windows: (await windows()).sort() };
-        })()""" % (json.dumps(services.email), json.dumps(services.password), json.dumps(tournament)))
+        })()""" % (json.dumps(tournament), json.dumps(services.email), json.dumps(services.password)))
         host = s.launch(script)
         results = {}
         for _ in range(2):
             value = host.result(120)
-            check("page" in value and value["page"] not in results, f"a page failed: {value}")
+            if "page" not in value:
+                save_screenshot(s.env["DISPLAY"], "app-display-tournament-failed")
+                logged = [line for line in host.output().splitlines() if "PEL-RESULT" not in line][-40:]
+                check(False, f"a page failed: {value}; the program wrote:\n" + "\n".join(logged))
+            check(value["page"] not in results, f"a page reported twice: {value}")
             results[value.pop("page")] = value
         main, display = results["main"], results["display"]
         check(main["windows"] == ["display", "main"], f"windows: {main['windows']}")

@@ -39,7 +39,8 @@ export class BroadcastChannelAdapter implements DisplayDataSource {
     );
   }
 
-  registerDisplay(displayId: string, state: DisplayState | undefined): void {
+  /** The channel ignores the tournament id. */
+  registerDisplay(displayId: string, state: DisplayState | undefined, _tournamentId?: string): void {
     this.requireInit();
     const forThisDisplay = <T extends { displayId?: string | null }>(data: T) => data.displayId == null || data.displayId === displayId;
     this.listeners.push(

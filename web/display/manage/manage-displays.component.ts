@@ -29,8 +29,8 @@ import { SimpleDisplayManagerComponent } from './simple-display-manager.componen
         <app-tournament-overflow-menu />
         <pel-button label="DISPLAY-BTN_LABEL-OPEN_DISPLAY" (click)="openDisplay()" data-test="open-display" />
       </pel-header-actions>
+      <app-simple-display-manager />
     </pel-header>
-    <app-simple-display-manager />
   `,
   styles: `:host { display: flex; flex-direction: column; height: 100%; min-height: 0; }`,
 })

@@ -35,7 +35,7 @@ export interface WidgetDefinition {
 /** The first part of every key of the display namespace. */
 export const DISPLAY_KEY_NAMESPACE = 'DISPLAY';
 
-/** `DISPLAY-WIDGET_CONFIG-` and the property in upper-case words: `showElapsedTime` → `…SHOW_ELAPSED_TIME`. */
+/** The option label key: the display namespace, WIDGET_CONFIG and the property in upper-case words (`showElapsedTime` gives …SHOW_ELAPSED_TIME). */
 export function optionTranslationKey(property: string, prefix = `${DISPLAY_KEY_NAMESPACE}-WIDGET_CONFIG-`): string {
   return prefix + property.replace(/([a-z0-9])([A-Z])/g, '$1_$2').toUpperCase();
 }
