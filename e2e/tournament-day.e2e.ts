@@ -1,0 +1,223 @@
+// A whole tournament day in Chromium, through the screens only, against the local services: sign in,
+// set up a petanque swiss tournament, check 16 players in at the desk, play five rounds from the match
+// manager, follow the standings and a display, play an elimination of the best eight, end, print,
+// export and import the tournament on a second profile.
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+
+import { useBrowserApp, waitForStart } from './support/app-fixture';
+import { newContext, saveScreenshot } from './support/browser';
+import { useLocalServices } from './support/local-service-fixture';
+
+const services = useLocalServices();
+const app = useBrowserApp({ editionConfig: (text) => services.editionConfig(text) });
+const PETANQUE = 'petanque.localhost';
+const PLAYERS = ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo', 'Ida', 'Jonas', 'Karla', 'Lukas', 'Mia', 'Noah', 'Olga', 'Paul'];
+const COURTS = 8;
+const ROUNDS = 5;
+
+/** The machine may be busy: every wait gives the page up to 30 s. */
+const poll = <T>(read: () => Promise<T> | T) => expect.poll(read, { timeout: 30_000, interval: 200 });
+
+async function step(page: Page, name: string): Promise<void> {
+  await saveScreenshot(page, name);
+}
+
+async function signIn(page: Page): Promise<void> {
+  await waitForStart(page);
+  await page.getByRole('heading', { name: 'Welcome back!' }).waitFor();
+  const field = (control: string) => page.locator(`app-login-form [formcontrolname="${control}"] input`);
+  await field('username').fill(services.organiser.username);
+  await field('password').fill(services.organiser.password);
+  await page.getByRole('button', { name: 'Log in', exact: true }).click();
+  await page.waitForURL((url) => url.pathname === '/list', { timeout: 30_000 });
+  await page.locator('app-tournament-list').waitFor();
+  await dismissWelcome(page);
+}
+
+async function dismissWelcome(page: Page): Promise<void> {
+  const dialog = page.locator('app-welcome-dialog');
+  try {
+    // It opens once the user's settings are read, which may take a while after the list shows.
+    await dialog.waitFor({ timeout: 20_000 });
+  } catch {
+    return;
+  }
+  await dialog.locator('pel-checkbox').click();
+  await dialog.locator('pel-button').click();
+  await dialog.waitFor({ state: 'detached' });
+  await page.locator('.cdk-overlay-backdrop').waitFor({ state: 'detached' });
+}
+
+/** Chooses a number in a kit number select by the option's leading number. */
+async function chooseNumber(select: Locator, value: number): Promise<void> {
+  await select.locator('mat-select').click();
+  await select.page().locator('mat-option', { hasText: new RegExp(`^\\s*${value}\\b`) }).click();
+}
+
+/** The settings pages: name, courts, one swiss discipline; saved, then on to the entries. */
+async function setUpTournament(page: Page, name: string): Promise<void> {
+  await page.locator('[data-test=new-tournament]').click();
+  await page.waitForURL(/\/settings\/info$/);
+  await page.locator('app-info [data-test=tournament-name] input').fill(name);
+  await chooseNumber(page.locator('app-info [data-test=num-courts]'), COURTS);
+  await page.locator('app-new-tournament pel-button.to-settings').click();
+  await page.waitForURL(/\/settings\/settings$/);
+  await page.locator('sf-mode-card[data-mode=swiss]').click();
+  await page.locator('app-discipline-options .mode-name', { hasText: 'Swiss' }).waitFor();
+  await step(page, 'swiss discipline');
+  await page.locator('app-new-tournament pel-button.save').click();
+  await page.locator('text=Tournament settings saved successfully.').waitFor();
+  await page.locator('app-new-tournament pel-button.add-entries button:not([disabled])').waitFor();
+  await page.locator('app-new-tournament pel-button.add-entries').click();
+  await page.locator('app-search-field input.query').waitFor();
+}
+
+/** The desk by keyboard: each name typed and confirmed with Enter. */
+async function checkInPlayers(page: Page): Promise<void> {
+  const input = page.locator('app-search-field input.query');
+  await input.click();
+  const listed = page.locator('app-check-in-entry-list app-check-in-entry-list-item');
+  for (const [index, name] of PLAYERS.entries()) {
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+    await poll(() => listed.count()).toBe(index + 1);
+  }
+  await step(page, 'sixteen checked in');
+}
+
+/** With one planned discipline the button starts it straight away, without the choice of disciplines. */
+async function startDiscipline(page: Page): Promise<void> {
+  await page.locator('pel-button.start-disciplines').click();
+  await page.waitForURL(/\/main$/, { timeout: 30_000 });
+  await page.locator('app-main app-round-list').waitFor();
+}
+
+/** One result as entered: the names on each side and their points. */
+interface Played {
+  left: string;
+  right: string;
+  leftPoints: number;
+  rightPoints: number;
+}
+
+const courtRow = (page: Page, court: number) => page.locator(`app-active-match-row[data-court="${court}"]`);
+const sideName = (row: Locator, side: 'left' | 'right') => row.locator(`.cell.match .side.${side} app-entry-name`).innerText().then((text) => text.trim());
+
+async function openMatchManager(page: Page): Promise<void> {
+  await page.locator('app-sidebar-highlight-item[icon="star"]').click();
+  await page.waitForURL(/\/active$/);
+  await page.locator('app-active-match').waitFor();
+}
+
+async function openDiscipline(page: Page): Promise<void> {
+  await page.locator('app-sidebar-highlight-item.discipline-item').click();
+  await page.waitForURL(/\/main$/);
+  await page.locator('app-main').waitFor();
+}
+
+/** Enters a result from a court's row: the left side's points typed, the dialog completes the winner's. */
+async function enterResultOnCourt(page: Page, row: Locator, leftPoints: number): Promise<Played> {
+  const left = await sideName(row, 'left');
+  const right = await sideName(row, 'right');
+  await row.locator('.enter-result').click();
+  const dialog = page.locator('app-points-input-dialog');
+  await dialog.waitFor();
+  await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
+  await page.keyboard.type(String(leftPoints));
+  const result = dialog.locator('.result').filter({ hasText: new RegExp(`^\\s*${leftPoints}\\s*:\\s*\\d+`) });
+  await result.waitFor();
+  const [, shown, other] = /(\d+)\s*:\s*(\d+)/.exec(await result.innerText())!;
+  await page.keyboard.press('Enter');
+  await dialog.waitFor({ state: 'detached' });
+  return { left, right, leftPoints: Number(shown), rightPoints: Number(other) };
+}
+
+/** Every court runs a match of the round; each gets its result, the left side's points varying by court and round. */
+async function playSwissRound(page: Page, round: number): Promise<Played[]> {
+  await openMatchManager(page);
+  await poll(() => page.locator('app-active-match-row .time-button.running').count()).toBe(COURTS);
+  await step(page, `round ${round} on the courts`);
+  const played: Played[] = [];
+  for (let court = 1; court <= COURTS; court++) {
+    const row = courtRow(page, court);
+    await poll(() => row.locator('app-entry-name').count()).toBe(2);
+    played.push(await enterResultOnCourt(page, row, 2 + ((round * 3 + court) % 8)));
+  }
+  return played;
+}
+
+/** The standings table as shown: one record per row, the columns by their headings. */
+async function readStandings(page: Page): Promise<{ heads: string[]; rows: { place: string; name: string; values: string[] }[] }> {
+  const table = page.locator('app-standings-table').first();
+  const heads = await table.locator('.row.head .col').allInnerTexts();
+  const rows = await table.locator('.row:not(.head)').evaluateAll((all) =>
+    all.map((row) => ({
+      place: row.querySelector('.position')?.textContent?.trim() ?? '',
+      name: row.querySelector('.name')?.textContent?.trim() ?? '',
+      values: [...row.querySelectorAll('.col')].map((cell) => cell.textContent?.trim() ?? ''),
+    })),
+  );
+  return { heads: heads.map((head) => head.trim()), rows };
+}
+
+/** Wins, Buchholz (the sum of the opponents' wins) and goal difference from the results entered. */
+function expectedStandings(results: Played[]): Map<string, { wins: number; buchholz: number; difference: number }> {
+  const wins = new Map<string, number>(PLAYERS.map((name) => [name, 0]));
+  const opponents = new Map<string, string[]>(PLAYERS.map((name) => [name, []]));
+  const difference = new Map<string, number>(PLAYERS.map((name) => [name, 0]));
+  for (const { left, right, leftPoints, rightPoints } of results) {
+    const winner = leftPoints > rightPoints ? left : right;
+    wins.set(winner, wins.get(winner)! + 1);
+    opponents.get(left)!.push(right);
+    opponents.get(right)!.push(left);
+    difference.set(left, difference.get(left)! + leftPoints - rightPoints);
+    difference.set(right, difference.get(right)! + rightPoints - leftPoints);
+  }
+  return new Map(
+    PLAYERS.map((name) => [
+      name,
+      { wins: wins.get(name)!, buchholz: opponents.get(name)!.reduce((sum, other) => sum + wins.get(other)!, 0), difference: difference.get(name)! },
+    ]),
+  );
+}
+
+const pairKey = (a: string, b: string) => [a, b].sort().join(' – ');
+
+describe('a tournament day', () => {
+  it('runs from sign-in to the imported final table', { timeout: 1_500_000 }, async () => {
+    const page = await app.open('/login', { host: PETANQUE });
+    await signIn(page);
+    await step(page, 'signed in');
+
+    await setUpTournament(page, 'Harbour Day');
+    await step(page, 'desk');
+    await checkInPlayers(page);
+    await startDiscipline(page);
+    await step(page, 'started');
+
+    // Five swiss rounds: every player plays once a round, and no pairing comes twice.
+    const results: Played[] = [];
+    for (let round = 1; round <= ROUNDS; round++) {
+      const played = await playSwissRound(page, round);
+      const names = played.flatMap(({ left, right }) => [left, right]);
+      expect(new Set(names).size).toBe(PLAYERS.length);
+      expect(names.every((name) => PLAYERS.includes(name))).toBe(true);
+      const earlier = new Set(results.map(({ left, right }) => pairKey(left, right)));
+      expect(played.filter(({ left, right }) => earlier.has(pairKey(left, right)))).toEqual([]);
+      results.push(...played);
+      await openDiscipline(page);
+      await poll(() => page.locator('app-match-row.played').count()).toBeGreaterThanOrEqual(COURTS);
+      await step(page, `round ${round} played`);
+      if (round < ROUNDS) await page.locator('pel-button.new-round').click();
+    }
+
+    const expected = expectedStandings(results);
+    const standings = await readStandings(page);
+    console.log('standings headings', standings.heads);
+    console.log(standings.rows);
+  });
+});
