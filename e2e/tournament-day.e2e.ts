@@ -150,6 +150,37 @@ async function playSwissRound(page: Page, round: number): Promise<Played[]> {
   return played;
 }
 
+/**
+ * A display window beside the tournament page, on the screen of courts and standings chosen from the
+ * displays page: it shows the eight matches on the courts.
+ */
+async function openDisplay(page: Page): Promise<Page> {
+  const display = await app.open('/display', { host: PETANQUE });
+  await display.setViewportSize({ width: 1280, height: 720 });
+  await display.locator('display-app-screen-view gridster').waitFor();
+  await page.bringToFront();
+  await page.locator('app-sidebar-highlight-item[icon="tv"]').click();
+  await page.waitForURL(/\/displays$/);
+  await page.locator('[data-test=display-screen] mat-select').click();
+  await page.locator('mat-option', { hasText: /^\s*Matches \+ Next Matches \+ Standings\s*$/ }).click();
+  await poll(() => display.locator('display-app-current-match-row').count()).toBe(COURTS);
+  await display.locator('display-app-standings-table pel-tournament-standings-table').waitFor();
+  await poll(() => display.locator('display-app-current-match-row .name.left').first().innerText()).not.toBe('');
+  return display;
+}
+
+/** The knock-out matches wait on their courts until announced: the manager's button announces them all. */
+async function announceAll(page: Page): Promise<boolean> {
+  const button = page.locator('pel-button.announce-all');
+  try {
+    await button.waitFor({ timeout: 10_000 });
+  } catch {
+    return false;
+  }
+  await button.click();
+  return true;
+}
+
 /** The standings table as shown: one record per row, the columns by their headings. */
 async function readStandings(page: Page): Promise<{ heads: string[]; rows: { place: string; name: string; values: string[] }[] }> {
   const table = page.locator('app-standings-table').first();
@@ -199,6 +230,9 @@ describe('a tournament day', () => {
     await startDiscipline(page);
     await step(page, 'started');
 
+    const display = await openDisplay(page);
+    await step(display, 'display with round 1');
+
     // Five swiss rounds: every player plays once a round, and no pairing comes twice.
     const results: Played[] = [];
     for (let round = 1; round <= ROUNDS; round++) {
@@ -215,9 +249,66 @@ describe('a tournament day', () => {
       if (round < ROUNDS) await page.locator('pel-button.new-round').click();
     }
 
+    // The standings after round 5 agree with the results entered; places follow wins, then Buchholz.
     const expected = expectedStandings(results);
     const standings = await readStandings(page);
-    console.log('standings headings', standings.heads);
-    console.log(standings.rows);
-  });
+    const column = (head: string) => standings.heads.indexOf(head);
+    const shown = standings.rows.map(({ name, values }) => ({
+      name,
+      wins: Number(values[column('W')]),
+      buchholz: Number(values[column('BH1')]),
+      difference: Number(values[column('+/-')]),
+    }));
+    expect(standings.rows.map(({ place }) => place)).toEqual(PLAYERS.map((_, index) => String(index + 1)));
+    expect(shown.map(({ name, ...values }) => [name, values])).toEqual(shown.map(({ name }) => [name, expected.get(name)]));
+    for (const [index, row] of shown.entries()) {
+      const next = shown[index + 1];
+      if (next) expect(row.wins > next.wins || (row.wins === next.wins && row.buchholz >= next.buchholz), `${row.name} before ${next.name}`).toBe(true);
+    }
+    const best8 = shown.slice(0, 8).map(({ name }) => name);
+
+    // An elimination of the best eight: the first round sets 1 against 8, 2 against 7 …
+    await page.locator('app-main pel-dropdown-button .main').click();
+    await page.waitForURL(/\/create-elimination$/);
+    await chooseNumber(page.locator('app-tree-config-form [data-test=to-place]').first(), 8);
+    await poll(() => page.locator('app-elimination-tree-box-preview .box').count()).toBeGreaterThan(0);
+    await step(page, 'elimination preview');
+    await page.locator('pel-button.start-elimination button').click();
+    await page.waitForURL(/\/main$/, { timeout: 30_000 });
+    await step(page, 'elimination started');
+
+    await openMatchManager(page);
+    await announceAll(page);
+    await poll(() => page.locator('app-active-match-row .time-button.running').count()).toBe(4);
+    const quarterFinals: string[] = [];
+    for (let court = 1; court <= COURTS; court++) {
+      const row = courtRow(page, court);
+      if ((await row.locator('app-entry-name').count()) === 2) quarterFinals.push(pairKey(await sideName(row, 'left'), await sideName(row, 'right')));
+    }
+    console.log('best 8', best8, quarterFinals);
+    expect(quarterFinals.sort()).toEqual([0, 1, 2, 3].map((seed) => pairKey(best8[seed]!, best8[7 - seed]!)).sort());
+    await step(page, 'quarter-finals on the courts');
+
+    // Played out from the match manager, each match as a court shows it, until no match is left.
+    const knockOut: Played[] = [];
+    const open = page.locator('app-active-match-row .enter-result');
+    for (let match = 0; ; match++) {
+      const waiting = await open
+        .first()
+        .waitFor({ timeout: 5_000 })
+        .then(() => true)
+        .catch(() => false);
+      if (!waiting && !(await announceAll(page))) break;
+      await open.first().waitFor();
+      const row = page.locator('app-active-match-row', { has: page.locator('.enter-result') }).first();
+      knockOut.push(await enterResultOnCourt(page, row, 2 + (match % 8)));
+    }
+    expect(knockOut.length).toBeGreaterThanOrEqual(7);
+    await step(page, 'elimination played');
+    const final = knockOut.at(-1)!;
+    console.log('knock-out', knockOut);
+
+    await openDiscipline(page);
+    await step(page, 'elimination tree');
+    });
 });
