@@ -181,6 +181,50 @@ async function announceAll(page: Page): Promise<boolean> {
   return true;
 }
 
+/** The knock-out's places, from its list view: place and name of each of its eight players. */
+async function readFinalTable(page: Page): Promise<{ place: string; name: string }[]> {
+  await page.locator('app-main pel-view-switcher .segment').last().click();
+  await poll(() => page.locator('app-standings-table .row:not(.head)').count()).toBe(8);
+  await step(page, 'final table');
+  return (await readStandings(page)).rows.map(({ place, name }) => ({ place, name }));
+}
+
+/** Prints the standings of the current stage from the overflow menu; answers the PDF's text. */
+async function printFinalTable(page: Page): Promise<string> {
+  await page.locator('app-main app-tournament-overflow-menu .overflow-trigger').click();
+  await page.locator('.pel-menu button.print').click();
+  const dialog = page.locator('app-print-dialog');
+  await dialog.waitFor();
+  await dialog.locator('pel-tab').nth(2).click();
+  await step(page, 'print dialog');
+  const opened = page.context().waitForEvent('page');
+  await dialog.locator('pel-button').last().click();
+  const pdf = await opened;
+  const bytes = await page.evaluate(async (url) => {
+    const data = new Uint8Array(await (await fetch(url)).arrayBuffer());
+    return Array.from(data, (byte) => String.fromCharCode(byte)).join('');
+  }, pdf.url());
+  await pdf.close();
+  // The dialog stays for another print until it is closed.
+  await dialog.locator('pel-button').first().click();
+  await dialog.waitFor({ state: 'detached' });
+  const path = join(await mkdtemp(join(tmpdir(), 'pel-day-')), 'final-table.pdf');
+  await writeFile(path, Buffer.from(bytes, 'latin1'));
+  return execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
+}
+
+/** Exports the named tournament's database dump from the list and returns the saved file's path. */
+async function exportFromList(page: Page, name: string): Promise<string> {
+  await page.locator('app-tournament-list').waitFor();
+  const row = page.locator('tr.tournament-row', { hasText: name });
+  await row.locator('button[aria-label="download"]').click();
+  const download = page.waitForEvent('download');
+  await page.locator('.popover.export button', { hasText: 'Export as Database Dump (JSON)' }).click();
+  const path = join(await mkdtemp(join(tmpdir(), 'pel-export-')), (await download).suggestedFilename());
+  await (await download).saveAs(path);
+  return path;
+}
+
 /** The standings table as shown: one record per row, the columns by their headings. */
 async function readStandings(page: Page): Promise<{ heads: string[]; rows: { place: string; name: string; values: string[] }[] }> {
   const table = page.locator('app-standings-table').first();
@@ -306,9 +350,54 @@ describe('a tournament day', () => {
     expect(knockOut.length).toBeGreaterThanOrEqual(7);
     await step(page, 'elimination played');
     const final = knockOut.at(-1)!;
-    console.log('knock-out', knockOut);
+    const champion = final.leftPoints > final.rightPoints ? final.left : final.right;
+    const runnerUp = champion === final.left ? final.right : final.left;
 
+    // The final places: the knock-out's standings in its list view.
     await openDiscipline(page);
     await step(page, 'elimination tree');
-    });
+    const eliminationPath = new URL(page.url()).pathname;
+    const finalTable = await readFinalTable(page);
+    expect(finalTable.slice(0, 2)).toEqual([
+      { place: '1', name: champion },
+      { place: '2', name: runnerUp },
+    ]);
+    expect(finalTable.slice(0, 8).map(({ name }) => name).sort()).toEqual([...best8].sort());
+
+    await page.locator('app-main app-tournament-overflow-menu .overflow-trigger').click();
+    await page.locator('.pel-menu button.end-tournament').click();
+    await page.locator('app-snackbar-tournament-finished, .pel-snackbar').first().waitFor();
+    await step(page, 'tournament ended');
+
+    const printed = await printFinalTable(page);
+    const order = [champion, runnerUp].map((name) => printed.indexOf(name));
+    expect(order.every((at) => at >= 0) && order[0]! < order[1]!, printed).toBe(true);
+
+    // Exported from the list, imported on a second profile: the copy shows the same final table.
+    await page.locator('app-sidebar .logo').click();
+    const file = await exportFromList(page, 'Harbour Day');
+    const second = await newContext(page.context().browser()!);
+    try {
+      const other = await second.newPage();
+      other.setDefaultTimeout(45_000);
+      await other.goto(new URL('/login', page.url()).href, { waitUntil: 'domcontentloaded' });
+      await signIn(other);
+      await other.keyboard.down('Alt');
+      await other.locator('app-tournament-list pel-icon-button[icon="upload"]').click();
+      await other.keyboard.up('Alt');
+      const dialog = other.locator('app-import-tournament-dialog');
+      await dialog.waitFor();
+      await dialog.locator('input[type="file"]').setInputFiles(file);
+      await dialog.waitFor({ state: 'detached' });
+      await other.locator('tr.tournament-row', { hasText: 'Harbour Day' }).click();
+      await other.waitForURL(/\/main$/, { timeout: 30_000 });
+      await other.locator('app-main').waitFor();
+      await step(other, 'imported');
+      await other.goto(new URL(eliminationPath, other.url()).href);
+      expect(await readFinalTable(other)).toEqual(finalTable);
+      await step(other, 'imported final table');
+    } finally {
+      await second.close();
+    }
+  });
 });
