@@ -329,7 +329,6 @@ describe('a tournament day', () => {
       const row = courtRow(page, court);
       if ((await row.locator('app-entry-name').count()) === 2) quarterFinals.push(pairKey(await sideName(row, 'left'), await sideName(row, 'right')));
     }
-    console.log('best 8', best8, quarterFinals);
     expect(quarterFinals.sort()).toEqual([0, 1, 2, 3].map((seed) => pairKey(best8[seed]!, best8[7 - seed]!)).sort());
     await step(page, 'quarter-finals on the courts');
 
@@ -388,7 +387,12 @@ describe('a tournament day', () => {
       const dialog = other.locator('app-import-tournament-dialog');
       await dialog.waitFor();
       await dialog.locator('input[type="file"]').setInputFiles(file);
-      await dialog.waitFor({ state: 'detached' });
+      // The same account has already synchronised the tournament to this profile: the file replaces it.
+      await other.getByRole('button', { name: 'Replace', exact: true }).click();
+      await dialog.waitFor({ state: 'detached' }).catch(async (error) => {
+        await step(other, 'import refused');
+        throw new Error(`the import did not finish: ${await dialog.innerText()}`, { cause: error });
+      });
       await other.locator('tr.tournament-row', { hasText: 'Harbour Day' }).click();
       await other.waitForURL(/\/main$/, { timeout: 30_000 });
       await other.locator('app-main').waitFor();
