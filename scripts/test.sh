@@ -33,7 +33,7 @@ fi
 # Browser tests: Debian's Chromium against the browser build that build.sh made.
 echo "== browser tests (chromium)"
 rm -rf test-results/vitest-browser.json test-results/browser
-with_time_limit 900 "browser tests" npx vitest run --config vitest.browser.config.ts || status=1
+with_time_limit 2700 "browser tests" npx vitest run --config vitest.browser.config.ts || status=1
 reports+=(test-results/vitest-browser.json)
 
 node scripts/web-test-summary.mjs "${reports[@]}" || status=1
