@@ -5,6 +5,7 @@ import { MatMenuModule } from '@angular/material/menu';
 import { TranslatePipe } from '@ngx-translate/core';
 import { combineLatest, firstValueFrom, map, of, switchMap } from 'rxjs';
 
+import { CmdKButtonComponent } from '../../entry-search/cmd-k-button.component';
 import { formatDisciplineLabel } from '../../kit/atoms/labels';
 import { ButtonComponent, DropdownButtonComponent, IconButtonComponent, IconComponent, LinkButtonDirective, type DropdownItem } from '../../kit/buttons';
 import { ConfirmationDialogComponent, DIALOG_FRAME, SnackBarComponent, type ConfirmationDialogData } from '../../kit/dialogs';
@@ -38,7 +39,7 @@ const MAX_STANDINGS_WIDTH = 700;
 @Component({
   selector: 'app-main',
   imports: [
-    ButtonComponent, DropdownButtonComponent, EliminationComponent, HeaderActionsComponent, HeaderComponent, IconButtonComponent,
+    ButtonComponent, CmdKButtonComponent, DropdownButtonComponent, EliminationComponent, HeaderActionsComponent, HeaderComponent, IconButtonComponent,
     IconComponent, LinkButtonDirective, MatMenuModule, PouleViewComponent, RoundListComponent, SnackBarComponent,
     SnackbarDisciplineFinishedComponent, SnackbarTournamentFinishedComponent, StandingsTableComponent, TabComponent, TabsComponent,
     TournamentOverflowMenuComponent, TranslatePipe, ViewSwitcherComponent,
@@ -320,10 +321,5 @@ export class MainComponent {
 
   private confirm(data: ConfirmationDialogData): Promise<boolean | undefined> {
     return firstValueFrom(this.dialog.open<ConfirmationDialogComponent, ConfirmationDialogData, boolean>(ConfirmationDialogComponent, { data, ...DIALOG_FRAME }).afterClosed());
-  }
-
-  /** The entry search comes with its own screen; until then the shortcut only keeps the browser's from opening. */
-  entrySearchShortcut(event: Event): void {
-    event.preventDefault();
   }
 }
