@@ -10,6 +10,7 @@ import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { storeSession } from './support/local-services';
+import { checkInTournament } from './support/check-in-tournament';
 import { runningSwissTournament } from './support/swiss-tournament';
 
 let services: ServiceProcess;
@@ -201,6 +202,32 @@ describe('player database', () => {
     await row.waitFor();
     // The club column shows the club of the linked record.
     expect((await row.locator('app-external-player-clubs').innerText()).trim()).not.toBe('');
+  });
+
+  it('the check-in desk finds a federation player of the joined organisation and checks it in', async () => {
+    // Ben joined the organisation in the case before; his settings name its database.
+    const seed = await checkInTournament('e2e-federation-desk', [{ name: 'Singles', shortName: 'S', entryType: 'single' }], {
+      userId: accounts.ben.sub,
+      sport: 'petanque',
+    });
+    const eventLog = { ...seed.rows, databaseName: `pel-database-petanque-${accounts.ben.sub}` };
+    const page = await openSignedIn(accounts.ben, `/${seed.tournamentId}/entries`, (blank) => writeEventLog(blank, eventLog));
+    await page.waitForURL((url) => url.pathname.endsWith('/entries/check-in'), { timeout: 30_000 });
+    const desk = page.locator('app-add-entries app-search-field input');
+    await desk.waitFor();
+
+    await desk.fill('Berger');
+    const federationOption = page.locator('app-add-entries app-db-player-option').first();
+    await federationOption.waitFor({ timeout: 40_000 });
+    expect(await federationOption.innerText()).toContain('Berger');
+    await saveScreenshot(page, 'desk federation search');
+    // The first row is chosen: Enter takes the player, Enter checks it in to the only discipline.
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+
+    const checkedIn = page.locator('app-check-in-entry-list app-check-in-entry-list-item app-entry-name');
+    await expect.poll(() => checkedIn.allInnerTexts(), { timeout: 30_000 }).toEqual([expect.stringContaining('Berger')]);
+    await saveScreenshot(page, 'desk federation player checked in');
   });
 
   it('ending a tournament keeps its typed names as unknown players, which the review adds to the database', async () => {
