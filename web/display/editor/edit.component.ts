@@ -29,6 +29,7 @@ export const EDITOR_CONFIG_ID = 'display-config';
     <display-app-screen-editor
       [screens]="screens()"
       [themes]="themes()"
+      [attachments]="attachments()"
       (saveScreens)="onSave($event)"
       (resetTheme)="onResetTheme($event)"
       (themeChanged)="onThemeChanged($event)"
@@ -46,6 +47,8 @@ export class EditComponent {
 
   protected readonly screens = toSignal(this.screenStore.screens$);
   protected readonly themes = toSignal(this.themeStore.themes$);
+  /** The media library's images, so that the preview draws image widgets as the displays do. */
+  protected readonly attachments = this.media.getAttachments();
 
   constructor() {
     this.sync.passiveInit(inject(BroadcastChannelAdapter));
