@@ -8,6 +8,8 @@ import { AbstractTournamentService, ENTRY_NAME_COMPONENT } from '../shell/engine
 import { EntryNameService } from '../store/entry-names/entry-name-service';
 import { SyncApiService } from './channel/sync-api.service';
 import { DisplayTournamentService } from './copy/display-tournament.service';
+import { EditComponent } from './editor/edit.component';
+import { StandaloneEditorComponent } from './editor/standalone/standalone-editor.component';
 import { MainComponent } from './page/main.component';
 
 /** Every page of the display window reads the display's own tournament copy. */
@@ -38,6 +40,8 @@ export const DISPLAY_ROUTES: Routes = [
     ],
     children: [
       { path: '', component: MainComponent },
+      { path: 'edit', component: EditComponent },
+      { path: 'standalone-editor', component: StandaloneEditorComponent },
       { path: ':remote/:tournamentId', component: MainComponent },
     ],
   },

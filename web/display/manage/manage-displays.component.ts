@@ -5,6 +5,7 @@ import { HeaderActionsComponent, HeaderComponent } from '../../kit/widgets/heade
 import { openDisplayWindow, saveFile } from '../../shell/desktop';
 import { USER_DB_SERVICE } from '../../sync/user-documents/provide-user-documents';
 import { TournamentOverflowMenuComponent } from '../../workspace/tournament/tournament-overflow-menu.component';
+import { openEditorWindow } from '../editor/open-editor-window';
 import { ProDisplayService } from '../pro-display/pro-display.service';
 import { configFileName, exportableConfig, parseUploadedConfig } from './display-config-file';
 import { SimpleDisplayManagerComponent } from './simple-display-manager.component';
@@ -27,6 +28,7 @@ import { SimpleDisplayManagerComponent } from './simple-display-manager.componen
           <pel-icon-button icon="download" (click)="downloadConfig()" data-test="download-display-config" />
         }
         <app-tournament-overflow-menu />
+        <pel-button label="DISPLAY-BTN_LABEL-EDIT_SCREENS" (click)="openEditor()" data-test="open-display-editor" />
         <pel-button label="DISPLAY-BTN_LABEL-OPEN_DISPLAY" (click)="openDisplay()" data-test="open-display" />
       </pel-header-actions>
       <app-simple-display-manager />
@@ -42,6 +44,10 @@ export class ManageDisplaysComponent {
 
   openDisplay(): void {
     void openDisplayWindow();
+  }
+
+  openEditor(): void {
+    openEditorWindow();
   }
 
   onAltKeyDown(): void {

@@ -15,6 +15,8 @@ function setUp() {
       provideRouter([
         { path: 'list', component: PageComponent },
         { path: 'display', component: PageComponent },
+        { path: 'display/edit', component: PageComponent },
+        { path: 'display/:remote/:tournamentId', component: PageComponent },
         { path: 'not-main-tab', component: PageComponent },
       ]),
     ],
@@ -41,6 +43,14 @@ describe('TabMasterElectionService', () => {
     await settle();
     expect(election.isMain()).toBe(true);
     await expect(election.isMainTab()).resolves.toBe(true);
+  });
+
+  it.each(['/display/edit', '/display/partner/t1'])('runs no election on %s, which a display window or an editor opens', async (url) => {
+    const router = setUp();
+    await router.navigateByUrl(url);
+    const election = TestBed.inject(TabMasterElectionService);
+    await settle();
+    expect(election.isMain()).toBeUndefined();
   });
 
   it('stops the election when the tab navigates to the display', async () => {

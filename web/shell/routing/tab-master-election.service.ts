@@ -24,17 +24,17 @@ export class TabMasterElectionService {
   }
 
   /**
-   * The last part of the URL decides: "display" stops the election (a venue display must never
-   * be parked), any other part starts it, and the empty URL (the start page) changes nothing. The current state comes first, so a page
-   * created away from "/" starts at once.
+   * Every page under "display" stops the election: a venue display, a partner display or an editor
+   * window must never be parked, nor park the tournament page. Any other URL starts it, and the
+   * empty URL (the start page) changes nothing. The current state comes first, so a page created
+   * away from "/" starts at once.
    */
   private followRoutes(): void {
     inject(RouterStateService)
       .state$.pipe(takeUntilDestroyed())
       .subscribe(({ url }) => {
-        const last = url.at(-1);
-        if (last === 'display') this.election.stop();
-        else if (last !== undefined) this.election.start();
+        if (url[0] === 'display') this.election.stop();
+        else if (url.length > 0) this.election.start();
       });
   }
 

@@ -1,0 +1,118 @@
+// The display editors in Chromium: the screen editor opened from the management page changes what an
+// open display tab shows, and the standalone editor edits a configuration against its sample tournament.
+import type { Page } from 'playwright-core';
+
+import { createAccount, newDataDir, startServiceProcess, type ServiceProcess } from '../services/testing/service-process';
+import { tournamentOnCourts } from './display/courts-tournament';
+import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
+import { saveScreenshot } from './support/browser';
+import { writeEventLog } from './support/event-log-seed';
+import { routeConfigToServices, storeSession } from './support/local-services';
+
+const app = useBrowserApp();
+const BLANK = '/i18n/display/en.json';
+const EDITED_TEXT = 'Welcome to the final';
+
+let services: ServiceProcess;
+let account: { username: string; password: string };
+
+beforeAll(async () => {
+  const dataDir = newDataDir();
+  account = createAccount(dataDir, { username: 'eda', email: 'eda@example.test' });
+  services = await startServiceProcess(dataDir);
+}, 60_000);
+afterAll(() => services?.stop(), 30_000);
+
+/** A signed-in tournament tab on its management page, and a display tab of the same profile. */
+async function openManagementAndDisplay(): Promise<{ main: Page; display: Page }> {
+  const seed = await tournamentOnCourts('e2e-display-editor');
+  const main = await app.open(BLANK);
+  await routeConfigToServices(main.context(), services);
+  await storeSession(main.context(), services, account);
+  await main.goto(main.url().replace(BLANK, '/pel-components'));
+  await waitForStart(main);
+  await writeEventLog(main, seed.rows);
+  await main.goto(main.url().replace('/pel-components', `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
+  await main.locator('app-discipline app-round-list').waitFor();
+  const display = await app.open('/display');
+  await display.setViewportSize({ width: 1280, height: 720 });
+  await display.locator('display-app-screen-view gridster').waitFor();
+  await main.locator('app-sidebar-highlight-item[icon="tv"]').click();
+  await main.waitForURL(/\/displays$/);
+  await main.locator('app-manage-displays app-simple-display-manager display-app-screen-view').waitFor();
+  return { main, display };
+}
+
+/** Collects the browser's alert texts and accepts them. */
+function alertsOf(page: Page): string[] {
+  const alerts: string[] = [];
+  page.on('dialog', (dialog) => {
+    alerts.push(dialog.message());
+    void dialog.accept();
+  });
+  return alerts;
+}
+
+describe('display editors', () => {
+  it('the screen editor from the management page adds a widget whose saved options reach the open display', async () => {
+    const { main, display } = await openManagementAndDisplay();
+    await display.locator('gridster-item[data-widget=image]').waitFor();
+    const [editor] = await Promise.all([main.context().waitForEvent('page'), main.locator('[data-test=open-display-editor]').click()]);
+    editor.on('pageerror', (error) => app.errors.push(error.message));
+    await editor.setViewportSize({ width: 1600, height: 900 });
+    // The editor receives the user's configuration and the live tournament from the tournament tab.
+    await editor.locator('display-app-screen-editor .editor-bar').waitFor({ timeout: 30_000 });
+    await expect.poll(() => editor.locator('[data-test=editor-screen] .mat-mdc-select-value').innerText()).toBe('Logo');
+
+    await editor.locator('[data-test=add-widget]').click();
+    await editor.locator('[data-widget-type=text]').click();
+    const added = editor.locator('display-app-screen-view gridster-item[data-widget=text]');
+    await added.waitFor();
+    // The full-screen snow lies on a higher layer, so the pointer cannot reach the frame's buttons.
+    await added.locator('.widget-actions pel-icon-button').nth(1).dispatchEvent('click');
+    const settings = editor.locator('display-app-widget-settings-dialog');
+    await settings.locator('[data-option=content] textarea').fill(EDITED_TEXT);
+    await saveScreenshot(editor, 'widget settings');
+    await settings.locator('[data-test=settings-save]').click();
+    await expect.poll(() => added.innerText()).toContain(EDITED_TEXT);
+
+    await editor.locator('[data-test=editor-save]').click();
+    await editor.locator('display-app-save-screen-dialog [data-test=save-screen]').click();
+    await saveScreenshot(editor, 'editor after saving');
+
+    const shown = display.locator('gridster-item[data-widget=text]');
+    await expect.poll(() => shown.innerText().catch(() => ''), { timeout: 30_000 }).toContain(EDITED_TEXT);
+    await saveScreenshot(display, 'display after the save');
+    // The management page's preview follows the user's stored configuration too.
+    await expect.poll(() => main.locator('app-simple-display-manager gridster-item[data-widget=text]').innerText().catch(() => ''), { timeout: 30_000 }).toContain(EDITED_TEXT);
+    expect(unexpectedErrors(unexpectedErrors(app.errors))).toEqual([]);
+  }, 300_000);
+
+  it('the standalone editor draws the sample tournament, refuses a malformed configuration and hands back the JSON text', async () => {
+    const page = await app.open('/display/standalone-editor');
+    await page.setViewportSize({ width: 1600, height: 900 });
+    const alerts = alertsOf(page);
+    await page.locator('display-app-screen-editor .editor-bar').waitFor();
+
+    await page.locator('[data-test=editor-screen]').click();
+    await page.locator('mat-option', { hasText: /^\s*Matches \+ Next Matches \+ Standings\s*$/ }).click();
+    await expect.poll(() => page.locator('display-app-current-match-row').count(), { timeout: 30_000 }).toBe(6);
+    await expect.poll(() => page.locator('display-app-standings-table .row').count(), { timeout: 30_000 }).toBeGreaterThan(10);
+    await saveScreenshot(page, 'sample tournament');
+
+    await page.locator('[data-test=load-config]').click();
+    const load = page.locator('display-app-load-config-dialog');
+    await load.locator('textarea').fill('{"_id": "mine", "screens": "x"}');
+    await load.locator('[data-test=load-config-json]').click();
+    await expect.poll(() => alerts).toEqual([expect.stringContaining('screens must be a list')]);
+    await expect(load.isVisible()).resolves.toBe(true);
+    await load.locator('button', { hasText: 'Cancel' }).click();
+
+    await page.locator('[data-test=editor-save]').click();
+    const saved = page.locator('display-app-save-config-dialog textarea');
+    const text = JSON.parse(await saved.inputValue()) as Record<string, unknown>;
+    expect(Object.keys(text)).toEqual(['screens', 'themes', '_attachments']);
+    await saveScreenshot(page, 'saved text');
+    expect(unexpectedErrors(app.errors)).toEqual([]);
+  }, 300_000);
+});

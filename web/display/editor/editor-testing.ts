@@ -1,0 +1,57 @@
+import { TestBed } from '@angular/core/testing';
+import { provideNoopAnimations } from '@angular/platform-browser/animations';
+import { provideTranslateService } from '@ngx-translate/core';
+
+import { editionDisplayConfig } from '../config/edition-display-configs';
+import type { DisplayScreen, DisplayWidget } from '../config';
+import { AppConfigService } from '../../shell/config';
+import { DisplayConfigService } from '../../shell/startup';
+
+// Shared set-up of the editor's component tests.
+
+export const EDITION = editionDisplayConfig('table_soccer');
+
+/** The test document has no layout: text widgets measure nothing. */
+class ResizeObserverStandIn {
+  observe(): void {}
+  unobserve(): void {}
+  disconnect(): void {}
+}
+globalThis.ResizeObserver ??= ResizeObserverStandIn as unknown as typeof ResizeObserver;
+
+export function textWidget(_id: string, x = 0, y = 0, options: Record<string, unknown> = { content: 'Hello' }): DisplayWidget {
+  return { _id, type: 'text', x, y, cols: 2, rows: 2, options };
+}
+
+export function screen(_id: string, widgets: DisplayWidget[], name = _id): DisplayScreen {
+  return { _id, name, gridConfig: { minCols: 24, maxCols: 24, minRows: 14, maxRows: 14 }, fontSize: 20, widgets };
+}
+
+export function editorProviders(extra: unknown[] = []) {
+  TestBed.configureTestingModule({
+    providers: [
+      provideTranslateService(),
+      provideNoopAnimations(),
+      { provide: AppConfigService, useValue: { getLiveResultsUrl: () => 'http://127.0.0.1/live' } },
+      { provide: DisplayConfigService, useValue: { getDisplayConfig: () => structuredClone(EDITION) } },
+      ...(extra as never[]),
+    ],
+  });
+}
+
+/** The element of an open dialog, which the overlay puts outside the component. */
+export function dialogElement(selector: string): HTMLElement | null {
+  return document.querySelector<HTMLElement>(selector);
+}
+
+export async function settle(fixture: { whenStable(): Promise<unknown>; detectChanges(): void }): Promise<void> {
+  fixture.detectChanges();
+  await fixture.whenStable();
+  fixture.detectChanges();
+}
+
+export function clickButton(root: ParentNode, text: string): void {
+  const button = Array.from(root.querySelectorAll<HTMLButtonElement>('button')).find((candidate) => candidate.textContent?.trim() === text);
+  if (!button) throw new Error(`No button "${text}"`);
+  button.click();
+}
