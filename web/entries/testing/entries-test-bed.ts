@@ -12,14 +12,15 @@ export const namedPlayer = (id: string): Entry => ({ _id: id, type: 'player_name
 
 /**
  * The application's engine with a new tournament in check-in holding one singles discipline of the
- * given mode and stage options, the entries checked in; translations give their keys.
+ * given mode and stage options, the entries checked in; translations give their keys and every
+ * address leads to an empty page.
  */
 export async function checkInTournament(
   { mode = 'swiss', options = {}, entryIds = [], wizzard, providers = [] }:
   { mode?: string; options?: Record<string, unknown>; entryIds?: readonly string[]; wizzard?: string; providers?: Provider[] } = {},
 ) {
   useFakeIndexedDB();
-  TestBed.configureTestingModule({ providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine(), ...providers] });
+  TestBed.configureTestingModule({ providers: [provideRouter([{ path: '**', children: [] }]), provideTranslateService(), provideTournamentEngine(), ...providers] });
   const service = TestBed.inject(TournamentService);
   await service.newTournament({ id: `desk-${Math.random().toString(36).slice(2)}`, ...(wizzard ? { wizzard } : {}) });
   const { manager, reader } = service;
