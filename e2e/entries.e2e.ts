@@ -1,4 +1,4 @@
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
@@ -39,6 +39,13 @@ const rows = (page: Page) => page.locator('app-check-in-entry-list app-check-in-
 
 async function tab(page: Page, label: string): Promise<void> {
   await page.locator('app-check-in-entry-list pel-tab').filter({ hasText: label }).click();
+}
+
+/** Chooses an option of a kit select by its label. */
+async function choose(select: Locator, label: string): Promise<void> {
+  await select.locator('mat-select').click();
+  await select.page().getByRole('option', { name: label, exact: true }).click();
+  await select.page().locator('mat-option').first().waitFor({ state: 'detached' });
 }
 
 async function rowNames(page: Page): Promise<string[]> {
@@ -106,7 +113,7 @@ describe('entries at the check-in desk', () => {
     await dialog.locator('app-csv-column-mapping').waitFor();
     await saveScreenshot(page, 'mapping');
     await dialog.locator('pel-button.next button').click();
-    await dialog.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await choose(dialog.locator('pel-select.discipline-select'), 'Singles');
     await expect.poll(() => dialog.locator('.review-row .name').allInnerTexts()).toEqual(['Jürgen Müller', 'Änne Größer', 'Zoë Weiß']);
     await saveScreenshot(page, 'review');
     await dialog.locator('pel-button.next button').click();
@@ -133,13 +140,13 @@ describe('entries at the check-in desk', () => {
     expect(await mixed.locator('.found').innerText()).toBe('Found 2 registrations');
 
     // Teams into singles are refused, and a list with new registrations needs a discipline.
-    await companies.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await choose(companies.locator('pel-select.discipline-select'), 'Singles');
     await expect.poll(() => companies.locator('.problem').innerText()).toContain('teams go only into team disciplines');
     expect(await mixed.locator('.problem').innerText()).toBe('Choose a discipline for this list.');
     expect(await dialog.locator('pel-button.import button').isDisabled()).toBe(true);
     await saveScreenshot(page, 'teams refused');
-    await companies.locator('select.discipline-select').selectOption({ label: 'Club Teams' });
-    await mixed.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await choose(companies.locator('pel-select.discipline-select'), 'Club Teams');
+    await choose(mixed.locator('pel-select.discipline-select'), 'Singles');
     await dialog.locator('pel-button.import button').click();
     await dialog.waitFor({ state: 'detached' });
 
