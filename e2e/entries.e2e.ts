@@ -1,4 +1,4 @@
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
@@ -7,6 +7,9 @@ import {
 } from './support/check-in-tournament';
 import { writeEventLog } from './support/event-log-seed';
 import { storeSession } from './support/signed-in';
+import { openCheckInTournament } from '../web/entries/testing/entries-engine';
+import { EventLogDatabase, eventLogDatabaseName } from '../web/store/event-log/tournament-db-service';
+import type { Entry } from '../web/store/records/entities';
 
 let desk: DeskServices;
 const app = useBrowserApp({ editionConfig: (text) => desk.editionConfig(text) });
@@ -34,11 +37,53 @@ async function openEntries(seed: SeededCheckIn): Promise<Page> {
   return page;
 }
 
+const POTS = [
+  {
+    categoryId: 'snake_draw_bucket',
+    buckets: [
+      { bucketId: 'sdb_1', name: 'Seeded', code: '1', color: 'yellow' },
+      { bucketId: 'sdb_2', name: 'Unseeded', code: '2', color: 'blue' },
+    ],
+  },
+];
+
+/** A snake-draw singles in check-in with three players, two of them in the seeded pot. */
+async function snakeDrawCheckIn(id: string): Promise<SeededCheckIn> {
+  const tournaments = await openCheckInTournament(
+    id, [{ name: 'Singles', shortName: 'S', entryType: 'single', mode: 'snake_draw', stageOptions: { bucketCategories: POTS } }],
+    { sport: 'table_soccer', userId: desk.userId },
+  );
+  const tournamentId = tournaments.tournamentId();
+  const disciplineId = tournaments.reader.disciplinesByTournament(tournamentId)[0]!._id;
+  const players = ['Anna Meier', 'Ben Ott', 'Cem Kaya'].map((name, i) => ({ _id: `p${i}`, type: 'player_name', name }) as Entry);
+  await tournaments.manager.addEntriesToDiscipline(players, disciplineId);
+  for (const { _id } of players.slice(0, 2)) {
+    await tournaments.manager.updateEntryBuckets(_id, disciplineId, [{ categoryId: 'snake_draw_bucket', bucketId: 'sdb_1' }]);
+  }
+  await tournaments.persistTournament();
+  await tournaments.destroy();
+  const db = new EventLogDatabase(eventLogDatabaseName('table_soccer', desk.userId));
+  const rows = {
+    databaseName: db.name,
+    tournamentMeta: await db.tournamentMeta.toArray(),
+    tournamentTransactions: (await db.tournamentTransactions.toArray()).filter((t) => t.tournamentId === tournamentId),
+  };
+  db.close();
+  return { tournamentId, disciplineIds: [disciplineId], rows };
+}
+
 const field = (page: Page) => page.locator('app-add-entries app-search-field input');
 const rows = (page: Page) => page.locator('app-check-in-entry-list app-check-in-entry-list-item');
 
 async function tab(page: Page, label: string): Promise<void> {
   await page.locator('app-check-in-entry-list pel-tab').filter({ hasText: label }).click();
+}
+
+/** Chooses an option of a kit select by its label. */
+async function choose(select: Locator, label: string): Promise<void> {
+  await select.locator('mat-select').click();
+  await select.page().getByRole('option', { name: label, exact: true }).click();
+  await select.page().locator('mat-option').first().waitFor({ state: 'detached' });
 }
 
 async function rowNames(page: Page): Promise<string[]> {
@@ -106,7 +151,7 @@ describe('entries at the check-in desk', () => {
     await dialog.locator('app-csv-column-mapping').waitFor();
     await saveScreenshot(page, 'mapping');
     await dialog.locator('pel-button.next button').click();
-    await dialog.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await choose(dialog.locator('pel-select.discipline-select'), 'Singles');
     await expect.poll(() => dialog.locator('.review-row .name').allInnerTexts()).toEqual(['Jürgen Müller', 'Änne Größer', 'Zoë Weiß']);
     await saveScreenshot(page, 'review');
     await dialog.locator('pel-button.next button').click();
@@ -133,13 +178,13 @@ describe('entries at the check-in desk', () => {
     expect(await mixed.locator('.found').innerText()).toBe('Found 2 registrations');
 
     // Teams into singles are refused, and a list with new registrations needs a discipline.
-    await companies.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await choose(companies.locator('pel-select.discipline-select'), 'Singles');
     await expect.poll(() => companies.locator('.problem').innerText()).toContain('teams go only into team disciplines');
     expect(await mixed.locator('.problem').innerText()).toBe('Choose a discipline for this list.');
     expect(await dialog.locator('pel-button.import button').isDisabled()).toBe(true);
     await saveScreenshot(page, 'teams refused');
-    await companies.locator('select.discipline-select').selectOption({ label: 'Club Teams' });
-    await mixed.locator('select.discipline-select').selectOption({ label: 'Singles' });
+    await choose(companies.locator('pel-select.discipline-select'), 'Club Teams');
+    await choose(mixed.locator('pel-select.discipline-select'), 'Singles');
     await dialog.locator('pel-button.import button').click();
     await dialog.waitFor({ state: 'detached' });
 
@@ -152,6 +197,25 @@ describe('entries at the check-in desk', () => {
     await expect.poll(() => dialog.locator('.found-new').allInnerTexts()).toEqual(['Found 0 new ones', 'Found 0 new ones']);
     await dialog.locator('pel-button.import button').click();
     await dialog.waitFor({ state: 'detached' });
+    expect(errors()).toEqual([]);
+  });
+
+  it('moves a player into another pot from the badge of its row, and the legend counts along', async () => {
+    const page = await openEntries(await snakeDrawCheckIn('e2e-desk-pots'));
+    const legend = page.locator('app-check-in-bucket-legend .row');
+    const counts = async () => (await legend.locator('pel-counter-badge').allInnerTexts()).map((text) => text.trim());
+    await expect.poll(counts).toEqual(['2', '0', '1']);
+    expect(await rows(page).locator('app-check-in-bucket-badges').allInnerTexts()).toEqual(['–', '1', '1']);
+
+    await rows(page).first().locator('app-check-in-bucket-badges .badge').click();
+    const menu = page.locator('.cdk-overlay-container .entries-popover');
+    expect(await menu.locator('.headline').innerText()).toBe('CHANGE POT TO');
+    await saveScreenshot(page, 'pot menu');
+    await menu.locator('.choice').filter({ hasText: 'Unseeded' }).click();
+    await menu.waitFor({ state: 'detached' });
+    await expect.poll(counts).toEqual(['2', '1', '0']);
+    expect(await rows(page).locator('app-check-in-bucket-badges').allInnerTexts()).toEqual(['2', '1', '1']);
+    await saveScreenshot(page, 'pots');
     expect(errors()).toEqual([]);
   });
 });

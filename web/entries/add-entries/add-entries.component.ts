@@ -2,7 +2,7 @@ import { ChangeDetectionStrategy, Component, computed, DestroyRef, effect, injec
 import { toSignal } from '@angular/core/rxjs-interop';
 import { MatDialog } from '@angular/material/dialog';
 import { NavigationEnd, Router } from '@angular/router';
-import { TranslatePipe, TranslateService } from '@ngx-translate/core';
+import { TranslateService } from '@ngx-translate/core';
 import { filter, firstValueFrom, map, startWith } from 'rxjs';
 
 import { ButtonComponent } from '../../kit/buttons/button.component';
@@ -22,6 +22,7 @@ import { CheckInStrategy, PreRegistrationStrategy } from '../entry-flow/entry-fl
 import { CheckInEntryListComponent } from '../entry-lists/check-in-entry-list.component';
 import type { RemovalRequest } from '../entry-lists/entry-list-item.component';
 import { PreRegistrationEntryListComponent } from '../entry-lists/pre-registration-entry-list.component';
+import { SelectedCheckinPlayersComponent } from '../player-cards/selected-checkin-players.component';
 import { SearchFieldComponent, type SearchFieldSelection } from '../search-field/search-field.component';
 import { BulkAddPlayersDialogComponent, type BulkAddResult } from './bulk-add-players-dialog.component';
 import { playerDatabaseLabel } from './player-database-labels';
@@ -39,7 +40,7 @@ interface DatabaseRow {
   selector: 'app-add-entries',
   imports: [
     AccordionComponent, ButtonComponent, CheckboxComponent, CheckInEntryListComponent, PreRegistrationEntryListComponent,
-    SearchFieldComponent, TranslatePipe,
+    SearchFieldComponent, SelectedCheckinPlayersComponent,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './add-entries.component.html',

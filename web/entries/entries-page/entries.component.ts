@@ -58,6 +58,13 @@ export class EntriesComponent implements OnInit {
   readonly plannedStageCount = toSignal(this.tournaments.streams.plannedStages(this.tid).pipe(map((stages) => stages.length)), {
     initialValue: 0,
   });
+  /**
+   * A tournament made by a wizard can finish check-in through it: the wizard then chooses each
+   * planned stage's mode and options from the entries before the stage starts.
+   */
+  readonly finishCheckInOffered = computed(
+    () => !!this.tournament()?.wizzard && this.tournamentState() !== 'pre-registration' && this.plannedStageCount() > 0,
+  );
   readonly isYRDUser = toSignal(inject(AuthenticationService).user$.pipe(map((user) => !!user?.yrd)), { initialValue: false });
 
   constructor() {
@@ -121,6 +128,14 @@ export class EntriesComponent implements OnInit {
     await this.tournaments.startStages(stageIds);
     const first = planned.find((stage) => stage._id === stageIds[0]) ?? this.tournaments.reader.stageById(stageIds[0]!);
     await this.tournaments.navigate.toDisciplineMain(first.disciplineIds[0]!, first._id);
+  }
+
+  /** Checks every planned stage first, so that one with too few entries keeps all of them in check-in. */
+  async finishCheckIn(): Promise<void> {
+    this.log.info('finishCheckIn');
+    const planned = this.tournaments.reader.plannedStagesByTournament(this.tid);
+    for (const stage of planned) this.tournaments.checkPrerequisitesForNextStage(stage._id);
+    await this.tournaments.finishCheckInForAll();
   }
 
   importEntries(): void {

@@ -2,9 +2,12 @@ import { ChangeDetectionStrategy, Component, computed, inject, input, output, si
 import { TranslatePipe } from '@ngx-translate/core';
 
 import { IconButtonComponent } from '../../kit/buttons/icon-button.component';
+import { IconComponent } from '../../kit/buttons/icon.component';
+import { LinkButtonDirective } from '../../kit/buttons/link-button.directive';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import type { DisciplineId, EntryId, EntryRelation, PreRegistration } from '../../store/records/entities';
 import { injectTournaments } from '../../workspace/workspace-engine';
+import { EntriesPopoverComponent } from '../popover/entries-popover.component';
 
 type Assignment = EntryRelation | PreRegistration;
 
@@ -18,7 +21,7 @@ interface TagView {
 /** The disciplines of an entry as tags; beyond the visible ones a "+N" button lists them all. */
 @Component({
   selector: 'app-discipline-tag-list',
-  imports: [IconButtonComponent, TranslatePipe],
+  imports: [EntriesPopoverComponent, IconButtonComponent, IconComponent, LinkButtonDirective, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './discipline-tag-list.component.html',
   styleUrl: './discipline-tag-list.component.scss',
@@ -33,8 +36,8 @@ export class DisciplineTagListComponent {
   readonly maxVisible = input(3);
   readonly remove = output<{ entryId: EntryId; disciplineId: DisciplineId }>();
 
-  /** Index of the tag whose pop-over is open, -1 for the list of all, undefined for none. */
-  protected readonly openAt = signal<number | undefined>(undefined);
+  /** The open pop-over: one tag's removal, or the list of all when it names no tag. */
+  protected readonly open = signal<{ anchor: HTMLElement; tag?: TagView } | undefined>(undefined);
 
   protected readonly tags = computed<TagView[]>(() =>
     this.assignments().map((assignment) => {
@@ -57,12 +60,16 @@ export class DisciplineTagListComponent {
     return this.entryNames.getEntryNameString(this.entryId());
   }
 
-  protected openTag(index: number): void {
-    if (this.removeEnabled()) this.openAt.set(index);
+  protected openTag(tag: TagView, anchor: HTMLElement): void {
+    if (this.removeEnabled()) this.open.set({ anchor, tag });
+  }
+
+  protected openAll(anchor: HTMLElement): void {
+    this.open.set({ anchor });
   }
 
   protected removeTag(tag: TagView): void {
-    this.openAt.set(undefined);
+    this.open.set(undefined);
     this.remove.emit({ entryId: tag.assignment.entryId, disciplineId: tag.assignment.disciplineId });
   }
 }

@@ -5,6 +5,7 @@ import { combineLatest, switchMap, type Observable } from 'rxjs';
 
 import type { Discipline, DisciplineId, EntryId, Stage } from '../../store/records/entities';
 import { injectTournaments } from '../../workspace/workspace-engine';
+import { stageBucketCategories } from '../buckets/bucket-view';
 import type { RemovalRequest } from './entry-list-item.component';
 
 /** Tabs, contents, numbering, reordering and removal routing shared by the check-in and the pre-registration list. */
@@ -26,6 +27,11 @@ export abstract class EntryListBase {
   protected readonly currentStage = computed<Stage | undefined>(() => {
     const id = this.currentDisciplineId();
     return id ? this.tournaments.reader.latestStageOrNullByDiscipline(id) : undefined;
+  });
+  /** The legend is due below the list when the selected stage sorts entries into buckets. */
+  protected readonly legendStage = computed(() => {
+    const stage = this.currentStage();
+    return stageBucketCategories(stage).length > 0 ? stage : undefined;
   });
   protected readonly selectedTab = computed(() => (this.disciplines().length > 1 ? this.currentDiscipline() + 1 : 0));
   protected readonly multi = computed(() => this.disciplines().length > 1);

@@ -8,6 +8,9 @@ import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import type { DisciplineId, EntryId, EntryRelation, PreRegistration, Stage } from '../../store/records/entities';
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 import { injectTournaments } from '../../workspace/workspace-engine';
+import { CheckInBucketBadgesComponent } from '../buckets/bucket-badges.component';
+import { stageBucketCategories } from '../buckets/bucket-view';
+import { EntriesPopoverComponent } from '../popover/entries-popover.component';
 import { DisciplineTagListComponent } from './discipline-tag-list.component';
 
 export interface RemovalRequest {
@@ -18,7 +21,7 @@ export interface RemovalRequest {
 /** One registered entry: its number, its name, its disciplines in the overview, and its removal. */
 @Component({
   selector: 'app-check-in-entry-list-item',
-  imports: [DisciplineTagListComponent, EntryNameComponent, IconButtonComponent, TranslatePipe],
+  imports: [CheckInBucketBadgesComponent, DisciplineTagListComponent, EntriesPopoverComponent, EntryNameComponent, IconButtonComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './entry-list-item.component.html',
   styleUrl: './entry-list-item.component.scss',
@@ -42,7 +45,8 @@ export class EntryListItemComponent {
   readonly entryFeeEnabled = input(false);
   readonly remove = output<RemovalRequest>();
 
-  protected readonly confirming = signal(false);
+  /** The removal pop-over hangs from the actions cell while it is open. */
+  protected readonly removalAnchor = signal<HTMLElement | undefined>(undefined);
   protected readonly partnerLines = signal<string[]>([]);
 
   private readonly state = toSignal(this.tournaments.streams.tournamentState(this.tid));
@@ -73,13 +77,19 @@ export class EntryListItemComponent {
     return state === 'pre-registration' || (state === 'check-in' && !this.preRegistration());
   });
 
-  protected openRemoval(): void {
+  /** The stage whose bucket categories the row shows, when it has a discipline and the stage has categories. */
+  protected readonly bucketsShown = computed(() => {
+    const stage = this.stage();
+    return this.disciplineId() && stageBucketCategories(stage).length > 0 ? stage : undefined;
+  });
+
+  protected openRemoval(anchor: HTMLElement): void {
     this.partnerLines.set(this.collectPartners());
-    this.confirming.set(true);
+    this.removalAnchor.set(anchor);
   }
 
   protected confirmRemoval(): void {
-    this.confirming.set(false);
+    this.removalAnchor.set(undefined);
     this.remove.emit({ entryId: this.entryId() });
   }
 

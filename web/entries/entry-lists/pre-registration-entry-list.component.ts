@@ -7,13 +7,16 @@ import { CounterBadgeComponent } from '../../kit/dialogs/counter-badge.component
 import { CounterHeadlineComponent } from '../../kit/dialogs/counter-headline.component';
 import { TabComponent, TabsComponent } from '../../kit/widgets/tabs.component';
 import type { DisciplineId, EntryId } from '../../store/records/entities';
+import { CheckInBucketLegendComponent } from '../buckets/bucket-legend.component';
 import { EntryListBase } from './entry-list-base';
 import { EntryListItemComponent } from './entry-list-item.component';
 
 /** The pre-registered entries; beyond a discipline's limit they are on the waitlist. */
 @Component({
   selector: 'app-pre-registration-entry-list',
-  imports: [CdkDrag, CdkDropList, CounterBadgeComponent, CounterHeadlineComponent, EntryListItemComponent, TabComponent, TabsComponent, TranslatePipe],
+  imports: [
+    CdkDrag, CdkDropList, CheckInBucketLegendComponent, CounterBadgeComponent, CounterHeadlineComponent, EntryListItemComponent, TabComponent, TabsComponent, TranslatePipe,
+  ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './entry-list.component.html',
   styleUrl: './entry-list.component.scss',

@@ -1,7 +1,9 @@
-import { ChangeDetectionStrategy, Component, computed, input, output } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, effect, inject, input, output } from '@angular/core';
+import { FormControl, ReactiveFormsModule } from '@angular/forms';
 import { TranslatePipe, TranslateService } from '@ngx-translate/core';
-import { inject } from '@angular/core';
 
+import { CheckboxComponent } from '../../kit/forms/checkbox.component';
+import { SelectComponent } from '../../kit/forms/select.component';
 import { mappingKey, parseMappingKey } from '../import-engine/column-mapping';
 import { IMPORT_FIELDS, type ColumnMapping, type CsvTable } from '../import-engine/import-types';
 import { FIELD_TEXTS } from './import-texts';
@@ -11,7 +13,7 @@ const PREVIEW_ROWS = 10;
 /** Which column of the file feeds which field of which player; the first ten data rows as a preview. */
 @Component({
   selector: 'app-csv-column-mapping',
-  imports: [TranslatePipe],
+  imports: [CheckboxComponent, ReactiveFormsModule, SelectComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './csv-column-mapping.component.html',
   styleUrl: './import-tables.scss',
@@ -40,9 +42,31 @@ export class CsvColumnMappingComponent {
     ).flat(),
   ]);
 
-  protected readonly columns = computed(() => Array.from({ length: this.table().rows[0]?.length ?? 0 }, (_, i) => i));
+  private readonly columnCount = computed(() => this.table().rows[0]?.length ?? 0);
+  protected readonly columns = computed(() => Array.from({ length: this.columnCount() }, (_, i) => i));
   protected readonly headerRow = computed(() => (this.hasHeader() ? this.table().rows[0] : undefined));
   protected readonly preview = computed(() => this.table().rows.slice(this.hasHeader() ? 1 : 0).slice(0, PREVIEW_ROWS));
+
+  /** One field select per column, made anew only when the number of columns changes. */
+  protected readonly fieldControls = computed(() =>
+    Array.from({ length: this.columnCount() }, () => new FormControl('ignore:0', { nonNullable: true })),
+  );
+
+  constructor() {
+    effect((onCleanup) => {
+      const subscriptions = this.fieldControls().map((control, column) => control.valueChanges.subscribe((key) => this.choose(column, key)));
+      onCleanup(() => subscriptions.forEach((subscription) => subscription.unsubscribe()));
+    });
+    // A new mapping (a choice here, or one that cleared another column) shows in every select.
+    effect(() => {
+      const controls = this.fieldControls();
+      this.mapping();
+      controls.forEach((control, column) => {
+        const key = this.keyOf(column);
+        if (control.value !== key) control.setValue(key, { emitEvent: false });
+      });
+    });
+  }
 
   protected keyOf(column: number): string {
     const mapping = this.mapping()[column];

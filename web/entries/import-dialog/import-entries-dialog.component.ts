@@ -1,11 +1,16 @@
 import { ChangeDetectionStrategy, Component, computed, effect, inject, signal } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
+import { FormControl, ReactiveFormsModule } from '@angular/forms';
 import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
 import { TranslatePipe, TranslateService } from '@ngx-translate/core';
 
 import { ButtonComponent } from '../../kit/buttons/button.component';
 import { IconComponent } from '../../kit/buttons/icon.component';
 import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs/dialog.component';
+import { CheckboxComponent } from '../../kit/forms/checkbox.component';
+import { FormRowComponent } from '../../kit/forms/form-row.component';
+import { SelectComponent, type SelectOption } from '../../kit/forms/select.component';
+import { TextareaComponent } from '../../kit/forms/textarea.component';
 import type { SimplePlayer } from '../../kit/search/simple-player';
 import { TabComponent, TabsComponent } from '../../kit/widgets/tabs.component';
 import { DBPlayer } from '../../players/records/db-player';
@@ -38,8 +43,9 @@ const NAME_FIELDS = new Set(['fullName', 'firstName', 'lastName']);
 @Component({
   selector: 'app-import-entries-dialog',
   imports: [
-    ButtonComponent, CsvColumnMappingComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent,
-    IconComponent, ImportReviewTableComponent, TabComponent, TabsComponent, TranslatePipe,
+    ButtonComponent, CheckboxComponent, CsvColumnMappingComponent, DialogActionsComponent, DialogComponent, DialogContentComponent,
+    DialogHeaderComponent, FormRowComponent, IconComponent, ImportReviewTableComponent, ReactiveFormsModule, SelectComponent, TabComponent,
+    TabsComponent, TextareaComponent, TranslatePipe,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './import-entries-dialog.component.html',
@@ -57,8 +63,10 @@ export class ImportEntriesDialogComponent {
 
   readonly viewState = signal<Step>('input');
   readonly inputTab = signal(0);
-  readonly text = signal('');
-  readonly linkDb = signal(true);
+  readonly textControl = new FormControl('', { nonNullable: true });
+  readonly text = toSignal(this.textControl.valueChanges, { initialValue: '' });
+  readonly linkDbControl = new FormControl(true, { nonNullable: true });
+  readonly linkDb = toSignal(this.linkDbControl.valueChanges, { initialValue: true });
   readonly csvTable = signal<CsvTable | undefined>(undefined);
   readonly csvFileName = signal('');
   readonly mapping = signal<ColumnMapping[]>([]);
@@ -70,7 +78,9 @@ export class ImportEntriesDialogComponent {
   readonly importing = signal(false);
 
   protected readonly disciplines = this.tournaments.reader.disciplinesByTournament(this.tournaments.tournamentId());
-  readonly selectedDisciplineId = signal<DisciplineId | undefined>(this.disciplines.length === 1 ? this.disciplines[0]!._id : undefined);
+  protected readonly disciplineOptions: SelectOption<DisciplineId>[] = this.disciplines.map((d) => ({ value: d._id, label: d.name }));
+  readonly disciplineControl = new FormControl<DisciplineId | null>(this.disciplines.length === 1 ? this.disciplines[0]!._id : null);
+  readonly selectedDisciplineId = toSignal(this.disciplineControl.valueChanges, { initialValue: this.disciplineControl.value });
   protected readonly selectedDiscipline = computed(() => this.disciplines.find((d) => d._id === this.selectedDisciplineId()));
 
   readonly dbPlayers = toSignal(this.loader.players$, { initialValue: [] as SimplePlayer[] });
@@ -125,8 +135,13 @@ export class ImportEntriesDialogComponent {
 
   constructor() {
     this.loader.load().catch((error: unknown) => this.log.error('Error loading player databases', error));
-    // With the first enabled database the box turns on; without one it stays off.
-    effect(() => this.linkDb.set(this.linkingPossible()));
+    // With the first enabled database the box turns on; without one it stays off and disabled.
+    effect(() => {
+      const possible = this.linkingPossible();
+      this.linkDbControl.setValue(possible);
+      if (possible) this.linkDbControl.enable();
+      else this.linkDbControl.disable();
+    });
   }
 
   private firstStageTeamSize(disciplineId: DisciplineId): number | undefined {

@@ -27,7 +27,7 @@ describe('ImportEntriesDialogComponent', () => {
     const fixture = TestBed.createComponent(ImportEntriesDialogComponent);
     fixture.detectChanges();
     const dialog = fixture.componentInstance;
-    dialog.text.set('Anna Meier\nBen Ott / Cem Kaya');
+    dialog.textControl.setValue('Anna Meier\nBen Ott / Cem Kaya');
     dialog.next();
     return { dialog, closed, toasts };
   }

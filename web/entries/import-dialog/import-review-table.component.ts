@@ -3,6 +3,7 @@ import { TranslatePipe } from '@ngx-translate/core';
 
 import { IconButtonComponent } from '../../kit/buttons/icon-button.component';
 import { IconComponent } from '../../kit/buttons/icon.component';
+import { CheckboxComponent } from '../../kit/forms/checkbox.component';
 import { SearchAutocompleteComponent } from '../../kit/search/search-autocomplete.component';
 import type { SimplePlayer } from '../../kit/search/simple-player';
 import type { DisciplineEntryType } from '../../store/records/entities';
@@ -63,7 +64,7 @@ export class ImportPlayerLinkCellComponent {
 /** One row of the review: its players with their links, and its issues. */
 @Component({
   selector: '[app-import-review-row]',
-  imports: [IconComponent, ImportPlayerLinkCellComponent, TranslatePipe],
+  imports: [CheckboxComponent, IconComponent, ImportPlayerLinkCellComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './import-review-row.component.html',
   styleUrl: './import-tables.scss',

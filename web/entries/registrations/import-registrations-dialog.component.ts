@@ -1,10 +1,13 @@
-import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
-import { toSignal } from '@angular/core/rxjs-interop';
+import { ChangeDetectionStrategy, Component, computed, DestroyRef, inject, signal } from '@angular/core';
+import { takeUntilDestroyed, toSignal } from '@angular/core/rxjs-interop';
+import { FormControl, ReactiveFormsModule } from '@angular/forms';
 import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
 import { TranslatePipe, TranslateService } from '@ngx-translate/core';
 
 import { ButtonComponent } from '../../kit/buttons/button.component';
 import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs/dialog.component';
+import { FormRowComponent } from '../../kit/forms/form-row.component';
+import { SelectComponent, type SelectOption } from '../../kit/forms/select.component';
 import { errorMessageOf, Logger } from '../../shell/logging';
 import { SnackbarService } from '../../shell/toasts/snackbar.service';
 import type { DisciplineId, Entry } from '../../store/records/entities';
@@ -22,13 +25,16 @@ export interface ImportRegistrationsDialogData {
 /** The checked-in teams and persons of the club registration service, per list, into a discipline each. */
 @Component({
   selector: 'app-import-registrations-dialog',
-  imports: [ButtonComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent, TranslatePipe],
+  imports: [
+    ButtonComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent, FormRowComponent,
+    ReactiveFormsModule, SelectComponent, TranslatePipe,
+  ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './import-registrations-dialog.component.html',
   styles: `
     pel-dialog-content { display: flex; flex-direction: column; gap: 16px; min-height: 400px; min-width: 600px; }
     .list h3 { margin: 0 0 4px; }
-    .row { display: flex; gap: 12px; align-items: center; margin-top: 8px; }
+    .row { margin-top: 8px; }
     .problem { color: var(--mat-sys-error); font-size: 13px; }
   `,
 })
@@ -44,6 +50,10 @@ export class ImportRegistrationsDialogComponent {
   private readonly tournamentEntries = toSignal(this.tournaments.streams.allEntriesForTournament(), { initialValue: [] as Entry[] });
   private readonly lists = signal<RegistrationList[] | undefined>(undefined);
   private readonly choices = signal<Record<string, DisciplineId | undefined>>({});
+  protected readonly disciplineOptions: SelectOption<DisciplineId>[] = this.disciplines.map((d) => ({ value: d._id, label: d.name }));
+  /** One select per list, made when the lists arrive. */
+  private readonly controls = new Map<string, FormControl<DisciplineId | null>>();
+  private readonly destroyRef = inject(DestroyRef);
   protected readonly importing = signal(false);
 
   protected readonly rows = computed(() => {
@@ -60,7 +70,9 @@ export class ImportRegistrationsDialogComponent {
   constructor() {
     this.backend().subscribe({
       next: (lists) => {
-        this.choices.set(Object.fromEntries(lists.map((list) => [list.name, presetDiscipline(list.name, this.disciplines)])));
+        const presets: Record<string, DisciplineId | undefined> = Object.fromEntries(lists.map((list) => [list.name, presetDiscipline(list.name, this.disciplines)]));
+        for (const list of lists) this.makeControl(list.name, presets[list.name]);
+        this.choices.set(presets);
         this.lists.set(lists);
       },
       error: (error: unknown) => {
@@ -74,8 +86,18 @@ export class ImportRegistrationsDialogComponent {
     return inject(RegistrationsBackendService).getRegistrations(this.data.tournamentId);
   }
 
-  protected choose(listName: string, disciplineId: string): void {
-    this.choices.update((choices) => ({ ...choices, [listName]: (disciplineId || undefined) as DisciplineId | undefined }));
+  private makeControl(listName: string, preset: DisciplineId | undefined): void {
+    const control = new FormControl<DisciplineId | null>(preset ?? null);
+    control.valueChanges.pipe(takeUntilDestroyed(this.destroyRef)).subscribe((id) => this.choose(listName, id === null ? undefined : id));
+    this.controls.set(listName, control);
+  }
+
+  protected controlOf(listName: string): FormControl<DisciplineId | null> {
+    return this.controls.get(listName)!;
+  }
+
+  protected choose(listName: string, disciplineId: DisciplineId | undefined): void {
+    this.choices.update((choices) => ({ ...choices, [listName]: disciplineId }));
   }
 
   protected problemParams(disciplineId: DisciplineId | undefined) {

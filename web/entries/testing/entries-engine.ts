@@ -10,14 +10,20 @@ export interface DisciplineSpec {
   shortName: string;
   entryType: DisciplineEntryType;
   numPlayersPerTeam?: number;
+  /** Of the planned stage: swiss unless given, with these options added. */
+  mode?: string;
+  stageOptions?: Record<string, unknown>;
 }
 
-export async function openCheckInTournament(id: string, disciplines: DisciplineSpec[]): Promise<EngineTournamentService> {
+/** `userId` makes the tournament that organiser's, as a browser's event log holds it. */
+export async function openCheckInTournament(
+  id: string, disciplines: DisciplineSpec[], { sport = 'petanque', userId }: { sport?: string; userId?: string } = {},
+): Promise<EngineTournamentService> {
   const engine = createTournamentEngine({
-    sport: 'petanque',
+    sport,
     appVersion: 'test',
     clock: { now: () => Date.now() },
-    user$: new BehaviorSubject(null),
+    user$: new BehaviorSubject(userId ? ({ _id: userId } as never) : null),
     machineId: () => 'test-machine',
     router: { navigate: async () => true, navigateByUrl: async () => true },
     sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
@@ -32,8 +38,8 @@ export async function openCheckInTournament(id: string, disciplines: DisciplineS
   await tournaments.manager.updateTournament({ name: 'Desk Cup' });
   await tournaments.manager.prepareForCheckIn();
   for (const d of disciplines) {
-    const options = d.numPlayersPerTeam ? { numPlayersPerTeam: d.numPlayersPerTeam } : {};
-    await tournaments.manager.addDisciplineWithStage(d.name, d.shortName, d.name, d.entryType, 'swiss', options, {});
+    const options = { ...(d.numPlayersPerTeam ? { numPlayersPerTeam: d.numPlayersPerTeam } : {}), ...d.stageOptions };
+    await tournaments.manager.addDisciplineWithStage(d.name, d.shortName, d.name, d.entryType, d.mode ?? 'swiss', options, {});
   }
   return tournaments;
 }
