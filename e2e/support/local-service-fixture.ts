@@ -4,12 +4,19 @@ import { afterAll, beforeAll } from 'vitest';
 
 import { createAccount, newDataDir, startServiceProcess, type ServiceProcess } from '../../services/testing/service-process';
 
+export interface LocalAccount {
+  username: string;
+  password: string;
+  /** The user id, which also names the user's databases. */
+  sub: string;
+}
+
 export interface LocalServices {
   /** The running process; only after the test file's start. */
   readonly process: ServiceProcess;
   /** A user name and password that sign in straight away, and one that must choose a new password first. */
-  readonly organiser: { username: string; password: string };
-  readonly temporary: { username: string; password: string };
+  readonly organiser: LocalAccount;
+  readonly temporary: LocalAccount;
   /** The edition configuration text pointed at this process. */
   editionConfig(text: string): string;
 }
