@@ -1,35 +1,31 @@
 // The account pages in Chromium against the local services, signed in programmatically.
 import type { Page } from 'playwright-core';
 
-import { createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess } from '../services/testing/service-process';
+import { signIn, userPool } from '../services/testing/service-process';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
-import { routeConfigToServices, storeSession } from './support/local-services';
+import { useLocalServices, type LocalAccount } from './support/local-service-fixture';
+import { storeSession } from './support/local-services';
 
-const app = useBrowserApp();
+const NAMES = ['anna', 'ben', 'cleo', 'dana', 'emma', 'finn'] as const;
+const local = useLocalServices({ accounts: [...NAMES] });
+const app = useBrowserApp({ editionConfig: (text) => local.editionConfig(text) });
 const HOST = 'petanque.localhost';
 const BLANK = '/i18n/account/en.json';
 
-type Account = { username: string; password: string; sub: string };
-
 describe('account pages', () => {
-  let services: ServiceProcess;
-  let accounts: Record<'anna' | 'ben' | 'cleo' | 'dana' | 'emma' | 'finn', Account>;
+  const services = () => local.process;
+  let accounts: Record<(typeof NAMES)[number], LocalAccount>;
 
-  beforeAll(async () => {
-    const dataDir = newDataDir();
-    const make = (username: string) => createAccount(dataDir, { username, email: `${username}@example.test` });
-    accounts = { anna: make('anna'), ben: make('ben'), cleo: make('cleo'), dana: make('dana'), emma: make('emma'), finn: make('finn') };
-    services = await startServiceProcess(dataDir);
-  }, 60_000);
-  afterAll(() => services.stop(), 30_000);
+  beforeAll(() => {
+    accounts = Object.fromEntries(NAMES.map((name) => [name, local.account(name)])) as typeof accounts;
+  });
 
   /** Opens an account page signed in as the account, once its user is known. */
-  async function openSignedIn(account: Account, path: string): Promise<Page> {
+  async function openSignedIn(account: LocalAccount, path: string): Promise<Page> {
     // A plain file first, so that the routes and the session are in place before the program starts.
     const page = await app.open(BLANK, { host: HOST });
-    await routeConfigToServices(page.context(), services);
-    await storeSession(page.context(), services, account);
+    await storeSession(page.context(), services(), account);
     await page.goto(page.url().replace(BLANK, path));
     await waitForStart(page);
     await page.locator('app-account').waitFor();
@@ -51,8 +47,8 @@ describe('account pages', () => {
     await page.getByText('Password changed').waitFor();
     expect(await field(page, 'password').inputValue()).toBe('');
     expect(await button(page, 'change-password').isDisabled()).toBe(true);
-    await expect(signIn(userPool(services), 'anna', accounts.anna.password)).rejects.toThrow();
-    expect((await signIn(userPool(services), 'anna', 'anna-new-password-1')).kind).toBe('signedIn');
+    await expect(signIn(userPool(services()), 'anna', accounts.anna.password)).rejects.toThrow();
+    expect((await signIn(userPool(services()), 'anna', 'anna-new-password-1')).kind).toBe('signedIn');
   });
 
   it('switches the interface to German, and the account page follows', async () => {
@@ -132,7 +128,7 @@ describe('account pages', () => {
     expect(await link.innerText()).toMatch(/\/my_club$/);
     expect(await link.getAttribute('href')).toMatch(/\/my_club$/);
     expect(await field(page, 'slug').count()).toBe(0);
-    const exists = await fetch(`${services.backendUrl}/petanque/result/page/my_club/exists`).then((response) => response.json());
+    const exists = await fetch(`${services().backendUrl}/petanque/result/page/my_club/exists`).then((response) => response.json());
     expect(exists).toEqual({ exists: true });
     await page.locator('sf-logo-upload').first().waitFor();
   });

@@ -6,7 +6,8 @@ import { DARK_CLASS } from '../web/shell/theme/theme.service';
 import { PelDatabasePouch } from '../web/sync/user-documents/pel-database-pouch';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { launchChromium, newContext, saveScreenshot } from './support/browser';
-import { accessTokenOf, DOCUMENT_URL, restoreSession, sessionStorageOf, startLocalServices, type LocalServices } from './support/local-services';
+import { useLocalServices } from './support/local-service-fixture';
+import { accessTokenOf, restoreSession, sessionStorageOf } from './support/local-services';
 import { storedTournament, storeInPage } from './support/stored-tournaments';
 
 const HOST = 'petanque.localhost';
@@ -22,25 +23,20 @@ const CHANGELOG = [
   },
 ];
 
-const app = useBrowserApp();
-let services: LocalServices & { accounts: { username: string; password: string; sub: string }[] };
+const services = useLocalServices({ accounts: ['organiser'], changelog: CHANGELOG });
+const app = useBrowserApp({ editionConfig: (text) => services.editionConfig(text) });
 let session: Record<string, string>;
 
 beforeAll(async () => {
-  services = await startLocalServices({ accounts: [{ username: 'organiser', email: 'organiser@example.test' }], changelog: CHANGELOG });
-  session = await sessionStorageOf(services.accounts[0]!);
+  session = await sessionStorageOf(organiser(), services.process.identityUrl);
 }, 60_000);
 
-afterAll(async () => {
-  await services?.stop();
-});
-
-const organiser = () => services.accounts[0]!;
+const organiser = () => services.account('organiser');
 
 /** The user's database on the document server, read and written with the user's token. */
 function serverDatabase(): PelDatabasePouch {
   const token = accessTokenOf(session);
-  return new PelDatabasePouch(`${DOCUMENT_URL}/userdb-${PelDatabasePouch.convertUserNameToHex(organiser().sub)}`, {
+  return new PelDatabasePouch(`${services.process.documentUrl}/userdb-${PelDatabasePouch.convertUserNameToHex(organiser().sub)}`, {
     fetch: (url, options) => {
       const headers = new Headers(options?.headers);
       headers.set('Authorization', `Bearer ${token}`);

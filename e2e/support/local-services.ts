@@ -59,7 +59,7 @@ export async function startLocalServices(options: {
 }
 
 /** Signs in through the identity client and answers what it stored: the session a browser would keep. */
-export async function sessionStorageOf(account: { username: string; password: string }): Promise<Record<string, string>> {
+export async function sessionStorageOf(account: { username: string; password: string }, identityUrl = IDENTITY_URL): Promise<Record<string, string>> {
   const items: Record<string, string> = {};
   const storage: ICognitoStorage = {
     setItem: (key, value) => void (items[key] = value),
@@ -67,7 +67,7 @@ export async function sessionStorageOf(account: { username: string; password: st
     removeItem: (key) => void delete items[key],
     clear: () => Object.keys(items).forEach((key) => delete items[key]),
   };
-  const pool = new CognitoUserPool({ UserPoolId: USER_POOL_ID, ClientId: CLIENT_ID, endpoint: IDENTITY_URL, Storage: storage });
+  const pool = new CognitoUserPool({ UserPoolId: USER_POOL_ID, ClientId: CLIENT_ID, endpoint: identityUrl, Storage: storage });
   const user = new CognitoUser({ Username: account.username, Pool: pool, Storage: storage });
   await new Promise((done, fail) =>
     user.authenticateUser(new AuthenticationDetails({ Username: account.username, Password: account.password }), {

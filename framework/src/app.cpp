@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -27,6 +29,11 @@ constexpr gint64 kCommandDrainMicroseconds = 2'000'000;
 // An open save dialog holds a worker until it closes; page assets must still
 // be served meanwhile, also on a machine with two cores.
 constexpr unsigned kMinWorkers = 4;
+// A window that is asked to close first lets its page store what it has not
+// stored yet; a page that takes longer is closed anyway.
+constexpr guint kBeforeCloseWaitMilliseconds = 3000;
+constexpr std::string_view kBeforeCloseScript =
+    "if (typeof window.__PEL_BEFORE_CLOSE__ === 'function') await window.__PEL_BEFORE_CLOSE__();";
 
 std::string wrap_init_script(const std::string& script) {
   return "(function () { " + script + " })();";
@@ -116,6 +123,10 @@ class RunningApp final : public App {
     }
     auto window = build_window(config, setup_);
     g_signal_connect_data(window->gtk_window(), "destroy", G_CALLBACK(on_window_destroyed),
+                          new DestroyTarget{this, config.label},
+                          [](gpointer p, GClosure*) { delete static_cast<DestroyTarget*>(p); },
+                          GConnectFlags(0));
+    g_signal_connect_data(window->gtk_window(), "delete-event", G_CALLBACK(on_delete_event),
                           new DestroyTarget{this, config.label},
                           [](gpointer p, GClosure*) { delete static_cast<DestroyTarget*>(p); },
                           GConnectFlags(0));
@@ -263,6 +274,51 @@ class RunningApp final : public App {
     if (app->windows_.empty()) app->exit(0);
   }
 
+  // Asked to close (by the user or the window manager): the page's own
+  // before-close function runs first, then the window closes, when it has
+  // completed or failed, or after the wait.
+  static gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* target = static_cast<DestroyTarget*>(data);
+    return target->app->close_after_page(target->label);
+  }
+
+  gboolean close_after_page(const std::string& label) {
+    Window* window = find_window(label);
+    if (closing_ || window == nullptr) return FALSE;
+    // Asked again while the page is still storing: the first request closes it.
+    if (!windows_asked_to_close_.insert(label).second) return TRUE;
+    webkit_web_view_call_async_javascript_function(
+        window->web_view(), kBeforeCloseScript.data(), static_cast<gssize>(kBeforeCloseScript.size()),
+        nullptr, nullptr, nullptr, nullptr,
+        [](GObject* view, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<DestroyTarget> target(static_cast<DestroyTarget*>(data));
+          GError* error = nullptr;
+          JSCValue* value =
+              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+          if (value) g_object_unref(value);
+          if (error) {
+            log(LogLevel::Warn, kOrigin, std::string("before-close script failed: ") + error->message);
+            g_error_free(error);
+          }
+          target->app->close_now(target->label);
+        },
+        new DestroyTarget{this, label});
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, kBeforeCloseWaitMilliseconds,
+        [](gpointer data) -> gboolean {
+          auto* target = static_cast<DestroyTarget*>(data);
+          target->app->close_now(target->label);
+          return G_SOURCE_REMOVE;
+        },
+        new DestroyTarget{this, label}, [](gpointer p) { delete static_cast<DestroyTarget*>(p); });
+    return TRUE;
+  }
+
+  void close_now(const std::string& label) {
+    if (windows_asked_to_close_.erase(label) == 0) return;
+    if (Window* window = find_window(label)) gtk_widget_destroy(GTK_WIDGET(window->gtk_window()));
+  }
+
   AppConfig config_;
   std::filesystem::path data_dir_;
   std::vector<Component> components_;
@@ -270,6 +326,7 @@ class RunningApp final : public App {
   WebViewSetup setup_;
   CommandBridge bridge_;
   std::map<std::string, std::unique_ptr<Window>> windows_;
+  std::set<std::string> windows_asked_to_close_;
   WorkerPool workers_;
   std::optional<std::string> setup_failure_;
   bool ending_ = false;

@@ -970,6 +970,52 @@ def case_display_window(s):
     check(host.wait_exit() == 0, "closing the last window did not end the program with 0")
 
 
+def case_close_waits_for_page(s):
+    """Closing the window first lets the page finish its own before-close work; a page that never
+    finishes is closed after the wait."""
+    store = """(value) => new Promise((resolve, reject) => {
+      const r = indexedDB.open('pel-close-test', 1);
+      r.onupgradeneeded = () => r.result.createObjectStore('kv');
+      r.onerror = () => reject(r.error);
+      r.onsuccess = () => {
+        const tx = r.result.transaction('kv', 'readwrite');
+        tx.objectStore('kv').put(value, 'saved');
+        tx.oncomplete = resolve; tx.onerror = () => reject(tx.error);
+      };
+    })"""
+    page = report(f"""(async () => {{
+      const store = {store};
+      const slow = new Promise((resolve) => setTimeout(resolve, 400));
+      const beforeClose = localStorage.getItem('hang')
+        ? () => new Promise((resolve) => setTimeout(resolve, 60000))
+        : () => slow.then(() => store('after a slow save'));
+      // The program's own page sets its function later; this one stays.
+      Object.defineProperty(window, '__PEL_BEFORE_CLOSE__', {{ get: () => beforeClose, set: () => {{}} }});
+      localStorage.setItem('hang', '1');
+      const saved = await new Promise((resolve) => {{
+        const r = indexedDB.open('pel-close-test', 1);
+        r.onupgradeneeded = () => r.result.createObjectStore('kv');
+        r.onsuccess = () => {{
+          const get = r.result.transaction('kv').objectStore('kv').get('saved');
+          get.onsuccess = () => {{ resolve(get.result ?? null); r.result.close(); }};
+        }};
+      }});
+      return saved;
+    }})()""")
+    display = s.env["DISPLAY"]
+    for expected in (None, "after a slow save"):
+        host = s.launch(page)
+        check(host.result() == expected, f"stored before this start: expected {expected!r}")
+        window = xdotool(display, "search", "--sync", "--onlyvisible", "--pid", str(host.proc.pid)).split()[0]
+        started = time.monotonic()
+        close_window(display, window)
+        check(host.wait_exit() == 0, "closing the window did not end the program with 0")
+        if expected is not None:
+            # The second page never finishes: the window closes after the wait, not at once and not never.
+            waited = time.monotonic() - started
+            check(2.5 < waited < 10, f"a page that never finishes closed after {waited:.1f} s: {host.output()[-3000:]}")
+
+
 def case_restart(s):
     host = s.launch(report("""(async () => {
       const starts = Number(localStorage.getItem('starts') || 0) + 1;

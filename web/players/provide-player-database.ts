@@ -1,5 +1,4 @@
 import { inject, provideEnvironmentInitializer, type EnvironmentProviders, makeEnvironmentProviders } from '@angular/core';
-import { toObservable } from '@angular/core/rxjs-interop';
 import { MatDialog } from '@angular/material/dialog';
 
 import { ConfirmationDialogComponent, type ConfirmationDialogData } from '../kit/dialogs';
@@ -48,8 +47,8 @@ export function providePlayerDatabase(): EnvironmentProviders {
         const config = inject(AppConfigService);
         const cognito = inject(CognitoService);
         return new ExternalPlayerDbService({
-          // From the signal, which follows the user's groups as well as the settings: joining an organisation opens its database at once.
-          availablePlayerDBs$: toObservable(inject(USER_SETTINGS_SERVICE).availablePlayerDBs),
+          // Follows the user's groups as well as the settings: joining an organisation opens its database at once.
+          availablePlayerDBs$: inject(USER_SETTINGS_SERVICE).availablePlayerDBs$,
           user$: inject(AuthenticationService).user$,
           getAccessToken: () => cognito.getAccessToken(),
           couchDbUrl: () => config.getCouchDb(),

@@ -1,5 +1,5 @@
 import { signal } from '@angular/core';
-import { Subject } from 'rxjs';
+import { of, Subject } from 'rxjs';
 
 import { UserSettingsService } from '../../sync/user-documents/user-settings.service';
 import type { DBPlayer } from '../records/db-player';
@@ -48,9 +48,11 @@ async function loader(options: { enabled: string[]; records: Record<string, DBPl
     localDatabaseSettings: { ...LOCAL_SETTINGS, useExternalDatabase: options.useExternalDatabase ?? true },
   });
   await vi.waitFor(() => expect(bed.store.userSettings().enabledPlayerDatabases).toEqual(options.enabled));
+  const user = { _id: bed.userId, groups: ['wlmca', 'tarvokimbe'] };
   const settings = new UserSettingsService({
     store: bed.store,
-    user: signal({ _id: bed.userId, groups: ['wlmca', 'tarvokimbe'] }),
+    user: signal(user),
+    user$: of(user),
     organizations: ORGANIZATIONS,
     supportedLanguages: [],
   });

@@ -15,6 +15,9 @@ export interface UnknownPlayersStore {
   deleteSingleUnknownPlayer(documentId: string, playerId: string): Promise<void>;
   saveUnknownPlayers(document: UnknownPlayersDocument): Promise<void>;
   userSettings(): UserSettings;
+  userSettingsLoaded(): boolean;
+  /** The settings once they are known; none when nobody is signed in or the user changes first. */
+  loadedUserSettings(): Promise<UserSettings | undefined>;
   readonly ids: Pick<UserDocumentIds, 'unknownPlayersPrefix'>;
 }
 
@@ -41,11 +44,21 @@ export class UnknownPlayerService {
 
   /**
    * Keeps the unknown players of the tournament that has just ended, replacing an earlier list of
-   * it; only while players may be linked with the federation databases.
+   * it; only while players may be linked with the federation databases. Settings that are not known
+   * yet (just signed in) are waited for by the save, not by the ending of the tournament.
    */
   async saveUnknownPlayersFromTournament(reader: UnknownPlayersReader): Promise<void> {
-    if (!this.store.userSettings().localDatabaseSettings?.useExternalDatabase) return;
+    // Taken now: the tournament may be closed before settings not known yet are.
     const list = unknownPlayersOfTournament(reader, { idPrefix: this.store.ids.unknownPlayersPrefix });
+    if (this.store.userSettingsLoaded()) return this.saveWhenLinking(this.store.userSettings(), list);
+    void this.store
+      .loadedUserSettings()
+      .then((settings) => settings && this.saveWhenLinking(settings, list))
+      .catch((error) => this.log.error('Error saving unknown players', error));
+  }
+
+  private async saveWhenLinking(settings: UserSettings, list: UnknownPlayersList): Promise<void> {
+    if (!settings.localDatabaseSettings?.useExternalDatabase) return;
     this.log.info(`Saving ${list.players.length} unknown players of ${list.tournamentId}`);
     await this.store.saveUnknownPlayers(list as unknown as UnknownPlayersDocument);
   }

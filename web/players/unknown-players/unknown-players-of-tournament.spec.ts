@@ -7,7 +7,8 @@ import { PersistenceService } from '../../store/persistence/persistence-service'
 import type { Entry } from '../../store/records/entities';
 import { generateId } from '../../store/records/ids';
 import { FIXED_NOW } from '../../store/testing/store-test-fixture';
-import { openUserStore } from '../../sync/testing/memory-pouch';
+import { MemoryDocumentServer, openUserStore } from '../../sync/testing/memory-pouch';
+import { PelDatabasePouch } from '../../sync/user-documents/pel-database-pouch';
 import { LOCAL_SETTINGS } from '../testing/player-db-test-bed';
 import { UnknownPlayerService } from './unknown-player.service';
 import { unknownPlayersOfTournament } from './unknown-players-of-tournament';
@@ -77,6 +78,23 @@ describe('unknown players of an ended tournament', () => {
     const stored = await service.getUnknownPlayers();
     expect(stored).toHaveLength(lists);
     if (lists) expect(stored[0]!.players).toHaveLength(3);
+    await store.close();
+  });
+
+  it('a tournament ended right after sign-in, before the settings came from the server, keeps its list once they have', async () => {
+    const { reader } = await endedTournament();
+    const server = new MemoryDocumentServer();
+    const { store, signIn, userId } = openUserStore({ server });
+    const settings = { enabledPlayerDatabases: ['local'], theme: 'system', localDatabaseSettings: { ...LOCAL_SETTINGS, useExternalDatabase: true } };
+    await server.database(`userdb-${PelDatabasePouch.convertUserNameToHex(userId)}`).upsert('petanque-pel-user-settings', { ...settings, type: 'user-settings' });
+    server.holdPull();
+    signIn();
+    const service = new UnknownPlayerService(store);
+    await service.saveUnknownPlayersFromTournament(reader);
+    expect(store.userSettingsLoaded()).toBe(false);
+
+    server.releasePull();
+    await vi.waitFor(async () => expect(await service.getUnknownPlayers()).toHaveLength(1), { timeout: 10_000 });
     await store.close();
   });
 });

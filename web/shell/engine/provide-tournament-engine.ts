@@ -22,6 +22,7 @@ import { routeEngineLogs } from '../logging';
 import { APP_STATE } from '../routing/session-services';
 import { conflictDialogPort, tournamentSyncPort } from '../../sync/provide-synchronisation';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
+import { saveBeforeLeaving } from './save-before-leaving';
 import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN } from './engine-stand-ins';
 import { WIZZARDS } from '../../setup/wizard/wizzard-registry';
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
@@ -60,7 +61,7 @@ function engineOfThisWindow(): TournamentEngine {
   // Without the sync layer (a display window, a component test) the engine works anonymously on the local clock.
   const session = inject(SESSION_USER, { optional: true });
   const clock = inject(SYNCHRONISED_CLOCK, { optional: true });
-  return createTournamentEngine({
+  const engine = createTournamentEngine({
     sport: SportService.value(),
     appVersion: BUILD_INFO.version,
     clock: clock ?? systemClock,
@@ -77,6 +78,8 @@ function engineOfThisWindow(): TournamentEngine {
     translate: (key) => translate.instant(key) as string,
     reloadApplication: () => location.reload(),
   });
+  saveBeforeLeaving(engine.tournaments);
+  return engine;
 }
 
 /** The engine for the application: the tournament service and its contract, the entry names, and the engine's logging. */

@@ -95,7 +95,7 @@ describe('TournamentDbService', () => {
     service.close();
   });
 
-  it('stops at a failing write: earlier transactions stay stored and announced, later ones are not written', async () => {
+  it('stores all of a save or, when one write fails, none, and announces nothing then', async () => {
     const { service } = makeService();
     const tid = 'pel:partial';
     const announced: string[] = [];
@@ -105,8 +105,8 @@ describe('TournamentDbService', () => {
     const unstorable = { ...second!, notStorable: () => 1 } as Transaction;
 
     await expect(service.saveTournament(tid, [first!, unstorable, third!])).rejects.toThrow();
-    expect(numbers(await service.getTransactions(tid))).toEqual([0]);
-    expect(announced).toEqual([tid]);
+    expect(numbers(await service.getTransactions(tid))).toEqual([]);
+    expect(announced).toEqual([]);
     service.close();
   });
 

@@ -98,32 +98,38 @@ export class TournamentDbService {
     return this.db.name;
   }
 
-  /** A new revision: the previous generation plus one (1 without one), "-", a random SHA-256. */
+  /**
+   * A new revision: the previous generation plus one (1 without one), "-", 256 random bits in hex.
+   * Made without waiting for the event loop (a digest would), so that a save begun while the page
+   * goes away reaches the database.
+   */
   static async createRevision(previous?: string): Promise<string> {
     const generation = Number.parseInt(previous?.split('-')[0] ?? '', 10);
     const next = Number.isNaN(generation) ? 1 : generation + 1;
-    const bytes = new TextEncoder().encode(crypto.randomUUID());
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-    const hash = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    const random = crypto.getRandomValues(new Uint8Array(32));
+    const hash = Array.from(random, (byte) => byte.toString(16).padStart(2, '0')).join('');
     return `${next}-${hash}`;
   }
 
+  /**
+   * Stores the transactions in one database transaction, all or none, and announces each.
+   * Everything up to the write runs without waiting for the event loop, so the write is under way
+   * when a page that is going away (and runs no further task) returns from its event.
+   */
   saveTournament(tid: TournamentId, transactions: Transaction[]): Promise<StoredTransaction[]> {
     return this.timed('saveTournament', async () => {
       this.log.debug(`Saving tournament ${tid} (${transactions.length} transactions)`);
-      const saved: StoredTransaction[] = [];
-      for (const transaction of transactions) {
-        const stored = await this.freshCopy(transaction, 0);
-        try {
-          await this.db.tournamentTransactions.put(stored);
-        } catch (error) {
-          this.log.error(`Error saving transaction ${transaction._id} - ${transaction.name}`, error);
-          throw error;
-        }
-        saved.push(stored);
-        this.transactionsUpdated$.next(tid);
+      const stored: StoredTransaction[] = [];
+      for (const transaction of transactions) stored.push(await this.freshCopy(transaction, 0));
+      try {
+        await this.putAll(stored);
+      } catch (error) {
+        const names = transactions.map((transaction) => `${transaction._id} - ${transaction.name}`).join(', ');
+        this.log.error(`Error saving transactions ${names}`, error);
+        throw error;
       }
-      return saved;
+      for (const _ of stored) this.transactionsUpdated$.next(tid);
+      return stored;
     });
   }
 

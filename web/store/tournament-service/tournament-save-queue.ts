@@ -32,6 +32,8 @@ function continuesChain(transactions: Transaction[], head: Head | undefined): bo
  */
 export class TournamentSaveQueue {
   private readonly unsaved = new Map<TournamentId, Transaction[]>();
+  /** Ids of the transactions whose write is under way; an immediate save leaves them to it. */
+  private readonly writing = new Set<string>();
   private queue: Promise<unknown> = Promise.resolve();
   private readonly log = EngineLog.get('TournamentService');
 
@@ -84,6 +86,38 @@ export class TournamentSaveQueue {
     return this.enqueue(() => this.saveUnsaved(tid));
   }
 
+  /**
+   * Stores the tournament's unsaved transactions at once, beside the saves already queued, for a
+   * page that is going away: such a page runs no further task, so this does not read the stored
+   * head first. A failure keeps them and is only logged.
+   */
+  async saveAtOnce(tid: TournamentId): Promise<void> {
+    const transactions = this.unsavedOf(tid).filter((transaction) => !this.writing.has(transaction._id));
+    if (transactions.length === 0) return;
+    // Taken out first, so that a queued save that goes on later does not store them again.
+    this.replace(tid, this.unsavedOf(tid).filter((transaction) => !transactions.includes(transaction)));
+    let stored: StoredTransaction[];
+    try {
+      if (!validateTransactionChain([...transactions], { fullChain: false }).isValid)
+        throw new Error(`Transactions ${transactions.map((t) => t.number).join(', ')} do not form a chain`);
+      stored = await this.writingAll(transactions, () => this.deps.db.saveTournament(tid, transactions));
+    } catch (error) {
+      this.keep(tid, transactions);
+      this.log.error('Unable to save transaction', error);
+      return;
+    }
+    this.deps.sync.emitNewTransactions(tid, stored).catch((error) => this.log.error('Fast sync failed', error));
+  }
+
+  private async writingAll<T>(transactions: Transaction[], write: () => Promise<T>): Promise<T> {
+    for (const transaction of transactions) this.writing.add(transaction._id);
+    try {
+      return await write();
+    } finally {
+      for (const transaction of transactions) this.writing.delete(transaction._id);
+    }
+  }
+
   private async saveUnsaved(tid: TournamentId): Promise<void> {
     let stored: StoredTransaction[];
     try {
@@ -94,7 +128,7 @@ export class TournamentSaveQueue {
       if (transactions.length === 0) return;
       if (!continuesChain(transactions, head))
         throw new Error(`Transactions ${transactions.map((t) => t.number).join(', ')} do not continue the stored chain`);
-      stored = await this.deps.db.saveTournament(tid, transactions);
+      stored = await this.writingAll(transactions, () => this.deps.db.saveTournament(tid, transactions));
     } catch (error) {
       this.log.error('Unable to save transaction', error);
       this.deps.showSaveError(error);

@@ -213,6 +213,22 @@ export class TournamentService<
     await this.saves.save(tid);
   }
 
+  /**
+   * Stores at once what autosave has not stored yet, the transaction still collecting included,
+   * for a page that is being hidden, reloaded or closed: such a page may run no further task, so
+   * nothing here waits for a running operation or a running save. Completes when the write has ended.
+   */
+  async saveBeforeLeaving(): Promise<void> {
+    const open = this.open;
+    if (!open || this.autosave === undefined) return;
+    const tid = open.manager.tournamentId;
+    const { changeHandler } = open.persistence;
+    const pending = changeHandler.getNewTransactions(false);
+    // As with autosave: a fresh tournament with only its creating transaction waits for an explicit save.
+    if (!(pending.length === 1 && pending[0]!.number === 0)) this.saves.keep(tid, changeHandler.getNewTransactions(true));
+    await this.saves.saveAtOnce(tid);
+  }
+
   /** The in-memory transaction log, newest first, again after every published transaction. */
   getTransactions(): Observable<Transaction[]> {
     return defer(() => {

@@ -24,7 +24,7 @@ async function receiver(options: { mainTab?: boolean; answer?: unknown } = {}) {
   const sync = new SyncService({
     channel: options.answer === undefined ? undefined : answeringChannel(options.answer),
     db,
-    fullSync: { syncTournament: async (id) => void synced.push(id) },
+    fullSync: { syncTournament: async (id) => void synced.push(id), settled: async () => undefined },
     state,
     sport: 'petanque',
     machineId: () => 'm',

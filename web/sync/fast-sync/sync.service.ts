@@ -41,7 +41,7 @@ export interface FastSyncDeps {
   /** None when synchronisation is switched off for the edition or the build. */
   channel: SocketIoService | undefined;
   db: Pick<TournamentDbService, 'getLatestTransaction' | 'saveAllTransactionsFromSync'>;
-  fullSync: Pick<FullSyncService, 'syncTournament'>;
+  fullSync: Pick<FullSyncService, 'syncTournament' | 'settled'>;
   state: SyncState;
   sport: string;
   machineId: () => string | undefined;
@@ -76,6 +76,9 @@ export class SyncService {
     this.log.debug(`emitNewTransactions(${tournamentId})`);
     await state.track(async () => {
       if (!channel) throw new Error(SOCKET_NOT_INITIALIZED);
+      // A running full synchronisation may still be sending the chain this batch builds on (made
+      // offline, say): sent before it, the batch would not continue what the server holds.
+      await this.deps.fullSync.settled();
       const message: FastSyncMessage = { machineId: this.deps.machineId() ?? '', sport: this.deps.sport, tournamentId, transactions };
       let answer: unknown;
       try {

@@ -74,6 +74,21 @@ describe('two machines of one user against the local services', () => {
     expect(discarded?.sync.deleted).toBe(1);
   });
 
+  it('a tournament made offline and changed while the reconnection synchronises reaches the server without a conflict', async () => {
+    const a = await machine('A4');
+    const reloads: string[] = [];
+    a.state.tournamentReload$.subscribe((id) => reloads.push(id));
+    a.goOffline();
+    // Enough tournaments for the reconnection's full synchronisation to take a while.
+    for (let t = 0; t < 10; t++) await a.enter(`t-offline-${t}`, 5);
+    a.goOnline();
+    await eventually(() => a.online$.value, 'A online again');
+    await a.enter('t-offline-9');
+    await eventually(async () => (await serverChain('t-offline-9')).length === 6 && !a.state.isSyncing(), 'the server has the chain');
+    expect(ids(await serverChain('t-offline-9'))).toEqual(ids(await a.chain('t-offline-9')));
+    expect(reloads).toEqual([]);
+  });
+
   it('loses and duplicates nothing when the services restart in the middle of a full synchronisation', async () => {
     const a = await machine('A3');
     for (let t = 0; t < 30; t++) await a.enter(`t-many-${t}`, 20, { send: false });

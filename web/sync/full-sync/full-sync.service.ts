@@ -80,6 +80,11 @@ export class FullSyncService {
     return this.queued(() => this.syncOne(tournamentId));
   }
 
+  /** Completes once the runs started or queued so far have ended, whatever their outcome. */
+  settled(): Promise<void> {
+    return this.queue.then(() => undefined);
+  }
+
   close(): void {
     this.subscriptions.forEach((subscription) => subscription.unsubscribe());
   }

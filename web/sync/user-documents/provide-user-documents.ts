@@ -36,6 +36,7 @@ export function provideUserDocuments(): Provider[] {
         return new UserSettingsService({
           store: inject(USER_DB_SERVICE),
           user: inject(AuthenticationService).user,
+          user$: inject(AuthenticationService).user$,
           organizations: config.getOrganizations(),
           supportedLanguages: config.getSupportedLanguages(),
           storage: globalThis.localStorage,

@@ -139,9 +139,7 @@ export class UserDBService {
    */
   async updateUserSettings(change: (stored: StoredUserSettings) => StoredUserSettings): Promise<void> {
     const database = this.open;
-    if (!database) return;
-    const state = await firstValueFrom(this.loaded$.pipe(filter((s) => s.database !== database || s.loaded)));
-    if (state.database !== database) return;
+    if (!database || !(await this.settingsKnown(database))) return;
     const stored = await this.readStoredSettings(database);
     const { _id, _rev, type, anonymous, ...extra } = stored ?? {};
     const current = { ...extra, ...UserSettings.fromJson(stored) } as StoredUserSettings;
@@ -150,6 +148,19 @@ export class UserDBService {
       ...(typeof _rev === 'string' ? { _rev } : {}),
       type: 'user-settings',
     });
+  }
+
+  /** The user's settings once they are known, as `updateUserSettings` waits for them; none when nobody is signed in or the user changes first. */
+  async loadedUserSettings(): Promise<UserSettings | undefined> {
+    const database = this.open;
+    if (!database || !(await this.settingsKnown(database))) return undefined;
+    return this.userSettingsSignal();
+  }
+
+  /** Whether the settings of the database's user became known before another user's database was opened. */
+  private async settingsKnown(database: OpenDatabase): Promise<boolean> {
+    const state = await firstValueFrom(this.loaded$.pipe(filter((s) => s.database !== database || s.loaded)));
+    return state.database === database;
   }
 
   // Players and unknown players

@@ -1,5 +1,5 @@
 import { computed, signal, type Signal } from '@angular/core';
-import { BehaviorSubject, type Observable } from 'rxjs';
+import { BehaviorSubject, combineLatest, distinctUntilChanged, map, type Observable } from 'rxjs';
 
 import type { Organization, SupportedLanguage } from '../../shell/config';
 import type { StoredUserSettings, UserDBService } from './user-db.service';
@@ -21,6 +21,8 @@ export interface UserSettingsDeps {
   store: UserDBService;
   /** The signed-in user; none while signed out. */
   user: Signal<SettingsUser | null | undefined>;
+  /** The same user as a stream, current value first: the stream of player databases follows it. */
+  user$: Observable<SettingsUser | null | undefined>;
   organizations: readonly Pick<Organization, 'group' | 'playerDatabase'>[];
   supportedLanguages: readonly SupportedLanguage[];
   /** Local storage; none where the platform has none. */
@@ -56,7 +58,13 @@ export class UserSettingsService {
     this.supportedLanguages = computed(() => deps.supportedLanguages);
     this.availablePlayerDBs = computed(() => this.playerDatabasesOf(this.user(), this.userSettings()));
     this.availablePlayerDBs$ = new BehaviorSubject(this.playerDatabasesOf(deps.user(), store.userSettings$.value));
-    store.userSettings$.subscribe((settings) => this.availablePlayerDBs$.next(this.playerDatabasesOf(deps.user(), settings)));
+    // Joining or leaving an organisation changes the user's groups, and with them the databases.
+    combineLatest([deps.user$, store.userSettings$])
+      .pipe(
+        map(([user, settings]) => this.playerDatabasesOf(user, settings)),
+        distinctUntilChanged((a, b) => a.join('\n') === b.join('\n')),
+      )
+      .subscribe(this.availablePlayerDBs$);
     this.welcomeDialogDismissed = computed(() =>
       this.storageWrites() >= 0 && this.user()
         ? this.userSettings().welcomeDialogDismissed === true

@@ -1,4 +1,5 @@
 import { signal } from '@angular/core';
+import { BehaviorSubject } from 'rxjs';
 
 import { openUserStore } from '../testing/memory-pouch';
 import type { UserDBService } from './user-db.service';
@@ -33,16 +34,23 @@ function openSettings(groups: string[] = [], { signedIn = true } = {}) {
   const opened = openUserStore();
   stores.push(opened.store);
   const user = signal<SettingsUser | null>(signedIn ? { _id: opened.userId, groups } : null);
+  const user$ = new BehaviorSubject(user());
+  /** The user's groups change, as a refreshed session after joining an organisation brings them. */
+  const changeGroups = (changed: string[]) => {
+    user.set({ _id: opened.userId, groups: changed });
+    user$.next(user());
+  };
   if (signedIn) opened.signIn();
   const storage = new MemoryStorage();
   const settings = new UserSettingsService({
     store: opened.store,
     user,
+    user$,
     organizations: ORGANIZATIONS,
     supportedLanguages: [{ code: 'en', name: 'English' }],
     storage,
   });
-  return { ...opened, settings, storage };
+  return { ...opened, settings, storage, changeGroups };
 }
 
 async function storedSettings(store: UserDBService): Promise<Record<string, unknown>> {
@@ -79,6 +87,17 @@ describe('UserSettingsService', () => {
     await eventually(() =>
       expect(settings.availablePlayerDBs()).toEqual(['local', 'playerdb-petanque-nord', 'playerdb-petanque-sued']),
     );
+  });
+
+  it('the stream of player databases follows a change of the user groups as the signal does', async () => {
+    const { store, settings, changeGroups } = openSettings(['nord']);
+    await eventually(() => expect(store.userSettingsLoaded()).toBe(true));
+    const seen: string[][] = [];
+    settings.availablePlayerDBs$.subscribe((names) => seen.push(names));
+    changeGroups(['nord', 'sued']);
+    changeGroups(['sued']);
+    expect(seen).toEqual([['playerdb-petanque-nord'], ['playerdb-petanque-nord', 'playerdb-petanque-sued'], ['playerdb-petanque-sued']]);
+    expect(settings.availablePlayerDBs()).toEqual(['playerdb-petanque-sued']);
   });
 
   it('changing the table columns keeps the other members of the local set-up and of the document', async () => {
