@@ -201,6 +201,7 @@ def case_app_tournament_day(s):
 
         list_step = walk.step("welcome", "list", timeout=120)
         if list_step["name"] == "welcome":
+            walk.screenshot("welcome")
             walk.click(main, list_step["keep"])
             walk.click(main, list_step["close"])
             list_step = walk.step("list")
@@ -244,7 +245,7 @@ def case_app_tournament_day(s):
         services.stop()
 
 
-case_app_tournament_day.limit_seconds = 400
+case_app_tournament_day.limit_seconds = 240
 
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 

@@ -32,7 +32,8 @@ if (navigator.serviceWorker) {
 }
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function until(condition, what, ms = 20000) {
-  for (const end = Date.now() + ms; Date.now() < end; await pause(50)) {
+  // Counted like the driver's limits: longer on a machine that was busy when the program started.
+  for (const end = Date.now() + ms * (globalThis.pelLimitStretch ?? 1); Date.now() < end; await pause(50)) {
     if (condition()) return;
   }
   throw new Error('timed out waiting for ' + what);
