@@ -17,8 +17,8 @@ from host_test import check, xdotool  # noqa: E402
 from display_test import WRITE_ROWS, seed  # noqa: E402
 from shell_test import APP_HELPERS, RESULTS, LocalServices, edition_at, save_screenshot  # noqa: E402
 
-# Every wait of the page may take this long on a busy machine; a step that
-# never comes still fails with the step's name.
+# Each wait of the page (stretched on a busy machine like the driver's); a
+# step that never comes fails with the step's name.
 STEP_MS = 60000
 
 WATCHER = """
@@ -48,7 +48,7 @@ async function signIn(seed, account) {
   await painted();
   // Each field is typed in by the driver; the next step waits until the field holds the whole text.
   step('login', { field: centre(field('username')) });
-  await wait(() => field('username').value === account.email, 'the user name typed (' + field('username').value + ')');
+  await wait(() => field('username').value === account.email, 'the user name typed');
   step('username', { field: centre(field('password')) });
   await wait(() => field('password').value === account.password, 'the password typed');
   step('password');

@@ -41,12 +41,10 @@ import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-do
     </pel-dialog>
   `,
   styles: `
-    /* The info frame's padding lies inside the dialog's width; beyond it the surface would scroll to its focused close button. */
+    /* The dialog's width is the list's to set; a wider frame would make the surface scroll to its focused close button. */
     .welcome {
       display: block;
       box-sizing: border-box;
-      width: 628px;
-      max-width: 100%;
     }
   `,
 })
