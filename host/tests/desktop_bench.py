@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Benchmark, not a test: the real program (its test build) under a private X
 server, each run on a fresh profile against the local services. Prints the
-time from the program's start to the login page painted (aim under 2 s), of
-which the part before the page's navigation began, and the time from the
-click on "Log in" to the tournament list painted.
+time from the program's start to the login page painted (aim under 2 s) with
+the steps on the way (the page's navigation begun, its document loaded, the
+start screen gone), and the time from the click on "Log in" to the tournament
+list painted.
 Run after scripts/build.sh: python3 host/tests/desktop_bench.py [--runs N]"""
 
 import argparse
@@ -24,9 +25,12 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
 (async () => {
   try {
     const field = (control) => document.querySelector('app-login-form [formcontrolname="' + control + '"] input');
+    await started();
+    const bootstrapped = now();
     await until(() => location.pathname === '/login' && field('password'), 'the login form', 60000);
     await painted();
     const login = now();
+    const loaded = performance.timeOrigin + performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd;
     type('username', %s);
     type('password', %s);
     await pause(300);
@@ -34,7 +38,7 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
     document.querySelector('app-login-form pel-button.main-button button').click();
     await until(() => location.pathname === '/list' && document.querySelector('app-tournament-list table'), 'the tournament list', 60000);
     await painted();
-    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, login, clicked, list: now() }));
+    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, bootstrapped, login, clicked, list: now() }));
   } catch (error) {
     console.log('PEL-BENCH ' + JSON.stringify({ error: String(error) }));
   }
@@ -42,6 +46,8 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
 """
 
 NAVIGATION = "start to the page's navigation"
+LOADED = "start to the document loaded"
+BOOTSTRAPPED = "start to the start screen gone"
 LOGIN = "start to the login page painted"
 LIST = "sign-in to the list painted"
 
@@ -55,7 +61,8 @@ def one_run(exe, display, services):
         found = json.loads(host.wait_line(r"PEL-BENCH (.*)$", 180).group(1))
         host_test.check("error" not in found, f"a run failed: {found}")
         host.stop()
-        return {NAVIGATION: found["navigation"] - started, LOGIN: found["login"] - started,
+        return {NAVIGATION: found["navigation"] - started, LOADED: found["loaded"] - started,
+                BOOTSTRAPPED: found["bootstrapped"] - started, LOGIN: found["login"] - started,
                 LIST: found["list"] - found["clicked"]}
     finally:
         session.close()
@@ -79,7 +86,7 @@ def main():
             services.stop()
             services_session.close()
     print(f"Desktop program, {args.runs} starts on fresh profiles (load {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores):")
-    for name, aim in ((NAVIGATION, None), (LOGIN, 2000), (LIST, None)):
+    for name, aim in ((NAVIGATION, None), (LOADED, None), (BOOTSTRAPPED, None), (LOGIN, 2000), (LIST, None)):
         values = [run[name] for run in runs]
         print(f"  {name}: median {statistics.median(values):.0f} ms, min {min(values):.0f} ms, max {max(values):.0f} ms"
               + (f" (aim under {aim} ms)" if aim else ""))
