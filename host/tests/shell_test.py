@@ -224,9 +224,10 @@ class LocalServices:
         self.proc = subprocess.Popen([tsx, "services/main.ts", "--data-dir", self.data_dir, "--identity-port", "0",
                                       "--backend-port", "0", "--document-port", "0"],
                                      cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        line = host_test.read_line(self.proc.stdout.fileno(), 60)
+        wait = 60 * host_test.stretch()
+        line = host_test.read_line(self.proc.stdout.fileno(), wait)
         while line and not line.startswith("services ready"):
-            line = host_test.read_line(self.proc.stdout.fileno(), 60)
+            line = host_test.read_line(self.proc.stdout.fileno(), wait)
         check(line.startswith("services ready"), "the local services did not start")
         self.ports = json.loads(line[len("services ready "):])
 
