@@ -11,6 +11,7 @@ import type { Locator, Page } from 'playwright-core';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { newContext, saveScreenshot } from './support/browser';
 import { useLocalServices } from './support/local-service-fixture';
+import { walkTimings } from './day/walk-timings';
 
 const services = useLocalServices();
 const app = useBrowserApp({ editionConfig: (text) => services.editionConfig(text) });
@@ -18,6 +19,8 @@ const PETANQUE = 'petanque.localhost';
 const PLAYERS = ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo', 'Ida', 'Jonas', 'Karla', 'Lukas', 'Mia', 'Noah', 'Olga', 'Paul'];
 const COURTS = 8;
 const ROUNDS = 5;
+/** The benchmark's figures, recorded when it runs the walk (see e2e/day/tournament-day-bench.ts). */
+const timings = walkTimings();
 
 /** The machine may be busy: every wait gives the page up to 30 s. */
 const poll = <T>(read: () => Promise<T> | T) => expect.poll(read, { timeout: 30_000, interval: 200 });
@@ -119,8 +122,11 @@ async function openDiscipline(page: Page): Promise<void> {
   await page.locator('app-main').waitFor();
 }
 
-/** Enters a result from a court's row: the left side's points typed, the dialog completes the winner's. */
-async function enterResultOnCourt(page: Page, row: Locator, leftPoints: number): Promise<Played> {
+/**
+ * Enters a result from a court's row: the left side's points typed, the dialog completes the winner's.
+ * A `timed` result counts for the benchmark's time from its confirmation to the standings shown.
+ */
+async function enterResultOnCourt(page: Page, row: Locator, leftPoints: number, { timed = false } = {}): Promise<Played> {
   const left = await sideName(row, 'left');
   const right = await sideName(row, 'right');
   await row.locator('.enter-result').click();
@@ -131,7 +137,8 @@ async function enterResultOnCourt(page: Page, row: Locator, leftPoints: number):
   const result = dialog.locator('.result').filter({ hasText: new RegExp(`^\\s*${leftPoints}\\s*:\\s*\\d+`) });
   await result.waitFor();
   const [, shown, other] = /(\d+)\s*:\s*(\d+)/.exec(await result.innerText())!;
-  await page.keyboard.press('Enter');
+  const confirm = () => page.keyboard.press('Enter');
+  await (timed ? timings.confirmResult(page, confirm) : confirm());
   await dialog.waitFor({ state: 'detached' });
   return { left, right, leftPoints: Number(shown), rightPoints: Number(other) };
 }
@@ -145,7 +152,7 @@ async function playSwissRound(page: Page, round: number): Promise<Played[]> {
   for (let court = 1; court <= COURTS; court++) {
     const row = courtRow(page, court);
     await poll(() => row.locator('app-entry-name').count()).toBe(2);
-    played.push(await enterResultOnCourt(page, row, 2 + ((round * 3 + court) % 8)));
+    played.push(await enterResultOnCourt(page, row, 2 + ((round * 3 + court) % 8), { timed: true }));
   }
   return played;
 }
@@ -265,6 +272,7 @@ const pairKey = (a: string, b: string) => [a, b].sort().join(' – ');
 describe('a tournament day', () => {
   it('runs from sign-in to the imported final table', { timeout: 1_500_000 }, async () => {
     const page = await app.open('/login', { host: PETANQUE });
+    await timings.begin(page);
     await signIn(page);
     await step(page, 'signed in');
 
@@ -275,6 +283,7 @@ describe('a tournament day', () => {
     await step(page, 'started');
 
     const display = await openDisplay(page);
+    timings.watchDisplay(display);
     await step(display, 'display with round 1');
 
     // Five swiss rounds: every player plays once a round, and no pairing comes twice.
@@ -403,5 +412,6 @@ describe('a tournament day', () => {
     } finally {
       await second.close();
     }
+    await timings.finish();
   });
 });

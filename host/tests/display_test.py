@@ -39,9 +39,9 @@ const courtsShown = (root) => courtsIn(root).length === 4 && courtsIn(root).ever
 """
 
 
-def seed():
+def seed(script="host/tests/display_seed.ts"):
     tsx = os.path.join(ROOT, "node_modules", ".bin", "tsx")
-    done = subprocess.run([tsx, "host/tests/display_seed.ts"], cwd=ROOT, capture_output=True, text=True, timeout=90)
+    done = subprocess.run([tsx, script], cwd=ROOT, capture_output=True, text=True, timeout=90)
     line = next((l for l in done.stdout.splitlines() if l.startswith("PEL-SEED ")), None)
     check(line, f"no seeded tournament: {done.stderr[-2000:]}")
     return json.loads(line[len("PEL-SEED "):])

@@ -24,6 +24,33 @@ class Failure(Exception):
     pass
 
 
+# On a busy machine (other tests, other builds) every start takes longer. A
+# limit is therefore counted in seconds of an unloaded machine: time passes
+# more slowly while the load average is above the number of cores, but at
+# most MAX_STRETCH times more slowly, so a real hang still fails, loudly.
+MAX_STRETCH = 3
+
+
+def stretch():
+    """How much longer than on an unloaded machine things take now."""
+    return min(max(os.getloadavg()[0] / (os.cpu_count() or 1), 1.0), MAX_STRETCH)
+
+
+class Limit:
+    """A time limit in seconds of an unloaded machine."""
+
+    def __init__(self, seconds):
+        self.seconds = seconds
+        self.left = seconds
+        self.last = time.monotonic()
+
+    def remaining(self):
+        now = time.monotonic()
+        self.left -= (now - self.last) / stretch()
+        self.last = now
+        return self.left
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -101,7 +128,8 @@ class Host:
         if script is not None:
             path = os.path.join(env["HOME"], "test-script.js")
             with open(path, "w") as f:
-                f.write(script)
+                # The page's own waits stretch as the driver's do (see shell_test's `until`).
+                f.write(f"globalThis.pelLimitStretch = {stretch():.2f};\n" + script)
             env = dict(env, PEL_TEST_INIT_SCRIPT=path)
         self.proc = subprocess.Popen([exe, *args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                      text=True, errors="replace")
@@ -120,7 +148,7 @@ class Host:
 
     def wait_line(self, pattern, timeout=30):
         regex = re.compile(pattern)
-        deadline = time.monotonic() + timeout
+        limit = Limit(timeout)
         with self.cond:
             seen = self.consumed
             while True:
@@ -130,7 +158,7 @@ class Host:
                         self.consumed = index + 1
                         return match
                 seen = len(self.lines)
-                remaining = deadline - time.monotonic()
+                remaining = limit.remaining()
                 if remaining <= 0 or (self.proc.poll() is not None and not self.reader.is_alive()):
                     raise Failure(f"no line matching {pattern!r} (exit code {self.proc.poll()}); output:\n{self.output()}")
                 self.cond.wait(min(remaining, 0.2))
@@ -769,8 +797,8 @@ def case_open_url_controls(s):
 
 
 def find_window(display, name, timeout=10):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    limit = Limit(timeout)
+    while limit.remaining() > 0:
         found = xdotool(display, "search", "--name", name)
         if found:
             return found.split("\n")[-1]
@@ -1063,7 +1091,8 @@ def case_second_start(s):
     code = second.wait_exit(10)
     elapsed = time.monotonic() - started
     # Prompt, not instant: on a busy machine starting the process alone can take seconds.
-    check(code == 0 and elapsed < 5, f"second start: exit code {code} after {elapsed:.1f} s")
+    prompt = 5 * stretch()
+    check(code == 0 and elapsed < prompt, f"second start: exit code {code} after {elapsed:.1f} s (limit {prompt:.1f} s)")
     check(len(s.programs()) == 1, "a second program kept running")
     deadline = time.monotonic() + 5
     while focused(display) != main and time.monotonic() < deadline:
@@ -1122,8 +1151,8 @@ def case_release_has_no_hooks(s):
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
 
-# Below the test's ctest TIMEOUT, so a case that hangs still cleans up
-# after itself instead of being killed with its programs left running.
+# Times MAX_STRETCH below the test's ctest TIMEOUT, so a case that hangs still
+# cleans up after itself instead of being killed with its programs left running.
 CASE_LIMIT_SECONDS = 75
 
 
@@ -1135,8 +1164,17 @@ def keep_orphans():
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
 
 
-def out_of_time(*_):
-    raise Failure("the case ran out of its time limit")
+def watch_case(seconds):
+    """Fails the case once it has used up its limit, checked every second."""
+    limit = Limit(seconds)
+
+    def tick(*_):
+        if limit.remaining() <= 0:
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            raise Failure(f"the case ran out of its time limit ({seconds} s of an unloaded machine)")
+
+    signal.signal(signal.SIGALRM, tick)
+    signal.setitimer(signal.ITIMER_REAL, 1, 1)
 
 
 def main(cases=CASES):
@@ -1147,9 +1185,8 @@ def main(cases=CASES):
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
     keep_orphans()
-    signal.signal(signal.SIGALRM, out_of_time)
     # A case that starts more than the program (the local services) may ask for longer.
-    signal.alarm(getattr(cases[args.case], "limit_seconds", CASE_LIMIT_SECONDS))
+    watch_case(getattr(cases[args.case], "limit_seconds", CASE_LIMIT_SECONDS))
     with Display() as display:
         session = Session(os.path.abspath(args.exe), display)
         session.release_exe = os.path.abspath(args.release_exe or args.exe)
@@ -1160,6 +1197,9 @@ def main(cases=CASES):
             print(f"FAIL {args.case}: {failure}\n({display.state()})", file=sys.stderr)
             return 1
         finally:
+            # Before the clean-up, which must not be cut short; and a timer left running would end the
+            # driver with SIGALRM once Python restores the default handlers at exit.
+            signal.setitimer(signal.ITIMER_REAL, 0)
             session.close()
     print(f"ok {args.case}")
     return 0

@@ -32,7 +32,8 @@ if (navigator.serviceWorker) {
 }
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function until(condition, what, ms = 20000) {
-  for (const end = Date.now() + ms; Date.now() < end; await pause(50)) {
+  // Counted like the driver's limits: longer on a machine that was busy when the program started.
+  for (const end = Date.now() + ms * (globalThis.pelLimitStretch ?? 1); Date.now() < end; await pause(50)) {
     if (condition()) return;
   }
   throw new Error('timed out waiting for ' + what);
@@ -223,9 +224,10 @@ class LocalServices:
         self.proc = subprocess.Popen([tsx, "services/main.ts", "--data-dir", self.data_dir, "--identity-port", "0",
                                       "--backend-port", "0", "--document-port", "0"],
                                      cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        line = host_test.read_line(self.proc.stdout.fileno(), 60)
+        wait = 60 * host_test.stretch()
+        line = host_test.read_line(self.proc.stdout.fileno(), wait)
         while line and not line.startswith("services ready"):
-            line = host_test.read_line(self.proc.stdout.fileno(), 60)
+            line = host_test.read_line(self.proc.stdout.fileno(), wait)
         check(line.startswith("services ready"), "the local services did not start")
         self.ports = json.loads(line[len("services ready "):])
 

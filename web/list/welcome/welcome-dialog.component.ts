@@ -41,10 +41,10 @@ import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-do
     </pel-dialog>
   `,
   styles: `
+    /* The dialog's width is the list's to set; a wider frame would make the surface scroll to its focused close button. */
     .welcome {
       display: block;
-      width: 628px;
-      max-width: 100%;
+      box-sizing: border-box;
     }
   `,
 })

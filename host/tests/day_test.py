@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""A short tournament day under the real host, driven by mouse and keyboard
+through the X server: sign in, open a running tournament from the list, enter
+one result, open the venue display. The page script only watches: at each step
+it reports what it sees and where the next control is, the driver takes a
+screenshot and acts with xdotool."""
+
+import glob
+import json
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import host_test  # noqa: E402
+from host_test import check, xdotool  # noqa: E402
+from display_test import WRITE_ROWS, seed  # noqa: E402
+from shell_test import APP_HELPERS, RESULTS, LocalServices, edition_at, save_screenshot  # noqa: E402
+
+# Each wait of the page (stretched on a busy machine like the driver's); a
+# step that never comes fails with the step's name.
+STEP_MS = 60000
+
+WATCHER = """
+const step = (name, detail = {}) => console.log('PEL-STEP ' + JSON.stringify({ name, ...detail }));
+const failed = (error) => console.log('PEL-STEP ' + JSON.stringify({ name: 'failed', error: String(error), at: location.pathname }));
+const wait = (condition, what) => until(condition, what, %(step_ms)d);
+const painted = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+const centre = (element) => {
+  const box = element.getBoundingClientRect();
+  return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)];
+};
+const text = (element) => element?.textContent.trim() ?? '';
+const names = (root) => [...root.querySelectorAll('app-entry-name')].map(text);
+const rankings = (root) => [...root.querySelectorAll('pel-tournament-standings-table .row:not(.head)')]
+  .map((row) => text(row.querySelector('.name')));
+const listed = () => [...document.querySelectorAll('tr.tournament-row')].find((row) => row.textContent.includes('Display Cup'));
+const openMatch = () => [...document.querySelectorAll('app-active-match-row')].find((row) => row.querySelector('.enter-result'));
+const option = (label) => [...document.querySelectorAll('mat-option')].find((o) => text(o) === label);
+const backdropGone = () => !document.querySelector('.cdk-overlay-backdrop');
+/** Courts shown with both sides named (the played one has left its court). */
+const courtsFilled = (root) => courtsIn(root).length > 0 && courtsIn(root).every(([left, right]) => left && right);
+
+async function signIn(seed, account) {
+  await wait(() => location.pathname === '/login', 'the login page');
+  const field = (control) => document.querySelector('app-login-form [formcontrolname="' + control + '"] input');
+  await wait(() => field('password'), 'the login form');
+  await painted();
+  // Each field is typed in by the driver; the next step waits until the field holds the whole text.
+  step('login', { field: centre(field('username')) });
+  await wait(() => field('username').value === account.email, 'the user name typed');
+  step('username', { field: centre(field('password')) });
+  await wait(() => field('password').value === account.password, 'the password typed');
+  step('password');
+  await wait(() => localStorage.getItem('pel_user') && location.pathname === '/list', 'the tournament list');
+  // Every user has an event log of their own: the tournament goes into this user's, then the list reads it.
+  const userId = JSON.parse(localStorage.getItem('pel_user'))._id;
+  // The list row's dates are stored as dates, which the seed's JSON carried as text.
+  const tournamentMeta = seed.rows.tournamentMeta.map((row) => Object.fromEntries(Object.entries(row).map(([key, value]) =>
+    [key, ['startTime', 'endTime', 'createdAt', 'updatedAt'].includes(key) && typeof value === 'string' ? new Date(value) : value])));
+  await writeRows({ ...seed.rows, tournamentMeta, databaseName: seed.rows.databaseName.replace(/anonymous$/, userId) });
+  sessionStorage.setItem('pel-day-seeded', '1');
+  location.reload();
+}
+
+async function openTournament() {
+  await wait(() => listed(), 'the tournament in the list');
+  // The welcome dialog opens once the user's settings are read, which may come after the list.
+  for (const end = Date.now() + 10000; Date.now() < end && !document.querySelector('app-welcome-dialog');) await pause(100);
+  const welcome = document.querySelector('app-welcome-dialog');
+  if (welcome) {
+    await painted();
+    step('welcome', { keep: centre(welcome.querySelector('pel-checkbox')), close: centre(welcome.querySelector('pel-button')) });
+    await wait(() => !document.querySelector('app-welcome-dialog') && backdropGone(), 'the welcome dialog to close');
+  }
+  await painted();
+  step('list', { row: centre(listed()) });
+  await wait(() => location.pathname.endsWith('/active') && openMatch(), 'the match manager with its courts');
+}
+
+/** From the match manager, where a running tournament opens: the first court's result. */
+async function enterResult() {
+  await painted();
+  const row = openMatch();
+  const side = (name) => text(row.querySelector('.cell.match .side.' + name + ' app-entry-name'));
+  const [left, right] = [side('left'), side('right')];
+  step('match-manager', { match: centre(row.querySelector('.enter-result')), left, right, court: row.dataset.court });
+  const dialog = () => document.querySelector('app-points-input-dialog');
+  await wait(() => document.activeElement?.matches('app-points-input-dialog .side.left'), 'the points dialog');
+  step('points');
+  await wait(() => /^\s*5\s*:\s*\d+/.test(text(dialog()?.querySelector('.result'))), 'the typed result');
+  step('typed', { result: text(dialog().querySelector('.result')) });
+  const onCourt = () => [...document.querySelectorAll('app-active-match-row')].some((other) => names(other).join() === [left, right].join());
+  await wait(() => !dialog() && backdropGone() && !onCourt(), 'the court to be free');
+  await painted();
+  step('saved', { discipline: centre(document.querySelector('app-sidebar-highlight-item.discipline-item')) });
+  const played = () => [...document.querySelectorAll('app-match-row')].find((match) => names(match).join() === [left, right].join());
+  await wait(() => location.pathname.endsWith('/main') && played()?.querySelector('pel-match-result') && rankings(document)[0] === right,
+             'the result in the standings of the discipline page');
+  await painted();
+  step('standings', { result: text(played().querySelector('pel-match-result')), standings: rankings(document),
+                      displays: centre(document.querySelector('app-sidebar-highlight-item[icon="tv"]')) });
+}
+
+async function openDisplay() {
+  const select = () => document.querySelector('app-manage-displays [data-test=display-screen] mat-select');
+  await wait(() => location.pathname.endsWith('/displays') && select(), 'the display page');
+  await painted();
+  step('displays', { select: centre(select()) });
+  await wait(() => option('Matches + Standings'), 'the screens');
+  await painted();
+  step('screens', { option: centre(option('Matches + Standings')) });
+  const preview = () => document.querySelector('app-simple-display-manager');
+  await wait(() => backdropGone() && preview() && courtsFilled(preview()), 'the courts in the preview');
+  await painted();
+  step('chosen', { open: centre(document.querySelector('app-manage-displays [data-test=open-display] button')),
+                   courts: courtsIn(preview()) });
+}
+
+async function showDisplay() {
+  const courts = () => courtsIn(document);
+  await wait(() => courtsFilled(document) && rankings(document).length,
+             'the courts and standings on the display');
+  await painted();
+  step('display', { courts: courts(), standings: rankings(document), size: [innerWidth, innerHeight] });
+}
+
+(async () => {
+  const path = location.pathname;  // before the application's router can move on
+  await started();
+  if (path === '/display') return showDisplay();
+  if (!sessionStorage.getItem('pel-day-seeded')) return signIn(%(seed)s, %(account)s);
+  await openTournament();
+  await enterResult();
+  await openDisplay();
+})().catch(failed);
+"""
+
+
+class Walk:
+    """The driver's side: waits for the page's steps and acts on the screen."""
+
+    def __init__(self, s, host):
+        self.s, self.host = s, host
+        self.screen = s.env["DISPLAY"]
+        self.shots = 0
+
+    def step(self, *names, timeout=90):
+        """The page's next step, which must be one of `names`."""
+        found = json.loads(self.host.wait_line(r"PEL-STEP (.*)$", timeout).group(1))
+        if found["name"] not in names:
+            save_screenshot(self.screen, "day-failed")
+            logged = [line for line in self.host.output().splitlines() if "PEL-STEP" not in line][-40:]
+            check(False, f"expected the step {' or '.join(names)}, the page reported {found}; the program wrote:\n"
+                  + "\n".join(logged))
+        return found
+
+    def screenshot(self, name):
+        self.shots += 1
+        save_screenshot(self.screen, f"day-{self.shots}-{name}")
+
+    def window(self):
+        windows = xdotool(self.screen, "search", "--onlyvisible", "--pid", str(self.host.proc.pid)).split()
+        check(len(windows) == 1, f"windows of the program: {windows}")
+        return windows[0]
+
+    def click(self, window, at):
+        xdotool(self.screen, "mousemove", "--window", window, str(at[0]), str(at[1]), "click", "1")
+
+    def type(self, window, *keys, text=None):
+        xdotool(self.screen, "windowfocus", "--sync", window)
+        if text is not None:
+            xdotool(self.screen, "type", "--delay", "20", text)
+        if keys:
+            xdotool(self.screen, "key", *keys)
+
+
+def case_app_tournament_day(s):
+    """Sign-in by keyboard, the seeded tournament opened from the list into
+    its match manager, one result entered there, the discipline page's
+    standings led by the winner, and the venue display opened from the
+    display page, showing the courts still playing and the same standings."""
+    for old in glob.glob(os.path.join(RESULTS, "day-*.png")):
+        os.remove(old)
+    tournament = seed("host/tests/day_seed.ts")
+    services = LocalServices(s)
+    try:
+        script = APP_HELPERS + edition_at(services.ports) + WRITE_ROWS + \
+            WATCHER % {"step_ms": STEP_MS, "seed": json.dumps(tournament),
+                       "account": json.dumps({"email": services.email, "password": services.password})}
+        walk = Walk(s, s.launch(script))
+        login = walk.step("login")
+        main = walk.window()
+        walk.screenshot("login")
+        walk.click(main, login["field"])
+        walk.type(main, text=services.email)
+        walk.click(main, walk.step("username")["field"])
+        walk.type(main, text=services.password)
+        walk.step("password")
+        walk.type(main, "Return")
+
+        list_step = walk.step("welcome", "list", timeout=120)
+        if list_step["name"] == "welcome":
+            walk.screenshot("welcome")
+            walk.click(main, list_step["keep"])
+            walk.click(main, list_step["close"])
+            list_step = walk.step("list")
+        walk.screenshot("list")
+        walk.click(main, list_step["row"])
+
+        match = walk.step("match-manager")
+        walk.screenshot("match-manager")
+        walk.click(main, match["match"])
+        walk.step("points")
+        walk.type(main, text="5")
+        typed = walk.step("typed")
+        walk.screenshot("result-typed")
+        points = typed["result"].replace(" ", "")
+        check(re.fullmatch(r"5:\d+", points) and int(points[2:]) > 5, f"the dialog shows {typed['result']!r}")
+        walk.type(main, "Return")
+        walk.click(main, walk.step("saved")["discipline"])
+        saved = walk.step("standings")
+        walk.screenshot("standings")
+        check(saved["result"].replace(" ", "") == points, f"the match shows {saved['result']!r}, not {points}")
+        check(saved["standings"][0] == match["right"] and len(saved["standings"]) == 8,
+              f"{match['right']} won and leads: {saved['standings']}")
+
+        walk.click(main, saved["displays"])
+        walk.click(main, walk.step("displays")["select"])
+        walk.click(main, walk.step("screens")["option"])
+        chosen = walk.step("chosen")
+        walk.screenshot("display-page")
+        walk.click(main, chosen["open"])
+        shown = walk.step("display")
+        check(shown["size"] == [1280, 720], f"display window size: {shown['size']}")
+        check(sorted(map(tuple, shown["courts"])) == sorted(map(tuple, chosen["courts"])) and len(shown["courts"]) == 3,
+              f"display {shown['courts']} but page {chosen['courts']}")
+        check(shown["standings"] == saved["standings"], f"display standings {shown['standings']}")
+        for window in xdotool(walk.screen, "search", "--onlyvisible", "--pid", str(walk.host.proc.pid)).split():
+            if "Geometry: 1280x720" in xdotool(walk.screen, "getwindowgeometry", window):
+                xdotool(walk.screen, "windowmove", window, "640", "360")
+        walk.screenshot("display")
+        walk.host.stop()
+    finally:
+        services.stop()
+
+
+case_app_tournament_day.limit_seconds = 240
+
+CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
+
+if __name__ == "__main__":
+    sys.exit(host_test.main(CASES))
