@@ -5,13 +5,13 @@ import jsQR from 'jsqr';
 import type { Locator, Page } from 'playwright-core';
 import { PNG } from 'pngjs';
 
-import { createAccount, newDataDir, startServiceProcess, type ServiceProcess } from '../services/testing/service-process';
-import { tournamentOnCourts } from './display/courts-tournament';
+import { createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess } from '../services/testing/service-process';
+import { inDatabaseOf, tournamentOnCourts } from './display/courts-tournament';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { routeConfigToServices, storeSession } from './support/local-services';
-import type { SeededTournament } from './support/swiss-tournament';
+import { runningEliminationTournament, type SeededTournament } from './support/swiss-tournament';
 
 const app = useBrowserApp();
 const BLANK = '/i18n/display/en.json';
@@ -30,16 +30,26 @@ beforeAll(async () => {
 }, 60_000);
 afterAll(() => services?.stop(), 30_000);
 
+/** What the discipline page draws once its rounds are there: the round list, or the bracket of a knock-out. */
+const ROUND_LIST = 'app-discipline app-round-list';
+const BRACKET = 'app-discipline app-elimination .elimination-box';
+
 /** A signed-in tournament tab on the seeded tournament's discipline page, and a display tab of the same profile. */
-async function openTournamentAndDisplay(seed: SeededTournament, account: Account, host: string): Promise<{ main: Page; display: Page }> {
+async function openTournamentAndDisplay(
+  seed: SeededTournament,
+  account: Account,
+  { sport = 'table_soccer', drawn = ROUND_LIST }: { sport?: string; drawn?: string } = {},
+): Promise<{ main: Page; display: Page }> {
+  const host = sport === 'table_soccer' ? 'localhost' : `${sport}.localhost`;
   const main = await app.open(BLANK, { host });
   await routeConfigToServices(main.context(), services);
   await storeSession(main.context(), services, account);
-  await main.goto(main.url().replace(BLANK, '/pel-components'));
+  // Written before the program's first start, into the signed-in user's own database: a second load
+  // would come from the program's service worker, past the test's routes to its services.
+  await writeEventLog(main, inDatabaseOf(seed.rows, { sport, userId: account.sub }));
+  await main.goto(main.url().replace(BLANK, `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
   await waitForStart(main);
-  await writeEventLog(main, seed.rows);
-  await main.goto(main.url().replace('/pel-components', `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
-  await main.locator('app-discipline app-round-list').waitFor();
+  await main.locator(drawn).first().waitFor();
   const display = await app.open('/display', { host });
   await display.setViewportSize({ width: 1280, height: 720 });
   await display.locator('display-app-screen-view gridster').waitFor();
@@ -51,6 +61,11 @@ const matchRows = (page: Page) => page.locator('app-match-row');
 /** Opens the result dialog of a row and types the left side's points; Enter saves. */
 async function enterResultFromKeyboard(page: Page, row: number, leftPoints: string): Promise<void> {
   await matchRows(page).nth(row).locator('button.centre').click();
+  await typeResult(page, leftPoints);
+}
+
+/** In the open result dialog: the left side's points, the winning score filled in for the right; Enter saves. */
+async function typeResult(page: Page, leftPoints: string): Promise<void> {
   const dialog = page.locator('app-points-input-dialog');
   await dialog.waitFor();
   await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
@@ -83,7 +98,7 @@ async function widgetShot(widget: Locator, name: string): Promise<void> {
 describe('venue display', () => {
   it('follows the tournament page: a result reaches its match and standings widgets, and the management page switches screen and theme', async () => {
     const seed = await tournamentOnCourts('e2e-display-cup');
-    const { main, display } = await openTournamentAndDisplay(seed, accounts.ada, 'localhost');
+    const { main, display } = await openTournamentAndDisplay(seed, accounts.ada);
 
     // The management page sends its state at once: the default screen with the dark theme.
     await openManagement(main);
@@ -119,32 +134,52 @@ describe('venue display', () => {
     expect(errorsOfEveryLoad(app.errors)).toEqual([]);
   }, 300_000);
 
+  it('draws the running bracket, and a result entered in the tournament page moves its winner on', async () => {
+    const seed = await runningEliminationTournament('e2e-display-knock-out');
+    const { main, display } = await openTournamentAndDisplay(seed, accounts.ada, { drawn: BRACKET });
+    await openManagement(main);
+    await chooseScreen(main, 'Elimination Tree');
+
+    // Eight players: four quarter-finals with both names, then the semi-finals and the final still open.
+    const boxes = display.locator('display-app-elimination-tree .elimination-box');
+    await expect.poll(() => boxes.count(), { timeout: 30_000 }).toBe(7);
+    const namesIn = (box: Locator) => box.locator('.side').evaluateAll((sides) => sides.map((side) => (side as HTMLElement).innerText.trim()));
+    await expect.poll(async () => (await namesIn(boxes.first())).filter(Boolean).length, { timeout: 15_000 }).toBe(2);
+    const quarterFinal = (await namesIn(boxes.first())) as [string, string];
+    const drawnNames = (await boxes.allInnerTexts()).join(' ');
+    for (const name of ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo']) expect(drawnNames).toContain(name);
+    const boxesWith = (name: string) => boxes.filter({ hasText: name }).count();
+    const winner = quarterFinal[1];
+    expect(await boxesWith(winner)).toBe(1);
+    await widgetShot(display.locator('gridster-item[data-widget=elimination-tree]'), 'elimination-tree');
+
+    // The same match in the tournament page's bracket: the right side wins 7 : 3.
+    await main.locator('app-sidebar-highlight-item.discipline-item').click();
+    const matchId = await boxes.first().getAttribute('data-match');
+    await main.locator(`app-elimination .elimination-box[data-match="${matchId}"]`).click();
+    await typeResult(main, '3');
+
+    await expect.poll(() => boxesWith(winner), { timeout: 15_000 }).toBe(2);
+    await expect.poll(() => boxes.first().locator('.side.winner').innerText(), { timeout: 15_000 }).toContain(winner);
+    await saveScreenshot(display, 'bracket after the result');
+    expect(errorsOfEveryLoad(app.errors)).toEqual([]);
+  }, 300_000);
+
   it('shows a decodable QR code of the result page and draws every widget kind', async () => {
     const seed = await tournamentOnCourts('e2e-display-petanque', 'petanque');
-    const { main, display } = await openTournamentAndDisplay(seed, accounts.bo, 'petanque.localhost');
+    // The organiser's result page exists before the program starts: the displays get its address from the start-up.
+    const slug = await createResultPage(accounts.bo, { sport: 'petanque', slug: 'bo_club', name: 'Bo Club' });
+    const { main, display } = await openTournamentAndDisplay(seed, accounts.bo, { sport: 'petanque' });
 
-    // The tournament side sends the result-page address with the main configuration (its component test
-    // covers that); here a main configuration carrying one arrives on the channel as the page posts it.
-    const address = 'http://127.0.0.1:9/live/bo_club';
-    await main.evaluate(async (resultPageUrl) => {
-      const displayConfig = await (await fetch('/shared-assets/0/app-configurations/petanque/pel-display-config.json')).json();
-      const state = { screenId: 'default', themeId: 'dark', displayWidgetControlValues: {} };
-      const channel = new BroadcastChannel('pro-display-channel');
-      // As the channel library posts it: its own envelope (type and time in microseconds) around the message.
-      const message = { name: 'master_set_main_config', data: { displayConfig, state, generalConfig: { resultPageUrl } } };
-      channel.postMessage({ type: 'message', time: Date.now() * 1000, data: message });
-      channel.close();
-    }, address);
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
     await qr.locator('svg').waitFor({ timeout: 30_000 });
     await display.waitForTimeout(500);
-    expect(await decodeQr(qr)).toBe(address);
+    expect(await decodeQr(qr)).toMatch(new RegExp(`^https://[^/]+/.*/${slug}$`));
     await openManagement(main);
     const shots: [string, string[]][] = [
       ['Logo', ['image', 'result-page-qr-code', 'user-text', 'snow']],
       ['Check-in', ['text', 'registration-list']],
       ['Matches \\+ Next Matches \\+ Standings', ['current-matches', 'next-matches', 'standings-table']],
-      ['Elimination Tree', ['elimination-tree']],
     ];
     for (const [screen, types] of shots) {
       await chooseScreen(main, screen);
@@ -157,6 +192,19 @@ describe('venue display', () => {
     expect(errorsOfEveryLoad(app.errors)).toEqual([]);
   }, 300_000);
 });
+
+/** Makes the user's result page on the backend, as the account page does; answers its slug. */
+async function createResultPage(account: Account, page: { sport: string; slug: string; name: string }): Promise<string> {
+  const outcome = await signIn(userPool(services), account.username, account.password);
+  if (outcome.kind !== 'signedIn') throw new Error(`${account.username} did not get a session`);
+  const response = await fetch(`${services.backendUrl}/${page.sport}/user/${account.sub}/result/page`, {
+    method: 'POST',
+    headers: { Authorization: outcome.session.getAccessToken().getJwtToken(), 'Content-Type': 'application/json' },
+    body: JSON.stringify({ slug: page.slug, name: page.name }),
+  });
+  if (!response.ok) throw new Error(`result page not made: ${response.status} ${await response.text()}`);
+  return page.slug;
+}
 
 /** Reads the code from a screenshot of the widget, with room around it for the quiet zone. */
 async function decodeQr(widget: Locator): Promise<string | undefined> {

@@ -3,7 +3,7 @@ import { settingsFromArgs } from './settings.js';
 
 /**
  * Starts the local services: `npx tsx services/main.ts [--data-dir DIR] [--identity-port N] …`.
- * Prints one line `services ready {…ports}` once all three listen; stops on SIGINT or SIGTERM.
+ * Prints one line `services ready {…ports}` once all of them listen; stops on SIGINT or SIGTERM.
  */
 async function main(): Promise<void> {
   const settings = settingsFromArgs(process.argv.slice(2));

@@ -7,11 +7,12 @@ import { createDocumentServer } from './documents/document-server.js';
 import { Accounts } from './identity/accounts.js';
 import { TokenService } from './identity/tokens.js';
 import { UserPoolApi } from './identity/user-pool-api.js';
+import { startPresentationStandIn } from './presentation/presentation-stand-in.js';
 import { DataFolderLock } from './storage/data-folder-lock.js';
 import { poolName, type ServiceSettings } from './settings.js';
 
 export interface RunningServices {
-  ports: { identity: number; backend: number; document: number };
+  ports: { identity: number; backend: number; document: number; presentation: number };
   close(): Promise<void>;
 }
 
@@ -28,7 +29,7 @@ const closeServer = (server: Server) =>
     server.close(() => resolve());
   });
 
-/** Opens the data folder and starts identity, backend and document server on loopback. */
+/** Opens the data folder and starts identity, backend, document server and the partner display stand-in on loopback. */
 export async function startServices(settings: ServiceSettings): Promise<RunningServices> {
   mkdirSync(settings.dataDir, { recursive: true, mode: 0o700 });
   const lock = DataFolderLock.acquire(settings.dataDir);
@@ -68,10 +69,14 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   const documentServer = createServer(await createDocumentServer(settings.dataDir, tokens, { federationPlayers: settings.federationPlayers }));
   const documentPort = await listen(documentServer, settings.host, settings.documentPort);
 
+  // Serves no tournament of its own: a display on the partner route connects and waits.
+  const presentation = await startPresentationStandIn({ host: settings.host, port: settings.presentationPort });
+
   return {
-    ports: { identity: identityPort, backend: backendPort, document: documentPort },
+    ports: { identity: identityPort, backend: backendPort, document: documentPort, presentation: presentation.port },
     async close() {
       await realtime.close();
+      await presentation.close();
       await Promise.all([identityServer, backendServer, documentServer].map(closeServer));
       lock.release();
     },

@@ -9,6 +9,8 @@ export interface ServiceSettings {
   identityPort: number;
   backendPort: number;
   documentPort: number;
+  /** The stand-in for a partner display server, which the editions name for the local development server. */
+  presentationPort: number;
   /** Versioned REST base path of the backend; the real-time namespace is this path followed by `/sync`. */
   basePath: string;
   dataDir: string;
@@ -26,7 +28,7 @@ export interface ServiceSettings {
   federationPlayers: number;
 }
 
-export const DEFAULT_PORTS = { identity: 47310, backend: 47311, document: 47312 } as const;
+export const DEFAULT_PORTS = { identity: 47310, backend: 47311, document: 47312, presentation: 47313 } as const;
 
 const LOOPBACK = new Set(['127.0.0.1', '::1']);
 
@@ -41,6 +43,7 @@ export function defaultSettings(env: NodeJS.ProcessEnv = process.env): ServiceSe
     identityPort: DEFAULT_PORTS.identity,
     backendPort: DEFAULT_PORTS.backend,
     documentPort: DEFAULT_PORTS.document,
+    presentationPort: DEFAULT_PORTS.presentation,
     basePath: '/v1',
     dataDir: defaultDataDir(env),
     userPoolId: 'eu-central-1_localonly',
@@ -69,6 +72,7 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
       'identity-port': { type: 'string' },
       'backend-port': { type: 'string' },
       'document-port': { type: 'string' },
+      'presentation-port': { type: 'string' },
       'base-path': { type: 'string' },
       'data-dir': { type: 'string' },
       'user-pool-id': { type: 'string' },
@@ -83,6 +87,7 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
   if (values['identity-port']) settings.identityPort = port(values['identity-port'], 'identity-port');
   if (values['backend-port']) settings.backendPort = port(values['backend-port'], 'backend-port');
   if (values['document-port']) settings.documentPort = port(values['document-port'], 'document-port');
+  if (values['presentation-port']) settings.presentationPort = port(values['presentation-port'], 'presentation-port');
   if (values['base-path']) settings.basePath = values['base-path'];
   if (values['data-dir']) settings.dataDir = values['data-dir'];
   if (values['user-pool-id']) settings.userPoolId = values['user-pool-id'];

@@ -4,10 +4,18 @@ import 'fake-indexeddb/auto';
 import { BehaviorSubject, NEVER } from 'rxjs';
 
 import { createTournamentEngine } from '../../web/management/engine/tournament-engine';
-import { EventLogDatabase } from '../../web/store/event-log/tournament-db-service';
-import type { SeededTournament } from '../support/swiss-tournament';
+import { EventLogDatabase, eventLogDatabaseName } from '../../web/store/event-log/tournament-db-service';
+import type { EventLogRows, SeededTournament } from '../support/swiss-tournament';
 
 const PLAYERS = ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo'];
+
+/** Points first (the main column), then tie-breaks, so the standings widget draws value columns. */
+const STANDINGS = {
+  columns: ['points', 'bh1', 'goalsDiff', 'matchesWon'].map((_id) => ({ _id, visible: true, sort: true })),
+  direction: 'ltr',
+  hidePaused: false,
+  hideRemoved: true,
+};
 
 export async function tournamentOnCourts(id: string, sport = 'table_soccer', players = PLAYERS): Promise<SeededTournament> {
   const engine = createTournamentEngine({
@@ -30,7 +38,7 @@ export async function tournamentOnCourts(id: string, sport = 'table_soccer', pla
   const tournamentId = tournaments.tournamentId();
   await manager.updateTournament({ name: 'Display Cup' });
   await manager.prepareForCheckIn();
-  const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, {});
+  const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, STANDINGS);
   await manager.addEntriesToDiscipline(
     players.map((name) => ({ _id: `player-${name.toLowerCase()}`, type: 'player_name' as const, name })),
     discipline._id,
@@ -57,4 +65,9 @@ export async function tournamentOnCourts(id: string, sport = 'table_soccer', pla
   };
   db.close();
   return { tournamentId, disciplineId: discipline._id, stageId: stage._id, rows };
+}
+
+/** The rows as they lie in a signed-in user's own database, where the program looks once the user is known. */
+export function inDatabaseOf(rows: EventLogRows, { sport, userId }: { sport: string; userId: string }): EventLogRows {
+  return { ...rows, databaseName: eventLogDatabaseName(sport, userId) };
 }

@@ -61,7 +61,7 @@ export async function startPresentationStandIn({ host = '127.0.0.1', port = 0 } 
     server.once('error', reject);
     server.listen(port, host, () => resolve((server.address() as AddressInfo).port));
   });
-  const origin = `http://${host}:${actual}`;
+  const origin = `http://${host.includes(':') ? `[${host}]` : host}:${actual}`;
   return {
     port: actual,
     backendUrl: `${origin}/commander`,

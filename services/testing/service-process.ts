@@ -13,7 +13,7 @@ export const CLIENT_ID = 'local-only-client';
 /** The real services process on ports the system picks, with its own data folder. */
 export interface ServiceProcess {
   dataDir: string;
-  ports: { identity: number; backend: number; document: number };
+  ports: { identity: number; backend: number; document: number; presentation: number };
   identityUrl: string;
   backendUrl: string;
   documentUrl: string;
@@ -25,7 +25,7 @@ export function newDataDir(): string {
   return mkdtempSync(join(tmpdir(), 'pel-services-'));
 }
 
-/** Three loopback ports free at the moment: services started on fixed ports keep their tokens valid over a restart. */
+/** Loopback ports free at the moment: services started on fixed ports keep their tokens valid over a restart. */
 export async function freePorts(): Promise<ServiceProcess['ports']> {
   const one = () =>
     new Promise<number>((resolvePort, reject) => {
@@ -36,7 +36,7 @@ export async function freePorts(): Promise<ServiceProcess['ports']> {
         server.close(() => resolvePort(port));
       });
     });
-  return { identity: await one(), backend: await one(), document: await one() };
+  return { identity: await one(), backend: await one(), document: await one(), presentation: await one() };
 }
 
 /** Ports the system picks unless given: a restart on the ports of the run before keeps the clients' addresses. */
@@ -44,7 +44,11 @@ export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: S
   const port = (name: keyof ServiceProcess['ports']) => String(fixedPorts?.[name] ?? 0);
   const child: ChildProcess = spawn(
     TSX,
-    [join(ROOT, 'services', 'main.ts'), '--data-dir', dataDir, '--identity-port', port('identity'), '--backend-port', port('backend'), '--document-port', port('document')],
+    [
+      join(ROOT, 'services', 'main.ts'),
+      ...['--data-dir', dataDir, '--identity-port', port('identity'), '--backend-port', port('backend')],
+      ...['--document-port', port('document'), '--presentation-port', port('presentation')],
+    ],
     { cwd: ROOT, stdio: ['ignore', 'pipe', 'pipe'] },
   );
   let output = '';

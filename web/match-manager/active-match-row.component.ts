@@ -9,14 +9,13 @@ import { formatRoundName } from '../kit/atoms/labels';
 import { ButtonComponent, IconButtonComponent } from '../kit/buttons';
 import { ContextMenuService } from '../kit/dialogs/context-menu.service';
 import { LongMatchIndicatorDirective } from '../kit/pickers/long-match-indicator.directive';
+import { DurationComponent, HighlightAnimationDirective } from '../kit/time';
 import type { ActiveMatchSize, CourtId, MatchId, TournamentId } from '../store/records/entities';
 import { EntryNameComponent } from '../workspace/entry-name/entry-name.component';
 import { openResultDialog } from '../workspace/result-entry/open-result-dialog';
 import { injectTournaments } from '../workspace/workspace-engine';
 import { ActiveMatchContextMenuContentComponent, type ActiveMatchMenuData } from './active-match-context-menu.component';
 import { ChangeMatchModalComponent, type ChangeMatchData } from './change-match-modal.component';
-import { DurationComponent } from './duration.component';
-import { HighlightAnimationDirective } from './highlight-animation.directive';
 import { averageMatchDuration, groupLabel, reannouncementNote } from './match-labels';
 
 const HIGHLIGHT_SECONDS = 120;

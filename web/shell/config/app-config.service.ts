@@ -91,6 +91,10 @@ export class AppConfigService {
     return this.config.liveResultsUrl;
   }
 
+  getPartnerDisplayServers(): Partial<Record<string, string>> {
+    return this.config.partnerDisplayServers ?? {};
+  }
+
   getAwsConfig(): AwsConfig {
     return this.config.awsConfig;
   }

@@ -95,6 +95,8 @@ export interface PelAppConfig {
   supportedLanguages?: SupportedLanguage[];
   privacyUrl?: LocalizedText;
   liveResultsUrl: string;
+  /** Origins of the partner display servers by route name (`vbd`, `vbd-local`, `vbd-stage`); a deployment's setting. */
+  partnerDisplayServers?: Partial<Record<string, string>>;
   backendUrl: EnvironmentUrls;
   socketUrl: EnvironmentUrls;
   registrationApiUrl?: EnvironmentUrls;

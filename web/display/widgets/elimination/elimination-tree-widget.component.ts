@@ -12,6 +12,7 @@ import {
   viewChild,
 } from '@angular/core';
 import { toObservable, toSignal } from '@angular/core/rxjs-interop';
+import { TranslatePipe } from '@ngx-translate/core';
 import { combineLatest, debounceTime, map, merge, of, switchMap } from 'rxjs';
 
 import type { DisplayWidget } from '../../config';
@@ -31,12 +32,13 @@ const FIT_QUIET_MS = 200;
 /** One running bracket at a time, fitted into the box, changing to the next every 15 s. */
 @Component({
   selector: 'display-app-elimination-tree',
-  imports: [EliminationTreeComponent],
+  imports: [EliminationTreeComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
     <div class="widget-wrapper elimination-tree" #frame>
       @if (treeName()) {
-        <div class="tree-name">{{ treeName() }}</div>
+        <!-- Stored names may be translation keys, as a new stage's groups get them. -->
+        <div class="tree-name">{{ treeName() | translate }}</div>
       }
       @if (rounds().length && treeOptions(); as options) {
         <div class="tree-fit" [style.transform]="transform()">

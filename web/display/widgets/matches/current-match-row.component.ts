@@ -5,11 +5,10 @@ import { combineLatest, map, of, switchMap } from 'rxjs';
 
 import type { DisplayWidget } from '../../config';
 import { EntryNamePlaceholderComponent } from '../../../kit/atoms/entry-name-placeholder.component';
+import { DurationComponent, HighlightAnimationDirective } from '../../../kit/time';
 import { AbstractTournamentService } from '../../../shell/engine';
 import type { ActiveMatch, Match, Reannouncement } from '../../../store/records/entities';
 import { CourtBadgeComponent } from './court-badge.component';
-import { DurationComponent } from './duration.component';
-import { HighlightAnimationDirective } from './highlight-animation.directive';
 import { injectMatchColumns } from './match-columns';
 import { sideEntryIds, sideHasOpenCall } from './match-row-texts';
 
@@ -29,7 +28,7 @@ interface RowData {
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { class: 'table-row-base', '[class.last]': 'last()' },
   template: `
-    <div class="table-row" pelHighlightAnimation [startTime]="match()?.startTime" [duration]="highlightSeconds">
+    <div class="table-row" pelHighlightAnimation [startTime]="match()?.startTime" [duration]="highlightSeconds" boxStyle="stylesheet">
       <display-app-court-badge class="foos-table" [name]="courtName()" />
       @if (match(); as match) {
         @if (options()['showDiscipline'] || options()['showGroup']) {

@@ -1,5 +1,5 @@
 import type { Reannouncement } from '../../../store/records/entities';
-import { clockText, durationParts, letterParts, originText, sideHasOpenCall } from './match-row-texts';
+import { originText, sideHasOpenCall } from './match-row-texts';
 
 const record = (entryId: string, active: boolean, cleared: boolean[]): Reannouncement =>
   ({
@@ -37,21 +37,5 @@ describe('originText', () => {
     ['group hidden', { showGroup: false }, '[S] '],
   ])('%s', (_case, change, text) => {
     expect(originText({ ...base, ...change })).toBe(text);
-  });
-});
-
-describe('durations', () => {
-  it.each<[number, string, string]>([
-    [0, '00:00', '0s'],
-    [4_000, '00:05', '5s'],
-    [25_000, '00:25', '25s'],
-    [65_000, '01:05', '1m 5s'],
-    [3_725_000, '01:02:05', '1h 2m'],
-    [3_598_000, '01:00:00', '1h 0m'],
-    [90_000_000, '01:01:00:00', '1d 1h'],
-  ])('%i ms', (ms, clock, letters) => {
-    const parts = durationParts(ms);
-    expect(clockText(parts)).toBe(clock);
-    expect(letterParts(parts).map((p) => `${p.value}${p.unit}`).join(' ')).toBe(letters);
   });
 });

@@ -1,9 +1,17 @@
 import { DestroyRef, Directive, effect, ElementRef, inject, input } from '@angular/core';
 
-import { startMillis } from '../kit/pickers/long-match-tint';
+import { startMillis } from '../pickers/long-match-tint';
 
-/** A flash within the first second, then a slow fade to nothing over the rest of the duration. */
-function keyframes(durationSeconds: number): Keyframe[] {
+/**
+ * How the highlight box looks: `accent` covers the host in the accent colour by itself; `stylesheet`
+ * leaves it to the page's rules for `.pelHighlightAnimationBox` (the displays inset it and use the theme).
+ */
+export type HighlightBoxStyle = 'accent' | 'stylesheet';
+
+const ACCENT_BOX = 'position: absolute; inset: 0; pointer-events: none; opacity: 0; background: var(--accent-primary);';
+
+/** Opacity key points over `duration` seconds: a flash within the first second, then a slow fade. */
+export function highlightKeyframes(durationSeconds: number): Keyframe[] {
   return [
     { opacity: 0, offset: 0 },
     { opacity: 0.8, offset: Math.min(1, 0.48 / durationSeconds) },
@@ -15,19 +23,20 @@ function keyframes(durationSeconds: number): Keyframe[] {
 /** Highlights a row for `duration` seconds after `startTime`, resuming where it would be when created late. */
 @Directive({ selector: '[pelHighlightAnimation]', host: { style: 'position: relative' } })
 export class HighlightAnimationDirective {
+  readonly startTime = input<string | number | null | undefined>();
+  readonly duration = input(120);
+  readonly boxStyle = input<HighlightBoxStyle>('accent');
+
   private readonly host: HTMLElement = inject(ElementRef).nativeElement;
   private box?: HTMLElement;
   private animation?: Animation;
 
-  readonly startTime = input<string | number | null | undefined>();
-  readonly duration = input(120);
-
   constructor() {
-    effect(() => this.restart(startMillis(this.startTime()), this.duration()));
+    effect(() => this.restart(startMillis(this.startTime()), this.duration(), this.boxStyle()));
     inject(DestroyRef).onDestroy(() => this.stop());
   }
 
-  private restart(start: number | undefined, durationSeconds: number): void {
+  private restart(start: number | undefined, durationSeconds: number, boxStyle: HighlightBoxStyle): void {
     this.stop();
     if (start === undefined) return;
     const elapsed = Date.now() - start;
@@ -35,10 +44,10 @@ export class HighlightAnimationDirective {
     if (elapsed >= total || typeof this.host.animate !== 'function') return;
     const box = document.createElement('div');
     box.className = 'pelHighlightAnimationBox';
-    box.style.cssText = 'position: absolute; inset: 0; pointer-events: none; opacity: 0; background: var(--accent-primary);';
+    if (boxStyle === 'accent') box.style.cssText = ACCENT_BOX;
     this.host.appendChild(box);
     this.box = box;
-    this.animation = box.animate(keyframes(durationSeconds), { duration: total, fill: 'forwards' });
+    this.animation = box.animate(highlightKeyframes(durationSeconds), { duration: total, easing: 'linear', fill: 'forwards' });
     this.animation.currentTime = Math.max(0, elapsed);
     this.animation.onfinish = () => this.stop();
   }
