@@ -12,9 +12,11 @@ import { routeConfigToServices, storeSession } from './support/local-services';
 const app = useBrowserApp();
 const BLANK = '/i18n/display/en.json';
 const EDITED_TEXT = 'Welcome to the final';
+// The edition whose configuration the local services' sign-in serves.
+const HOST = 'petanque.localhost';
 
 let services: ServiceProcess;
-let account: { username: string; password: string };
+let account: { username: string; password: string; sub: string };
 
 beforeAll(async () => {
   const dataDir = newDataDir();
@@ -25,16 +27,17 @@ afterAll(() => services?.stop(), 30_000);
 
 /** A signed-in tournament tab on its management page, and a display tab of the same profile. */
 async function openManagementAndDisplay(): Promise<{ main: Page; display: Page }> {
-  const seed = await tournamentOnCourts('e2e-display-editor');
-  const main = await app.open(BLANK);
+  const seed = await tournamentOnCourts('e2e-display-editor', 'petanque');
+  const main = await app.open(BLANK, { host: HOST });
   await routeConfigToServices(main.context(), services);
   await storeSession(main.context(), services, account);
-  await main.goto(main.url().replace(BLANK, '/pel-components'));
+  // Into the signed-in user's event log, from the plain file: the program then starts only once,
+  // before its service worker (whose requests the routes never see) takes over the tabs.
+  await writeEventLog(main, { ...seed.rows, databaseName: `pel-database-petanque-${account.sub}` });
+  await main.goto(main.url().replace(BLANK, `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
   await waitForStart(main);
-  await writeEventLog(main, seed.rows);
-  await main.goto(main.url().replace('/pel-components', `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
   await main.locator('app-discipline app-round-list').waitFor();
-  const display = await app.open('/display');
+  const display = await app.open('/display', { host: HOST });
   await display.setViewportSize({ width: 1280, height: 720 });
   await display.locator('display-app-screen-view gridster').waitFor();
   await main.locator('app-sidebar-highlight-item[icon="tv"]').click();
@@ -85,7 +88,7 @@ describe('display editors', () => {
     await saveScreenshot(display, 'display after the save');
     // The management page's preview follows the user's stored configuration too.
     await expect.poll(() => main.locator('app-simple-display-manager gridster-item[data-widget=text]').innerText().catch(() => ''), { timeout: 30_000 }).toContain(EDITED_TEXT);
-    expect(unexpectedErrors(unexpectedErrors(app.errors))).toEqual([]);
+    expect(app.errors).toEqual([]);
   }, 300_000);
 
   it('the standalone editor draws the sample tournament, refuses a malformed configuration and hands back the JSON text', async () => {

@@ -79,8 +79,8 @@ async function main(): Promise<void> {
   await play(Infinity);
   await manager.newRound(stage._id);
   await tournaments.persistTournament();
-  await play(4);
-  // Six matches on the six courts: five called, the sixth waits for its call.
+  await play(3);
+  // Six matches on the six courts, five of them called; the last match of the round waits for a court.
   const courts = reader.courtsByTournament(tournamentId).sort((a, b) => a.number - b.number);
   const waiting = unplayed();
   for (const [index, court] of courts.entries()) {

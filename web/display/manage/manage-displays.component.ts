@@ -2,10 +2,9 @@ import { ChangeDetectionStrategy, Component, ErrorHandler, inject, signal } from
 
 import { ButtonComponent, IconButtonComponent } from '../../kit/buttons';
 import { HeaderActionsComponent, HeaderComponent } from '../../kit/widgets/header.component';
-import { openDisplayWindow, saveFile } from '../../shell/desktop';
+import { openDisplayWindow, openEditorWindow, saveFile } from '../../shell/desktop';
 import { USER_DB_SERVICE } from '../../sync/user-documents/provide-user-documents';
 import { TournamentOverflowMenuComponent } from '../../workspace/tournament/tournament-overflow-menu.component';
-import { openEditorWindow } from '../editor/open-editor-window';
 import { ProDisplayService } from '../pro-display/pro-display.service';
 import { configFileName, exportableConfig, parseUploadedConfig } from './display-config-file';
 import { SimpleDisplayManagerComponent } from './simple-display-manager.component';
@@ -47,7 +46,7 @@ export class ManageDisplaysComponent {
   }
 
   openEditor(): void {
-    openEditorWindow();
+    void openEditorWindow();
   }
 
   onAltKeyDown(): void {

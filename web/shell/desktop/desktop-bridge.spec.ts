@@ -4,6 +4,7 @@ import {
   installExternalLinkHandler,
   isDesktop,
   openDisplayWindow,
+  openEditorWindow,
   openExternalUrl,
   saveFile,
 } from './desktop-bridge';
@@ -163,5 +164,27 @@ describe('installExternalLinkHandler', () => {
     await vi.waitFor(() => expect(host.calls.length).toBe(opened ? 1 : 0));
     expect(event.defaultPrevented).toBe(opened !== null);
     if (opened) expect(host.calls[0]).toEqual(['plugin:opener|open_url', { url: opened }, undefined]);
+  });
+});
+
+describe('openEditorWindow', () => {
+  it('creates the editor window at /display/edit on the desktop, and brings an open one forward', async () => {
+    document.title = 'Boulemark';
+    const host = fakeHost({ 'plugin:window|get_all_windows': () => ['main', 'display'], 'plugin:webview|create_webview_window': () => null });
+    await openEditorWindow();
+    expect(host.calls[1]).toEqual([
+      'plugin:webview|create_webview_window',
+      { options: { url: '/display/edit', title: 'Boulemark', width: 1600, height: 900, label: 'display-editor' } },
+      undefined,
+    ]);
+    const again = fakeHost({ 'plugin:window|get_all_windows': () => ['main', 'display-editor'], 'plugin:window|set_focus': () => null });
+    await openEditorWindow();
+    expect(again.calls.slice(1)).toEqual([['plugin:window|set_focus', { label: 'display-editor' }, undefined]]);
+  });
+
+  it('opens a browser window of its own beside the display', async () => {
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    await openEditorWindow();
+    expect(open).toHaveBeenCalledWith('/display/edit', 'display-editor', 'width=1600,height=900,toolbar=no,location=no');
   });
 });

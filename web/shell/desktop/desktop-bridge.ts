@@ -1,5 +1,5 @@
 import type { DesktopShell } from '../config';
-import { DISPLAY_HEIGHT, DISPLAY_LABEL, DISPLAY_PATH, DISPLAY_WIDTH } from './display-window';
+import { DISPLAY_HEIGHT, DISPLAY_LABEL, DISPLAY_PATH, DISPLAY_WIDTH, EDITOR_HEIGHT, EDITOR_LABEL, EDITOR_PATH, EDITOR_WIDTH } from './display-window';
 
 /** An update the desktop host offers: download it, then install it and restart. */
 export interface DesktopUpdate {
@@ -11,6 +11,7 @@ export interface DesktopUpdate {
 }
 
 const BROWSER_DISPLAY_FEATURES = `width=${DISPLAY_WIDTH},height=${DISPLAY_HEIGHT},toolbar=no,location=no`;
+const BROWSER_EDITOR_FEATURES = `width=${EDITOR_WIDTH},height=${EDITOR_HEIGHT},toolbar=no,location=no`;
 const EXTERNAL_ADDRESS = /^(https?|mailto):/;
 
 const hostCommands = () => import('./host-commands');
@@ -49,6 +50,15 @@ export async function openDisplayWindow(): Promise<void> {
     return;
   }
   window.open(DISPLAY_PATH, DISPLAY_LABEL, BROWSER_DISPLAY_FEATURES);
+}
+
+/** The screen editor in a window of its own, or brought forward when it is open. */
+export async function openEditorWindow(): Promise<void> {
+  if (isDesktop()) {
+    await (await hostCommands()).openEditorWindow(document.title);
+    return;
+  }
+  window.open(EDITOR_PATH, EDITOR_LABEL, BROWSER_EDITOR_FEATURES);
 }
 
 /**

@@ -3,3 +3,9 @@ export const DISPLAY_LABEL = 'display';
 export const DISPLAY_PATH = '/display';
 export const DISPLAY_WIDTH = 1280;
 export const DISPLAY_HEIGHT = 720;
+
+/** The screen editor: a display window of its own, beside any open display. */
+export const EDITOR_LABEL = 'display-editor';
+export const EDITOR_PATH = '/display/edit';
+export const EDITOR_WIDTH = 1600;
+export const EDITOR_HEIGHT = 900;

@@ -1,4 +1,4 @@
-import { DISPLAY_HEIGHT, DISPLAY_LABEL, DISPLAY_PATH, DISPLAY_WIDTH } from './display-window';
+import { DISPLAY_HEIGHT, DISPLAY_LABEL, DISPLAY_PATH, DISPLAY_WIDTH, EDITOR_HEIGHT, EDITOR_LABEL, EDITOR_PATH, EDITOR_WIDTH } from './display-window';
 
 /**
  * The host's command bridge, used only on the desktop path. Everything that talks to the
@@ -49,13 +49,21 @@ export async function openUrl(url: string): Promise<void> {
 }
 
 /** Focuses the display window when it is open, else opens it; a failed creation is not reported. */
-export async function openDisplayWindow(title: string): Promise<void> {
+export function openDisplayWindow(title: string): Promise<void> {
+  return openAppWindow({ url: DISPLAY_PATH, title, width: DISPLAY_WIDTH, height: DISPLAY_HEIGHT, label: DISPLAY_LABEL });
+}
+
+export function openEditorWindow(title: string): Promise<void> {
+  return openAppWindow({ url: EDITOR_PATH, title, width: EDITOR_WIDTH, height: EDITOR_HEIGHT, label: EDITOR_LABEL });
+}
+
+/** A second window of the application; one that is open already is brought forward. */
+async function openAppWindow(options: { url: string; title: string; width: number; height: number; label: string }): Promise<void> {
   const labels = await invoke<string[]>('plugin:window|get_all_windows');
-  if (labels.includes(DISPLAY_LABEL)) {
-    await invoke('plugin:window|set_focus', { label: DISPLAY_LABEL });
+  if (labels.includes(options.label)) {
+    await invoke('plugin:window|set_focus', { label: options.label });
     return;
   }
-  const options = { url: DISPLAY_PATH, title, width: DISPLAY_WIDTH, height: DISPLAY_HEIGHT, label: DISPLAY_LABEL };
   invoke('plugin:webview|create_webview_window', { options }).catch(() => undefined);
 }
 

@@ -4,6 +4,7 @@ export {
   installExternalLinkHandler,
   isDesktop,
   openDisplayWindow,
+  openEditorWindow,
   openExternalUrl,
   saveFile,
   type DesktopUpdate,
