@@ -62,4 +62,27 @@ describe('a row of the check-in list in the overview of all disciplines', () => 
     expect(overlay()).toBeNull();
     expect(removals).toEqual([{ entryId: 'ann' }]);
   });
+
+  it('a tag removes the player from its discipline, the "+2" list from any of them', async () => {
+    const { fixture, removals } = await setUp();
+    fixture.nativeElement.querySelectorAll('app-discipline-tag-list .tag')[1].click();
+    await settle(fixture);
+    expect(overlay()!.querySelector('.headline')!.textContent).toBe('[D1] ANN / BEN');
+    overlay()!.querySelector<HTMLElement>('.action')!.click();
+    await settle(fixture);
+    expect(overlay()).toBeNull();
+    expect(removals).toEqual([{ entryId: teamId(['ann', 'ben'] as EntryId[]), disciplineId: expect.any(String) }]);
+
+    fixture.nativeElement.querySelector('app-discipline-tag-list .more').click();
+    await settle(fixture);
+    const lines = [...overlay()!.querySelectorAll('.line')];
+    // The players of a team registration go below its discipline.
+    expect(lines.map((line) => [...line.firstElementChild!.children].map((part) => part.textContent!.trim()).join(' | '))).toEqual([
+      '[S] Singles', '[D1] Doubles 1 | ANN / BEN', '[D2] Doubles 2 | ANN / CEM', '[D3] Doubles 3 | ANN / DAN', '[D4] Doubles 4 | ANN / EVA',
+    ]);
+    lines[4]!.querySelector<HTMLElement>('pel-icon-button')!.click();
+    await settle(fixture);
+    expect(removals.at(-1)).toEqual({ entryId: teamId(['ann', 'eva'] as EntryId[]), disciplineId: expect.any(String) });
+  });
 });
+
