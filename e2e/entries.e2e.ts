@@ -7,9 +7,10 @@ import {
 } from './support/check-in-tournament';
 import { writeEventLog } from './support/event-log-seed';
 import { storeSession } from './support/signed-in';
-import { openCheckInTournament } from '../web/entries/testing/entries-engine';
+import { openCheckInTournament, type DisciplineSpec } from '../web/entries/testing/entries-engine';
+import type { EngineTournamentService } from '../web/management/engine';
 import { EventLogDatabase, eventLogDatabaseName } from '../web/store/event-log/tournament-db-service';
-import type { Entry } from '../web/store/records/entities';
+import type { DisciplineId, Entry } from '../web/store/records/entities';
 
 let desk: DeskServices;
 const app = useBrowserApp({ editionConfig: (text) => desk.editionConfig(text) });
@@ -47,19 +48,14 @@ const POTS = [
   },
 ];
 
-/** A snake-draw singles in check-in with three players, two of them in the seeded pot. */
-async function snakeDrawCheckIn(id: string): Promise<SeededCheckIn> {
-  const tournaments = await openCheckInTournament(
-    id, [{ name: 'Singles', shortName: 'S', entryType: 'single', mode: 'snake_draw', stageOptions: { bucketCategories: POTS } }],
-    { sport: 'table_soccer', userId: desk.userId },
-  );
+/** A tournament in check-in, made in Node with the desk's own test engine, filled by `fill`, as the organiser's event log. */
+async function deskSeed(
+  id: string, disciplines: DisciplineSpec[], fill: (tournaments: EngineTournamentService, disciplineId: DisciplineId) => Promise<void> = async () => {},
+): Promise<SeededCheckIn> {
+  const tournaments = await openCheckInTournament(id, disciplines, { sport: 'table_soccer', userId: desk.userId });
   const tournamentId = tournaments.tournamentId();
-  const disciplineId = tournaments.reader.disciplinesByTournament(tournamentId)[0]!._id;
-  const players = ['Anna Meier', 'Ben Ott', 'Cem Kaya'].map((name, i) => ({ _id: `p${i}`, type: 'player_name', name }) as Entry);
-  await tournaments.manager.addEntriesToDiscipline(players, disciplineId);
-  for (const { _id } of players.slice(0, 2)) {
-    await tournaments.manager.updateEntryBuckets(_id, disciplineId, [{ categoryId: 'snake_draw_bucket', bucketId: 'sdb_1' }]);
-  }
+  const disciplineIds = tournaments.reader.disciplinesByTournament(tournamentId).map((d) => d._id);
+  await fill(tournaments, disciplineIds[0]!);
   await tournaments.persistTournament();
   await tournaments.destroy();
   const db = new EventLogDatabase(eventLogDatabaseName('table_soccer', desk.userId));
@@ -69,7 +65,19 @@ async function snakeDrawCheckIn(id: string): Promise<SeededCheckIn> {
     tournamentTransactions: (await db.tournamentTransactions.toArray()).filter((t) => t.tournamentId === tournamentId),
   };
   db.close();
-  return { tournamentId, disciplineIds: [disciplineId], rows };
+  return { tournamentId, disciplineIds, rows };
+}
+
+/** A snake-draw singles with three players, two of them in the seeded pot. */
+function snakeDrawCheckIn(id: string): Promise<SeededCheckIn> {
+  const singles: DisciplineSpec = { name: 'Singles', shortName: 'S', entryType: 'single', mode: 'snake_draw', stageOptions: { bucketCategories: POTS } };
+  return deskSeed(id, [singles], async (tournaments, disciplineId) => {
+    const players = ['Anna Meier', 'Ben Ott', 'Cem Kaya'].map((name, i) => ({ _id: `p${i}`, type: 'player_name', name }) as Entry);
+    await tournaments.manager.addEntriesToDiscipline(players, disciplineId);
+    for (const { _id } of players.slice(0, 2)) {
+      await tournaments.manager.updateEntryBuckets(_id, disciplineId, [{ categoryId: 'snake_draw_bucket', bucketId: 'sdb_1' }]);
+    }
+  });
 }
 
 const field = (page: Page) => page.locator('app-add-entries app-search-field input');
@@ -216,6 +224,18 @@ describe('entries at the check-in desk', () => {
     await expect.poll(counts).toEqual(['2', '1', '0']);
     expect(await rows(page).locator('app-check-in-bucket-badges').allInnerTexts()).toEqual(['2', '1', '1']);
     await saveScreenshot(page, 'pots');
+    expect(errors()).toEqual([]);
+  });
+
+  it('shows the chosen player of a doubles team on a card, with the place for the partner', async () => {
+    const page = await openEntries(await deskSeed('e2e-desk-cards', [{ ...DOUBLES, entryType: 'byp' }]));
+    await field(page).focus();
+    await page.keyboard.type('Olga Berg\n');
+    const cards = page.locator('app-selected-checkin-players');
+    await expect.poll(() => cards.locator('app-selected-checkin-db-player .name').allInnerTexts()).toEqual(['Olga Berg']);
+    expect(await cards.locator('.not-local').innerText()).toBe('Not in Local Player Database');
+    expect(await cards.locator('.placeholder').innerText()).toContain('ADD PLAYER 2');
+    await saveScreenshot(page, 'player card');
     expect(errors()).toEqual([]);
   });
 });
