@@ -61,7 +61,8 @@ describe('ConflictResulutionDialogComponent', () => {
     await settle();
     expect(resolveButton().disabled).toBe(false);
     resolveButton().click();
-    await settle();
+    // Resolving writes to the database several times: on a busy machine that takes longer than one settle.
+    await vi.waitFor(() => expect(closed).toHaveLength(1), { timeout: 10_000, interval: 50 });
     const kept = [...chain.slice(0, 3), chain[4]!].map((transaction) => transaction.internalId);
     expect(closed).toEqual([{ action: 'resolved', transactions: expect.any(Array) }]);
     expect((closed[0] as { transactions: StoredTransaction[] }).transactions.map((transaction) => transaction.internalId)).toEqual(kept);
