@@ -105,8 +105,16 @@ async function enterResult() {
   step('match-manager', { match: centre(row.querySelector('.enter-result')), left, right, court: row.dataset.court });
   const dialog = () => document.querySelector('app-points-input-dialog');
   await wait(() => document.activeElement?.matches('app-points-input-dialog .side.left'), 'the points dialog');
-  step('points');
-  await wait(() => /^\s*5\s*:\s*\d+/.test(text(dialog()?.querySelector('.result'))), 'the typed result');
+  // As at sign-in: a key gone missing is asked for again.
+  for (let attempt = 1; ; attempt++) {
+    step('points', { attempt });
+    try {
+      await until(() => /^\s*5\s*:\s*\d+/.test(text(dialog()?.querySelector('.result'))), 'the typed result', 10000);
+      break;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
   step('typed', { result: text(dialog().querySelector('.result')) });
   const onCourt = () => [...document.querySelectorAll('app-active-match-row')].some((other) => names(other).join() === [left, right].join());
   await wait(() => !dialog() && backdropGone() && !onCourt(), 'the court to be free');
@@ -236,9 +244,10 @@ def case_app_tournament_day(s):
         match = walk.step("match-manager")
         walk.screenshot("match-manager")
         walk.click(main, match["match"])
-        walk.step("points")
-        walk.type(main, text="5")
-        typed = walk.step("typed")
+        typed = walk.step("points")
+        while typed["name"] == "points":
+            walk.type(main, text="5")
+            typed = walk.step("typed", "points")
         walk.screenshot("result-typed")
         points = typed["result"].replace(" ", "")
         check(re.fullmatch(r"5:\d+", points) and int(points[2:]) > 5, f"the dialog shows {typed['result']!r}")
