@@ -41,17 +41,35 @@ const backdropGone = () => !document.querySelector('.cdk-overlay-backdrop');
 /** Courts shown with both sides named (the played one has left its court). */
 const courtsFilled = (root) => courtsIn(root).length > 0 && courtsIn(root).every(([left, right]) => left && right);
 
+/**
+ * The driver clicks the field and, once it has the focus, types the text. Keys typed on a busy X server
+ * can go missing, so a field that does not come to hold the whole text is cleared and asked for again.
+ */
+async function fill(input, expected, attempts = 3) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      step('fill', { field: centre(input), attempt });
+      await until(() => document.activeElement === input, 'the field to take the focus', 10000);
+      step('focused');
+      await until(() => input.value === expected, 'the text typed into the field', 10000);
+      step('filled');
+      return;
+    } catch (error) {
+      if (attempt === attempts) throw error;
+    }
+    input.value = '';
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+}
+
 async function signIn(seed, account) {
   await wait(() => location.pathname === '/login', 'the login page');
   const field = (control) => document.querySelector('app-login-form [formcontrolname="' + control + '"] input');
   await wait(() => field('password'), 'the login form');
   await painted();
-  // Each field is typed in by the driver; the next step waits until the field holds the whole text.
-  step('login', { field: centre(field('username')) });
-  await wait(() => field('username').value === account.email, 'the user name typed');
-  step('username', { field: centre(field('password')) });
-  await wait(() => field('password').value === account.password, 'the password typed');
-  step('password');
+  step('login');
+  await fill(field('username'), account.email);
+  await fill(field('password'), account.password);
   await wait(() => localStorage.getItem('pel_user') && location.pathname === '/list', 'the tournament list');
   // Every user has an event log of their own: the tournament goes into this user's, then the list reads it.
   const userId = JSON.parse(localStorage.getItem('pel_user'))._id;
@@ -87,8 +105,16 @@ async function enterResult() {
   step('match-manager', { match: centre(row.querySelector('.enter-result')), left, right, court: row.dataset.court });
   const dialog = () => document.querySelector('app-points-input-dialog');
   await wait(() => document.activeElement?.matches('app-points-input-dialog .side.left'), 'the points dialog');
-  step('points');
-  await wait(() => /^\s*5\s*:\s*\d+/.test(text(dialog()?.querySelector('.result'))), 'the typed result');
+  // As at sign-in: a key gone missing is asked for again.
+  for (let attempt = 1; ; attempt++) {
+    step('points', { attempt });
+    try {
+      await until(() => /^\s*5\s*:\s*\d+/.test(text(dialog()?.querySelector('.result'))), 'the typed result', 10000);
+      break;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
   step('typed', { result: text(dialog().querySelector('.result')) });
   const onCourt = () => [...document.querySelectorAll('app-active-match-row')].some((other) => names(other).join() === [left, right].join());
   await wait(() => !dialog() && backdropGone() && !onCourt(), 'the court to be free');
@@ -167,6 +193,16 @@ class Walk:
     def click(self, window, at):
         xdotool(self.screen, "mousemove", "--window", window, str(at[0]), str(at[1]), "click", "1")
 
+    def fill(self, window, text):
+        """Types into the field the page asks for, as often as it asks."""
+        ask = self.step("fill")
+        while ask["name"] == "fill":
+            self.click(window, ask["field"])
+            ask = self.step("focused", "fill")
+            if ask["name"] == "focused":
+                self.type(window, text=text)
+                ask = self.step("filled", "fill")
+
     def type(self, window, *keys, text=None):
         xdotool(self.screen, "windowfocus", "--sync", window)
         if text is not None:
@@ -189,14 +225,11 @@ def case_app_tournament_day(s):
             WATCHER % {"step_ms": STEP_MS, "seed": json.dumps(tournament),
                        "account": json.dumps({"email": services.email, "password": services.password})}
         walk = Walk(s, s.launch(script))
-        login = walk.step("login")
+        walk.step("login")
         main = walk.window()
         walk.screenshot("login")
-        walk.click(main, login["field"])
-        walk.type(main, text=services.email)
-        walk.click(main, walk.step("username")["field"])
-        walk.type(main, text=services.password)
-        walk.step("password")
+        for text in (services.email, services.password):
+            walk.fill(main, text)
         walk.type(main, "Return")
 
         list_step = walk.step("welcome", "list", timeout=120)
@@ -211,9 +244,10 @@ def case_app_tournament_day(s):
         match = walk.step("match-manager")
         walk.screenshot("match-manager")
         walk.click(main, match["match"])
-        walk.step("points")
-        walk.type(main, text="5")
-        typed = walk.step("typed")
+        typed = walk.step("points")
+        while typed["name"] == "points":
+            walk.type(main, text="5")
+            typed = walk.step("typed", "points")
         walk.screenshot("result-typed")
         points = typed["result"].replace(" ", "")
         check(re.fullmatch(r"5:\d+", points) and int(points[2:]) > 5, f"the dialog shows {typed['result']!r}")

@@ -40,7 +40,6 @@ class Limit:
     """A time limit in seconds of an unloaded machine."""
 
     def __init__(self, seconds):
-        self.seconds = seconds
         self.left = seconds
         self.last = time.monotonic()
 
