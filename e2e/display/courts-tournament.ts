@@ -1,10 +1,7 @@
 // A running swiss tournament whose first round is announced on four courts, made through the
 // engine's own manager in Node, with its event log ready to be written into a page's IndexedDB.
-import 'fake-indexeddb/auto';
-import { BehaviorSubject, NEVER } from 'rxjs';
-
-import { createTournamentEngine } from '../../web/management/engine/tournament-engine';
-import { EventLogDatabase, eventLogDatabaseName } from '../../web/store/event-log/tournament-db-service';
+import { namedPlayers, seedTournament } from '../support/engine-seed';
+import { eventLogDatabaseName } from '../../web/store/event-log/tournament-db-service';
 import type { EventLogRows, SeededTournament } from '../support/swiss-tournament';
 
 const PLAYERS = ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo'];
@@ -17,54 +14,26 @@ const STANDINGS = {
   hideRemoved: true,
 };
 
-export async function tournamentOnCourts(id: string, sport = 'table_soccer', players = PLAYERS): Promise<SeededTournament> {
-  const engine = createTournamentEngine({
-    sport,
-    appVersion: 'e2e',
-    clock: { now: () => Date.now() },
-    user$: new BehaviorSubject(null),
-    machineId: () => 'e2e-machine',
-    router: { navigate: async () => true, navigateByUrl: async () => true },
-    sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
-    dialogs: { resolveConflict: async () => ({ action: 'cancel' }), confirm: async () => false },
-    wizzards: { getBeforePreliminaryHook: () => undefined, getSettingsUrl: () => undefined },
-    unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
-    translate: (key) => key,
-    reloadApplication: () => undefined,
+export function tournamentOnCourts(id: string, sport = 'table_soccer', players = PLAYERS): Promise<SeededTournament> {
+  return seedTournament({ id, sport }, async (tournaments) => {
+    const manager = tournaments.manager;
+    const tournamentId = tournaments.tournamentId();
+    await manager.updateTournament({ name: 'Display Cup' });
+    await manager.prepareForCheckIn();
+    const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, STANDINGS);
+    await manager.addEntriesToDiscipline(namedPlayers(players), discipline._id);
+    const stage = tournaments.reader.latestStageByDiscipline(discipline._id);
+    await tournaments.finishCheckInForStage(stage._id, false);
+    const courtCount = Math.min(4, players.length / 2);
+    await manager.addCourts(courtCount);
+    const courts = tournaments.reader.courtsByTournament(tournamentId).sort((a, b) => a.number - b.number);
+    const matches = tournaments.reader.allNextMatches(tournamentId, { limit: courtCount, includePlanned: true });
+    for (const [index, match] of matches.entries()) {
+      if (!tournaments.reader.activeMatchByMatchId(match._id).length) await manager.assignMatch(match._id, courts[index]!._id);
+    }
+    await manager.announceAllMatches();
+    return { disciplineId: discipline._id, stageId: stage._id };
   });
-  const tournaments = engine.tournaments;
-  await tournaments.newTournament({ id });
-  const manager = tournaments.manager;
-  const tournamentId = tournaments.tournamentId();
-  await manager.updateTournament({ name: 'Display Cup' });
-  await manager.prepareForCheckIn();
-  const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, STANDINGS);
-  await manager.addEntriesToDiscipline(
-    players.map((name) => ({ _id: `player-${name.toLowerCase()}`, type: 'player_name' as const, name })),
-    discipline._id,
-  );
-  const stage = tournaments.reader.latestStageByDiscipline(discipline._id);
-  await tournaments.finishCheckInForStage(stage._id, false);
-  const courtCount = Math.min(4, players.length / 2);
-  await manager.addCourts(courtCount);
-  const courts = tournaments.reader.courtsByTournament(tournamentId).sort((a, b) => a.number - b.number);
-  const matches = tournaments.reader.allNextMatches(tournamentId, { limit: courtCount, includePlanned: true });
-  for (const [index, match] of matches.entries()) {
-    if (!tournaments.reader.activeMatchByMatchId(match._id).length) await manager.assignMatch(match._id, courts[index]!._id);
-  }
-  await manager.announceAllMatches();
-  await tournaments.persistTournament();
-  const databaseName = engine.db.databaseName;
-  await tournaments.destroy();
-
-  const db = new EventLogDatabase(databaseName);
-  const rows = {
-    databaseName,
-    tournamentMeta: await db.tournamentMeta.toArray(),
-    tournamentTransactions: (await db.tournamentTransactions.toArray()).filter((t) => t.tournamentId === tournamentId),
-  };
-  db.close();
-  return { tournamentId, disciplineId: discipline._id, stageId: stage._id, rows };
 }
 
 /** The rows as they lie in a signed-in user's own database, where the program looks once the user is known. */

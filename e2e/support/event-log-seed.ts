@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 
-import type { EventLogRows } from './swiss-tournament';
+import type { EventLogRows } from './engine-seed';
 
 /**
  * Writes event-log rows into the page's database, creating its tables the way the application's

@@ -1,11 +1,7 @@
 // Tournaments for the stage-creation tests, made through the engine's own manager in Node and
 // handed over as the event-log rows the browser's database holds.
-import 'fake-indexeddb/auto';
-import { BehaviorSubject, NEVER } from 'rxjs';
-
-import { createTournamentEngine, type EngineTournamentService } from '../../web/management/engine/tournament-engine';
-import { EventLogDatabase } from '../../web/store/event-log/tournament-db-service';
-import type { EventLogRows } from './swiss-tournament';
+import type { EngineTournamentService } from '../../web/management/engine/tournament-engine';
+import { seedTournament, type EventLogRows } from './engine-seed';
 
 export interface SeededStage {
   tournamentId: string;
@@ -16,36 +12,10 @@ export interface SeededStage {
 
 const NAMES = ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo', 'Ida', 'Jonas', 'Karl', 'Lena', 'Mila', 'Nils', 'Olga', 'Paul', 'Quinn', 'Rosa', 'Sven', 'Tina'];
 
-async function seed(id: string, build: (tournaments: EngineTournamentService) => Promise<Omit<SeededStage, 'rows' | 'tournamentId'>>, wizzard?: string): Promise<SeededStage> {
-  const engine = createTournamentEngine({
-    sport: 'table_soccer',
-    appVersion: 'e2e',
-    clock: { now: () => Date.now() },
-    user$: new BehaviorSubject(null),
-    machineId: () => 'e2e-machine',
-    router: { navigate: async () => true, navigateByUrl: async () => true },
-    sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
-    dialogs: { resolveConflict: async () => ({ action: 'cancel' }), confirm: async () => false },
-    wizzards: { getBeforePreliminaryHook: () => undefined, getSettingsUrl: () => undefined },
-    unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
-    translate: (key) => key,
-    reloadApplication: () => undefined,
-  });
-  const tournaments = engine.tournaments;
-  await tournaments.newTournament({ id, wizzard });
-  const tournamentId = tournaments.tournamentId();
-  const built = await build(tournaments);
-  await tournaments.persistTournament();
-  const databaseName = engine.db.databaseName;
-  await tournaments.destroy();
-  const db = new EventLogDatabase(databaseName);
-  const rows: EventLogRows = {
-    databaseName,
-    tournamentMeta: await db.tournamentMeta.toArray(),
-    tournamentTransactions: (await db.tournamentTransactions.toArray()).filter((t) => t.tournamentId === tournamentId),
-  };
-  db.close();
-  return { tournamentId, rows, ...built };
+function seed(
+  id: string, build: (tournaments: EngineTournamentService) => Promise<Omit<SeededStage, 'rows' | 'tournamentId'>>, wizzard?: string,
+): Promise<SeededStage> {
+  return seedTournament({ id, wizzard }, build);
 }
 
 const players = (prefix: string, count: number) =>

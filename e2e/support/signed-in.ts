@@ -18,13 +18,24 @@ const EDITION_IDENTITY_ORIGIN = 'http://127.0.0.1:47310';
 export interface SignedInSession {
   services: ServiceProcess;
   username: string;
+  /** The account's user id (`sub`), whose event log holds the user's tournaments. */
+  userId: string;
   /** The identity client's local-storage entries of a signed-in user. */
   storage: Record<string, string>;
 }
 
-export async function startServicesWithAccount(): Promise<SignedInSession> {
+export interface AccountOptions {
+  username: string;
+  email: string;
+  groups?: string[];
+}
+
+const ORGANISER: AccountOptions = { username: 'organiser', email: 'organiser@example.test' };
+
+/** The local services on free ports with one account, signed in. */
+export async function startServicesWithAccount(options: AccountOptions = ORGANISER): Promise<SignedInSession> {
   const dataDir = newDataDir();
-  const account = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
+  const account = createAccount(dataDir, options);
   const services = await startServiceProcess(dataDir);
   const outcome = await signIn(userPool(services), account.username, account.password);
   if (outcome.kind !== 'signedIn') throw new Error('the new account asks for a new password');
@@ -37,7 +48,7 @@ export async function startServicesWithAccount(): Promise<SignedInSession> {
     [`${prefix}.${username}.refreshToken`]: outcome.session.getRefreshToken().getToken(),
     [`${prefix}.${username}.clockDrift`]: '0',
   };
-  return { services, username, storage };
+  return { services, username, userId: account.sub, storage };
 }
 
 /** Sends the page's identity requests to the test's identity service instead of the edition's port. */

@@ -1,16 +1,8 @@
 // Running tournaments (swiss, knock-out) made through the engine's own manager in Node, and its event log
 // as the browser's database holds it, ready to be written into a page's IndexedDB.
-import 'fake-indexeddb/auto';
-import { BehaviorSubject, NEVER } from 'rxjs';
+import { namedPlayers, seedTournament, type EventLogRows } from './engine-seed';
 
-import { createTournamentEngine } from '../../web/management/engine/tournament-engine';
-import { EventLogDatabase } from '../../web/store/event-log/tournament-db-service';
-
-export interface EventLogRows {
-  databaseName: string;
-  tournamentMeta: unknown[];
-  tournamentTransactions: unknown[];
-}
+export type { EventLogRows } from './engine-seed';
 
 export interface SeededTournament {
   tournamentId: string;
@@ -62,50 +54,21 @@ export function runningEliminationTournament(id: string): Promise<SeededTourname
 }
 
 /** A tournament of one discipline with the players, its stage started, made through the manager. */
-export async function runningTournament(seed: TournamentSeed): Promise<SeededTournament> {
-  const engine = createTournamentEngine({
-    sport: seed.sport ?? 'table_soccer',
-    appVersion: 'e2e',
-    clock: { now: () => Date.now() },
-    user$: new BehaviorSubject(null),
-    machineId: () => 'e2e-machine',
-    router: { navigate: async () => true, navigateByUrl: async () => true },
-    sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
-    dialogs: { resolveConflict: async () => ({ action: 'cancel' }), confirm: async () => false },
-    wizzards: { getBeforePreliminaryHook: () => undefined, getSettingsUrl: () => undefined },
-    unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
-    translate: (key) => key,
-    reloadApplication: () => undefined,
+export function runningTournament(seed: TournamentSeed): Promise<SeededTournament> {
+  return seedTournament({ id: seed.id, sport: seed.sport }, async (tournaments) => {
+    const manager = tournaments.manager;
+    await manager.updateTournament({ name: seed.name });
+    await manager.prepareForCheckIn();
+    const discipline = await manager.addDisciplineWithStage('Singles', 'S', seed.name, 'single', seed.mode, {}, seed.standingsConfig ?? {});
+    await manager.addEntriesToDiscipline(namedPlayers(seed.players), discipline._id);
+    const stage = tournaments.reader.latestStageByDiscipline(discipline._id);
+    await manager.startStages([stage._id], { skipGroupCreation: true });
+    for (let round = 0; round < (seed.playedRounds ?? 0); round++) {
+      const open = tournaments.reader.matchesByStage(stage._id).filter((match) => match.state !== 'played' && match.state !== 'bye');
+      // Varied scores, so that the tie-breaks order the standings.
+      for (const [index, match] of open.entries()) await manager.saveMatchResult(match._id, [[[7, index % 7]]], true);
+      await manager.newRound(stage._id);
+    }
+    return { disciplineId: discipline._id, stageId: stage._id };
   });
-  const tournaments = engine.tournaments;
-  await tournaments.newTournament({ id: seed.id });
-  const manager = tournaments.manager;
-  const tournamentId = tournaments.tournamentId();
-  await manager.updateTournament({ name: seed.name });
-  await manager.prepareForCheckIn();
-  const discipline = await manager.addDisciplineWithStage('Singles', 'S', seed.name, 'single', seed.mode, {}, seed.standingsConfig ?? {});
-  await manager.addEntriesToDiscipline(
-    seed.players.map((name) => ({ _id: `player-${name.toLowerCase()}`, type: 'player_name' as const, name })),
-    discipline._id,
-  );
-  const stage = tournaments.reader.latestStageByDiscipline(discipline._id);
-  await manager.startStages([stage._id], { skipGroupCreation: true });
-  for (let round = 0; round < (seed.playedRounds ?? 0); round++) {
-    const open = tournaments.reader.matchesByStage(stage._id).filter((match) => match.state !== 'played' && match.state !== 'bye');
-    // Varied scores, so that the tie-breaks order the standings.
-    for (const [index, match] of open.entries()) await manager.saveMatchResult(match._id, [[[7, index % 7]]], true);
-    await manager.newRound(stage._id);
-  }
-  await tournaments.persistTournament();
-  const databaseName = engine.db.databaseName;
-  await tournaments.destroy();
-
-  const db = new EventLogDatabase(databaseName);
-  const rows: EventLogRows = {
-    databaseName,
-    tournamentMeta: await db.tournamentMeta.toArray(),
-    tournamentTransactions: (await db.tournamentTransactions.toArray()).filter((t) => t.tournamentId === tournamentId),
-  };
-  db.close();
-  return { tournamentId, disciplineId: discipline._id, stageId: stage._id, rows };
 }

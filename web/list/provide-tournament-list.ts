@@ -1,25 +1,28 @@
-import { inject, type Provider } from '@angular/core';
+import { inject, Injector, type Provider } from '@angular/core';
 
 import { AppConfigService } from '../shell/config';
 import { TOURNAMENT_ENGINE } from '../shell/engine';
 import { BACKGROUND_SERVICES } from '../shell/root';
 import { AuthenticationService } from '../sync';
 import { SyncState } from '../sync/full-sync/sync-state';
-import { ListDebugTools } from './debug/list-debug-tools';
-import { ListExportTools } from './export/list-export-tools';
 import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE, type ListTools } from './list-ports';
 import { TournamentProcessorService } from './tournament-processor/tournament-processor.service';
 
-/** The row exports and import, and the developer tools. */
-function listTools(exports: ListExportTools, debug: ListDebugTools): ListTools {
+/**
+ * The row exports and import, and the developer tools. Their code, with its dialogs, is loaded with
+ * the first call: the start page does not need it to open.
+ */
+function listTools(injector: Injector): ListTools {
+  const exports = () => import('./export/list-export-tools').then(({ ListExportTools }) => injector.get(ListExportTools));
+  const debug = () => import('./debug/list-debug-tools').then(({ ListDebugTools }) => injector.get(ListDebugTools));
   return {
-    exportTournament: (meta) => exports.exportTournament(meta),
-    exportTournamentToSportXml: (meta) => exports.exportTournamentToSportXml(meta),
-    exportTournamentDump: (meta) => exports.exportTournamentDump(meta),
-    openImportTournamentDialog: () => exports.openImportTournamentDialog(),
-    exportLogs: () => debug.exportLogs(),
-    exportDatabaseDump: () => debug.exportDatabaseDump(),
-    debugTransactions: () => debug.debugTransactions(),
+    exportTournament: async (meta) => (await exports()).exportTournament(meta),
+    exportTournamentToSportXml: async (meta) => (await exports()).exportTournamentToSportXml(meta),
+    exportTournamentDump: async (meta) => (await exports()).exportTournamentDump(meta),
+    openImportTournamentDialog: async () => (await exports()).openImportTournamentDialog(),
+    exportLogs: async () => (await debug()).exportLogs(),
+    exportDatabaseDump: async () => (await debug()).exportDatabaseDump(),
+    debugTransactions: async () => (await debug()).debugTransactions(),
   };
 }
 
@@ -30,7 +33,7 @@ export function provideTournamentList(): Provider[] {
     { provide: LIST_TOURNAMENT_SERVICE, useFactory: () => inject(TOURNAMENT_ENGINE).tournaments },
     { provide: LIST_SESSION, useExisting: AuthenticationService },
     { provide: LIST_SYNC_STATE, useExisting: SyncState },
-    { provide: LIST_TOOLS, useFactory: () => listTools(inject(ListExportTools), inject(ListDebugTools)) },
+    { provide: LIST_TOOLS, useFactory: () => listTools(inject(Injector)) },
     {
       provide: TournamentProcessorService,
       useFactory: () => {

@@ -1,8 +1,8 @@
 import { inject, provideEnvironmentInitializer, type EnvironmentProviders, makeEnvironmentProviders } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
 
-import { ConfirmationDialogComponent, type ConfirmationDialogData } from '../kit/dialogs';
-import { PLAYER_DB_LOADER } from '../kit/search/player-db-source';
+import type { ConfirmationDialogData } from '../kit/dialogs/confirmation-dialog-data';
+import { PLAYER_DB_LOADER } from '../kit/search/player-db-loader';
 import { AppConfigService } from '../shell/config';
 import { errorMessageOf } from '../shell/logging';
 import { AuthenticationService } from '../sync/identity/authentication.service';
@@ -14,9 +14,12 @@ import { LocalPlayerDbService } from './local-db/local-player-db.service';
 import { EXTERNAL_PLAYER_DB, LOCAL_PLAYER_DB, PLAYER_DB_LOADER_SERVICE, TAG_MANAGER, UNKNOWN_PLAYER_SERVICE } from './player-db-tokens';
 import { UnknownPlayerService } from './unknown-players/unknown-player.service';
 
-/** The save-error dialog: the main button reloads the application, closing changes nothing. */
+/**
+ * The save-error dialog: the main button reloads the application, closing changes nothing. The
+ * dialog's code is loaded with the first error, not with the application.
+ */
 function saveErrorDialog(dialog: MatDialog) {
-  return (error: unknown) => {
+  return (error: unknown): void => {
     const data: ConfirmationDialogData = {
       headline: 'TOURNAMENT-DIALOG_HEADLINE-PLAYER_SAVE_ERROR',
       message: 'TOURNAMENT-DIALOG_MESSAGE-PLAYER_SAVE_ERROR',
@@ -24,12 +27,14 @@ function saveErrorDialog(dialog: MatDialog) {
       mainButtonLabel: 'TOURNAMENT-DIALOG_BTN-PLAYER_SAVE_ERROR',
       cancelButtonLabel: 'COMMON-BTN-CLOSE',
     };
-    dialog
-      .open(ConfirmationDialogComponent, { data })
-      .afterClosed()
-      .subscribe((reload) => {
-        if (reload === true) globalThis.location.reload();
-      });
+    void import('../kit/dialogs/confirmation-dialog.component').then(({ ConfirmationDialogComponent }) =>
+      dialog
+        .open(ConfirmationDialogComponent, { data })
+        .afterClosed()
+        .subscribe((reload) => {
+          if (reload === true) globalThis.location.reload();
+        }),
+    );
   };
 }
 

@@ -8,7 +8,7 @@ import {
   provideZonelessChangeDetection,
 } from '@angular/core';
 import { provideNativeDateAdapter } from '@angular/material/core';
-import { provideAnimations } from '@angular/platform-browser/animations';
+import { provideAnimationsAsync } from '@angular/platform-browser/animations/async';
 import { provideRouter } from '@angular/router';
 import { provideServiceWorker } from '@angular/service-worker';
 
@@ -17,7 +17,7 @@ import { AppConfigModule } from './config/app-config.module';
 import { isDesktop } from './desktop';
 import { provideTournamentEngine } from './engine';
 import { provideGlobalErrorHandler } from './errors';
-import { provideTranslations } from './i18n';
+import { provideTranslations } from './i18n/provide-translations';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
@@ -35,7 +35,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       importProvidersFrom(AppConfigModule.forRoot(appConfig, buildInfo), DisplayConfigModule.forRoot(displayConfig)),
       provideRouter(routes),
       provideTranslations(),
-      provideAnimations(),
+      // The animation engine is loaded with the first component that declares animations.
+      provideAnimationsAsync(),
       provideNativeDateAdapter(),
       provideHttpClient(withInterceptorsFromDi()),
       // Sign-in behind the guards, and the access token on every request marked `auth`.

@@ -2,7 +2,7 @@ import { bootstrapApplication } from '@angular/platform-browser';
 
 import { appConfig } from './app.config';
 import { installExternalLinkHandler, isDesktop } from './desktop';
-import { registerLocales } from './i18n';
+import { registerLocales } from './i18n/locale-data';
 import { AppComponent } from './root';
 import { PreFlight } from './startup';
 

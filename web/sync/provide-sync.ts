@@ -9,7 +9,6 @@ import { TimeSyncService } from './clock/time-sync.service';
 import { AuthInterceptor } from './identity/auth.interceptor';
 import { AuthenticationService } from './identity/authentication.service';
 import { CognitoService } from './identity/cognito.service';
-import { LoginModalComponent } from './login/login-modal.component';
 
 /**
  * Sign-in and the application state behind the shell's guards, the side bar's session and login dialog,
@@ -24,7 +23,7 @@ export function provideSync(): EnvironmentProviders {
     { provide: SESSION_USER, useExisting: AuthenticationService },
     { provide: SYNCHRONISED_CLOCK, useExisting: TimeSyncService },
     { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
-    { provide: LOGIN_DIALOG_COMPONENT, useValue: LoginModalComponent },
+    { provide: LOGIN_DIALOG_COMPONENT, useValue: () => import('./login/login-modal.component').then((login) => login.LoginModalComponent) },
     { provide: HTTP_INTERCEPTORS, useClass: AuthInterceptor, multi: true },
   ]);
 }

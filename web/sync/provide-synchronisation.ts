@@ -11,7 +11,7 @@ import type { StoredTransaction } from '../store/transactions/transaction';
 import type { ConflictResolution, TournamentDialogs, TournamentSyncApi } from '../store/tournament-service/tournament-service-ports';
 import { AppStateService } from './clock/app-state.service';
 import { OnlineStateService } from './clock/online-state.service';
-import { ConflictResulutionDialogComponent } from './conflicts/conflict-resolution-dialog.component';
+import type { ConflictResulutionDialogComponent } from './conflicts/conflict-resolution-dialog.component';
 import type { ConflictResolutionDialogData, ConflictResolutionResult } from './conflicts/conflict-resolution';
 import { SocketIoService } from './fast-sync/socket-io.service';
 import { SyncService } from './fast-sync/sync.service';
@@ -89,12 +89,16 @@ export function tournamentSyncPort(injector: Injector): TournamentSyncApi {
   };
 }
 
-/** The engine's conflict dialog: the branch graph, and the chosen path made the stored chain. */
+/**
+ * The engine's conflict dialog: the branch graph, and the chosen path made the stored chain. The
+ * dialog and its graph are loaded with the first conflict.
+ */
 export function conflictDialogPort(injector: Injector): TournamentDialogs['resolveConflict'] {
   return async (error: ChainError): Promise<ConflictResolution> => {
+    const { ConflictResulutionDialogComponent: component } = await import('./conflicts/conflict-resolution-dialog.component');
     const data: ConflictResolutionDialogData = { tournamentId: error.tournamentId };
     const dialog = injector.get(MatDialog).open<ConflictResulutionDialogComponent, ConflictResolutionDialogData, ConflictResolutionResult>(
-      ConflictResulutionDialogComponent,
+      component,
       { data, disableClose: true, width: '960px', maxWidth: '95vw' },
     );
     return (await firstValueFrom(dialog.afterClosed())) ?? { action: 'cancel' };

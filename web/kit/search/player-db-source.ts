@@ -1,17 +1,12 @@
-import { computed, DestroyRef, inject, Injectable, InjectionToken, signal } from '@angular/core';
+import { computed, DestroyRef, inject, Injectable, signal } from '@angular/core';
 import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
 import { TranslateService } from '@ngx-translate/core';
-import type { Observable } from 'rxjs';
+import { PLAYER_DB_LOADER } from './player-db-loader';
 import { CommandItem, DbPlayerItem, type CommandData, type SearchItem } from './search-item';
 import { createSearchSource, type SearchSource } from './search-source';
 import type { SimplePlayer } from './simple-player';
 
-/** What the search needs of the player database: the merged player list of all enabled databases. */
-export interface PlayerDbLoader {
-  readonly players$: Observable<readonly SimplePlayer[]>;
-}
-
-export const PLAYER_DB_LOADER = new InjectionToken<PlayerDbLoader>('PLAYER_DB_LOADER');
+export { PLAYER_DB_LOADER, type PlayerDbLoader } from './player-db-loader';
 
 export const DB_PLAYERS_SOURCE_ID = 'db-players';
 export const NO_DATABASE_COMMAND_ID = 'no-database';

@@ -15,5 +15,5 @@ export interface SidebarSession {
 
 export const SIDEBAR_SESSION = new InjectionToken<SidebarSession>('AuthenticationService');
 
-/** The sign-in dialog (`app-login-modal`), opened without data. */
-export const LOGIN_DIALOG_COMPONENT = new InjectionToken<Type<unknown>>('LoginModalComponent');
+/** Loads the sign-in dialog (`app-login-modal`), opened without data: its forms are not loaded with the application. */
+export const LOGIN_DIALOG_COMPONENT = new InjectionToken<() => Promise<Type<unknown>>>('LoginModalComponent');

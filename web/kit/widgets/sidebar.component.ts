@@ -57,7 +57,7 @@ export class SidebarComponent {
   }
 
   openLogin(): void {
-    this.dialog.open(this.loginDialog);
+    void this.loginDialog().then((component) => this.dialog.open(component));
   }
 
   run(action: UserMenuAction): void {

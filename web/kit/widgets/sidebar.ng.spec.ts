@@ -31,7 +31,7 @@ function renderSidebar(sport: string) {
       { provide: AppConfigService, useValue: { getSport: () => sport, getAppName: () => 'Club Cup', getImage: () => undefined, getImageUrl: (id: string) => `/${id}.svg` } },
       { provide: ThemeService, useValue: { darkMode$: of(false) } },
       { provide: SIDEBAR_SESSION, useValue: session },
-      { provide: LOGIN_DIALOG_COMPONENT, useValue: FakeLogin },
+      { provide: LOGIN_DIALOG_COMPONENT, useValue: async () => FakeLogin },
       { provide: MatDialog, useValue: dialog },
       { provide: ErrorReportService, useValue: report },
     ],
@@ -61,7 +61,7 @@ describe('SidebarComponent', () => {
   it('offers sign-in until a user signs in, then the avatar with the logout menu', async () => {
     const { fixture, query, user, session, dialog, report } = renderSidebar('petanque');
     query('.login-item button')!.click();
-    expect(dialog.open).toHaveBeenCalledWith(FakeLogin);
+    await vi.waitFor(() => expect(dialog.open).toHaveBeenCalledWith(FakeLogin));
     query('.bottom-area app-sidebar-item button')!.click();
     expect(report.openReport).toHaveBeenCalled();
 

@@ -1,12 +1,11 @@
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
 import { FormControl, ReactiveFormsModule } from '@angular/forms';
-import { MatDialogRef } from '@angular/material/dialog';
 
 import { ButtonComponent } from '../../kit/buttons/button.component';
-import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs';
 import { SelectComponent, type SelectOption } from '../../kit/forms/select.component';
 import { Logger } from '../../shell/logging';
 import { APP_DEBUG_SERVICE } from './app-debug-token';
+import { DebugDialogFrameComponent } from './debug-dialog-frame.component';
 
 /** Any id may stand here; an id without stored transactions makes the repair do nothing. */
 const FIXED_TOURNAMENT_ID = 'pel:REPAIRTOURNAMENT';
@@ -15,29 +14,17 @@ const FIXED_TOURNAMENT_ID = 'pel:REPAIRTOURNAMENT';
 @Component({
   selector: 'app-tournament-list-debug-dialog',
   changeDetection: ChangeDetectionStrategy.OnPush,
-  imports: [ButtonComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent, ReactiveFormsModule, SelectComponent],
+  imports: [ButtonComponent, DebugDialogFrameComponent, ReactiveFormsModule, SelectComponent],
   template: `
-    <pel-dialog>
-      <pel-dialog-header title="Debug" (close)="dialogRef.close()" />
-      <pel-dialog-content>
-        <div class="column">
-          <pel-button label="Recalculate Tournament Meta" appearance="primary" (click)="recalculateTournamentMeta()" />
-          <pel-button [label]="'Fix ' + fixedId" appearance="primary" (click)="fixTournament()" />
-          <pel-select [formControl]="removed" [options]="removedTournaments()" />
-          <pel-button label="Restore Tournament" appearance="primary" (click)="restoreTournament()" />
-        </div>
-      </pel-dialog-content>
-      <pel-dialog-actions>
-        <pel-button label="COMMON-BTN-CANCEL" appearance="tertiary" (click)="dialogRef.close()" />
-      </pel-dialog-actions>
-    </pel-dialog>
-  `,
-  styles: `
-    .column { display: flex; flex-direction: column; gap: 1rem; }
+    <app-debug-dialog-frame>
+      <pel-button label="Recalculate Tournament Meta" appearance="primary" (click)="recalculateTournamentMeta()" />
+      <pel-button [label]="'Fix ' + fixedId" appearance="primary" (click)="fixTournament()" />
+      <pel-select [formControl]="removed" [options]="removedTournaments()" />
+      <pel-button label="Restore Tournament" appearance="primary" (click)="restoreTournament()" />
+    </app-debug-dialog-frame>
   `,
 })
 export class TournamentListDebugDialogComponent {
-  protected readonly dialogRef = inject(MatDialogRef<TournamentListDebugDialogComponent>);
   private readonly log = Logger.get('TournamentListDebugDialogComponent');
   private readonly debug = inject(APP_DEBUG_SERVICE);
   protected readonly fixedId = FIXED_TOURNAMENT_ID;

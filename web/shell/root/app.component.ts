@@ -5,7 +5,8 @@ import { filter, take, type Subscription } from 'rxjs';
 
 import { MotamaService } from '../analytics';
 import { AppConfigService, buildEnvironment, SportService } from '../config';
-import { applyInitialLanguage, browserLanguages, followSettingsLanguage } from '../i18n';
+import { applyInitialLanguage, followSettingsLanguage } from '../i18n/language';
+import { browserLanguages } from '../i18n/locale';
 import { DatabaseLogTransport, Logger } from '../logging';
 import { ThemeService } from '../theme';
 import { PwaService, UpdateBannerComponent } from '../updates';

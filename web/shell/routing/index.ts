@@ -1,5 +1,4 @@
 export { appReadyGuard, forcedLoginGuard, mainTabGuard, notMainTabGuard, WORKING_AREA_GUARDS } from './guards';
-export { NotMainTabComponent } from './not-main-tab.component';
 export type { SerializedRouterState } from './router-state';
 export { RouterStateService } from './router-state.service';
 export { APP_AREAS, appRoutes, buildAppRoutes, type AppArea } from './routes';

@@ -1,8 +1,9 @@
 import { ChangeDetectionStrategy, Component, effect, inject } from '@angular/core';
 import { Router } from '@angular/router';
 
-import { ButtonComponent } from '../../kit/buttons';
-import { CardComponent, MarkdownComponent } from '../../kit/dialogs';
+import { ButtonComponent } from '../../kit/buttons/button.component';
+import { CardComponent } from '../../kit/dialogs/card.component';
+import { MarkdownComponent } from '../../kit/dialogs/markdown.component';
 import { ThemeImageComponent } from '../../kit/widgets/theme-image.component';
 import { TabMasterElectionService } from './tab-master-election.service';
 

@@ -1,7 +1,6 @@
 import type { CanActivateFn, Route, Routes } from '@angular/router';
 
 import { mainTabGuard, notMainTabGuard, WORKING_AREA_GUARDS } from './guards';
-import { NotMainTabComponent } from './not-main-tab.component';
 
 /** One first-level area: its guards are fixed here, its code is loaded on demand. */
 export interface AppArea {
@@ -46,7 +45,11 @@ export const APP_AREAS: readonly AppArea[] = [
 export function buildAppRoutes(areas: readonly AppArea[]): Routes {
   return [
     { path: '', pathMatch: 'full', redirectTo: 'list' },
-    { path: 'not-main-tab', component: NotMainTabComponent, canActivate: [notMainTabGuard] },
+    {
+      path: 'not-main-tab',
+      loadComponent: () => import('./not-main-tab.component').then((page) => page.NotMainTabComponent),
+      canActivate: [notMainTabGuard],
+    },
     ...areas.flatMap(({ path, guards, loadChildren }): Route[] =>
       loadChildren ? [{ path, loadChildren, ...(guards.length ? { canActivate: [...guards] } : {}) }] : [],
     ),

@@ -4,8 +4,10 @@ import { type FormGroup, ReactiveFormsModule } from '@angular/forms';
 import { TranslatePipe, TranslateService } from '@ngx-translate/core';
 import { merge } from 'rxjs';
 
-import { ButtonComponent, LinkButtonDirective } from '../../kit/buttons';
-import { CheckboxComponent, TextFieldComponent } from '../../kit/forms';
+import { ButtonComponent } from '../../kit/buttons/button.component';
+import { LinkButtonDirective } from '../../kit/buttons/link-button.directive';
+import { CheckboxComponent } from '../../kit/forms/checkbox.component';
+import { TextFieldComponent } from '../../kit/forms/text-field.component';
 import { ThemeImageComponent } from '../../kit/widgets/theme-image.component';
 import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';

@@ -1,7 +1,7 @@
 import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
 import { MatDialogRef } from '@angular/material/dialog';
 
-import { IconButtonComponent } from '../../kit/buttons';
+import { IconButtonComponent } from '../../kit/buttons/icon-button.component';
 import { AuthenticationService } from '../identity/authentication.service';
 import { LoginFormComponent } from './login-form.component';
 

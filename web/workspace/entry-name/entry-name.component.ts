@@ -2,13 +2,13 @@ import { ChangeDetectionStrategy, Component, computed, inject, input } from '@an
 import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { combineLatest, map, of, switchMap } from 'rxjs';
 
-import { IconComponent } from '../../kit/buttons';
-import { ContextMenuService } from '../../kit/dialogs';
+import { IconComponent } from '../../kit/buttons/icon.component';
+import { ContextMenuService } from '../../kit/dialogs/context-menu.service';
 import { Logger } from '../../shell/logging';
 import { EntryNameService, type EntriesSignals } from '../../store/entry-names/entry-name-service';
 import type { EntryId, Match } from '../../store/records/entities';
 import { injectTournaments } from '../workspace-engine';
-import { EntryNameContextMenuComponent, type EntryMenuData } from './entry-name-context-menu.component';
+import type { EntryMenuData } from './entry-name-context-menu.component';
 import { deactivatedIds, entryViews, type EntryView } from './entry-name-view';
 
 /** The names of an entry or of a match side with their marks; a click opens the entry's menu. */
@@ -74,8 +74,12 @@ export class EntryNameComponent {
   });
   readonly single = computed(() => this.views().length === 1);
 
+  /** The menu and its dialogs are loaded with the first menu opened: entry names stand on many pages that never open one. */
   openContextMenu(event: MouseEvent, view: EntryView): void {
     if (!this.interactive()) return;
+    event.preventDefault();
+    event.stopPropagation();
+    const position = { x: event.clientX, y: event.clientY };
     const data: EntryMenuData = {
       entry: view.entry,
       match: this.match,
@@ -89,6 +93,10 @@ export class EntryNameComponent {
       preRegistration: this.preRegistration(),
       log: this.log,
     };
-    this.contextMenu.openFromEvent(event, { component: EntryNameContextMenuComponent, data, panelClass: 'pel-menu' });
+    import('./entry-name-context-menu.component')
+      .then(({ EntryNameContextMenuComponent }) =>
+        this.contextMenu.open({ component: EntryNameContextMenuComponent, data, panelClass: 'pel-menu', position }),
+      )
+      .catch((error: unknown) => this.log.error('The entry menu could not be loaded', error));
   }
 }
