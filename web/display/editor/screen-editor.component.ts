@@ -59,8 +59,14 @@ export class ScreenEditorComponent {
 
   /** Bumped whenever the working lists change, so that the selects list the new records. */
   private readonly listsVersion = signal(0);
-  protected readonly screenChoices = computed(() => (this.listsVersion(), this.screensCopy ?? []));
-  protected readonly themeChoices = computed(() => (this.listsVersion(), this.themesCopy ?? []));
+  protected readonly screenChoices = computed(() => {
+    this.listsVersion();
+    return this.screensCopy ?? [];
+  });
+  protected readonly themeChoices = computed(() => {
+    this.listsVersion();
+    return this.themesCopy ?? [];
+  });
 
   constructor() {
     effect(() => {
