@@ -27,6 +27,7 @@ export function standingsRowsToShow(
 }
 
 export interface StandingsBlock {
+  /** The block's position: a new leader moves rows between blocks instead of redrawing every block. */
   key: string;
   /** Position in the table of the block's first row, counted from 0. */
   offset: number;
@@ -39,6 +40,6 @@ export function standingsBlocks(rows: readonly StandingsRow[], count: number): S
   const size = Math.ceil(rows.length / blocks);
   return Array.from({ length: blocks }, (_, b) => {
     const blockRows = size ? rows.slice(b * size, (b + 1) * size) : [];
-    return { key: blockRows[0]?._id ?? `empty-${b}`, offset: b * size, rows: blockRows };
+    return { key: `block-${b}`, offset: b * size, rows: blockRows };
   });
 }
