@@ -8,7 +8,7 @@ import type { PelDisplayConfig } from '../config';
 import { DisplayTournamentService } from '../copy/display-tournament.service';
 import { ScreenEditorComponent } from './screen-editor.component';
 import { EditComponent } from './edit.component';
-import { clickButton, dialogElement, EDITION, editorProviders, screen, settle, textWidget } from './editor-testing';
+import { clearOverlays, clickButton, dialogElement, EDITION, editorProviders, screen, settle, textWidget } from './editor-testing';
 
 /** The display channel as the edit page's window sees it. */
 class ChannelStandIn {
@@ -66,7 +66,7 @@ async function openEditPage() {
   return { fixture, channel, editorId, editor, sent, saveWith };
 }
 
-afterEach(() => document.querySelectorAll('.cdk-overlay-container').forEach((container) => (container.innerHTML = '')));
+afterEach(clearOverlays);
 
 describe('EditComponent', () => {
   it('registers as an editor and edits the configuration addressed to it', async () => {

@@ -55,3 +55,12 @@ export function clickButton(root: ParentNode, text: string): void {
   if (!button) throw new Error(`No button "${text}"`);
   button.click();
 }
+
+/**
+ * Destroys the test's components before emptying the overlay containers, so that no dialog is
+ * torn down after its elements are gone.
+ */
+export function clearOverlays(): void {
+  TestBed.resetTestingModule();
+  document.querySelectorAll('.cdk-overlay-container').forEach((container) => (container.innerHTML = ''));
+}

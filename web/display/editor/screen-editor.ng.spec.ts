@@ -2,7 +2,7 @@ import { TestBed } from '@angular/core/testing';
 
 import type { DisplayScreen, DisplayTheme } from '../config';
 import { PREV_MATCHES, TEXT } from '../registry';
-import { clickButton, dialogElement, EDITION, editorProviders, screen, settle, textWidget } from './editor-testing';
+import { clearOverlays, clickButton, dialogElement, EDITION, editorProviders, screen, settle, textWidget } from './editor-testing';
 import { ScreenEditorComponent } from './screen-editor.component';
 import type { ScreenSavedEvent } from './screen-editor.types';
 
@@ -25,7 +25,7 @@ async function renderEditor(screens: DisplayScreen[], themes: DisplayTheme[] = s
 
 const widgetIds = (event: ScreenSavedEvent) => event.screens.find((s) => s._id === event.currentScreenId)!.widgets.map((w) => w._id);
 
-afterEach(() => document.querySelectorAll('.cdk-overlay-container').forEach((container) => (container.innerHTML = '')));
+afterEach(clearOverlays);
 
 describe('ScreenEditorComponent', () => {
   it('shows nothing until it has a screen and a theme, then opens the overview screen and the first theme', async () => {

@@ -5,7 +5,7 @@ import { MatDialog } from '@angular/material/dialog';
 import { firstValueFrom } from 'rxjs';
 
 import { MediaLibraryService } from '../../stores/media-library.service';
-import { dialogElement, editorProviders, settle } from '../editor-testing';
+import { clearOverlays, dialogElement, editorProviders, settle } from '../editor-testing';
 import { ImageInputComponent } from './image-input.component';
 import { MediaLibraryComponent } from './media-library.component';
 
@@ -19,7 +19,7 @@ class ImageFormHost {
   readonly image = new FormControl('a.png');
 }
 
-afterEach(() => document.querySelectorAll('.cdk-overlay-container').forEach((container) => (container.innerHTML = '')));
+afterEach(clearOverlays);
 
 describe('media library', () => {
   it('adds several files at once, replaces one of the same name, deletes at once and closes with a clicked name', async () => {

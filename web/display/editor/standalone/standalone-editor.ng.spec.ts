@@ -6,7 +6,7 @@ import { MediaLibraryService } from '../../stores/media-library.service';
 import { ScreenConfigService } from '../../stores/screen-config.service';
 import { ThemeConfigService } from '../../stores/theme-config.service';
 import { ScreenEditorComponent } from '../screen-editor.component';
-import { clickButton, dialogElement, EDITION, editorProviders, screen, settle, textWidget } from '../editor-testing';
+import { clearOverlays, clickButton, dialogElement, EDITION, editorProviders, screen, settle, textWidget } from '../editor-testing';
 import { SAMPLE_TOURNAMENT } from './sample-tournament';
 import { StandaloneEditorComponent } from './standalone-editor.component';
 
@@ -48,7 +48,7 @@ async function openStandaloneEditor(before: (tournaments: DisplayTournamentServi
 }
 
 afterEach(() => {
-  document.querySelectorAll('.cdk-overlay-container').forEach((container) => (container.innerHTML = ''));
+  clearOverlays();
   vi.restoreAllMocks();
 });
 
