@@ -15,7 +15,7 @@ function open() {
     getTournamentMeta: vi.fn(async () => undefined),
     getLatestTransaction: vi.fn(async () => undefined),
   };
-  const deps = { db, confirmReplace: vi.fn(async () => true) } as unknown as TournamentImportDeps;
+  const deps = { db, confirmReplace: vi.fn(async () => true), synchronise: vi.fn() } as unknown as TournamentImportDeps;
   const dialogRef = { close: vi.fn() };
   const snackbar = { errToast: vi.fn(), toast: vi.fn() };
   TestBed.configureTestingModule({

@@ -9,7 +9,7 @@ import { TOURNAMENT_ENGINE } from '../../shell/engine';
 import type { TournamentMeta } from '../../store/event-log';
 import { TournamentExportService, type PlayerDbSource } from '../../store/navigator';
 import { PLAYER_DB_LOADER_SERVICE } from '../../players/player-db-tokens';
-import type { ListTools } from '../list-ports';
+import { LIST_SYNC_STATE, type ListTools } from '../list-ports';
 import { ExportFiles } from './export-files';
 import { ImportTournamentDialogComponent } from './import-tournament-dialog.component';
 import { SportXMLExporter } from './sport-xml/sport-xml-exporter';
@@ -39,6 +39,7 @@ export class ListExportTools implements ListTools {
   private readonly engine = inject(TOURNAMENT_ENGINE);
   private readonly translate = inject(TranslateService);
   private readonly dialog = inject(MatDialog);
+  private readonly sync = inject(LIST_SYNC_STATE);
 
   readonly exportService = new TournamentExportService({
     eventLog: this.engine.db,
@@ -66,7 +67,11 @@ export class ListExportTools implements ListTools {
   }
 
   openImportTournamentDialog(): void {
-    const data: TournamentImportDeps = { db: this.engine.db, confirmReplace: (name) => this.confirmReplace(name) };
+    const data: TournamentImportDeps = {
+      db: this.engine.db,
+      confirmReplace: (name) => this.confirmReplace(name),
+      synchronise: (tournamentId) => this.sync.triggerFullTournamentSync$.next(tournamentId),
+    };
     this.dialog.open(ImportTournamentDialogComponent, { data, panelClass: 'pel', backdropClass: 'pel' });
   }
 

@@ -27,8 +27,8 @@ async function chainOf(name: string): Promise<{ tournamentId: string; transactio
 
 const dumpText = (transactions: unknown[], name = 'Cup') => JSON.stringify({ name, transactions }, null, 2);
 
-async function importText(db: TournamentDbService, text: string, confirmReplace = vi.fn(async () => true)) {
-  return importDump(await parseDump(text), { db, confirmReplace });
+async function importText(db: TournamentDbService, text: string, confirmReplace = vi.fn(async () => true), synchronise = vi.fn()) {
+  return importDump(await parseDump(text), { db, confirmReplace, synchronise });
 }
 
 async function storedTournamentIds(db: TournamentDbService): Promise<string[]> {
@@ -47,8 +47,11 @@ describe('tournament import', () => {
   it('stores a dump as a local tournament', async () => {
     const db = newDb();
     const { tournamentId, transactions } = await chainOf('Spring Cup');
-    expect(await importText(db, dumpText(transactions))).toBe('imported');
+    const synchronise = vi.fn();
+    expect(await importText(db, dumpText(transactions), undefined, synchronise)).toBe('imported');
     expect((await db.getTransactions(tournamentId)).map((t) => t.number)).toEqual([0, 1, 2]);
+    // Synchronised at once: a change made before any full sync would not continue the server's chain.
+    expect(synchronise).toHaveBeenCalledExactlyOnceWith(tournamentId);
   });
 
   describe('refuses malformed files and stores nothing', async () => {
@@ -92,8 +95,10 @@ describe('tournament import', () => {
     const older = dumpText(local.transactions.slice(0, 2));
 
     const decline = vi.fn(async () => false);
-    expect(await importText(db, older, decline)).toBe('kept');
+    const synchronise = vi.fn();
+    expect(await importText(db, older, decline, synchronise)).toBe('kept');
     expect(decline).toHaveBeenCalledOnce();
+    expect(synchronise).not.toHaveBeenCalled();
     expect((await db.getTransactions(local.tournamentId)).map((t) => t.number)).toEqual([0, 1, 2]);
     expect(await db.getTransactions(local.tournamentId, { includeDeleted: true })).toHaveLength(3);
 
@@ -105,7 +110,7 @@ describe('tournament import', () => {
     const db = newDb();
     const dump: DatabaseDump = await parseDump(JSON.stringify(legacyExport()));
     expect(dump.name).toBe('Winter Cup');
-    await importDump(dump, { db, confirmReplace: async () => true });
+    await importDump(dump, { db, confirmReplace: async () => true, synchronise: () => undefined });
     const stored = await db.getTransactions('old-tournament');
     expect(stored.map(({ number, name }) => ({ number, name }))).toEqual([{ number: 0, name: 'IMPORT_TOURNAMENT' }]);
     const tournament = stored[0].changes.find((change) => change.change === 'ADD_TOURNAMENT');

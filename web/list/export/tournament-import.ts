@@ -66,6 +66,8 @@ export interface TournamentImportDeps {
   db: Pick<TournamentDbService, 'importTournamentFromDump' | 'getTournamentMeta' | 'getLatestTransaction'>;
   /** Asks whether the local tournament of that name may be replaced; false keeps it. */
   confirmReplace(localName: string): Promise<boolean>;
+  /** Brings the stored tournament to the server, so that its next change continues a known chain. */
+  synchronise(tournamentId: string): void;
 }
 
 export type ImportOutcome = 'imported' | 'kept';
@@ -81,5 +83,6 @@ export async function importDump(dump: DatabaseDump, deps: TournamentImportDeps)
   const exists = !!meta || !!latest;
   if (exists && !(await deps.confirmReplace(meta?.name ?? dump.name))) return 'kept';
   await deps.db.importTournamentFromDump(dump, exists);
+  deps.synchronise(tournamentId);
   return 'imported';
 }
