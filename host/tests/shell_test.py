@@ -222,7 +222,7 @@ class LocalServices:
         self.email = re.search(r"e-mail: +(\S+)", created.stdout).group(1)
         self.password = re.search(r"password: +(\S+)", created.stdout).group(1)
         self.proc = subprocess.Popen([tsx, "services/main.ts", "--data-dir", self.data_dir, "--identity-port", "0",
-                                      "--backend-port", "0", "--document-port", "0"],
+                                      "--backend-port", "0", "--document-port", "0", "--presentation-port", "0"],
                                      cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         wait = 60 * host_test.stretch()
         line = host_test.read_line(self.proc.stdout.fileno(), wait)
