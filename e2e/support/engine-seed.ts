@@ -1,9 +1,9 @@
 // The browser tests' tournaments are made through the engine's own manager in Node, and handed over
 // as the event-log rows the browser's database holds, ready to be written into a page's IndexedDB.
 import 'fake-indexeddb/auto';
-import { BehaviorSubject, NEVER } from 'rxjs';
 
-import { createTournamentEngine, type EngineTournamentService } from '../../web/management/engine/tournament-engine';
+import { createStandaloneEngine } from '../../web/management/engine/standalone-engine';
+import type { EngineTournamentService } from '../../web/management/engine/tournament-engine';
 import { EventLogDatabase } from '../../web/store/event-log/tournament-db-service';
 
 export interface EventLogRows {
@@ -22,20 +22,7 @@ export interface EngineSeedOptions {
 
 /** An engine without sync, dialogs or navigation: the seed only builds and stores. */
 function seedEngine({ sport = 'table_soccer', userId }: EngineSeedOptions) {
-  return createTournamentEngine({
-    sport,
-    appVersion: 'e2e',
-    clock: { now: () => Date.now() },
-    user$: new BehaviorSubject(userId ? ({ _id: userId } as never) : null),
-    machineId: () => 'e2e-machine',
-    router: { navigate: async () => true, navigateByUrl: async () => true },
-    sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
-    dialogs: { resolveConflict: async () => ({ action: 'cancel' }), confirm: async () => false },
-    wizzards: { getBeforePreliminaryHook: () => undefined, getSettingsUrl: () => undefined },
-    unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
-    translate: (key) => key,
-    reloadApplication: () => undefined,
-  });
+  return createStandaloneEngine({ sport, appVersion: 'e2e', machineId: 'e2e-machine', userId });
 }
 
 /**

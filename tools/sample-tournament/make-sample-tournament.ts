@@ -3,9 +3,8 @@
 // Run: npx tsx tools/sample-tournament/make-sample-tournament.ts
 import 'fake-indexeddb/auto';
 import { writeFileSync } from 'node:fs';
-import { BehaviorSubject, NEVER } from 'rxjs';
 
-import { createTournamentEngine } from '../../web/management/engine/tournament-engine';
+import { createStandaloneEngine } from '../../web/management/engine/standalone-engine';
 import type { Entry } from '../../web/store/records/entities';
 
 const OUTPUT = 'web/display/editor/standalone/sample-tournament.json';
@@ -36,20 +35,7 @@ function entries(): Entry[] {
 
 async function main(): Promise<void> {
   let now = START;
-  const engine = createTournamentEngine({
-    sport: 'table_soccer',
-    appVersion: 'sample',
-    clock: { now: () => (now += 45_000) },
-    user$: new BehaviorSubject(null),
-    machineId: () => 'sample-machine',
-    router: { navigate: async () => true, navigateByUrl: async () => true },
-    sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
-    dialogs: { resolveConflict: async () => ({ action: 'cancel' }), confirm: async () => false },
-    wizzards: { getBeforePreliminaryHook: () => undefined, getSettingsUrl: () => undefined },
-    unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
-    translate: (key) => key,
-    reloadApplication: () => undefined,
-  });
+  const engine = createStandaloneEngine({ sport: 'table_soccer', appVersion: 'sample', machineId: 'sample-machine', now: () => (now += 45_000) });
   const tournaments = engine.tournaments;
   await tournaments.newTournament({ id: 'sample-tournament' });
   const manager = tournaments.manager;

@@ -1,8 +1,7 @@
 // An open tournament in Node, made through the engine's own manager, for the tests of the entry flow and the imports.
 import 'fake-indexeddb/auto';
-import { BehaviorSubject, NEVER } from 'rxjs';
 
-import { createTournamentEngine, type EngineTournamentService } from '../../management/engine';
+import { createStandaloneEngine, type EngineTournamentService } from '../../management/engine';
 import type { DisciplineEntryType } from '../../store/records/entities';
 
 export interface DisciplineSpec {
@@ -19,20 +18,7 @@ export interface DisciplineSpec {
 export async function openCheckInTournament(
   id: string, disciplines: DisciplineSpec[], { sport = 'petanque', userId }: { sport?: string; userId?: string } = {},
 ): Promise<EngineTournamentService> {
-  const engine = createTournamentEngine({
-    sport,
-    appVersion: 'test',
-    clock: { now: () => Date.now() },
-    user$: new BehaviorSubject(userId ? ({ _id: userId } as never) : null),
-    machineId: () => 'test-machine',
-    router: { navigate: async () => true, navigateByUrl: async () => true },
-    sync: { emitNewTransactions: async () => undefined, tournamentReloadFeed: () => NEVER },
-    dialogs: { resolveConflict: async () => ({ action: 'cancel' }), confirm: async () => false },
-    wizzards: { getBeforePreliminaryHook: () => undefined, getSettingsUrl: () => undefined },
-    unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
-    translate: (key) => key,
-    reloadApplication: () => undefined,
-  });
+  const engine = createStandaloneEngine({ sport, appVersion: 'test', machineId: 'test-machine', userId });
   const tournaments = engine.tournaments;
   await tournaments.newTournament({ id });
   await tournaments.manager.updateTournament({ name: 'Desk Cup' });

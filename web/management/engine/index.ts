@@ -1,1 +1,2 @@
 export * from './tournament-engine';
+export * from './standalone-engine';
