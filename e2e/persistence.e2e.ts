@@ -1,5 +1,6 @@
-// A change survives the page going away at once: a reload right after it, before the store has
-// closed its transaction, keeps it.
+// A change survives the window closing at once: the desktop host asks the page to store before it
+// closes a window, and a reload right after that, before the store would have closed its
+// transaction on its own, keeps the change.
 import type { Page } from 'playwright-core';
 
 import { useBrowserApp, waitForStart } from './support/app-fixture';
@@ -39,9 +40,11 @@ async function addCourtAndSave(page: Page): Promise<void> {
 }
 
 describe('persistence', () => {
-  it('keeps saved courts through a reload right after the save', async () => {
+  it('keeps saved courts when the window is asked to close right after the save', async () => {
     const page = await openCourts(await courtsTournament('e2e-reload-cup'));
     await addCourtAndSave(page);
+    // What the desktop host calls before it destroys the window.
+    await page.evaluate(() => (window as { __PEL_BEFORE_CLOSE__?: () => Promise<void> }).__PEL_BEFORE_CLOSE__?.());
     await page.reload({ waitUntil: 'domcontentloaded' });
     await page.locator('app-courts').waitFor();
     await poll(() => courtRows(page).count()).toBe(COURT_COUNT + 1);
