@@ -86,7 +86,8 @@ def case_app_external_link(s):
     recorder = UrlRecorder(s)
     host = s.launch(app_script("""(async () => {
       await started();
-      const before = location.href;
+      // The router may still move between its own pages meanwhile; the page must not leave the app.
+      const before = location.origin;
       const link = document.createElement('a');
       link.href = 'https://127.0.0.1/results?round=3';
       link.target = '_blank';
@@ -97,7 +98,7 @@ def case_app_external_link(s):
       link.click();
       await pause(500);
       const windows = await __PEL_INTERNALS__.invoke('plugin:window|get_all_windows');
-      return { prevented, stayed: location.href === before, windows };
+      return { prevented, stayed: location.origin === before, windows };
     })()"""))
     value = host.result(40)
     check(value == {"prevented": True, "stayed": True, "windows": ["main"]}, f"after the click: {value}")
