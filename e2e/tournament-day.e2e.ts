@@ -2,12 +2,12 @@
 // set up a petanque swiss tournament, check 16 players in at the desk, play five rounds from the match
 // manager, follow the standings and a display, play an elimination of the best eight, end, print,
 // export and import the tournament on a second profile.
-import { execFileSync } from 'node:child_process';
 import { mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 
+import { runProgram } from '../tools/testing/run-program';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { newContext, saveScreenshot } from './support/browser';
 import { useLocalServices } from './support/local-service-fixture';
@@ -217,7 +217,7 @@ async function printFinalTable(page: Page): Promise<string> {
   await dialog.waitFor({ state: 'detached' });
   const path = join(await mkdtemp(join(tmpdir(), 'pel-day-')), 'final-table.pdf');
   await writeFile(path, Buffer.from(bytes, 'latin1'));
-  return execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
+  return runProgram('pdftotext', ['-layout', path, '-']);
 }
 
 /** Exports the named tournament's database dump from the list and returns the saved file's path. */

@@ -1,9 +1,32 @@
 #!/usr/bin/env bash
-# Builds the web application, then the host that embeds it.
+# Builds the web application, then the host that embeds it; each only when its inputs changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/time-limit.sh
 
-with_time_limit 600 "ng build" npx ng build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+# The web build is kept with a digest of everything it is made from; the same digest skips it.
+web_stamp=dist/main-app/.pel-inputs.sha1
+web_inputs_digest() {
+  find web assets angular.json package.json package-lock.json tsconfig*.json -type f -print0 |
+    LC_ALL=C sort -z | xargs -0 sha1sum | sha1sum
+}
+digest=$(web_inputs_digest)
+if [[ -f dist/main-app/browser/index.html && -f "$web_stamp" && "$(cat "$web_stamp")" == "$digest" ]]; then
+  echo "build: the web application is up to date"
+else
+  rm -f "$web_stamp"
+  with_time_limit 600 "ng build" npx ng build
+  echo "$digest" >"$web_stamp"
+fi
+
+# A build folder configured for another checkout (a moved or copied one) is made anew.
+cache=build/CMakeCache.txt
+if [[ -f "$cache" ]] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$cache"; then
+  echo "build: build/ belongs to another checkout; configuring it anew"
+  rm -rf build
+fi
+# Ninja re-runs CMake by itself when a CMakeLists.txt or a globbed web file changes.
+if [[ ! -f build/build.ninja ]]; then
+  with_time_limit 300 "cmake configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+with_time_limit 1800 "host build" cmake --build build

@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 source scripts/time-limit.sh
 
 bash scripts/setup.sh || exit 1
+bash scripts/check-programs.sh --installed || exit 1
 # Before the builds: a shared inline stylesheet would keep them from exiting.
 npx tsx tools/inline-styles/duplicate-inline-styles.ts web || exit 1
 bash scripts/build.sh || exit 1

@@ -9,8 +9,10 @@ with_time_limit() {
   if ((rc == 124 || rc == 137)); then
     echo "" >&2
     echo "!! $label did not exit within $seconds s and was stopped." >&2
-    echo "!! A build that finishes its work but never exits usually means two components of one" >&2
-    echo "!! file share an inline stylesheet (see tools/inline-styles)." >&2
+    if [[ "$label" == ng* ]]; then
+      echo "!! A build that finishes its work but never exits usually means two components of one" >&2
+      echo "!! file share an inline stylesheet (see tools/inline-styles)." >&2
+    fi
   fi
   return $rc
 }

@@ -86,7 +86,7 @@ TEST_F(WriteFileTest, FailureTexts) {
 TEST_F(WriteFileTest, WriteFailureNamesThePathAndTheError) {
   // Opens like any file, and every write to it fails.
   const std::filesystem::path full = "/dev/full";
-  if (!std::filesystem::exists(full)) GTEST_SKIP() << "no /dev/full";
+  ASSERT_TRUE(std::filesystem::exists(full)) << "this test needs the Linux device /dev/full";
   scope_->allow(full);
   EXPECT_EQ(write_bytes("bytes", {{"path", full.string()}}).value,
             "failed to write bytes to file at path: /dev/full with error: No space left on device");

@@ -1,10 +1,10 @@
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { Subject } from 'rxjs';
 import { beforeAll, describe, expect, it } from 'vitest';
 
+import { runProgram } from '../../../tools/testing/run-program';
 import { TournamentFixture } from '../../management/testing/tournament-fixture';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
@@ -32,21 +32,13 @@ const translate = (key: string, params: Record<string, unknown> = {}) =>
   (TEXTS[key] ?? key).replace(/\{(\w+)\}/g, (_, name: string) => String(params[name]));
 
 const pdfMake = require('pdfmake') as PdfMakeLibrary;
-const hasPoppler = (() => {
-  try {
-    execFileSync('pdftotext', ['-v'], { stdio: 'ignore' });
-    return true;
-  } catch {
-    return false;
-  }
-})();
 
 async function render(name: string, document: TDocumentDefinitions): Promise<{ pages: number; text: string }> {
   const pdf = join(OUT, `${name}.pdf`);
   writeFileSync(pdf, await pdfMake.createPdf(document).getBuffer());
-  const info = execFileSync('pdfinfo', [pdf]).toString();
-  execFileSync('pdftoppm', ['-png', '-r', '50', '-f', '1', '-l', '1', pdf, join(OUT, name)]);
-  return { pages: Number(/Pages:\s+(\d+)/.exec(info)![1]), text: execFileSync('pdftotext', ['-layout', pdf, '-']).toString() };
+  const info = runProgram('pdfinfo', [pdf]);
+  runProgram('pdftoppm', ['-png', '-r', '50', '-f', '1', '-l', '1', pdf, join(OUT, name)]);
+  return { pages: Number(/Pages:\s+(\d+)/.exec(info)![1]), text: runProgram('pdftotext', ['-layout', pdf, '-']) };
 }
 
 const pad = (n: number) => String(n).padStart(2, '0');
@@ -108,7 +100,7 @@ describe('score labels', () => {
   ])('%j gives %j', (configurations, labels) => expect(buildScoreLabels(configurations)).toEqual(labels));
 });
 
-describe.skipIf(!hasPoppler)('printed documents rendered', () => {
+describe('printed documents rendered', () => {
   let swissData: PrintData;
   let swissStage: string;
   let bracketData: PrintData;
