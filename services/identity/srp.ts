@@ -75,6 +75,11 @@ export interface ServerChallenge {
   B: string;
 }
 
+/** A verifier-shaped number from the given bytes: a stand-in for a name the pool does not know. */
+export function decoyVerifier(bytes: Buffer): string {
+  return (BigInt('0x' + bytes.toString('hex')) % N).toString(16);
+}
+
 export function startChallenge(stored: PasswordVerifier): ServerChallenge {
   const b = BigInt('0x' + randomBytes(128).toString('hex'));
   const v = BigInt('0x' + stored.verifier);
