@@ -206,6 +206,29 @@ describe('reset and verification codes', () => {
   });
 });
 
+describe('codes sent', () => {
+  let identity: Identity;
+  beforeAll(async () => {
+    identity = await startIdentity({ sends: { perSubject: policy(2), perCaller: policy(5) } });
+    identity.account('alice', 'alice-password-1');
+  });
+  afterAll(() => identity.close());
+
+  it('are limited per name, known or not, across sign-up, new codes and resets, and per caller', async () => {
+    const send = async (operation: string, name: string, from?: string) =>
+      refusalOf(await identity.call(operation, { Username: name, Password: 'some-password-1', UserAttributes: [{ Name: 'email', Value: `${name}@x.test` }] }, from));
+    for (const name of ['alice', 'nobody']) {
+      expect((await send('ForgotPassword', name)).status).toBe(200);
+      expect((await send('ResendConfirmationCode', name)).status).toBe(200);
+      expect(await send('SignUp', name)).toEqual(LIMIT);
+    }
+    identity.clock.advance(1000);
+    expect((await send('ForgotPassword', 'alice')).status).toBe(200);
+    for (const name of ['n1', 'n2', 'n3', 'n4', 'n5']) expect((await send('ForgotPassword', name, STRANGER)).status).toBe(200);
+    expect(await send('ForgotPassword', 'n6', STRANGER)).toEqual(LIMIT);
+  });
+});
+
 describe('known and unknown names answer alike', () => {
   let identity: Identity;
   const work: string[] = [];

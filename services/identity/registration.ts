@@ -29,15 +29,25 @@ const delivery = (maskedAddress: string) => ({
  */
 export class Registration {
   private readonly guard: AttemptGuard;
+  private readonly sends: AttemptGuard;
 
   constructor(private readonly options: RegistrationOptions) {
     this.guard = new AttemptGuard(options.limits.codes, ATTEMPT_LIMIT, options.now);
+    this.sends = new AttemptGuard(options.limits.sends, ATTEMPT_LIMIT, options.now);
+  }
+
+  /** Every sign-up and every code sent counts, for the name and for the caller, known or not. */
+  private countSend(account: Account | undefined, login: string, caller: string): void {
+    const attempt = { subject: subjectOf(account, login), caller };
+    this.sends.check(attempt);
+    this.sends.failed(attempt);
   }
 
   /** A taken name or address is told only to the address given, in the code log; the caller sees a sign-up. */
-  async signUp(fields: { username: string; email: string; password: string }): Promise<unknown> {
+  async signUp(fields: { username: string; email: string; password: string }, caller: string): Promise<unknown> {
     const { accounts, decoys } = this.options;
     checkNewAccount(fields);
+    this.countSend(accounts.byLogin(fields.username), fields.username, caller);
     const verifier = await this.options.srp.createVerifier(this.options.poolName, fields.username, fields.password);
     if (accounts.isTaken(fields)) {
       accounts.touch();
@@ -48,15 +58,17 @@ export class Registration {
     return { UserConfirmed: false, UserSub: account.sub, ...delivery(maskEmail(account.email)) };
   }
 
-  resendConfirmationCode(login: string): unknown {
+  resendConfirmationCode(login: string, caller: string): unknown {
     const account = this.options.accounts.byLogin(login);
+    this.countSend(account, login, caller);
     if (account?.status === 'UNCONFIRMED') this.options.accounts.sendCode(account.sub, 'confirmationCode');
     else this.options.accounts.touch();
     return delivery(this.maskedAddress(account, login));
   }
 
-  forgotPassword(login: string): unknown {
+  forgotPassword(login: string, caller: string): unknown {
     const account = this.options.accounts.byLogin(login);
+    this.countSend(account, login, caller);
     if (account) this.options.accounts.sendCode(account.sub, 'resetCode');
     else this.options.accounts.touch();
     return delivery(this.maskedAddress(account, login));

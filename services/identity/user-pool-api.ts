@@ -105,10 +105,10 @@ export class UserPoolApi {
     InitiateAuth: (body, caller) => this.initiateAuth(body, caller),
     RespondToAuthChallenge: (body, caller) => this.respondToAuthChallenge(body, caller),
     GetUser: (body) => this.getUser(body),
-    SignUp: (body) => this.signUp(body),
+    SignUp: (body, caller) => this.signUp(body, caller),
     ConfirmSignUp: ({ Username, ConfirmationCode }, caller) => this.registration.confirmSignUp(Username, ConfirmationCode, caller),
-    ResendConfirmationCode: ({ Username }) => this.registration.resendConfirmationCode(Username),
-    ForgotPassword: ({ Username }) => this.registration.forgotPassword(Username),
+    ResendConfirmationCode: ({ Username }, caller) => this.registration.resendConfirmationCode(Username, caller),
+    ForgotPassword: ({ Username }, caller) => this.registration.forgotPassword(Username, caller),
     ConfirmForgotPassword: ({ Username, ConfirmationCode, Password }, caller) =>
       this.registration.confirmForgotPassword(Username, ConfirmationCode, Password, caller),
     ChangePassword: async ({ AccessToken, PreviousPassword, ProposedPassword }, caller) => {
@@ -161,13 +161,13 @@ export class UserPoolApi {
     };
   }
 
-  private signUp(body: z.infer<typeof schemas.SignUp>): Promise<unknown> {
+  private signUp(body: z.infer<typeof schemas.SignUp>, caller: string): Promise<unknown> {
     const attributes = body.UserAttributes ?? [];
     const unknown = attributes.find((attribute) => attribute.Name !== 'email');
     if (unknown) throw invalidParameter(`Attribute ${unknown.Name} does not exist in the schema.`);
     const email = attributes.find((attribute) => attribute.Name === 'email')?.Value;
     if (!email) throw invalidParameter('Attributes did not conform to the schema: email: The attribute is required');
-    return this.registration.signUp({ username: body.Username, email, password: body.Password });
+    return this.registration.signUp({ username: body.Username, email, password: body.Password }, caller);
   }
 
   private async globalSignOut(body: z.infer<typeof schemas.GlobalSignOut>): Promise<unknown> {
