@@ -25,7 +25,7 @@ const delivery = (maskedAddress: string) => ({
  * Sign-up, verification codes and password reset. Each answers a name the pool knows exactly as one it does not,
  * with the same disk and SRP work, so that none of them tells whether an account exists. Wrong codes are counted per
  * account across all its codes and per caller; once an account's free guesses are used up its code is dropped and
- * every further guess waits longer.
+ * every further guess waits longer. Sign-ups and codes sent are counted the same way.
  */
 export class Registration {
   private readonly guard: AttemptGuard;
