@@ -2,7 +2,8 @@ import { randomBytes } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
-import { Accounts, type AccountStatus } from './identity/accounts.js';
+import { Accounts, checkNewAccount, type AccountStatus } from './identity/accounts.js';
+import { createVerifier } from './identity/srp.js';
 import { DataFolderLock } from './storage/data-folder-lock.js';
 import { writeFileDurably } from './storage/json-file.js';
 import { defaultSettings, poolName } from './settings.js';
@@ -29,12 +30,13 @@ const settings = defaultSettings();
 const dataDir = values['data-dir'] ?? settings.dataDir;
 mkdirSync(dataDir, { recursive: true, mode: 0o700 });
 const lock = DataFolderLock.acquire(dataDir);
-const accounts = new Accounts(dataDir, { poolName: poolName(settings), maxPasswordAttempts: settings.maxPasswordAttempts, lockoutSeconds: settings.lockoutSeconds });
+const accounts = new Accounts(dataDir);
 const newPassword = () => randomBytes(15).toString('base64url');
 
 function create(username: string, email: string, status: AccountStatus, groups: string[]) {
   const password = newPassword();
-  const account = accounts.create({ username, email, password, status, groups });
+  checkNewAccount({ username, email, password });
+  const account = accounts.create({ username, email, verifier: createVerifier(poolName(settings), username, password), status, groups });
   return { username: account.username, email: account.email, sub: account.sub, password };
 }
 

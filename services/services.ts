@@ -5,6 +5,8 @@ import express from 'express';
 import { attachBackend, crossOrigin } from './backend/backend-server.js';
 import { createDocumentServer } from './documents/document-server.js';
 import { Accounts } from './identity/accounts.js';
+import { Decoys } from './identity/decoys.js';
+import { SrpWorker } from './identity/srp-engine.js';
 import { TokenService } from './identity/tokens.js';
 import { UserPoolApi } from './identity/user-pool-api.js';
 import { startPresentationStandIn } from './presentation/presentation-stand-in.js';
@@ -33,11 +35,8 @@ const closeServer = (server: Server) =>
 export async function startServices(settings: ServiceSettings): Promise<RunningServices> {
   mkdirSync(settings.dataDir, { recursive: true, mode: 0o700 });
   const lock = DataFolderLock.acquire(settings.dataDir);
-  const accounts = new Accounts(settings.dataDir, {
-    poolName: poolName(settings),
-    maxPasswordAttempts: settings.maxPasswordAttempts,
-    lockoutSeconds: settings.lockoutSeconds,
-  });
+  const accounts = new Accounts(settings.dataDir);
+  const srp = new SrpWorker();
   const host = settings.host.includes(':') ? `[${settings.host}]` : settings.host;
 
   const identityServer = createServer();
@@ -52,7 +51,8 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   const identityApp = express();
   identityApp.disable('x-powered-by');
   identityApp.use(crossOrigin());
-  identityApp.use('/', new UserPoolApi({ accounts, tokens, clientId: settings.clientId, poolName: poolName(settings) }).router());
+  const decoys = Decoys.open(settings.dataDir);
+  identityApp.use('/', new UserPoolApi({ accounts, tokens, decoys, srp, clientId: settings.clientId, poolName: poolName(settings) }).router());
   identityServer.on('request', identityApp);
 
   const backendServer = createServer();
@@ -78,6 +78,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
       await realtime.close();
       await presentation.close();
       await Promise.all([identityServer, backendServer, documentServer].map(closeServer));
+      await srp.close();
       lock.release();
     },
   };

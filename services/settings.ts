@@ -19,9 +19,6 @@ export interface ServiceSettings {
   /** Lifetime of id and access tokens. */
   tokenSeconds: number;
   refreshTokenDays: number;
-  /** Wrong passwords in a row before sign-in is locked for `lockoutSeconds`. */
-  maxPasswordAttempts: number;
-  lockoutSeconds: number;
   /** Groups a user may join or leave through `users/me/groups/<group>` (the organisations' groups). */
   joinableGroups: string[];
   /** Players in each fixture federation database filled at the first start of a data folder; 0 for none. */
@@ -50,8 +47,6 @@ export function defaultSettings(env: NodeJS.ProcessEnv = process.env): ServiceSe
     clientId: 'local-only-client',
     tokenSeconds: 3600,
     refreshTokenDays: 30,
-    maxPasswordAttempts: 5,
-    lockoutSeconds: 900,
     joinableGroups: ['wlmca', 'tarvokimbe', 'gnvb', 'korv', 'wumd', 'qirn'],
     federationPlayers: 2500,
   };

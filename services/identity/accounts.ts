@@ -2,15 +2,15 @@ import { createHash, randomInt, randomUUID, timingSafeEqual } from 'node:crypto'
 import { join } from 'node:path';
 import { JsonFile } from '../storage/json-file.js';
 import { CodeSink } from './code-sink.js';
-import { IdentityError, invalidParameter, WRONG_CREDENTIALS } from './identity-error.js';
-import { createVerifier, passwordMatches, type PasswordVerifier } from './srp.js';
+import { IdentityError, invalidParameter } from './identity-error.js';
+import type { PasswordVerifier } from './srp.js';
 
 export type AccountStatus = 'UNCONFIRMED' | 'CONFIRMED' | 'FORCE_CHANGE_PASSWORD';
+export type CodeKind = 'confirmationCode' | 'resetCode';
 
 interface PendingCode {
   hash: string;
   expiresAt: number;
-  attempts: number;
 }
 
 /** One user of the pool. Only the SRP salt and verifier of the password are kept. */
@@ -22,8 +22,6 @@ export interface Account extends PasswordVerifier {
   status: AccountStatus;
   groups: string[];
   createdAt: string;
-  failedAttempts: number;
-  lockedUntil: number;
   confirmationCode?: PendingCode;
   resetCode?: PendingCode;
 }
@@ -32,15 +30,14 @@ interface AccountsDocument {
   accounts: Account[];
 }
 
-export interface AccountLimits {
-  poolName: string;
-  maxPasswordAttempts: number;
-  lockoutSeconds: number;
+export interface NewAccount {
+  username: string;
+  email: string;
+  password: string;
 }
 
-const CODE_ATTEMPTS = 5;
-const CONFIRMATION_CODE_MS = 24 * 3600_000;
-const RESET_CODE_MS = 3600_000;
+const CODE_LIFETIME_MS: Record<CodeKind, number> = { confirmationCode: 24 * 3600_000, resetCode: 3600_000 };
+const CODE_PURPOSE = { confirmationCode: 'verification', resetCode: 'password reset' } as const;
 const USERNAME_RULE = /^[\p{L}\p{M}\p{S}\p{N}\p{P}]{1,128}$/u;
 const EMAIL_RULE = /^[^\s@]+@[^\s@]+$/;
 
@@ -54,7 +51,7 @@ function sameText(a: string, b: string): boolean {
   return left.length === right.length && timingSafeEqual(left, right);
 }
 
-function checkPasswordPolicy(password: string): void {
+export function checkPasswordPolicy(password: string): void {
   if (password.length < 8) {
     throw new IdentityError('InvalidPasswordException', 'Password did not conform with policy: Password not long enough');
   }
@@ -63,14 +60,26 @@ function checkPasswordPolicy(password: string): void {
   }
 }
 
+/**
+ * The rules a new account's fields must meet, whatever the pool holds. A user name with "@" must be the account's
+ * own address, so that no name can pass for another account's e-mail login.
+ */
+export function checkNewAccount({ username, email, password }: NewAccount): void {
+  if (!USERNAME_RULE.test(username)) throw invalidParameter('Invalid username: it must not be empty or contain white space.');
+  if (!EMAIL_RULE.test(email) || email.length > 254) throw invalidParameter('Invalid email address format.');
+  if (username.includes('@') && username.toLowerCase() !== email.toLowerCase()) {
+    throw invalidParameter('Invalid username: a user name with "@" must be the account\'s own email address.');
+  }
+  checkPasswordPolicy(password);
+}
+
 /** The user pool's accounts, kept in `accounts.json` of the data folder. */
 export class Accounts {
   private readonly file: JsonFile<AccountsDocument>;
 
   constructor(
     dataDir: string,
-    private readonly limits: AccountLimits,
-    private readonly codes = new CodeSink(dataDir),
+    readonly codes = new CodeSink(dataDir),
   ) {
     this.file = new JsonFile(join(dataDir, 'accounts.json'), () => ({ accounts: [] }));
   }
@@ -83,19 +92,23 @@ export class Accounts {
     return this.all().find((account) => account.sub === sub);
   }
 
-  /** By user name (any case) or by the verified e-mail address, as the client's sign-in accepts both. */
+  /**
+   * By verified e-mail address or by user name (any case), as the client's sign-in accepts both. Addresses come
+   * first, so that a user name made before names with "@" were refused cannot take over another account's login.
+   */
   byLogin(login: string): Account | undefined {
     const wanted = login.trim().toLowerCase();
     return (
-      this.all().find((account) => account.username.toLowerCase() === wanted) ??
-      this.all().find((account) => account.emailVerified && account.email.toLowerCase() === wanted)
+      this.all().find((account) => account.emailVerified && account.email.toLowerCase() === wanted) ??
+      this.all().find((account) => account.username.toLowerCase() === wanted)
     );
   }
 
-  private mustFind(login: string): Account {
-    const account = this.byLogin(login);
-    if (!account) throw new IdentityError('UserNotFoundException', 'User does not exist.');
-    return account;
+  /** Whether the user name or the address belongs to an account already. */
+  isTaken({ username, email }: { username: string; email: string }): boolean {
+    return this.all().some(
+      (account) => account.username.toLowerCase() === username.toLowerCase() || account.email.toLowerCase() === email.toLowerCase(),
+    );
   }
 
   private change<R>(sub: string, edit: (account: Account) => R): R {
@@ -106,11 +119,14 @@ export class Accounts {
     });
   }
 
-  create(options: { username: string; email: string; password: string; status: AccountStatus; groups?: string[] }): Account {
-    const { username, email, password, status } = options;
-    if (!USERNAME_RULE.test(username)) throw invalidParameter('Invalid username: it must not be empty or contain white space.');
-    if (!EMAIL_RULE.test(email) || email.length > 254) throw invalidParameter('Invalid email address format.');
-    checkPasswordPolicy(password);
+  /** Writes the file unchanged: the same disk work as a change, for answers that must not differ in time. */
+  touch(): void {
+    this.file.update(() => undefined);
+  }
+
+  /** Stores a new account with its verifier; an unconfirmed one gets its verification code in the same write. */
+  create(options: { username: string; email: string; verifier: PasswordVerifier; status: AccountStatus; groups?: string[] }): Account {
+    const { username, email, status } = options;
     if (this.all().some((account) => account.username.toLowerCase() === username.toLowerCase())) {
       throw new IdentityError('UsernameExistsException', 'User already exists');
     }
@@ -125,132 +141,59 @@ export class Accounts {
       status,
       groups: options.groups ?? [],
       createdAt: new Date().toISOString(),
-      failedAttempts: 0,
-      lockedUntil: 0,
-      ...createVerifier(this.limits.poolName, username, password),
+      salt: options.verifier.salt,
+      verifier: options.verifier.verifier,
     };
+    const code = status === 'UNCONFIRMED' ? this.newCode(account, 'confirmationCode') : undefined;
     this.file.update((document) => document.accounts.push(account));
-    if (status === 'UNCONFIRMED') this.sendConfirmationCode(account.sub);
+    if (code) this.codes.deliver('verification', account.username, account.email, code);
     return this.bySub(account.sub)!;
   }
 
-  private newCode(sub: string, kind: 'confirmationCode' | 'resetCode', lifetimeMs: number): string {
+  private newCode(account: Account, kind: CodeKind): string {
     const code = String(randomInt(0, 1_000_000)).padStart(6, '0');
-    this.change(sub, (account) => {
-      account[kind] = { hash: hashCode(code), expiresAt: Date.now() + lifetimeMs, attempts: 0 };
-    });
+    account[kind] = { hash: hashCode(code), expiresAt: Date.now() + CODE_LIFETIME_MS[kind] };
     return code;
   }
 
-  sendConfirmationCode(sub: string): void {
-    const code = this.newCode(sub, 'confirmationCode', CONFIRMATION_CODE_MS);
+  /** Replaces the account's code of that kind with a new one and sends it to the account's address. */
+  sendCode(sub: string, kind: CodeKind): void {
+    const code = this.change(sub, (account) => this.newCode(account, kind));
     const account = this.bySub(sub)!;
-    this.codes.deliver('verification', account.username, account.email, code);
+    this.codes.deliver(CODE_PURPOSE[kind], account.username, account.email, code);
   }
 
-  resendConfirmationCode(login: string): Account {
-    const account = this.mustFind(login);
-    if (account.status !== 'UNCONFIRMED') throw new IdentityError('InvalidParameterException', 'User is already confirmed.');
-    this.sendConfirmationCode(account.sub);
-    return account;
+  /** Whether the code is the account's pending, unexpired code of that kind. */
+  codeMatches(account: Account, kind: CodeKind, code: string): boolean {
+    const pending = account[kind];
+    return !!pending && pending.expiresAt >= Date.now() && sameText(hashCode(code.trim()), pending.hash);
   }
 
-  /** Checks a code; a wrong one counts, and too many wrong ones use the code up. */
-  private useCode(sub: string, kind: 'confirmationCode' | 'resetCode', code: string): void {
+  dropCode(sub: string, kind: CodeKind): void {
+    this.change(sub, (account) => void delete account[kind]);
+  }
+
+  /** The verification code reached the address: the account and its address are confirmed. */
+  confirm(sub: string): void {
     this.change(sub, (account) => {
-      const pending = account[kind];
-      if (!pending || pending.expiresAt < Date.now()) {
-        throw new IdentityError('ExpiredCodeException', 'Invalid code provided, please request a code again.');
-      }
-      if (pending.attempts >= CODE_ATTEMPTS) {
-        throw new IdentityError('LimitExceededException', 'Attempt limit exceeded, please try after some time.');
-      }
-      if (!sameText(hashCode(code.trim()), pending.hash)) {
-        pending.attempts += 1;
-        return false;
-      }
-      delete account[kind];
-      return true;
-    }) || this.codeMismatch();
-  }
-
-  private codeMismatch(): never {
-    throw new IdentityError('CodeMismatchException', 'Invalid verification code provided, please try again.');
-  }
-
-  confirm(login: string, code: string): void {
-    const account = this.mustFind(login);
-    if (account.status !== 'UNCONFIRMED') {
-      throw new IdentityError('NotAuthorizedException', 'User cannot be confirmed. Current status is CONFIRMED');
-    }
-    this.useCode(account.sub, 'confirmationCode', code);
-    this.change(account.sub, (stored) => {
-      stored.status = 'CONFIRMED';
-      stored.emailVerified = true;
+      delete account.confirmationCode;
+      account.status = 'CONFIRMED';
+      account.emailVerified = true;
     });
   }
 
-  /** Sends a reset code; for an unknown name nothing is sent and nothing tells the caller so. */
-  forgotPassword(login: string): { email: string } {
-    const account = this.byLogin(login);
-    if (!account) return { email: 'unknown' };
-    const code = this.newCode(account.sub, 'resetCode', RESET_CODE_MS);
-    this.codes.deliver('password reset', account.username, account.email, code);
-    return account;
-  }
-
-  confirmForgotPassword(login: string, code: string, password: string): void {
-    const account = this.byLogin(login);
-    if (!account) this.codeMismatch();
-    checkPasswordPolicy(password);
-    this.useCode(account.sub, 'resetCode', code);
-    this.setPassword(account.sub, password);
-    this.change(account.sub, (stored) => {
-      // A reset code reached the address, which verifies it and ends any pending first-sign-in change.
-      stored.status = 'CONFIRMED';
-      stored.emailVerified = true;
-    });
-  }
-
-  setPassword(sub: string, password: string): void {
-    checkPasswordPolicy(password);
+  /** A reset code reached the address, which verifies it and ends any pending first-sign-in change. */
+  resetPassword(sub: string, verifier: PasswordVerifier): void {
     this.change(sub, (account) => {
-      Object.assign(account, createVerifier(this.limits.poolName, account.username, password));
-      account.failedAttempts = 0;
-      account.lockedUntil = 0;
+      delete account.resetCode;
+      Object.assign(account, verifier);
+      account.status = 'CONFIRMED';
+      account.emailVerified = true;
     });
   }
 
-  /** Refuses while locked after too many wrong passwords. */
-  assertNotLocked(account: Account): void {
-    if (account.lockedUntil > Date.now()) throw new IdentityError('NotAuthorizedException', 'Password attempts exceeded');
-  }
-
-  /** Records a wrong password; the last allowed one locks the account for a while. */
-  recordWrongPassword(sub: string): never {
-    const locked = this.change(sub, (account) => {
-      account.failedAttempts += 1;
-      if (account.failedAttempts >= this.limits.maxPasswordAttempts) {
-        account.failedAttempts = 0;
-        account.lockedUntil = Date.now() + this.limits.lockoutSeconds * 1000;
-        return true;
-      }
-      return false;
-    });
-    throw locked ? new IdentityError('NotAuthorizedException', 'Password attempts exceeded') : WRONG_CREDENTIALS();
-  }
-
-  recordRightPassword(sub: string): void {
-    if (this.bySub(sub)?.failedAttempts) this.change(sub, (account) => void (account.failedAttempts = 0));
-  }
-
-  /** Checks a password sent in clear (change of password) against the verifier. */
-  checkPassword(sub: string, password: string): void {
-    const account = this.bySub(sub);
-    if (!account) throw WRONG_CREDENTIALS();
-    this.assertNotLocked(account);
-    if (!passwordMatches(this.limits.poolName, account.username, password, account)) this.recordWrongPassword(sub);
-    this.recordRightPassword(sub);
+  setVerifier(sub: string, verifier: PasswordVerifier): void {
+    this.change(sub, (account) => void Object.assign(account, verifier));
   }
 
   markConfirmed(sub: string): void {

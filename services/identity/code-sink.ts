@@ -15,7 +15,16 @@ export class CodeSink {
   }
 
   deliver(purpose: CodePurpose, username: string, email: string, code: string): void {
-    const line = `${new Date().toISOString()} ${purpose} code for ${username} <${email}>: ${code}`;
+    this.write(`${purpose} code for ${username} <${email}>: ${code}`);
+  }
+
+  /** A message without a code, such as the word that a sign-up could not take a name or address. */
+  notify(email: string, message: string): void {
+    this.write(`notice for <${email}>: ${message}`);
+  }
+
+  private write(text: string): void {
+    const line = `${new Date().toISOString()} ${text}`;
     console.log(line);
     appendFileSync(this.path, `${line}\n`, { mode: 0o600 });
   }

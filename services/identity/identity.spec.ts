@@ -45,7 +45,8 @@ describe('identity service with the real identity client', () => {
     expect(await refusal(signIn(pool, 'alice', 'alice-password-1'))).toEqual({ name: 'UserNotConfirmedException', message: 'User is not confirmed.' });
     expect(await refusal(confirm(pool, 'alice', '000000x'))).toMatchObject({ name: 'CodeMismatchException' });
     await confirm(pool, 'alice', lastCode(services.dataDir, 'alice', 'verification'));
-    expect(await refusal(confirm(pool, 'alice', '123456'))).toMatchObject({ name: 'NotAuthorizedException', message: expect.stringContaining('Current status is CONFIRMED') });
+    // A confirmed account answers a code like an unknown name does.
+    expect(await refusal(confirm(pool, 'alice', '123456'))).toMatchObject({ name: 'CodeMismatchException' });
 
     const outcome = await signIn(pool, 'alice', 'alice-password-1');
     expect(outcome.kind).toBe('signedIn');
@@ -69,9 +70,14 @@ describe('identity service with the real identity client', () => {
     expect(await refusal(signIn(pool, username, password))).toEqual({ name: 'NotAuthorizedException', message });
   });
 
-  it('refuses a second account with the same name or e-mail and a short password', async () => {
-    expect(await refusal(signUp(pool, 'alice', 'another-password'))).toMatchObject({ name: 'UsernameExistsException' });
-    expect(await refusal(signUp(pool, 'alice2', 'another-password', 'alice@example.test'))).toMatchObject({ name: 'AliasExistsException' });
+  it('makes no second account with the same name or e-mail, without saying so, and refuses a short password', async () => {
+    await signUp(pool, 'alice', 'another-password');
+    await signUp(pool, 'alice2', 'another-password', 'alice@example.test');
+    const { readFileSync } = await import('node:fs');
+    const stored = JSON.parse(readFileSync(`${services.dataDir}/accounts.json`, 'utf8')) as { accounts: { username: string; email: string }[] };
+    expect(stored.accounts.filter((account) => account.username === 'alice2' || account.email === 'alice@example.test')).toHaveLength(1);
+    expect(readFileSync(`${services.dataDir}/codes.log`, 'utf8')).toContain('notice for <alice@example.test>');
+    expect((await signIn(pool, 'alice', 'alice-password-1')).kind).toBe('signedIn');
     expect(await refusal(signUp(pool, 'shorty', 'short'))).toMatchObject({ name: 'InvalidPasswordException' });
     expect(await refusal(signUp(pool, 'with blank', 'long-enough-password'))).toMatchObject({ name: 'InvalidParameterException' });
   });
@@ -124,15 +130,6 @@ describe('identity service with the real identity client', () => {
 
     const unknown = new CognitoUser({ Username: 'nobody', Pool: pool });
     await expect(new Promise((resolve, reject) => unknown.forgotPassword({ onSuccess: resolve, onFailure: reject }))).resolves.toBeDefined();
-  });
-
-  it('locks sign-in after five wrong passwords in a row', async () => {
-    await signUp(pool, 'bob', 'bob-password-1');
-    await confirm(pool, 'bob', lastCode(services.dataDir, 'bob', 'verification'));
-    const messages: string[] = [];
-    for (let attempt = 0; attempt < 5; attempt++) messages.push((await refusal(signIn(pool, 'bob', 'wrong-password'))).message);
-    expect(messages).toEqual([...Array(4).fill('Incorrect username or password.'), 'Password attempts exceeded']);
-    expect(await refusal(signIn(pool, 'bob', 'bob-password-1'))).toEqual({ name: 'NotAuthorizedException', message: 'Password attempts exceeded' });
   });
 
   it('keeps no password in the data folder', async () => {

@@ -1,4 +1,4 @@
-import { createHash, createHmac, randomBytes, timingSafeEqual } from 'node:crypto';
+import { createDiffieHellman, createHash, createHmac, randomBytes, timingSafeEqual } from 'node:crypto';
 
 /**
  * The server half of the identity client's SRP-6a variant: the 3072-bit group of RFC 5054 with g = 2,
@@ -18,7 +18,7 @@ const N = BigInt(
 );
 const g = 2n;
 
-function modPow(base: bigint, exponent: bigint, modulus: bigint): bigint {
+function bigModPow(base: bigint, exponent: bigint, modulus: bigint): bigint {
   let result = 1n;
   let b = ((base % modulus) + modulus) % modulus;
   let e = exponent;
@@ -28,6 +28,25 @@ function modPow(base: bigint, exponent: bigint, modulus: bigint): bigint {
     e >>= 1n;
   }
   return result;
+}
+
+const bytesOf = (value: bigint) => Buffer.from(padHex(value), 'hex');
+
+/** Diffie-Hellman over N computes base^secret mod N in native code, many times faster than big integers here. */
+const nativeGroup = createDiffieHellman(bytesOf(N), Buffer.from([2]));
+
+/** base^exponent mod N; the few values the native check refuses (0, 1, N - 1, …) take the slow way. */
+function modPow(base: bigint, exponent: bigint): bigint {
+  const reduced = ((base % N) + N) % N;
+  if (reduced > 1n && reduced < N - 1n && exponent > 1n) {
+    try {
+      nativeGroup.setPrivateKey(bytesOf(exponent));
+      return BigInt('0x' + nativeGroup.computeSecret(bytesOf(reduced)).toString('hex'));
+    } catch {
+      // Refused by the native check: computed below.
+    }
+  }
+  return bigModPow(reduced, exponent, N);
 }
 
 /** Even-length hex with a leading "00" when the top bit is set, as the client writes positive numbers. */
@@ -60,13 +79,13 @@ export interface PasswordVerifier {
 /** Salt and verifier for a password; the password itself is not kept. */
 export function createVerifier(poolName: string, userId: string, password: string): PasswordVerifier {
   const salt = randomBytes(16).toString('hex');
-  const v = modPow(g, privateX(poolName, userId, password, salt), N);
+  const v = modPow(g, privateX(poolName, userId, password, salt));
   return { salt, verifier: v.toString(16) };
 }
 
 /** Whether a clear password (sent by sign-up-style operations) matches the stored verifier. */
 export function passwordMatches(poolName: string, userId: string, password: string, stored: PasswordVerifier): boolean {
-  return modPow(g, privateX(poolName, userId, password, stored.salt), N).toString(16) === stored.verifier;
+  return modPow(g, privateX(poolName, userId, password, stored.salt)).toString(16) === stored.verifier;
 }
 
 export interface ServerChallenge {
@@ -75,10 +94,15 @@ export interface ServerChallenge {
   B: string;
 }
 
+/** A verifier-shaped number from the given bytes: a stand-in for a name the pool does not know. */
+export function decoyVerifier(bytes: Buffer): string {
+  return (BigInt('0x' + bytes.toString('hex')) % N).toString(16);
+}
+
 export function startChallenge(stored: PasswordVerifier): ServerChallenge {
   const b = BigInt('0x' + randomBytes(128).toString('hex'));
   const v = BigInt('0x' + stored.verifier);
-  const B = (k * v + modPow(g, b, N)) % N;
+  const B = (k * v + modPow(g, b)) % N;
   return { b: b.toString(16), B: B.toString(16) };
 }
 
@@ -97,7 +121,7 @@ function sessionKey(aHex: string, challenge: ServerChallenge, stored: PasswordVe
   const B = BigInt('0x' + challenge.B);
   const u = BigInt('0x' + hexHash(padHex(A) + padHex(B)));
   const v = BigInt('0x' + stored.verifier);
-  const S = modPow(A * modPow(v, u, N), BigInt('0x' + challenge.b), N);
+  const S = modPow(A * modPow(v, u), BigInt('0x' + challenge.b));
   const prk = hmac(Buffer.from(padHex(u), 'hex'), Buffer.from(padHex(S), 'hex'));
   return hmac(prk, Buffer.concat([Buffer.from('Caldera Derived Key', 'utf8'), Buffer.from([1])])).subarray(0, 16);
 }

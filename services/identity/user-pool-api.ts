@@ -1,28 +1,15 @@
-import { randomBytes } from 'node:crypto';
 import express, { type Request, type Response } from 'express';
 import { z } from 'zod';
 import type { Account, Accounts } from './accounts.js';
-import { IdentityError, invalidParameter, WRONG_CREDENTIALS } from './identity-error.js';
-import { isValidClientPublic, startChallenge, verifyPasswordClaim, type ServerChallenge } from './srp.js';
+import type { Decoys } from './decoys.js';
+import { IdentityError, invalidParameter } from './identity-error.js';
+import { DEFAULT_LIMITS, type IdentityLimits } from './identity-limits.js';
+import { Registration } from './registration.js';
+import { SignIn } from './sign-in.js';
+import type { SrpEngine } from './srp-engine.js';
 import type { TokenService } from './tokens.js';
 
-const CHALLENGE_MS = 3 * 60_000;
-/** Open sign-in challenges kept at most; beyond that new sign-ins wait until old ones expire. */
-const MAX_OPEN_CHALLENGES = 10_000;
 const TARGET_PREFIX = 'AWSCognitoIdentityProviderService.';
-
-interface PendingPasswordChallenge extends ServerChallenge {
-  /** Absent for a user name the pool does not know: the challenge then fails like a wrong password. */
-  sub?: string;
-  userId: string;
-  srpA: string;
-  expiresAt: number;
-}
-
-interface PendingNewPassword {
-  sub: string;
-  expiresAt: number;
-}
 
 const text = z.string().min(1).max(4096);
 const schemas = {
@@ -55,28 +42,35 @@ const schemas = {
 };
 type Operation = keyof typeof schemas;
 
-function maskEmail(email: string): string {
-  const [name, domain] = email.split('@');
-  return `${name.slice(0, 1)}***@${domain?.slice(0, 1) ?? ''}***`;
-}
-
-const delivery = (email: string) => ({
-  CodeDeliveryDetails: { AttributeName: 'email', DeliveryMedium: 'EMAIL', Destination: maskEmail(email) },
-});
-
 export interface UserPoolOptions {
   accounts: Accounts;
   tokens: TokenService;
+  decoys: Decoys;
+  srp: SrpEngine;
   clientId: string;
   poolName: string;
+  limits?: IdentityLimits;
+  now?: () => number;
+}
+
+/**
+ * The caller a request counts against: its remote address. On loopback every local program shares it, so the limits
+ * per account are the real guard and the ones per caller only slow a single noisy address.
+ */
+function callerOf(request: Request): string {
+  return request.socket.remoteAddress ?? 'unknown';
 }
 
 /** The user-pool JSON protocol as the identity client speaks it: one POST, the operation in `X-Amz-Target`. */
 export class UserPoolApi {
-  private readonly passwordChallenges = new Map<string, PendingPasswordChallenge>();
-  private readonly newPasswordSessions = new Map<string, PendingNewPassword>();
+  private readonly signIn: SignIn;
+  private readonly registration: Registration;
 
-  constructor(private readonly options: UserPoolOptions) {}
+  constructor(private readonly options: UserPoolOptions) {
+    const common = { ...options, limits: options.limits ?? DEFAULT_LIMITS };
+    this.signIn = new SignIn(common);
+    this.registration = new Registration(common);
+  }
 
   router(): express.Router {
     const router = express.Router();
@@ -100,38 +94,36 @@ export class UserPoolApi {
       if (typeof body['ClientId'] === 'string' && body['ClientId'] !== this.options.clientId) {
         throw new IdentityError('ResourceNotFoundException', `User pool client ${body['ClientId']} does not exist.`);
       }
-      response.json(await this.run(operation as Operation, parsed.data));
+      response.json(await this.run(operation as Operation, parsed.data, callerOf(request)));
     } catch (error) {
       sendIdentityError(response, error);
     }
   }
 
-  /** One handler per operation, each receiving the body its schema checked. */
-  private readonly handlers: { [K in Operation]: (body: z.infer<(typeof schemas)[K]>) => unknown } = {
-    InitiateAuth: (body) => this.initiateAuth(body),
-    RespondToAuthChallenge: (body) => this.respondToAuthChallenge(body),
+  /** One handler per operation, each receiving the body its schema checked and the caller it came from. */
+  private readonly handlers: { [K in Operation]: (body: z.infer<(typeof schemas)[K]>, caller: string) => unknown } = {
+    InitiateAuth: (body, caller) => this.initiateAuth(body, caller),
+    RespondToAuthChallenge: (body, caller) => this.respondToAuthChallenge(body, caller),
     GetUser: (body) => this.getUser(body),
-    SignUp: (body) => this.signUp(body),
-    ConfirmSignUp: ({ Username, ConfirmationCode }) => {
-      this.options.accounts.confirm(Username, ConfirmationCode);
+    SignUp: (body, caller) => this.signUp(body, caller),
+    ConfirmSignUp: ({ Username, ConfirmationCode }, caller) => this.registration.confirmSignUp(Username, ConfirmationCode, caller),
+    ResendConfirmationCode: ({ Username }, caller) => this.registration.resendConfirmationCode(Username, caller),
+    ForgotPassword: ({ Username }, caller) => this.registration.forgotPassword(Username, caller),
+    ConfirmForgotPassword: ({ Username, ConfirmationCode, Password }, caller) =>
+      this.registration.confirmForgotPassword(Username, ConfirmationCode, Password, caller),
+    ChangePassword: async ({ AccessToken, PreviousPassword, ProposedPassword }, caller) => {
+      await this.signIn.changePassword(await this.accountOf(AccessToken), PreviousPassword, ProposedPassword, caller);
       return {};
     },
-    ResendConfirmationCode: ({ Username }) => delivery(this.options.accounts.resendConfirmationCode(Username).email),
-    ForgotPassword: ({ Username }) => delivery(this.options.accounts.forgotPassword(Username).email),
-    ConfirmForgotPassword: ({ Username, ConfirmationCode, Password }) => {
-      this.options.accounts.confirmForgotPassword(Username, ConfirmationCode, Password);
-      return {};
-    },
-    ChangePassword: (body) => this.changePassword(body),
     GlobalSignOut: (body) => this.globalSignOut(body),
     RevokeToken: (body) => this.revokeToken(body),
   };
 
-  private run(operation: Operation, body: unknown): unknown {
-    return (this.handlers[operation] as (checked: unknown) => unknown)(body);
+  private run(operation: Operation, body: unknown, caller: string): unknown {
+    return (this.handlers[operation] as (checked: unknown, caller: string) => unknown)(body, caller);
   }
 
-  private async initiateAuth(body: z.infer<typeof schemas.InitiateAuth>): Promise<unknown> {
+  private async initiateAuth(body: z.infer<typeof schemas.InitiateAuth>, caller: string): Promise<unknown> {
     const parameters = body.AuthParameters;
     if (body.AuthFlow === 'REFRESH_TOKEN_AUTH' || body.AuthFlow === 'REFRESH_TOKEN') {
       const { sub, familyId } = this.options.tokens.refreshFamily(parameters['REFRESH_TOKEN'] ?? '');
@@ -140,73 +132,14 @@ export class UserPoolApi {
       return { ChallengeParameters: {}, AuthenticationResult: await this.options.tokens.issue(account, familyId) };
     }
     if (body.AuthFlow !== 'USER_SRP_AUTH') throw invalidParameter(`${body.AuthFlow} flow not enabled for this client`);
-    const username = parameters['USERNAME'];
-    const srpA = parameters['SRP_A'];
-    if (!username) throw invalidParameter('Missing required parameter USERNAME');
-    if (!srpA || !isValidClientPublic(srpA)) throw invalidParameter('Invalid SRP_A');
-    const account = this.options.accounts.byLogin(username);
-    if (account) this.options.accounts.assertNotLocked(account);
-    // An unknown name gets a challenge over a random verifier, so the answer does not tell it apart.
-    const stored = account ?? { salt: randomBytes(16).toString('hex'), verifier: randomBytes(384).toString('hex') };
-    const challenge = startChallenge(stored);
-    const secretBlock = randomBytes(64).toString('base64');
-    const userId = account?.username ?? username;
-    this.prune();
-    if (this.passwordChallenges.size >= MAX_OPEN_CHALLENGES) throw new IdentityError('TooManyRequestsException', 'Too many requests, please try again later.');
-    this.passwordChallenges.set(secretBlock, { ...challenge, sub: account?.sub, userId, srpA, expiresAt: Date.now() + CHALLENGE_MS });
-    return {
-      ChallengeName: 'PASSWORD_VERIFIER',
-      ChallengeParameters: { SALT: stored.salt, SECRET_BLOCK: secretBlock, SRP_B: challenge.B, USERNAME: userId, USER_ID_FOR_SRP: userId },
-    };
+    return this.signIn.initiate(parameters, caller);
   }
 
-  private async respondToAuthChallenge(body: z.infer<typeof schemas.RespondToAuthChallenge>): Promise<unknown> {
+  private respondToAuthChallenge(body: z.infer<typeof schemas.RespondToAuthChallenge>, caller: string): Promise<unknown> {
     const responses = body.ChallengeResponses;
-    if (body.ChallengeName === 'NEW_PASSWORD_REQUIRED') {
-      const session = this.newPasswordSessions.get(body.Session ?? '');
-      this.newPasswordSessions.delete(body.Session ?? '');
-      if (!session || session.expiresAt < Date.now()) throw new IdentityError('NotAuthorizedException', 'Invalid session for the user, session is expired.');
-      this.options.accounts.setPassword(session.sub, responses['NEW_PASSWORD'] ?? '');
-      this.options.accounts.markConfirmed(session.sub);
-      return this.signedIn(this.options.accounts.bySub(session.sub)!);
-    }
+    if (body.ChallengeName === 'NEW_PASSWORD_REQUIRED') return this.signIn.setNewPassword(body.Session ?? '', responses['NEW_PASSWORD'] ?? '');
     if (body.ChallengeName !== 'PASSWORD_VERIFIER') throw invalidParameter(`Unsupported challenge ${body.ChallengeName}`);
-    const secretBlock = responses['PASSWORD_CLAIM_SECRET_BLOCK'] ?? '';
-    const pending = this.passwordChallenges.get(secretBlock);
-    this.passwordChallenges.delete(secretBlock);
-    if (!pending || pending.expiresAt < Date.now()) throw new IdentityError('NotAuthorizedException', 'Invalid session for the user, session is expired.');
-    const account = pending.sub ? this.options.accounts.bySub(pending.sub) : undefined;
-    if (!account) throw WRONG_CREDENTIALS();
-    this.options.accounts.assertNotLocked(account);
-    const valid = verifyPasswordClaim(pending.srpA, pending, account, {
-      poolName: this.options.poolName,
-      userId: pending.userId,
-      secretBlock,
-      timestamp: responses['TIMESTAMP'] ?? '',
-      signature: responses['PASSWORD_CLAIM_SIGNATURE'] ?? '',
-    });
-    if (!valid) this.options.accounts.recordWrongPassword(account.sub);
-    this.options.accounts.recordRightPassword(account.sub);
-    if (account.status === 'UNCONFIRMED') throw new IdentityError('UserNotConfirmedException', 'User is not confirmed.');
-    if (account.status === 'FORCE_CHANGE_PASSWORD') {
-      const session = randomBytes(48).toString('base64');
-      if (this.newPasswordSessions.size >= MAX_OPEN_CHALLENGES) throw new IdentityError('TooManyRequestsException', 'Too many requests, please try again later.');
-      this.newPasswordSessions.set(session, { sub: account.sub, expiresAt: Date.now() + CHALLENGE_MS });
-      return {
-        ChallengeName: 'NEW_PASSWORD_REQUIRED',
-        Session: session,
-        ChallengeParameters: {
-          USER_ID_FOR_SRP: account.username,
-          requiredAttributes: '[]',
-          userAttributes: JSON.stringify({ email: account.email, email_verified: String(account.emailVerified) }),
-        },
-      };
-    }
-    return this.signedIn(account);
-  }
-
-  private async signedIn(account: Account): Promise<unknown> {
-    return { ChallengeParameters: {}, AuthenticationResult: await this.options.tokens.signIn(account) };
+    return this.signIn.verifyPassword(responses, caller);
   }
 
   private async accountOf(accessToken: string): Promise<Account> {
@@ -228,21 +161,13 @@ export class UserPoolApi {
     };
   }
 
-  private signUp(body: z.infer<typeof schemas.SignUp>): unknown {
+  private signUp(body: z.infer<typeof schemas.SignUp>, caller: string): Promise<unknown> {
     const attributes = body.UserAttributes ?? [];
     const unknown = attributes.find((attribute) => attribute.Name !== 'email');
     if (unknown) throw invalidParameter(`Attribute ${unknown.Name} does not exist in the schema.`);
     const email = attributes.find((attribute) => attribute.Name === 'email')?.Value;
     if (!email) throw invalidParameter('Attributes did not conform to the schema: email: The attribute is required');
-    const account = this.options.accounts.create({ username: body.Username, email, password: body.Password, status: 'UNCONFIRMED' });
-    return { UserConfirmed: false, UserSub: account.sub, ...delivery(account.email) };
-  }
-
-  private async changePassword(body: z.infer<typeof schemas.ChangePassword>): Promise<unknown> {
-    const account = await this.accountOf(body.AccessToken);
-    this.options.accounts.checkPassword(account.sub, body.PreviousPassword);
-    this.options.accounts.setPassword(account.sub, body.ProposedPassword);
-    return {};
+    return this.registration.signUp({ username: body.Username, email, password: body.Password }, caller);
   }
 
   private async globalSignOut(body: z.infer<typeof schemas.GlobalSignOut>): Promise<unknown> {
@@ -258,12 +183,6 @@ export class UserPoolApi {
       // An unknown or already revoked token is already unusable.
     }
     return {};
-  }
-
-  private prune(): void {
-    const now = Date.now();
-    for (const [key, pending] of this.passwordChallenges) if (pending.expiresAt < now) this.passwordChallenges.delete(key);
-    for (const [key, pending] of this.newPasswordSessions) if (pending.expiresAt < now) this.newPasswordSessions.delete(key);
   }
 }
 

@@ -1,0 +1,353 @@
+import { request as httpRequest, createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { CognitoUserPool } from 'amazon-cognito-identity-js';
+import { decodeJwt } from 'jose';
+import express from 'express';
+import { CLIENT_ID, lastCode, newDataDir, signIn, USER_POOL_ID } from '../testing/service-process.js';
+import { Accounts } from './accounts.js';
+import { Decoys } from './decoys.js';
+import { DEFAULT_LIMITS, type IdentityLimits } from './identity-limits.js';
+import { createVerifier } from './srp.js';
+import { inProcessSrp, SrpWorker, type SrpEngine } from './srp-engine.js';
+import { TokenService } from './tokens.js';
+import { UserPoolApi } from './user-pool-api.js';
+
+const POOL_NAME = USER_POOL_ID.split('_')[1];
+/** Another local program: loopback reaches the service from any 127.x address. */
+const STRANGER = '127.0.0.2';
+
+interface Answer {
+  status: number;
+  body: Record<string, unknown>;
+}
+
+/** One operation of the user-pool protocol, sent from the given local address. */
+function call(url: string, operation: string, body: Record<string, unknown>, from = '127.0.0.1'): Promise<Answer> {
+  const payload = JSON.stringify({ ClientId: CLIENT_ID, ...body });
+  return new Promise((resolve, reject) => {
+    const sent = httpRequest(
+      url,
+      {
+        method: 'POST',
+        localAddress: from,
+        headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': `AWSCognitoIdentityProviderService.${operation}` },
+      },
+      (response) => {
+        let text = '';
+        response.on('data', (chunk: Buffer) => (text += chunk.toString()));
+        response.on('end', () => resolve({ status: response.statusCode!, body: JSON.parse(text) as Record<string, unknown> }));
+      },
+    );
+    sent.once('error', reject);
+    sent.end(payload);
+  });
+}
+
+const refusalOf = (answer: Answer) => ({ status: answer.status, type: answer.body['__type'], message: answer.body['message'] });
+
+/** A clock the tests move by hand, so that waits of the throttles cost no time. */
+function manualClock() {
+  let time = Date.now();
+  return { now: () => time, advance: (ms: number) => void (time += ms) };
+}
+
+const policy = (freeFailures: number, baseDelayMs = 1000, maxDelayMs = 4000) => ({ freeFailures, baseDelayMs, maxDelayMs, forgetAfterMs: 3600_000 });
+
+/** The identity service alone, in this process, with the limits and the clock of the test. */
+async function startIdentity(limits: Partial<IdentityLimits>, options: { srp?: SrpEngine } = {}) {
+  const dataDir = newDataDir();
+  const clock = manualClock();
+  const accounts = new Accounts(dataDir);
+  const tokens = await TokenService.open(dataDir, { issuer: `http://127.0.0.1/${USER_POOL_ID}`, clientId: CLIENT_ID, tokenSeconds: 3600, refreshTokenDays: 30 });
+  const api = new UserPoolApi({
+    accounts,
+    tokens,
+    decoys: Decoys.open(dataDir),
+    srp: options.srp ?? inProcessSrp,
+    clientId: CLIENT_ID,
+    poolName: POOL_NAME,
+    limits: { ...DEFAULT_LIMITS, ...limits },
+    now: clock.now,
+  });
+  const app = express();
+  app.use('/', api.router());
+  const server: Server = createServer(app);
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}/`;
+  const account = (username: string, password: string, status: 'CONFIRMED' | 'UNCONFIRMED' = 'CONFIRMED') =>
+    accounts.create({ username, email: `${username}@example.test`, verifier: createVerifier(POOL_NAME, username, password), status });
+  return {
+    url,
+    dataDir,
+    clock,
+    accounts,
+    account,
+    pool: new CognitoUserPool({ UserPoolId: USER_POOL_ID, ClientId: CLIENT_ID, endpoint: url }),
+    call: (operation: string, body: Record<string, unknown>, from?: string) => call(url, operation, body, from),
+    close: () => new Promise<void>((resolve) => server.close(() => resolve())),
+  };
+}
+type Identity = Awaited<ReturnType<typeof startIdentity>>;
+
+/** Opens a sign-in challenge for a login; answers its secret block. */
+async function challenge(identity: Identity, login: string, from?: string): Promise<string> {
+  const answer = await identity.call('InitiateAuth', { AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: login, SRP_A: '02' } }, from);
+  if (answer.status !== 200) throw new Error(`no challenge: ${JSON.stringify(answer.body)}`);
+  return (answer.body['ChallengeParameters'] as Record<string, string>)['SECRET_BLOCK'];
+}
+
+/** Answers a challenge with a proof that cannot be right. */
+function answerWrongly(identity: Identity, secretBlock: string, from?: string): Promise<Answer> {
+  return identity.call(
+    'RespondToAuthChallenge',
+    {
+      ChallengeName: 'PASSWORD_VERIFIER',
+      ChallengeResponses: { PASSWORD_CLAIM_SECRET_BLOCK: secretBlock, PASSWORD_CLAIM_SIGNATURE: 'AAAA', TIMESTAMP: 'now', USERNAME: 'x' },
+    },
+    from,
+  );
+}
+
+/** A whole wrong sign-in, from challenge to refusal. */
+async function wrongSignIn(identity: Identity, login: string, from?: string) {
+  const secretBlock = await challenge(identity, login, from).catch(() => undefined);
+  if (!secretBlock) return refusalOf(await identity.call('InitiateAuth', { AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: login, SRP_A: '02' } }, from));
+  return refusalOf(await answerWrongly(identity, secretBlock, from));
+}
+
+const WRONG = { status: 400, type: 'NotAuthorizedException', message: 'Incorrect username or password.' };
+const THROTTLED = { status: 400, type: 'NotAuthorizedException', message: 'Password attempts exceeded' };
+const MISMATCH = { status: 400, type: 'CodeMismatchException', message: 'Invalid verification code provided, please try again.' };
+const LIMIT = { status: 400, type: 'LimitExceededException', message: 'Attempt limit exceeded, please try after some time.' };
+
+describe('wrong passwords slow down, they do not lock', () => {
+  let identity: Identity;
+  beforeEach(async () => {
+    identity = await startIdentity({ signIn: { perSubject: policy(3), perCaller: policy(100) } });
+    identity.account('alice', 'alice-password-1');
+  });
+  afterEach(() => identity.close());
+
+  it('lets the owner in after a short wait that grows with each further failure, and answers an unknown name the same', async () => {
+    for (let attempt = 0; attempt < 3; attempt++) {
+      expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(WRONG);
+      expect(await wrongSignIn(identity, 'nobody', STRANGER)).toEqual(WRONG);
+    }
+    expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(THROTTLED);
+    expect(await wrongSignIn(identity, 'nobody', STRANGER)).toEqual(THROTTLED);
+    // Tries while waiting are not counted: the wait does not grow by them.
+    identity.clock.advance(1000);
+    expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(WRONG);
+    identity.clock.advance(1000);
+    expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(THROTTLED);
+    identity.clock.advance(1000);
+    // The wait is capped: however long the stranger goes on, the owner waits at most the cap after a failure.
+    for (let round = 0; round < 4; round++) {
+      expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(WRONG);
+      identity.clock.advance(4000);
+    }
+    const owner = await signIn(identity.pool, 'alice', 'alice-password-1');
+    expect(owner.kind).toBe('signedIn');
+    // A right password clears the count: the next wrong one is a plain refusal again.
+    expect(await wrongSignIn(identity, 'alice')).toEqual(WRONG);
+  });
+
+  it('slows one caller that tries many names, not the others', async () => {
+    await identity.close();
+    identity = await startIdentity({ signIn: { perSubject: policy(100), perCaller: policy(3) } });
+    identity.account('alice', 'alice-password-1');
+    for (const name of ['n1', 'n2', 'n3']) expect(await wrongSignIn(identity, name, STRANGER)).toEqual(WRONG);
+    expect(await wrongSignIn(identity, 'n4', STRANGER)).toEqual(THROTTLED);
+    expect((await signIn(identity.pool, 'alice', 'alice-password-1')).kind).toBe('signedIn');
+  });
+});
+
+describe('reset and verification codes', () => {
+  let identity: Identity;
+  beforeEach(async () => {
+    identity = await startIdentity({ codes: { perSubject: policy(3), perCaller: policy(100) } });
+    identity.account('alice', 'alice-password-1');
+  });
+  afterEach(() => identity.close());
+
+  const forgot = (login: string) => identity.call('ForgotPassword', { Username: login });
+  const reset = (login: string, code: string, from?: string) =>
+    identity.call('ConfirmForgotPassword', { Username: login, ConfirmationCode: code, Password: 'alice-password-2' }, from);
+
+  it('counts wrong guesses across codes, drops the code at the limit, and makes each further guess wait longer', async () => {
+    await forgot('alice');
+    const first = lastCode(identity.dataDir, 'alice', 'password reset');
+    expect(refusalOf(await reset('alice', '000000x', STRANGER))).toEqual(MISMATCH);
+    expect(refusalOf(await reset('alice', '000001x', STRANGER))).toEqual(MISMATCH);
+    expect(refusalOf(await reset('alice', '000002x', STRANGER))).toEqual(LIMIT);
+    identity.clock.advance(1000);
+    // The code was dropped at the limit: even the right one no longer works.
+    expect(refusalOf(await reset('alice', first))).toEqual(LIMIT);
+    expect((await signIn(identity.pool, 'alice', 'alice-password-1')).kind).toBe('signedIn');
+    // A fresh code brings no fresh guesses: it waits for the longer delay the last failure set.
+    await forgot('alice');
+    const second = lastCode(identity.dataDir, 'alice', 'password reset');
+    identity.clock.advance(1000);
+    expect(refusalOf(await reset('alice', second))).toEqual(LIMIT);
+    identity.clock.advance(1000);
+    expect((await reset('alice', second)).status).toBe(200);
+    expect((await signIn(identity.pool, 'alice', 'alice-password-2')).kind).toBe('signedIn');
+  });
+
+  it('slows one caller that guesses codes of many names', async () => {
+    await identity.close();
+    identity = await startIdentity({ codes: { perSubject: policy(100), perCaller: policy(3) } });
+    identity.account('alice', 'alice-password-1');
+    for (const name of ['alice', 'n1', 'n2']) expect(refusalOf(await reset(name, '000000x', STRANGER))).toEqual(MISMATCH);
+    expect(refusalOf(await reset('n3', '000000x', STRANGER))).toEqual(LIMIT);
+    expect(refusalOf(await identity.call('ConfirmSignUp', { Username: 'n3', ConfirmationCode: '1' }, STRANGER))).toEqual(LIMIT);
+    await forgot('alice');
+    expect((await reset('alice', lastCode(identity.dataDir, 'alice', 'password reset'))).status).toBe(200);
+  });
+});
+
+describe('codes sent', () => {
+  let identity: Identity;
+  beforeAll(async () => {
+    identity = await startIdentity({ sends: { perSubject: policy(2), perCaller: policy(5) } });
+    identity.account('alice', 'alice-password-1');
+  });
+  afterAll(() => identity.close());
+
+  it('are limited per name, known or not, across sign-up, new codes and resets, and per caller', async () => {
+    const send = async (operation: string, name: string, from?: string) =>
+      refusalOf(await identity.call(operation, { Username: name, Password: 'some-password-1', UserAttributes: [{ Name: 'email', Value: `${name}@x.test` }] }, from));
+    for (const name of ['alice', 'nobody']) {
+      expect((await send('ForgotPassword', name)).status).toBe(200);
+      expect((await send('ResendConfirmationCode', name)).status).toBe(200);
+      expect(await send('SignUp', name)).toEqual(LIMIT);
+    }
+    identity.clock.advance(1000);
+    expect((await send('ForgotPassword', 'alice')).status).toBe(200);
+    for (const name of ['n1', 'n2', 'n3', 'n4', 'n5']) expect((await send('ForgotPassword', name, STRANGER)).status).toBe(200);
+    expect(await send('ForgotPassword', 'n6', STRANGER)).toEqual(LIMIT);
+  });
+});
+
+describe('known and unknown names answer alike', () => {
+  let identity: Identity;
+  const work: string[] = [];
+  /** Records which SRP work each request does. */
+  const countingSrp: SrpEngine = Object.fromEntries(
+    Object.entries(inProcessSrp).map(([name, operation]) => [name, (...args: never[]) => (work.push(name), (operation as (...a: never[]) => unknown)(...args))]),
+  ) as unknown as SrpEngine;
+
+  beforeAll(async () => {
+    identity = await startIdentity({}, { srp: countingSrp });
+    identity.account('alice', 'alice-password-1');
+    identity.account('carol', 'carol-password-1', 'UNCONFIRMED');
+  });
+  afterAll(() => identity.close());
+
+  const shape = (answer: Answer) => JSON.parse(JSON.stringify(answer).replace(/[0-9a-f-]{36}/g, 'ID').replace(/"\w\*\*\*@\w\*\*\*"/g, '"MASK"')) as unknown;
+
+  it.each([
+    ['SignUp', (name: string) => ({ Username: name, Password: 'some-password-1', UserAttributes: [{ Name: 'email', Value: `${name}-new@example.test` }] })],
+    ['ResendConfirmationCode', (name: string) => ({ Username: name })],
+    ['ForgotPassword', (name: string) => ({ Username: name })],
+    ['ConfirmSignUp', (name: string) => ({ Username: name, ConfirmationCode: '123456' })],
+    ['ConfirmForgotPassword', (name: string) => ({ Username: name, ConfirmationCode: '123456', Password: 'some-password-1' })],
+  ])('%s', async (operation, body) => {
+    const answers: Answer[] = [];
+    for (const name of ['alice', 'carol', `nobody-${operation}`, `new-${operation}`]) answers.push(await identity.call(operation, body(name)));
+    const [known, unconfirmed, unknown] = answers;
+    expect(shape(unknown)).toEqual(shape(known));
+    expect(shape(unconfirmed)).toEqual(shape(known));
+    if (operation === 'SignUp') {
+      expect(shape(answers[3])).toEqual(shape(known));
+      // A name already taken makes no second account, and a repeated probe sees the same id.
+      expect(identity.accounts.all().filter((account) => account.username === 'alice')).toHaveLength(1);
+      expect((await identity.call(operation, body('alice'))).body['UserSub']).toBe(known.body['UserSub']);
+    }
+  });
+
+  it('gives an unknown name a masked address and a salt that stay the same, and spends the same SRP work on it', async () => {
+    const forgot = async (name: string) => ((await identity.call('ForgotPassword', { Username: name })).body['CodeDeliveryDetails'] as Record<string, string>)['Destination'];
+    expect(await forgot('nobody')).toMatch(/^\w\*\*\*@\w\*\*\*$/);
+    expect(await forgot('nobody')).toBe(await forgot('nobody'));
+    expect(await forgot('nobody@example.test')).toBe('n***@e***');
+
+    const salt = async (name: string) =>
+      ((await identity.call('InitiateAuth', { AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: name, SRP_A: '02' } })).body['ChallengeParameters'] as Record<string, string>)['SALT'];
+    expect(await salt('nobody')).toBe(await salt('NoBody'));
+    expect((await salt('nobody')).length).toBe((await salt('alice')).length);
+
+    const workOf = async (name: string) => {
+      work.length = 0;
+      expect(await wrongSignIn(identity, name)).toEqual(WRONG);
+      return [...work];
+    };
+    expect(await workOf('nobody')).toEqual(await workOf('alice'));
+    expect(await workOf('alice')).toEqual(['startChallenge', 'verifyPasswordClaim']);
+  });
+});
+
+describe('user names with "@"', () => {
+  let identity: Identity;
+  beforeAll(async () => {
+    identity = await startIdentity({});
+  });
+  afterAll(() => identity.close());
+
+  it("refuses a user name that is another account's address, and takes the account's own address", async () => {
+    identity.account('alice', 'alice-password-1');
+    const signUp = (username: string, email: string) =>
+      identity.call('SignUp', { Username: username, Password: 'some-password-1', UserAttributes: [{ Name: 'email', Value: email }] });
+    expect(refusalOf(await signUp('alice@example.test', 'mallory@example.test'))).toMatchObject({ type: 'InvalidParameterException' });
+    expect(refusalOf(await signUp('x@elsewhere.test', 'mallory@example.test'))).toMatchObject({ type: 'InvalidParameterException' });
+    expect((await signUp('dora@example.test', 'dora@example.test')).status).toBe(200);
+  });
+
+  it("signs an address in as its own account even when an older account's user name is that address", async () => {
+    identity.account('bert', 'bert-password-1');
+    // Made before such names were refused: the name is bert's address, the password another one.
+    identity.accounts.create({
+      username: 'bert@example.test',
+      email: 'mallory@example.test',
+      verifier: createVerifier(POOL_NAME, 'bert@example.test', 'mallory-password-1'),
+      status: 'CONFIRMED',
+    });
+    const outcome = await signIn(identity.pool, 'bert@example.test', 'bert-password-1');
+    if (outcome.kind !== 'signedIn') throw new Error('expected a session');
+    expect(decodeJwt(outcome.session.getIdToken().getJwtToken())['cognito:username']).toBe('bert');
+    await expect(signIn(identity.pool, 'bert@example.test', 'mallory-password-1')).rejects.toMatchObject({ name: 'NotAuthorizedException' });
+  });
+});
+
+describe('sign-in floods', () => {
+  let identity: Identity;
+  beforeAll(async () => {
+    identity = await startIdentity({ pendingPerCaller: 3, pendingOverall: 4 });
+    identity.account('alice', 'alice-password-1');
+  });
+  afterAll(() => identity.close());
+
+  const stillOpen = async (secretBlock: string, from?: string) => refusalOf(await answerWrongly(identity, secretBlock, from)).message !== 'Invalid session for the user, session is expired.';
+
+  it('keeps a few open challenges per caller and overall, ending the oldest', async () => {
+    const other = await challenge(identity, 'alice', STRANGER);
+    const own: string[] = [];
+    for (let index = 0; index < 4; index++) own.push(await challenge(identity, 'alice'));
+    expect(await stillOpen(own[0])).toBe(false);
+    expect(await stillOpen(own[3])).toBe(true);
+    // The other caller's challenge outlived this caller's flood; a third caller then ends the oldest of all.
+    await challenge(identity, 'alice', '127.0.0.3');
+    await challenge(identity, 'alice', '127.0.0.3');
+    expect(await stillOpen(other, STRANGER)).toBe(false);
+    expect(await stillOpen(own[2])).toBe(true);
+  });
+
+  it('refuses SRP work beyond the worker queue at once', async () => {
+    const worker = new SrpWorker({ maxQueued: 2 });
+    const stored = createVerifier(POOL_NAME, 'alice', 'alice-password-1');
+    const outcomes = await Promise.allSettled([1, 2, 3].map(() => worker.startChallenge(stored)));
+    await worker.close();
+    expect(outcomes.map((outcome) => outcome.status)).toEqual(['fulfilled', 'fulfilled', 'rejected']);
+    expect((outcomes[2] as PromiseRejectedResult).reason).toMatchObject({ name: 'TooManyRequestsException' });
+  });
+});

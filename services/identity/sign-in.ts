@@ -1,0 +1,139 @@
+import { randomBytes } from 'node:crypto';
+import { checkPasswordPolicy, type Account, type Accounts } from './accounts.js';
+import { AttemptGuard, subjectOf, type Attempt } from './attempt-guard.js';
+import type { Decoys } from './decoys.js';
+import { IdentityError, invalidParameter, WRONG_CREDENTIALS } from './identity-error.js';
+import type { IdentityLimits } from './identity-limits.js';
+import { PendingSessions } from './pending-sessions.js';
+import { isValidClientPublic, type PasswordVerifier, type ServerChallenge } from './srp.js';
+import type { SrpEngine } from './srp-engine.js';
+import type { TokenService } from './tokens.js';
+
+interface PendingPasswordChallenge extends ServerChallenge {
+  /** Absent for a login the pool does not know: the challenge then fails like a wrong password. */
+  sub?: string;
+  subject: string;
+  stored: PasswordVerifier;
+  userId: string;
+  srpA: string;
+}
+
+export interface SignInOptions {
+  accounts: Accounts;
+  tokens: TokenService;
+  decoys: Decoys;
+  srp: SrpEngine;
+  poolName: string;
+  limits: IdentityLimits;
+  now?: () => number;
+}
+
+const SESSION_EXPIRED = () => new IdentityError('NotAuthorizedException', 'Invalid session for the user, session is expired.');
+const ATTEMPTS_EXCEEDED = () => new IdentityError('NotAuthorizedException', 'Password attempts exceeded');
+
+/**
+ * Password sign-in over SRP, the first-sign-in password change and the change of password. A login the pool does not
+ * know runs the same steps and the same SRP work over a decoy verifier, and wrong passwords slow the account and the
+ * caller alike, so no answer and no delay tells a known login from an unknown one.
+ */
+export class SignIn {
+  private readonly challenges: PendingSessions<PendingPasswordChallenge>;
+  private readonly newPasswordSessions: PendingSessions<{ sub: string }>;
+  private readonly guard: AttemptGuard;
+
+  constructor(private readonly options: SignInOptions) {
+    const { limits, now } = options;
+    const sessions = { perCaller: limits.pendingPerCaller, overall: limits.pendingOverall, lifetimeMs: limits.challengeMs, now };
+    this.challenges = new PendingSessions(sessions);
+    this.newPasswordSessions = new PendingSessions(sessions);
+    this.guard = new AttemptGuard(limits.signIn, ATTEMPTS_EXCEEDED, now);
+  }
+
+  /** USER_SRP_AUTH: the server's half of the key exchange for the login's verifier, or a decoy's. */
+  async initiate(parameters: Record<string, string | null>, caller: string): Promise<unknown> {
+    const login = parameters['USERNAME'];
+    const srpA = parameters['SRP_A'];
+    if (!login) throw invalidParameter('Missing required parameter USERNAME');
+    if (!srpA || !isValidClientPublic(srpA)) throw invalidParameter('Invalid SRP_A');
+    const account = this.options.accounts.byLogin(login);
+    const subject = subjectOf(account, login);
+    this.guard.check({ subject, caller });
+    const stored = account ?? this.options.decoys.verifier(login);
+    const userId = account?.username ?? this.options.decoys.userId(login);
+    const challenge = await this.options.srp.startChallenge({ salt: stored.salt, verifier: stored.verifier });
+    const secretBlock = randomBytes(64).toString('base64');
+    this.challenges.add(secretBlock, caller, { ...challenge, sub: account?.sub, subject, stored, userId, srpA });
+    return {
+      ChallengeName: 'PASSWORD_VERIFIER',
+      ChallengeParameters: { SALT: stored.salt, SECRET_BLOCK: secretBlock, SRP_B: challenge.B, USERNAME: userId, USER_ID_FOR_SRP: userId },
+    };
+  }
+
+  /** PASSWORD_VERIFIER: checks the client's proof; the decoy's proof is checked too, and always fails. */
+  async verifyPassword(responses: Record<string, string | null>, caller: string): Promise<unknown> {
+    const secretBlock = responses['PASSWORD_CLAIM_SECRET_BLOCK'] ?? '';
+    const pending = this.challenges.take(secretBlock);
+    if (!pending) throw SESSION_EXPIRED();
+    const attempt: Attempt = { subject: pending.subject, caller };
+    this.guard.check(attempt);
+    const { b, B } = pending;
+    const valid = await this.options.srp.verifyPasswordClaim(pending.srpA, { b, B }, pending.stored, {
+      poolName: this.options.poolName,
+      userId: pending.userId,
+      secretBlock,
+      timestamp: responses['TIMESTAMP'] ?? '',
+      signature: responses['PASSWORD_CLAIM_SIGNATURE'] ?? '',
+    });
+    const account = pending.sub ? this.options.accounts.bySub(pending.sub) : undefined;
+    if (!valid || !account) {
+      this.guard.failed(attempt);
+      throw WRONG_CREDENTIALS();
+    }
+    this.guard.succeeded(attempt);
+    if (account.status === 'UNCONFIRMED') throw new IdentityError('UserNotConfirmedException', 'User is not confirmed.');
+    if (account.status === 'FORCE_CHANGE_PASSWORD') return this.demandNewPassword(account, caller);
+    return this.signedIn(account);
+  }
+
+  private demandNewPassword(account: Account, caller: string): unknown {
+    const session = randomBytes(48).toString('base64');
+    this.newPasswordSessions.add(session, caller, { sub: account.sub });
+    return {
+      ChallengeName: 'NEW_PASSWORD_REQUIRED',
+      Session: session,
+      ChallengeParameters: {
+        USER_ID_FOR_SRP: account.username,
+        requiredAttributes: '[]',
+        userAttributes: JSON.stringify({ email: account.email, email_verified: String(account.emailVerified) }),
+      },
+    };
+  }
+
+  /** NEW_PASSWORD_REQUIRED: the password chosen at the first sign-in of an account made with a temporary one. */
+  async setNewPassword(session: string, newPassword: string): Promise<unknown> {
+    const pending = this.newPasswordSessions.take(session);
+    const account = pending && this.options.accounts.bySub(pending.sub);
+    if (!account) throw SESSION_EXPIRED();
+    checkPasswordPolicy(newPassword);
+    this.options.accounts.setVerifier(account.sub, await this.options.srp.createVerifier(this.options.poolName, account.username, newPassword));
+    this.options.accounts.markConfirmed(account.sub);
+    return this.signedIn(this.options.accounts.bySub(account.sub)!);
+  }
+
+  /** A signed-in user's change of password: the old one is a guess like any other. */
+  async changePassword(account: Account, previous: string, proposed: string, caller: string): Promise<void> {
+    const attempt: Attempt = { subject: subjectOf(account, account.username), caller };
+    this.guard.check(attempt);
+    if (!(await this.options.srp.passwordMatches(this.options.poolName, account.username, previous, { salt: account.salt, verifier: account.verifier }))) {
+      this.guard.failed(attempt);
+      throw WRONG_CREDENTIALS();
+    }
+    this.guard.succeeded(attempt);
+    checkPasswordPolicy(proposed);
+    this.options.accounts.setVerifier(account.sub, await this.options.srp.createVerifier(this.options.poolName, account.username, proposed));
+  }
+
+  private async signedIn(account: Account): Promise<unknown> {
+    return { ChallengeParameters: {}, AuthenticationResult: await this.options.tokens.signIn(account) };
+  }
+}

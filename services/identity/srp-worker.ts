@@ -1,0 +1,12 @@
+import { parentPort } from 'node:worker_threads';
+import { srpOperations, type SrpRequest } from './srp-engine.js';
+
+// Runs the SRP big-integer work of the identity service, one request at a time, off the services' event loop.
+parentPort!.on('message', (request: SrpRequest) => {
+  try {
+    const operation = srpOperations[request.operation] as (...args: unknown[]) => unknown;
+    parentPort!.postMessage({ id: request.id, result: operation(...request.args) });
+  } catch (error) {
+    parentPort!.postMessage({ id: request.id, error: error instanceof Error ? error.message : String(error) });
+  }
+});
