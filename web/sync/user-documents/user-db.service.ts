@@ -140,13 +140,11 @@ export class UserDBService {
   async updateUserSettings(change: (stored: StoredUserSettings) => StoredUserSettings): Promise<void> {
     const database = this.open;
     if (!database || !(await this.settingsKnown(database))) return;
-    const stored = await this.readStoredSettings(database);
-    const { _id, _rev, type, anonymous, ...extra } = stored ?? {};
-    const current = { ...extra, ...UserSettings.fromJson(stored) } as StoredUserSettings;
-    await database.local.upsert(this.ids.settings, {
-      ...change(current),
-      ...(typeof _rev === 'string' ? { _rev } : {}),
-      type: 'user-settings',
+    // Applied to the stored document, again after a conflict: another device's change is kept.
+    await database.local.update(this.ids.settings, (stored) => {
+      const { _id, _rev, type, anonymous, ...extra } = stored ?? {};
+      const current = { ...extra, ...UserSettings.fromJson(stored) } as StoredUserSettings;
+      return { ...change(current), type: 'user-settings' };
     });
   }
 
