@@ -89,6 +89,8 @@ export class UserDBService {
     if (userId && this.open?.userId === userId) return;
     this.stopFollowing();
     this.setLoaded(undefined, false);
+    // The previous user's database is closed, not left open beside the next one.
+    this.open?.local.close().catch((error: unknown) => this.log.warn('Error closing the previous user database', error));
     this.open = undefined;
     if (!userId) return;
 
@@ -288,7 +290,8 @@ export class UserDBService {
       const value = await read();
       if (this.open === database) apply(value);
     } catch (error) {
-      this.log.error(failure, error);
+      // A read of a database closed meanwhile (the user changed) is of no interest.
+      if (this.open === database) this.log.error(failure, error);
     }
   }
 
