@@ -135,4 +135,28 @@ describe('tournament list', () => {
     await saveScreenshot(page, 'changelog');
     expect(await page.locator('[data-test=new-version-dot]').count()).toBe(0);
   });
+
+  it('the problem report of a signed-in user carries the user, the machine and the settings, and is sent, not saved', async () => {
+    const page = await openSignedIn();
+    await page.evaluate(() => {
+      setTimeout(() => {
+        throw new Error('Broken while signed in');
+      });
+    });
+    const toast = page.locator('.pel-snackbar.error');
+    await toast.waitFor({ timeout: 10_000 });
+    await toast.getByRole('button', { name: 'Report' }).click();
+    const dialog = page.locator('mat-dialog-container#error-report-dialog');
+    await dialog.waitFor({ timeout: 10_000 });
+    await dialog.getByRole('button', { name: 'What is sent?' }).click();
+    const environment = dialog.locator('pre.preview').nth(1);
+    await environment.waitFor();
+    expect(JSON.parse(await environment.innerText())).toMatchObject({
+      machineId: expect.any(String),
+      user: { _id: organiser().sub },
+      userSettings: { loaded: true },
+    });
+    expect(await dialog.locator('.not-logged-in').count()).toBe(0);
+    await saveScreenshot(page, 'problem report signed in');
+  });
 });

@@ -116,6 +116,12 @@ describe('player database', () => {
     await page.locator('[data-test="player-tag"]', { hasText: 'youth' }).waitFor();
     await saveScreenshot(page, 'tagged');
 
+    // A rating set in the panel (stored at once) survives the next Save of the edit dialog.
+    const stars = panel.locator('[data-test="panel-rating"] .stars');
+    await stars.focus();
+    await stars.press('End');
+    await stars.press('Enter');
+
     // Clearing the comment and nickname and unticking Member removes them from the stored record.
     await button(panel, 'edit-player').click();
     const edit = page.locator('app-edit-local-player-dialog');
@@ -130,7 +136,8 @@ describe('player database', () => {
     const server = await serverDatabase(accounts.ada);
     await expect
       .poll(async () => (await server.pouch.allDocs<Record<string, unknown>>({ include_docs: true })).rows.map((row) => row.doc).find((doc) => doc?.['type'] === 'player'), { timeout: 20_000 })
-      .toMatchObject({ firstName: 'Ada', lastName: 'Lovelace', tags: [expect.objectContaining({ name: 'youth' })] });
+      .toMatchObject({ firstName: 'Ada', lastName: 'Lovelace', rating: 5, tags: [expect.objectContaining({ name: 'youth' })] });
+    await saveScreenshot(page, 'rating kept after edit');
     const stored = (await server.pouch.allDocs<Record<string, unknown>>({ include_docs: true })).rows.map((row) => row.doc).find((doc) => doc?.['type'] === 'player')!;
     for (const cleared of ['comment', 'nickName', 'member']) expect(stored[cleared], cleared).toBeUndefined();
     expect(String(stored['_id'])).toMatch(/^petanque-player-[0-9A-Z]{16}$/);

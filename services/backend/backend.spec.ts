@@ -31,6 +31,13 @@ describe('backend REST', () => {
   }, 60_000);
   afterAll(() => services.stop(), 30_000);
 
+  it('serves the API documentation page without a token', async () => {
+    const response = await fetch(`${services.backendUrl}/docs`);
+    expect(response.status).toBe(200);
+    expect(response.headers.get('content-type')).toContain('text/html');
+    expect(await response.text()).toContain('<h1>API documentation</h1>');
+  });
+
   it('answers the time service without a token', async () => {
     const before = Date.now();
     const reply = await call(services, 'POST', 'time-sync', { body: { id: 3 } });

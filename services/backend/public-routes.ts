@@ -5,6 +5,7 @@ import express from 'express';
 import multer from 'multer';
 import { z } from 'zod';
 import type { Accounts } from '../identity/accounts.js';
+import { API_DOCS_HEADERS, API_DOCS_PAGE } from './api-docs.js';
 import { writeFileDurably } from '../storage/json-file.js';
 import type { AccountData } from './account-data.js';
 import { callerOf } from './caller.js';
@@ -33,7 +34,7 @@ export interface PublicRouteOptions {
   imageDir: string;
 }
 
-/** Calls without a user: the clock, the changelog, slug checks and header images. */
+/** Calls without a user: the clock, the changelog, the API documentation, slug checks and header images. */
 export function openRoutes({ dataDir, data, imageDir }: PublicRouteOptions): express.Router {
   const router = express.Router();
 
@@ -46,6 +47,10 @@ export function openRoutes({ dataDir, data, imageDir }: PublicRouteOptions): exp
     const path = join(dataDir, 'changelog.json');
     return existsSync(path) ? (JSON.parse(readFileSync(path, 'utf8')) as unknown) : [];
   }));
+
+  router.get('/docs', (_request, response) => {
+    response.set(API_DOCS_HEADERS).send(API_DOCS_PAGE);
+  });
 
   router.get('/:sport/result/page/:slug/exists', handle((request) => {
     const slug = parseWith(slugSchema, request.params['slug'], 'path');

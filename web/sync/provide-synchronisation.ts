@@ -13,6 +13,7 @@ import { AppStateService } from './clock/app-state.service';
 import { OnlineStateService } from './clock/online-state.service';
 import type { ConflictResulutionDialogComponent } from './conflicts/conflict-resolution-dialog.component';
 import type { ConflictResolutionDialogData, ConflictResolutionResult } from './conflicts/conflict-resolution';
+import { provideErrorReportSources } from './error-report-sources';
 import { SocketIoService } from './fast-sync/socket-io.service';
 import { SyncService } from './fast-sync/sync.service';
 import { FullSyncService } from './full-sync/full-sync.service';
@@ -105,7 +106,7 @@ export function conflictDialogPort(injector: Injector): TournamentDialogs['resol
   };
 }
 
-/** Starts the synchronisation with the application: the channel follows sign-in from then on. */
+/** Starts the synchronisation with the application: the channel follows sign-in from then on; the problem report reads its state. */
 export function provideSynchronisation(): EnvironmentProviders {
-  return makeEnvironmentProviders([provideEnvironmentInitializer(() => void inject(FastSyncRunner))]);
+  return makeEnvironmentProviders([provideEnvironmentInitializer(() => void inject(FastSyncRunner)), provideErrorReportSources()]);
 }

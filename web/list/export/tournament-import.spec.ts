@@ -59,6 +59,9 @@ describe('tournament import', () => {
     const other = await chainOf('Other');
     const withoutMiddle = [good.transactions[0], good.transactions[2]];
     const exportDocument = JSON.stringify({ _id: 'x', version: 21, disciplines: [] });
+    // Two rounds under one id: the second cannot be added, so the tournament cannot be rebuilt.
+    const twiceRound = legacyExport();
+    twiceRound.qualifying[0].rounds.push({ ...twiceRound.qualifying[0].rounds[0] });
     it.each([
       ['not JSON', 'this is not json', 'not a JSON document'],
       ['truncated', dumpText(good.transactions).slice(0, 200), 'not a JSON document'],
@@ -68,6 +71,7 @@ describe('tournament import', () => {
       ['a transaction without changes', dumpText([{ ...good.transactions[0], changes: undefined }]), 'has no changes'],
       ['an export document of version 21', exportDocument, UNKNOWN_FORMAT_ERROR],
       ['a previous-generation export with an unknown mode', JSON.stringify(legacyExport({ mode: 'ladder' })), 'Unknown mode: ladder'],
+      ['a previous-generation export that does not rebuild', JSON.stringify(twiceRound), 'Duplicate key for property _id: r1'],
     ])('%s', async (_case, text, message) => {
       const db = newDb();
       await expect(importText(db, text)).rejects.toThrow(message);

@@ -4,7 +4,7 @@ import { checkDatabaseDump } from '../../store/navigator/database-dump';
 import { transactionDocId } from '../../store/transactions/transaction';
 import { convert } from './legacy/legacy-conversion';
 import type { LegacyTournamentExport } from './legacy/legacy-tournament-export';
-import { TournamentImporter } from './tournament-importer';
+import { checkReplays, TournamentImporter } from './tournament-importer';
 
 export const EMPTY_DUMP_ERROR = 'Could not find any transactions in the dump';
 export const UNKNOWN_FORMAT_ERROR = 'Unknown file format: neither a pel dump nor a Shufflon v2 export';
@@ -53,13 +53,18 @@ export async function parseDump(text: string): Promise<DatabaseDump> {
     checkImportedChain(dump.transactions[0].tournamentId, dump.transactions);
     return { name: dump.name, transactions: dump.transactions };
   }
-  if (Array.isArray(value['qualifying']) && Array.isArray(value['eliminations'])) {
-    const document = convert(value as unknown as LegacyTournamentExport, { state: 'finished' });
-    const { transactions, persistence } = await TournamentImporter.import(document);
-    persistence.destroy();
-    return { name: document.name, transactions: transactions as DatabaseDump['transactions'] };
-  }
+  if (Array.isArray(value['qualifying']) && Array.isArray(value['eliminations'])) return importLegacyExport(value as unknown as LegacyTournamentExport);
   throw new Error(UNKNOWN_FORMAT_ERROR);
+}
+
+/** The converted export's one transaction, checked as a dump's chain is and replayed before anything is stored. */
+async function importLegacyExport(legacy: LegacyTournamentExport): Promise<DatabaseDump> {
+  const document = convert(legacy, { state: 'finished' });
+  const { tournamentId, transactions, persistence } = await TournamentImporter.import(document);
+  persistence.destroy();
+  checkImportedChain(tournamentId, transactions);
+  await checkReplays(tournamentId, transactions);
+  return { name: document.name, transactions: transactions as DatabaseDump['transactions'] };
 }
 
 export interface TournamentImportDeps {

@@ -49,35 +49,40 @@ export class TournamentImporter {
 
   static async import(document: TournamentExport, options: { streamsEnabled?: boolean } = {}): Promise<ImportedTournament> {
     const tournamentId = document._id;
-    const persistence = new PersistenceService(new TournamentDatabase(tournamentId, options.streamsEnabled ?? false), {
-      timestampGenerator: systemClock,
-      standings: StandingsCalculator,
-    });
+    const persistence = freshTournament(tournamentId, { streamsEnabled: options.streamsEnabled ?? false });
     persistence.prepareTransaction(IMPORT_TRANSACTION_NAME);
-    new TournamentImporter(document, persistence).run();
-    await StandingsCalculator.recalculateTournament({ reader: persistence.reader, writer: persistence.writer }, tournamentId);
-    const transactions = persistence.createTransaction();
-    await persistence.standingsSettled();
-    return { tournamentId, persistence, transactions };
+    try {
+      await new TournamentImporter(document, persistence).run();
+      await StandingsCalculator.recalculateTournament({ reader: persistence.reader, writer: persistence.writer }, tournamentId);
+      const transactions = persistence.createTransaction();
+      await persistence.standingsSettled();
+      return { tournamentId, persistence, transactions };
+    } catch (error) {
+      persistence.changeHandler.reset();
+      persistence.destroy();
+      throw error;
+    }
   }
 
   private get tournamentId(): string {
     return this.document._id;
   }
 
-  private apply(change: Change): void {
-    void this.persistence.changeHandler.applyChange(change);
+  /** A change the in-memory tournament refuses stops the import: its transaction would not replay. */
+  private apply(change: Change): Promise<void> {
+    return this.persistence.changeHandler.applyChange(change);
   }
 
-  private run(): void {
-    this.addTournament();
-    this.apply(C.ADD_ENTRIES.create(this.document.entries.map(toEntry)));
-    this.document.disciplines.forEach((discipline, order) => this.addDiscipline(discipline, order));
-    this.addCourts();
-    this.applyEntryFlags();
+  // Each change is awaited, yet applied at once: a settled promise gives way to no timer.
+  private async run(): Promise<void> {
+    await this.addTournament();
+    await this.apply(C.ADD_ENTRIES.create(this.document.entries.map(toEntry)));
+    for (const [order, discipline] of this.document.disciplines.entries()) await this.addDiscipline(discipline, order);
+    await this.addCourts();
+    await this.applyEntryFlags();
   }
 
-  private addTournament(): void {
+  private addTournament(): Promise<void> {
     const d = this.document;
     const tournament = {
       _id: d._id,
@@ -99,12 +104,12 @@ export class TournamentImporter {
       options: withoutHash(d.options),
       adminIds: [...d.adminIds],
     };
-    this.apply(C.ADD_TOURNAMENT.create(present(tournament) as unknown as Tournament));
+    return this.apply(C.ADD_TOURNAMENT.create(present(tournament) as unknown as Tournament));
   }
 
-  private addDiscipline(discipline: ExportedDiscipline, order: number): void {
+  private async addDiscipline(discipline: ExportedDiscipline, order: number): Promise<void> {
     this.importedDisciplineIds.push(discipline._id);
-    this.apply(
+    await this.apply(
       C.ADD_DISCIPLINE.create(
         present({
           _id: discipline._id,
@@ -117,12 +122,12 @@ export class TournamentImporter {
         }),
       ),
     );
-    discipline.stages.forEach((stage, stageOrder) => this.addStage(discipline, stage, stageOrder));
+    for (const [stageOrder, stage] of discipline.stages.entries()) await this.addStage(discipline, stage, stageOrder);
   }
 
-  private addStage(discipline: ExportedDiscipline, stage: ExportedStage, order: number): void {
+  private async addStage(discipline: ExportedDiscipline, stage: ExportedStage, order: number): Promise<void> {
     const stageOptions = withoutHash(stage.options) as Options;
-    this.apply(
+    await this.apply(
       C.ADD_STAGE.create({
         _id: stage._id,
         tournamentId: this.tournamentId,
@@ -137,19 +142,19 @@ export class TournamentImporter {
     );
     const groupOfEntry = new Map<string, string>();
     for (const group of stage.groups) {
-      this.addGroup(discipline, stage, group, stageOptions);
+      await this.addGroup(discipline, stage, group, stageOptions);
       for (const row of group.standings) groupOfEntry.set(row.entryId, group._id);
     }
     const assigned = order === 0 ? discipline.entryIds : discipline.entryIds.filter((id) => groupOfEntry.has(id));
     for (const entryId of assigned)
-      this.apply(C.ASSIGN_ENTRIES.create([entryId], this.tournamentId, discipline._id, stage._id, groupOfEntry.get(entryId), false));
+      await this.apply(C.ASSIGN_ENTRIES.create([entryId], this.tournamentId, discipline._id, stage._id, groupOfEntry.get(entryId), false));
     for (const group of stage.groups) {
-      this.applyDrawOrder(group);
-      for (const round of group.rounds) this.addRound(stage, group, round);
+      await this.applyDrawOrder(group);
+      for (const round of group.rounds) await this.addRound(stage, group, round);
     }
   }
 
-  private addGroup(discipline: ExportedDiscipline, stage: ExportedStage, group: ExportedGroup, stageOptions: Options): void {
+  private addGroup(discipline: ExportedDiscipline, stage: ExportedStage, group: ExportedGroup, stageOptions: Options): Promise<void> {
     this.importedGroupIds.push(group._id);
     const record: Group = present({
       _id: group._id,
@@ -162,20 +167,20 @@ export class TournamentImporter {
       tournamentMode: group.tournamentMode !== stage.tournamentMode ? group.tournamentMode : undefined,
       options: optionOverrides(stageOptions, withoutHash(group.options) as Options),
     });
-    this.apply(C.ADD_GROUP.create(record));
+    return this.apply(C.ADD_GROUP.create(record));
   }
 
   /** Only a complete draw is applied: one missing start index leaves the order of the assignments. */
-  private applyDrawOrder(group: ExportedGroup): void {
+  private async applyDrawOrder(group: ExportedGroup): Promise<void> {
     const rows = group.standings as { entryId: string; startIndex?: unknown }[];
     const complete = rows.every((row) => typeof row.startIndex === 'number' && row.startIndex >= 0);
     if (!complete || rows.length === 0) return;
     const ordered = [...rows].sort((a, b) => (a.startIndex as number) - (b.startIndex as number));
-    this.apply(C.UPDATE_DRAW_ORDER.create(group._id, ordered.map((row) => row.entryId)));
+    await this.apply(C.UPDATE_DRAW_ORDER.create(group._id, ordered.map((row) => row.entryId)));
   }
 
-  private addRound(stage: ExportedStage, group: ExportedGroup, round: ExportedRound): void {
-    this.apply(
+  private async addRound(stage: ExportedStage, group: ExportedGroup, round: ExportedRound): Promise<void> {
+    await this.apply(
       C.ADD_ROUND.create(
         present({
           _id: round._id,
@@ -213,14 +218,14 @@ export class TournamentImporter {
       }),
     );
     for (const match of matches) this.importedMatches.set(match._id, match);
-    this.apply(C.ADD_MATCHES.create(matches));
+    await this.apply(C.ADD_MATCHES.create(matches));
   }
 
-  private addCourts(): void {
+  private async addCourts(): Promise<void> {
     const courts = this.document.courts;
     if (courts.length === 0) return;
-    this.apply(C.ADD_COURTS.create(courts.map(({ _id, number, name }) => ({ _id, number, name }))));
-    this.apply(
+    await this.apply(C.ADD_COURTS.create(courts.map(({ _id, number, name }) => ({ _id, number, name }))));
+    await this.apply(
       C.SAVE_COURT_ASSIGNMENTS.create(
         courts.map((court) => ({
           _id: `${court._id}_${this.tournamentId}`,
@@ -246,18 +251,32 @@ export class TournamentImporter {
         entryIds: match.entryIds,
       });
     }
-    if (active.length) this.apply(C.ADD_ACTIVE_MATCHES.create(active));
+    if (active.length) await this.apply(C.ADD_ACTIVE_MATCHES.create(active));
   }
 
-  private applyEntryFlags(): void {
+  private async applyEntryFlags(): Promise<void> {
     const reader = this.persistence.reader;
     for (const entry of this.document.entries) {
-      if (entry.paused === true) this.apply(C.PAUSE_ENTRY.create(entry._id));
+      if (entry.paused === true) await this.apply(C.PAUSE_ENTRY.create(entry._id));
       if ((entry.removed as boolean) !== true) continue;
       for (const disciplineId of this.importedDisciplineIds)
         if (reader.entryIdsByDiscipline(disciplineId, { includeDeactivated: true }).includes(entry._id))
-          this.apply(C.DEACTIVATE_ENTRY.create(entry._id, disciplineId));
+          await this.apply(C.DEACTIVATE_ENTRY.create(entry._id, disciplineId));
     }
+  }
+}
+
+function freshTournament(tournamentId: string, { streamsEnabled }: { streamsEnabled: boolean }): PersistenceService {
+  return new PersistenceService(new TournamentDatabase(tournamentId, streamsEnabled), { timestampGenerator: systemClock, standings: StandingsCalculator });
+}
+
+/** Throws unless the transactions rebuild the tournament, standings included, in a fresh copy. */
+export async function checkReplays(tournamentId: string, transactions: Transaction[]): Promise<void> {
+  const persistence = freshTournament(tournamentId, { streamsEnabled: false });
+  try {
+    await persistence.loadTournament(transactions);
+  } finally {
+    persistence.destroy();
   }
 }
 

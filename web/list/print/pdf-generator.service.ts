@@ -1,7 +1,7 @@
 import { Injectable } from '@angular/core';
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
 
-import { isDesktop, saveFile } from '../../shell/desktop';
+import { saveFile } from '../../shell/desktop';
 import { Logger } from '../../shell/logging';
 import { preparePdfMake, type PdfMakeLibrary } from './pdf-fonts';
 
@@ -10,8 +10,8 @@ interface BrowserPdfMake extends PdfMakeLibrary {
 }
 
 /**
- * Builds PDFs with pdfmake, loaded on the first request. The browser opens the PDF in a new
- * window; the desktop program offers it in the host's save dialog.
+ * Builds PDFs with pdfmake, loaded on the first request, and opens each in a new window. Where no
+ * window opens (a blocked pop-up, a desktop web view that opens none) the PDF is saved instead.
  */
 @Injectable({ providedIn: 'root' })
 export class PdfGeneratorService {
@@ -24,8 +24,7 @@ export class PdfGeneratorService {
       const { pdfMake, fonts } = await this.load();
       preparePdfMake(pdfMake, fonts);
       const blob = await pdfMake.createPdf(document).getBlob();
-      if (isDesktop()) await saveFile(blob, fileName);
-      else window.open(URL.createObjectURL(blob), '_blank');
+      if (!openInNewWindow(blob)) await saveFile(blob, fileName);
     } catch (error) {
       this.log.error('Failed to generate PDF', error);
     }
@@ -41,4 +40,12 @@ export class PdfGeneratorService {
     this.library.catch(() => (this.library = undefined));
     return this.library;
   }
+}
+
+/** False when no window opened; the address is then given up at once. */
+function openInNewWindow(pdf: Blob): boolean {
+  const address = URL.createObjectURL(pdf);
+  if (window.open(address, '_blank')) return true;
+  URL.revokeObjectURL(address);
+  return false;
 }

@@ -30,6 +30,7 @@ function setUp({ deleteFails = false, dismissed = false, dialogAnswer = undefine
     if (deleteFails) throw new Error('disk full');
   });
   const loaded = signal(false);
+  const userSettings = signal<Record<string, unknown>>({ enabledPlayerDatabases: [], theme: 'system', availablePlayerDatabases: legacyDatabases });
   const clearLegacyPlayerDBSettings = vi.fn(async () => undefined);
   const router = { navigate: vi.fn(async () => true) };
   TestBed.configureTestingModule({
@@ -60,7 +61,7 @@ function setUp({ deleteFails = false, dismissed = false, dialogAnswer = undefine
         useValue: {
           userSettingsLoaded: loaded,
           user: signal({ _id: 'u' }),
-          userSettings: signal({ enabledPlayerDatabases: [], theme: 'system', availablePlayerDatabases: legacyDatabases }),
+          userSettings,
           welcomeDialogDismissed: signal(dismissed),
           clearLegacyPlayerDBSettings,
         },
@@ -70,7 +71,7 @@ function setUp({ deleteFails = false, dismissed = false, dialogAnswer = undefine
   TestBed.overrideComponent(TournamentListComponent, { set: { template: '', imports: [] } });
   const fixture = TestBed.createComponent(TournamentListComponent);
   fixture.detectChanges();
-  return { fixture, component: fixture.componentInstance, open, synced, deleteAllTransactions, loaded, clearLegacyPlayerDBSettings, router };
+  return { fixture, component: fixture.componentInstance, open, synced, deleteAllTransactions, loaded, userSettings, clearLegacyPlayerDBSettings, router };
 }
 
 beforeEach(() => {
@@ -136,6 +137,24 @@ describe('TournamentListComponent', () => {
     again.loaded.set(true);
     again.fixture.detectChanges();
     expect(again.open).not.toHaveBeenCalled();
+  });
+
+  it('a signed-out state never opens the welcome dialog or the notice', () => {
+    const { fixture, open, loaded, userSettings } = setUp({ legacyDatabases: ['playerdb-petanque-wlmca'] });
+    userSettings.set({ enabledPlayerDatabases: [], theme: 'system', anonymous: true });
+    loaded.set(true);
+    fixture.detectChanges();
+    expect(open).not.toHaveBeenCalled();
+  });
+
+  it('the former database choice arriving after the first check still brings the notice', () => {
+    const { fixture, open, loaded, userSettings } = setUp({ dismissed: true });
+    loaded.set(true);
+    fixture.detectChanges();
+    expect(open).not.toHaveBeenCalled();
+    userSettings.update((settings) => ({ ...settings, availablePlayerDatabases: ['playerdb-petanque-wlmca'] }));
+    fixture.detectChanges();
+    expect(open.mock.calls.map(([component]) => component)).toEqual([PlayerDbMigrationModalComponent]);
   });
 
   it('a user who dismissed the welcome dialog for good does not see it', () => {

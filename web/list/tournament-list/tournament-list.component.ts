@@ -18,6 +18,7 @@ import { DateService } from '../../shell/i18n';
 import { errorMessageOf, Logger } from '../../shell/logging';
 import type { TournamentMeta } from '../../store/event-log';
 import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
+import type { UserSettings } from '../../sync/user-documents/user-settings';
 import { CHANGELOG_SEEN_KEY, isNewVersion } from '../changelog/changelog';
 import { ChangelogModalComponent, type ChangelogDialogData } from '../changelog/changelog-modal.component';
 import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE } from '../list-ports';
@@ -82,10 +83,11 @@ export class TournamentListComponent {
   migrationChecked = false;
 
   constructor() {
-    // The start-up check runs once the user's settings are known.
+    // Evaluated again whenever the settings change: a value that arrives later by replication still counts.
     effect(() => {
-      if (!this.settings.userSettingsLoaded() && this.settings.user()) return;
-      untracked(() => this.startUpCheck());
+      const settings = this.settings.userSettings();
+      const loaded = this.settings.userSettingsLoaded();
+      untracked(() => this.startUpCheck(settings, loaded));
     });
   }
 
@@ -188,13 +190,15 @@ export class TournamentListComponent {
     }
   }
 
-  /** Users of the former player-database choice are told once that it was reset; the welcome dialog waits for that. */
-  private startUpCheck(): void {
-    if (this.migrationChecked) return;
+  /**
+   * Users of the former player-database choice are told once that it was reset; the welcome dialog
+   * waits for that. Nobody is greeted before being signed in.
+   */
+  private startUpCheck(settings: UserSettings, loaded: boolean): void {
+    if (this.migrationChecked || settings.anonymous || !loaded) return;
+    if (!settings.availablePlayerDatabases?.length) return this.showWelcomeDialogIfNeeded();
     this.migrationChecked = true;
-    const settings = this.settings.userSettings();
-    if (!settings.anonymous && settings.availablePlayerDatabases?.length) this.openMigrationNotice();
-    else this.showWelcomeDialogIfNeeded();
+    this.openMigrationNotice();
   }
 
   private openMigrationNotice(): void {

@@ -203,4 +203,30 @@ describe('TournamentProcessorService', () => {
     expect(await rowOf(db, first.tid)).toEqual(before);
     processor.destroy();
   });
+
+  it('a failed group write is retried row by row; the row that still fails is marked stale until it is written', async () => {
+    const { db, processor: first, newProcessor } = setup();
+    const stored = [await storeTournament(db, 'One'), await storeTournament(db, 'Two'), await storeTournament(db, 'Three')];
+    await eventually(async () => expect(await db.listTournamentMeta()).toHaveLength(3));
+    first.destroy();
+    for (const [index, tournament] of stored.entries()) await tournament.change(`Renamed ${index}`);
+    const bad = stored[1]!.tid;
+    const write = db.saveTournamentMetas.bind(db);
+    const writes = vi.spyOn(db, 'saveTournamentMetas').mockImplementation((rows) =>
+      rows.some((row) => row.meta._id === bad) ? Promise.reject(new Error('quota exceeded')) : write(rows),
+    );
+    const processor = newProcessor();
+    for (const tournament of stored) db.transactionsUpdated$.next(tournament.tid);
+    await eventually(() => expect(processor.staleTournamentIds$.value).toEqual(new Set([bad])));
+    expect((await rowOf(db, stored[0]!.tid))?.name).toBe('Renamed 0');
+    expect((await rowOf(db, stored[2]!.tid))?.name).toBe('Renamed 2');
+    expect((await rowOf(db, bad))?.name).toBe('Two');
+    expect(writes.mock.calls.map(([rows]) => rows.length)).toEqual([3, 1, 1, 1]);
+
+    writes.mockImplementation(write);
+    await processor.processTournamentUpdate(bad);
+    expect(processor.staleTournamentIds$.value.size).toBe(0);
+    expect((await rowOf(db, bad))?.name).toBe('Renamed 1');
+    processor.destroy();
+  });
 });

@@ -1,4 +1,4 @@
-import { debounceTime, tap, type Observable, type Subscription } from 'rxjs';
+import { BehaviorSubject, debounceTime, tap, type Observable, type Subscription } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
 import type { TournamentMeta, TournamentMetaUpdate } from '../../store/event-log';
@@ -51,6 +51,8 @@ export class TournamentProcessorService {
   /** Ids changed since the last batch began, in the order they were first reported. */
   private readonly changedTournaments = new Set<string>();
   private readonly subscription: Subscription;
+  /** Tournaments whose row could not be written: the list may show them out of date. */
+  readonly staleTournamentIds$ = new BehaviorSubject<ReadonlySet<string>>(new Set());
 
   constructor(private readonly deps: TournamentProcessorDeps) {
     this.subscription = deps.db.transactionsUpdated$
@@ -133,12 +135,32 @@ export class TournamentProcessorService {
     };
   }
 
+  /**
+   * Writes the rows together; when that fails each row is tried alone, so one bad row does not keep
+   * the others from the list. A row that cannot be written is marked stale until a later write succeeds.
+   */
   private async saveRows(rows: TournamentMetaUpdate[]): Promise<void> {
     try {
       await this.deps.db.saveTournamentMetas(rows);
+      this.markStale(rows, false);
     } catch (error) {
-      await this.handleError(error);
+      if (rows.length <= 1) {
+        this.markStale(rows, true);
+        await this.handleError(error);
+        return;
+      }
+      this.log.warn(`Writing ${rows.length} rows together failed; writing them one by one`, error);
+      for (const row of rows) await this.saveRows([row]);
     }
+  }
+
+  private markStale(rows: TournamentMetaUpdate[], stale: boolean): void {
+    const ids = new Set(this.staleTournamentIds$.value);
+    for (const { meta } of rows) {
+      if (stale) ids.add(meta._id);
+      else ids.delete(meta._id);
+    }
+    if (ids.size !== this.staleTournamentIds$.value.size) this.staleTournamentIds$.next(ids);
   }
 
   async deleteTournamentMeta(tournamentId: string): Promise<void> {

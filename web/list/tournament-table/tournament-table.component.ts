@@ -1,6 +1,8 @@
 import { ChangeDetectionStrategy, Component, DestroyRef, inject, input, output, type OnInit } from '@angular/core';
+import { toSignal } from '@angular/core/rxjs-interop';
 import { MatSortModule, type Sort } from '@angular/material/sort';
 import { MatTableModule } from '@angular/material/table';
+import { MatTooltip } from '@angular/material/tooltip';
 import { TranslatePipe } from '@ngx-translate/core';
 import { BehaviorSubject, type Observable } from 'rxjs';
 
@@ -11,6 +13,7 @@ import { DisciplineSummaryComponent } from '../parts/discipline-summary.componen
 import type { ExportFormat } from '../parts/export-format';
 import { ListItemActionsComponent } from '../parts/list-item-actions.component';
 import { NumEntitiesComponent } from '../parts/num-entities.component';
+import { TournamentProcessorService } from '../tournament-processor/tournament-processor.service';
 import { TournamentTableDatasource, type TableSort } from './tournament-table-datasource';
 
 export interface ExportRequest {
@@ -26,6 +29,7 @@ const INITIAL_SORT: TableSort = { active: 'date', direction: 'desc' };
   imports: [
     MatTableModule,
     MatSortModule,
+    MatTooltip,
     TranslatePipe,
     PelDatePipe,
     StateTagComponent,
@@ -49,6 +53,8 @@ export class TournamentTableComponent implements OnInit {
   protected readonly columns = ['state', 'name', 'date', 'mode', 'numParticipants', 'actions'];
   protected readonly initialSort = INITIAL_SORT;
   protected dataSource: TournamentTableDatasource | undefined;
+  /** Rows whose latest summary could not be stored. */
+  protected readonly staleIds = toSignal(inject(TournamentProcessorService).staleTournamentIds$, { requireSync: true });
   private readonly sort$ = new BehaviorSubject<TableSort>(INITIAL_SORT);
   private readonly destroyRef = inject(DestroyRef);
 

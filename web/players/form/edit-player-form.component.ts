@@ -114,7 +114,8 @@ export class EditPlayerFormComponent {
     this.log.info(`linkPlayer(${player._id}, ${ref._id}, ${ref.source})`);
     this.refs.update((refs) => LocalDBPlayer.linkRef(refs, ref));
     const record = this.loader.getExternalPlayer(ref._id, ref.source);
-    if (record) this.playerForm.patchValue({ firstName: record.firstName, lastName: record.lastName });
+    // A federation record may lack either name; the form's texts are never left undefined.
+    if (record) this.playerForm.patchValue({ firstName: record.firstName ?? '', lastName: record.lastName ?? '' });
   }
 
   unlinkPlayer(ref: PlayerRef): void {

@@ -15,6 +15,9 @@ import { EditPlayerFormComponent } from './edit-player-form.component';
 const SETTINGS: LocalDatabaseSettings = { useExternalDatabase: true, usePlayerRating: true, useMemberStatus: true, useMemberId: true, tableColumns: [] };
 const WLMCA = 'playerdb-petanque-wlmca';
 const RECORD: DBPlayer = { _id: 'WLMCA-000001', source: WLMCA, firstName: 'Greta', lastName: 'Haas', categories: ['women'] };
+// Federation files do not always hold every field.
+const PARTIAL = { _id: 'WLMCA-000002', source: WLMCA, lastName: 'Ott' } as DBPlayer;
+const RECORDS = new Map([RECORD, PARTIAL].map((record) => [record._id, record]));
 
 @Component({
   imports: [EditPlayerFormComponent],
@@ -36,7 +39,7 @@ async function render(player: LocalDBPlayer) {
       // The merged list in memory: one federation database holding one record.
       {
         provide: PLAYER_DB_LOADER_SERVICE,
-        useValue: { loadedExternalDatabases: signal([WLMCA]), getExternalPlayer: (id: string) => (id === RECORD._id ? RECORD : undefined) },
+        useValue: { loadedExternalDatabases: signal([WLMCA]), getExternalPlayer: (id: string) => RECORDS.get(id) },
       },
       { provide: USER_SETTINGS_SERVICE, useValue: { availablePlayerDBs: signal(['local', WLMCA]) } },
       { provide: MatDialog, useValue: { open: () => ({ afterClosed: () => of(undefined) }) } },
@@ -89,5 +92,18 @@ describe('EditPlayerFormComponent', () => {
     fixture.detectChanges();
     await fixture.whenStable();
     expect(input('first-name').disabled).toBe(false);
+  });
+
+  it('links and saves a federation record that lacks a first name and categories', async () => {
+    const { host, input, fixture } = await render({ ...LocalDBPlayer.withoutRef('petanque-player-C'), firstName: 'Otto', nickName: 'O' });
+    host.form().linkPlayer({ source: WLMCA, _id: PARTIAL._id });
+    fixture.detectChanges();
+    await fixture.whenStable();
+    expect([input('first-name').value, input('last-name').value]).toEqual(['', 'Ott']);
+    expect((fixture.nativeElement as HTMLElement).querySelector('[data-test="linked-record"]')?.textContent).toContain('Ott');
+    host.form().save();
+    expect(host.saved).toHaveLength(1);
+    expect(host.saved[0]).toMatchObject({ lastName: 'Ott', nickName: 'O', refs: [{ source: WLMCA, _id: PARTIAL._id }] });
+    expect(host.saved[0]).not.toHaveProperty('firstName');
   });
 });

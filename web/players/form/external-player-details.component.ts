@@ -35,6 +35,8 @@ export class ExternalPlayerDetailsComponent {
     const ref = this.playerRef();
     return this.loader.getExternalPlayer(ref._id, ref.source);
   });
+  /** Federation files do not always carry the categories. */
+  protected readonly categories = computed(() => this.player()?.categories ?? []);
   protected readonly state = computed<ExternalRecordState>(() => {
     if (this.player()) return 'found';
     if (this.databaseLoaded()) return 'missing';

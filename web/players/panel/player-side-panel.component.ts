@@ -51,12 +51,9 @@ export class PlayerSidePanelComponent {
     });
   }
 
-  protected async onRatingChange(rating: number | undefined): Promise<void> {
-    try {
-      await this.local.updatePlayer(this.player()._id, { rating: rating ?? 0 });
-    } catch (error) {
-      this.log.error('Error updating player', error);
-    }
+  /** The panel's copy takes the new rating too, or the next Save of the edit dialog would write the old one back. */
+  protected onRatingChange(rating: number | undefined): Promise<void> {
+    return this.savePlayer(this.player()._id, { rating: rating ?? 0 });
   }
 
   protected saveTags(): Promise<void> {

@@ -119,7 +119,8 @@ export class ReviewUnknownPlayersDialogComponent {
       mainButtonLabel: 'PLAYER_DB-ADD_ALL_FROM_TOURNAMENT_MAIN_BUTTON_LABEL',
     });
     if (!confirmed) return;
-    for (const player of [...list.players]) await this.add(list, player);
+    // A player of two disciplines is listed twice under one id; adding the first row removes both.
+    for (const player of [...list.players]) if (this.isListed(list._id, player._id)) await this.add(list, player);
   }
 
   protected async deletePlayer(list: ReviewedList, player: ReviewedPlayer): Promise<void> {
@@ -215,6 +216,10 @@ export class ReviewUnknownPlayersDialogComponent {
     if (this.reviewData()?.some((list) => list._id === listId)) return true;
     this.log.error('Tournament not found');
     return false;
+  }
+
+  private isListed(listId: string, playerId: string): boolean {
+    return !!this.reviewData()?.some((list) => list._id === listId && list.players.some((player) => player._id === playerId));
   }
 
   private dropFromView(listId: string, playerId: string): void {

@@ -44,6 +44,14 @@ describe('translation files', () => {
     }
   });
 
+  it('write placeholders in single braces, as the ICU compiler reads them', () => {
+    for (const language of LANGUAGES) {
+      for (const namespace of TRANSLATION_NAMESPACES) {
+        for (const [key, message] of Object.entries(dictionary(namespace, language))) expect(message, `${language} ${key}`).not.toMatch(/\{\{/);
+      }
+    }
+  });
+
   it('count the poule error by its count', () => {
     const message = new MessageFormat('en').compile(dictionary('shared', 'en')['PEL_CORE-ERROR-INVALID_POULE_SIZE']!);
     expect(message({ pouleName: 'A', count: 1 })).toBe('Poule A has only 1 entry, but a poule needs 3 or 4 entries.');

@@ -66,6 +66,12 @@ export interface TournamentExportServiceDeps {
   translate: (key: string) => string;
 }
 
+/** The tournament's stored summary and transactions, as the dump export and the problem report carry them. */
+export async function databaseDumpOf(eventLog: TournamentExportServiceDeps['eventLog'], tournamentId: TournamentId): Promise<DatabaseDump> {
+  const [transactions, meta] = await Promise.all([eventLog.getTransactions(tournamentId), eventLog.getTournamentMeta(tournamentId)]);
+  return meta ? { name: meta.name, meta, transactions } : { name: DATABASE_DUMP_DEFAULT_NAME, transactions };
+}
+
 export const FEDERATION_PLAYER_DATABASE = 'playerdb-table_soccer-gnvb';
 export const SPORT_XML_TEXT_KEYS = ['COMMON-QUALIFICATION', 'COMMON-PRELIMINARY_ROUND', 'COMMON-ELIMINATION'] as const;
 
@@ -107,11 +113,7 @@ export class TournamentExportService {
 
   async exportDatabaseDump(tournamentId: TournamentId): Promise<DatabaseDump> {
     this.log.info(`exportDatabaseDump(${tournamentId})`);
-    const [transactions, meta] = await Promise.all([
-      this.deps.eventLog.getTransactions(tournamentId),
-      this.deps.eventLog.getTournamentMeta(tournamentId),
-    ]);
-    return meta ? { name: meta.name, meta, transactions } : { name: DATABASE_DUMP_DEFAULT_NAME, transactions };
+    return databaseDumpOf(this.deps.eventLog, tournamentId);
   }
 
   /** One file per group of every stage of every discipline. */

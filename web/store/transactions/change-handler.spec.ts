@@ -118,6 +118,16 @@ describe('ChangeHandler: closing transactions', () => {
   });
 });
 
+describe('ChangeHandler: a refused change', () => {
+  it('fails its caller and is not recorded', async () => {
+    const store = openTestStore();
+    await store.writer.addTournament({ _id: TEST_TOURNAMENT_ID, sport: 'petanque' } as never);
+    await expect(store.changeHandler.applyChange(C.PAUSE_ENTRY.create('gone'))).rejects.toThrow('Entry (gone) not found');
+    await store.writer.addEntries([player('p1')]);
+    expect(store.changeHandler.createTransaction()!.changes.map((c) => c.change)).toEqual(['ADD_TOURNAMENT', 'ADD_ENTRIES']);
+  });
+});
+
 describe('ChangeHandler: published transactions stay as they were', () => {
   it('later changes of the same records never rewrite a transaction already made', async () => {
     const store = openTestStore();

@@ -134,11 +134,16 @@ export class ChangeHandler {
 
   private applyAtOnce(change: Change, { log }: { log: boolean }): void {
     const recorded = jsonCopy(change);
-    if (log) {
-      this.changeLog.push(recorded);
-      if (!this.manualMode) this.restartCloseTimer();
+    if (!log) return applyChangeToCollections(this.db, recorded);
+    this.changeLog.push(recorded);
+    try {
+      applyChangeToCollections(this.db, jsonCopy(recorded));
+    } catch (error) {
+      // A change the collections refuse must not be stored: replaying it would fail the same way.
+      this.changeLog.splice(this.changeLog.lastIndexOf(recorded), 1);
+      throw error;
     }
-    applyChangeToCollections(this.db, log ? jsonCopy(recorded) : recorded);
+    if (!this.manualMode) this.restartCloseTimer();
   }
 
   /** Names the transaction being collected; the first name wins. */

@@ -76,12 +76,10 @@ export class ConflictResulutionDialogComponent {
     inject(DestroyRef).onDestroy(() => subscription.unsubscribe());
   }
 
-  /** A new read rebuilds the graph with nothing selected, so the selection goes too. */
+  /** A new read rebuilds the graph; the user's chosen path stays chosen. */
   async updateTransactions(tournamentId: string): Promise<void> {
     try {
-      const transactions = await this.db.getTransactions(tournamentId, { includeDeleted: true });
-      this.allTransactions.set(transactions);
-      this.selectedBranch.set([]);
+      this.allTransactions.set(await this.db.getTransactions(tournamentId, { includeDeleted: true }));
     } catch (error) {
       console.error(error);
     }
@@ -96,16 +94,7 @@ export class ConflictResulutionDialogComponent {
   }
 
   async resolve(): Promise<void> {
-    const outcome = await resolveBranch(
-      { db: this.db, state: this.state },
-      { tournamentId: this.data.tournamentId, selectedBranch: this.selectedBranch(), seen: this.allTransactions() },
-    );
-    if (outcome.kind === 'changed') {
-      this.log.info('Transactions changed while the dialog was open; the graph shows them now');
-      this.allTransactions.set(outcome.transactions);
-      this.selectedBranch.set([]);
-    } else if (outcome.kind === 'resolved') {
-      this.dialogRef.close(outcome.result);
-    }
+    const outcome = await resolveBranch({ db: this.db, state: this.state }, { tournamentId: this.data.tournamentId, selectedBranch: this.selectedBranch() });
+    if (outcome.kind === 'resolved') this.dialogRef.close(outcome.result);
   }
 }

@@ -70,26 +70,30 @@ describe('ConflictResulutionDialogComponent', () => {
     expect(synced).toEqual(['t']);
   });
 
-  it('clears the choice when transactions arrive while it is open, and never drops what the user has not seen', async () => {
+  it('keeps the chosen path when transactions arrive while it is open; resolving then drops them with the other path', async () => {
     const { db, chain, closed, settle, node, resolveButton, append, element } = await openDialog(true);
     node(chain[3]!).dispatchEvent(new MouseEvent('click', { bubbles: true }));
     await settle();
-    const arrived = await append(chain[3]);
+    const arrived = await append(chain[4]);
     await settle();
     expect(element.querySelector(`[data-transaction-id="${arrived.internalId}"]`)).not.toBeNull();
-    expect(resolveButton().disabled).toBe(true);
-    expect(closed).toEqual([]);
-    expect((await db.getTransactions('t', { includeDeleted: true })).every((transaction) => transaction.sync.deleted === 0)).toBe(true);
+    expect(node(chain[3]!).classList.contains('selected')).toBe(true);
+    expect(resolveButton().disabled).toBe(false);
+    resolveButton().click();
+    await vi.waitFor(() => expect(closed).toHaveLength(1), { timeout: 10_000, interval: 50 });
+    const live = (await db.getTransactions('t')).map((transaction) => transaction.internalId);
+    expect(live).toEqual(chain.slice(0, 4).map((transaction) => transaction.internalId));
   });
 
-  it('selects nothing when the clicked transaction lies before the fork', async () => {
+  it('keeps the previous choice after a click on a transaction before the fork', async () => {
     const { chain, errors, settle, node, resolveButton } = await openDialog(true);
     node(chain[4]!).dispatchEvent(new MouseEvent('click', { bubbles: true }));
     await settle();
     node(chain[2]!).dispatchEvent(new MouseEvent('click', { bubbles: true }));
     await settle();
     expect(errors).toEqual([expect.objectContaining({ message: 'Branch has multiple children' })]);
-    expect(resolveButton().disabled).toBe(true);
+    expect(resolveButton().disabled).toBe(false);
+    expect(node(chain[4]!).classList.contains('selected')).toBe(true);
   });
 
   it('shows no graph for a tournament without transactions; only Cancel is of use', async () => {

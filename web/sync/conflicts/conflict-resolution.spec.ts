@@ -27,8 +27,7 @@ async function forkedTournament() {
 describe('resolving a conflict', () => {
   it("keeps B's path, soft-deletes A's continuation, synchronises, and hands back the kept ones in chain order", async () => {
     const { db, state, synced, common, a6, a7, b6 } = await forkedTournament();
-    const seen = await db.getTransactions('t', { includeDeleted: true });
-    const outcome = await resolveBranch({ db, state }, { tournamentId: 't', selectedBranch: ids([...common, b6]), seen });
+    const outcome = await resolveBranch({ db, state }, { tournamentId: 't', selectedBranch: ids([...common, b6]) });
     expect(outcome.kind).toBe('resolved');
     expect(ids((await db.getTransactions('t')).sort((a, b) => a.number - b.number))).toEqual(ids([...common, b6]));
     expect(ids(await db.getTransactions('t', { includeDeleted: true })).slice(-2)).toEqual(ids([a6, a7]));
@@ -40,23 +39,24 @@ describe('resolving a conflict', () => {
     await db.resolveConflicts('t', [...common, b6], [a6, a7]);
     // The other machine had gone on from its 7, which this machine had discarded.
     const [a8] = await db.saveTournament('t', [createTransactionRecord('t', 1, [], 'ADD_COURTS', a7.number, a7.internalId)]);
-    const seen = await db.getTransactions('t', { includeDeleted: true });
-    const outcome = await resolveBranch({ db, state }, { tournamentId: 't', selectedBranch: ids([...common, a6, a7, a8!]), seen });
+    const outcome = await resolveBranch({ db, state }, { tournamentId: 't', selectedBranch: ids([...common, a6, a7, a8!]) });
     if (outcome.kind !== 'resolved') throw new Error(outcome.kind);
     expect(outcome.result.transactions.map((transaction) => transaction.number)).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8]);
     expect(ids(outcome.result.transactions)).toEqual(ids([...common, a6, a7, a8!]));
   });
 
-  it('changes nothing when a transaction arrived after the user looked, or the selection matches nothing', async () => {
-    const { db, state, synced, common, a7 } = await forkedTournament();
-    const seen = await db.getTransactions('t', { includeDeleted: true });
+  it('a selection matching nothing changes nothing; a transaction that arrived after the choice is soft-deleted with the other path', async () => {
+    const { db, state, synced, common, a6, a7, b6 } = await forkedTournament();
     const before = await db.getTransactions('t', { includeDeleted: true });
-    expect((await resolveBranch({ db, state }, { tournamentId: 't', selectedBranch: ['nothing'], seen })).kind).toBe('nothingToKeep');
-    // A continuation of A's tip arrives while the dialog is open.
-    await db.saveTournament('t', [createTransactionRecord('t', 1, [], 'ADD_COURTS', a7.number, a7.internalId)]);
-    const outcome = await resolveBranch({ db, state }, { tournamentId: 't', selectedBranch: ids(common), seen });
-    expect(outcome.kind).toBe('changed');
-    expect((await db.getTransactions('t', { includeDeleted: true })).slice(0, before.length)).toEqual(before);
+    expect((await resolveBranch({ db, state }, { tournamentId: 't', selectedBranch: ['nothing'] })).kind).toBe('nothingToKeep');
+    expect(await db.getTransactions('t', { includeDeleted: true })).toEqual(before);
     expect(synced).toEqual([]);
+    // A continuation of A's tip arrives while the dialog is open; the user keeps B's path.
+    const [a8] = await db.saveTournament('t', [createTransactionRecord('t', 1, [], 'ADD_COURTS', a7.number, a7.internalId)]);
+    const outcome = await resolveBranch({ db, state }, { tournamentId: 't', selectedBranch: ids([...common, b6]) });
+    expect(outcome.kind).toBe('resolved');
+    const deleted = (await db.getTransactions('t', { includeDeleted: true })).filter((transaction) => transaction.sync.deleted === 1);
+    expect(ids(deleted).sort()).toEqual(ids([a6, a7, a8!]).sort());
+    expect(synced).toEqual(['t']);
   });
 });

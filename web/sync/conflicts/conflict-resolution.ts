@@ -19,27 +19,19 @@ export interface ConflictResolutionDeps {
 
 export type ResolveOutcome =
   | { kind: 'resolved'; result: ConflictResolutionResult & { action: 'resolved' } }
-  | { kind: 'nothingToKeep' }
-  /** Transactions arrived that the user has not seen: nothing was changed, the choice must be made again. */
-  | { kind: 'changed'; transactions: StoredTransaction[] };
-
-const versionOf = (transaction: StoredTransaction) => `${transaction._id}@${transaction._rev}`;
+  | { kind: 'nothingToKeep' };
 
 /**
- * Keeps the chosen path live and soft-deletes every other transaction, then synchronises the tournament.
- * Only over what the user saw: when the stored transactions changed since, nothing is flipped.
+ * Keeps the chosen path live and soft-deletes every other transaction stored at this moment, also one
+ * that arrived after the user chose (nothing is removed: a discarded path can be picked again later),
+ * then synchronises the tournament.
  */
 export async function resolveBranch(
   deps: ConflictResolutionDeps,
-  request: { tournamentId: string; selectedBranch: readonly string[]; seen: readonly StoredTransaction[] },
+  request: { tournamentId: string; selectedBranch: readonly string[] },
 ): Promise<ResolveOutcome> {
   const log = Logger.get('ConflictResulutionDialogComponent');
   const stored = await deps.db.getTransactions(request.tournamentId, { includeDeleted: true });
-  const seen = new Set(request.seen.map(versionOf));
-  if (stored.length !== seen.size || stored.some((transaction) => !seen.has(versionOf(transaction)))) {
-    log.warn('The transactions changed while choosing, choose again');
-    return { kind: 'changed', transactions: stored };
-  }
   const selected = new Set(request.selectedBranch);
   const keep = stored.filter((transaction) => selected.has(transaction.internalId));
   const drop = stored.filter((transaction) => !selected.has(transaction.internalId));

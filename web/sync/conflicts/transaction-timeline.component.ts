@@ -43,8 +43,14 @@ export class TransactionTimelineComponent {
   readonly branchSelected = output<string[]>();
 
   protected readonly layout = computed(() => this.buildGraphStructure(this.transactions()));
-  /** The selected path's ids; a new layout starts with none. */
-  protected readonly selected = linkedSignal<TimelineLayout, ReadonlySet<string>>({ source: this.layout, computation: () => new Set() });
+  /** The selected path's ids; a new layout (transactions arrived) keeps those it still shows. */
+  protected readonly selected = linkedSignal<TimelineLayout, ReadonlySet<string>>({
+    source: this.layout,
+    computation: (layout, previous) => {
+      const shown = new Set(layout.nodes.map((node) => node.transaction.internalId));
+      return new Set([...(previous?.value ?? [])].filter((id) => shown.has(id)));
+    },
+  });
   protected readonly lines = computed(() =>
     this.layout().nodes.flatMap((node) => node.children.map((child) => ({ from: node, to: child }))),
   );
@@ -73,8 +79,7 @@ export class TransactionTimelineComponent {
 
   onNodeClick(event: MouseEvent, node: TimelineNode): void {
     event.stopPropagation();
-    this.clearSelection();
-    // A failed click leaves nothing selected, also in the dialog; the error goes to the global handler.
+    // A node before a fork has no one path: the error goes to the global handler and the selection stays.
     const path = linearPathThrough(node).map((each) => each.transaction.internalId);
     this.selected.set(new Set(path));
     this.branchSelected.emit(path);

@@ -61,8 +61,7 @@ describe('two machines of one user against the local services', () => {
     expect(validateTransactionChain(await b.chain('t-fork'), { fullChain: true }).isValid).toBe(false);
     expect(ids(await serverChain('t-fork'))).not.toContain(bOwn!.internalId);
 
-    const seen = await b.all('t-fork');
-    const outcome = await resolveBranch({ db: b.db, state: b.state }, { tournamentId: 't-fork', selectedBranch: ids(await a.chain('t-fork')), seen });
+    const outcome = await resolveBranch({ db: b.db, state: b.state }, { tournamentId: 't-fork', selectedBranch: ids(await a.chain('t-fork')) });
     expect(outcome.kind).toBe('resolved');
     if (outcome.kind === 'resolved') expect(outcome.result.transactions.map((transaction) => transaction.number)).toEqual([0, 1, 2, 3, 4]);
 

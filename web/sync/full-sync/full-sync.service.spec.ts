@@ -89,6 +89,18 @@ describe('full synchronisation', () => {
     await expect(sync.syncTournament('b')).rejects.toBeInstanceOf(PelLocalConflictError);
   });
 
+  it.each([
+    ['nothing differs', [], false, true],
+    ['every tournament synchronised', ['a'], false, true],
+    ['a conflict left', ['b'], true, false],
+  ])('records the time of a clean run only: %s', async (_case, differing, refused, recorded) => {
+    const { db, sync, state } = localMachine({ differing, missingStatus: refused ? 409 : undefined });
+    const local = await chain(db, 'b', 1);
+    sync['deps'].backend.tournament = async () => ({ newTransactions: [], missingTransactions: local.map((t) => t.internalId) });
+    await sync.performSync();
+    expect(state.lastFullSync() !== null).toBe(recorded);
+  });
+
   it('turns a refusal of the missing transactions into a conflict and changes nothing locally', async () => {
     const { db, sync } = localMachine({ missingStatus: 409 });
     const local = await chain(db, 't', 2);

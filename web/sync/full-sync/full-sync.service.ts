@@ -103,13 +103,11 @@ export class FullSyncService {
     state.fullSyncProgressMax.set(0);
     try {
       const ids = await this.deps.backend.tournamentList(await this.syncStates());
-      if (ids.length === 0) {
-        this.log.info('All tournaments are in sync');
-        return;
-      }
-      this.log.info(`Need to sync ${ids.length} tournaments`);
+      if (ids.length === 0) this.log.info('All tournaments are in sync');
+      else this.log.info(`Need to sync ${ids.length} tournaments`);
       state.fullSyncProgressMax.set(ids.length);
       if (ids.length > INITIAL_SYNC_THRESHOLD) state.initialSyncRunning.set(true);
+      let clean = true;
       for (const [index, id] of ids.entries()) {
         state.fullSyncProgress.set(index + 1);
         try {
@@ -117,9 +115,11 @@ export class FullSyncService {
         } catch (error) {
           if (!(error instanceof PelLocalConflictError)) throw error;
           this.log.warn(CONFLICT_MESSAGE);
+          clean = false;
         }
       }
-      state.lastFullSync.set(Date.now());
+      // Only a run that left every tournament in step counts; a conflict waits for its resolution.
+      if (clean) state.lastFullSync.set(Date.now());
     } catch (error) {
       this.log.error('Initial sync failed', error);
       throw error;

@@ -20,9 +20,8 @@ export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm
  * The public face of sign-in: the `user` signal, the sign-in flow's view state, the administrator's
  * identity override, start-up, sign-out and the user-facing error messages.
  *
- * `pel_user` always holds the signed-in person's own record; an administrator's override id lives only in
- * session storage and in the `user` signal, so a later start without network never opens another user's
- * data under the administrator's own token.
+ * `pel_user` holds the record the application works under, the override id included; the override mark
+ * itself lives in session storage only, so a new session never sends the override header by itself.
  */
 @Injectable({ providedIn: 'root' })
 export class AuthenticationService implements Authentication {
@@ -82,11 +81,15 @@ export class AuthenticationService implements Authentication {
 
   async login(username: string, password: string, overrideId?: string): Promise<boolean> {
     this.loadingValue.set(true);
+    let accepted = false;
     try {
       const user = await this.loginService.login(username, password);
+      accepted = true;
       await this.setCognitoUser(user, overrideId);
       return true;
     } catch (error) {
+      // The password was taken but no user could be built: its tokens and keep-alive must not sign in silently later.
+      if (accepted) await this.loginService.logout();
       await this.loginFailed(username, error);
       return false;
     } finally {
@@ -111,19 +114,14 @@ export class AuthenticationService implements Authentication {
   }
 
   /**
-   * Answers the first-sign-in demand for a new password. Only an answered demand changes the password:
-   * when the service signs the user in without asking, the new password was not taken, so that session
-   * is dropped and the change reported as failed.
+   * Answers the first-sign-in demand for a new password. A sign-in that the service grants without
+   * asking counts as success too; only an answered demand is reported as a changed password.
    */
   sendForcedPassword(username: string, oldPassword: string, newPassword: string): Promise<boolean> {
     return this.flow('ACCOUNT-MESSAGE-PASSWORD_CHANGE_FAILED', async () => {
       const { user, challengeAnswered } = await this.loginService.doForcedPasswordChange(username, oldPassword, newPassword);
-      if (!challengeAnswered) {
-        user.signOut();
-        throw new Error('The identity service did not ask for a new password; the password is unchanged');
-      }
       await this.setCognitoUser(user);
-      this.snackbar.toast('ACCOUNT-MESSAGE-PASSWORD_CHANGED');
+      if (challengeAnswered) this.snackbar.toast('ACCOUNT-MESSAGE-PASSWORD_CHANGED');
     });
   }
 
@@ -221,12 +219,12 @@ export class AuthenticationService implements Authentication {
     }
   }
 
-  /** `user` is the signed-in person, or under an override the chosen id; `pel_user` keeps the person. */
+  /** `user` is the signed-in person, or under an override the chosen id; `pel_user` stores that record. */
   private setUser(user: User | undefined, { overrideId }: { overrideId?: string }): void {
     this.userState.set(user && overrideId ? { ...user, _id: overrideId } : user);
     this.overriddenValue.set(Boolean(user && overrideId));
     if (user) {
-      this.local.setItem(USER_STORAGE_KEY, JSON.stringify(user));
+      this.local.setItem(USER_STORAGE_KEY, JSON.stringify(this.userState()));
       this.log.info('Logged in as', this.userState());
     } else {
       this.local.removeItem(USER_STORAGE_KEY);

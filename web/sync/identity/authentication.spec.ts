@@ -62,24 +62,21 @@ describe('AuthenticationService against the local services', () => {
     expect(auth.user()?.username).toBe('forced');
   });
 
-  it('does not report a password change when the service signed in without asking for one', async () => {
+  it('counts a sign-in without a demand for a new password as success, without claiming a change', async () => {
     const { auth, log, local } = start();
-    expect(await auth.sendForcedPassword('plain', accounts.plain.password, 'a-password-never-taken')).toBe(false);
+    expect(await auth.sendForcedPassword('plain', accounts.plain.password, 'a-password-never-taken')).toBe(true);
     expect(log.toasts).not.toContain('ACCOUNT-MESSAGE-PASSWORD_CHANGED');
-    expect(log.errors).toEqual([{ key: 'ACCOUNT-MESSAGE-PASSWORD_CHANGE_FAILED', detail: expect.stringContaining('password is unchanged') }]);
-    expect(auth.user()).toBeUndefined();
-    expect(local.getItem(USER_STORAGE_KEY)).toBeNull();
-    // The old password still holds, the new one was never set.
-    expect(await auth.login('plain', 'a-password-never-taken')).toBe(false);
-    expect(await auth.login('plain', accounts.plain.password)).toBe(true);
+    expect(log.errors).toEqual([]);
+    expect(auth.user()?._id).toBe(accounts.plain.sub);
+    expect(JSON.parse(local.getItem(USER_STORAGE_KEY)!)._id).toBe(accounts.plain.sub);
   });
 
-  it("keeps the administrator's own identity in pel_user and the override apart", async () => {
+  it('stores the overridden record in pel_user and keeps the override mark to the session', async () => {
     const { auth, local, session, inject } = start();
     expect(await auth.login('admin', accounts.admin.password, 'someone-else')).toBe(true);
     expect(auth.user()?._id).toBe('someone-else');
     expect(auth.userIdOverriden()).toBe(true);
-    expect(JSON.parse(local.getItem(USER_STORAGE_KEY)!)._id).toBe(accounts.admin.sub);
+    expect(JSON.parse(local.getItem(USER_STORAGE_KEY)!)._id).toBe('someone-else');
     expect(session.getItem(USER_ID_OVERRIDE_KEY)).toBe('someone-else');
 
     const sent: HttpRequest<unknown>[] = [];
@@ -87,7 +84,7 @@ describe('AuthenticationService against the local services', () => {
     await firstValueFrom(inject(AuthInterceptor).intercept(new HttpRequest('GET', '/x', { headers: new HttpHeaders({ auth: 'true' }) }), handler), { defaultValue: undefined });
     expect(sent[0].headers.get('x-pel-user-id-override')).toBe('someone-else');
 
-    // Same browser session: the override comes back. A new session without network: the admin's own id.
+    // Same browser session: the override comes back. A new session without network: the stored record, without the override mark.
     const sameSession = start(local, session);
     await sameSession.auth.initialize();
     expect(sameSession.auth.user()?._id).toBe('someone-else');
@@ -95,13 +92,23 @@ describe('AuthenticationService against the local services', () => {
     try {
       const restarted = start(local, new MemoryStorage());
       await restarted.auth.initialize();
-      expect(restarted.auth.user()?._id).toBe(accounts.admin.sub);
+      expect(restarted.auth.user()?._id).toBe('someone-else');
       expect(restarted.auth.userIdOverriden()).toBe(false);
       expect(restarted.auth.ready()).toBe(true);
     } finally {
       services = await startServiceProcess(services.dataDir);
     }
   }, 60_000);
+
+  it('a sign-in whose user record cannot be built leaves no session to sign in with later', async () => {
+    const { auth, local, log } = start();
+    vi.spyOn(auth as unknown as { userFrom(): Promise<unknown> }, 'userFrom').mockRejectedValueOnce(new Error('attributes unreadable'));
+    expect(await auth.login('plain', accounts.plain.password)).toBe(false);
+    expect(log.errors).toEqual([{ key: 'ACCOUNT-MESSAGE-LOGIN_FAILED', detail: 'attributes unreadable' }]);
+    const next = start(local);
+    await next.auth.initialize();
+    expect(next.auth.user()).toBeUndefined();
+  });
 
   it('ignores an override id for a user who is not an administrator', async () => {
     const { auth, session } = start();

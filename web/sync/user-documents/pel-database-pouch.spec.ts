@@ -57,6 +57,16 @@ describe('PelDatabasePouch', () => {
     expect(found.map((document) => document._id)).toEqual(['player-A', 'player-B', 'player-\u00e9']);
   });
 
+  it('update applies its change again onto a write that came first, so both are kept', async () => {
+    const database = openDatabase();
+    await database.upsert('settings', { theme: 'dark', language: 'de' });
+    interleaveWrites(database, 1);
+    await database.update('settings', (current) => ({ ...current, theme: 'light' }));
+    const { _id, _rev, ...stored } = await database.pouch.get('settings');
+    expect(stored).toEqual({ writer: 'other-1', theme: 'light' });
+    expect(database.pouch.put).toHaveBeenCalledTimes(2);
+  });
+
   it('allDocsWithPrefix reports conflicting revisions only when asked', async () => {
     const database = openDatabase();
     await database.pouch.bulkDocs(

@@ -70,6 +70,25 @@ export class PelDatabasePouch {
     }
   }
 
+  /**
+   * Applies the change to the document as stored now and writes it on that revision. A conflict means
+   * another write came first: the change is applied again to that one, so neither is lost.
+   */
+  async update<T extends object>(id: string, change: (current: Record<string, unknown> | undefined) => T, tryCount = 0): Promise<PouchResponse> {
+    const current = await this.pouch.get<Record<string, unknown>>(id).catch((error: unknown) => {
+      if (PelDatabasePouch.isPouchDBError(error) && error.status === 404) return undefined;
+      throw error;
+    });
+    const record = { ...change(current), _id: id, ...(current ? { _rev: current._rev } : {}) };
+    try {
+      return await this.pouch.put(record);
+    } catch (error) {
+      if (!isConflict(error) || tryCount >= MAX_CONFLICT_RETRIES) throw error;
+      this.log.warn('Document write conflict, applying the change again', id, tryCount);
+      return this.update(id, change, tryCount + 1);
+    }
+  }
+
   /** Removes the document; one that cannot be read is left alone. */
   async removeById(id: string): Promise<void> {
     let document: PouchDocumentMeta;

@@ -115,6 +115,19 @@ describe('UserDBService', () => {
     await expect(store.savePlayer({ name: 'x' })).rejects.toThrow('UserDB not initialized');
   });
 
+  it('switching to another user or signing out closes the database of the user before', async () => {
+    const { store, user$, signIn } = track(openStore({ userId: 'first' }));
+    signIn();
+    const first = store['open']!.local;
+    const closed = vi.spyOn(first, 'close');
+    user$.next({ _id: 'second' });
+    expect(closed).toHaveBeenCalledOnce();
+    expect(store.databaseName).toBe('userdb-second');
+    const second = vi.spyOn(store['open']!.local, 'close');
+    user$.next(null);
+    expect(second).toHaveBeenCalledOnce();
+  });
+
   it('every request to the document server carries the current token, the service-worker bypass and no cookies', async () => {
     const requests: { url: string; authorization: string | null; credentials?: RequestCredentials }[] = [];
     const user$ = new BehaviorSubject<{ _id: string } | null>(null);

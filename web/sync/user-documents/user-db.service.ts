@@ -89,6 +89,8 @@ export class UserDBService {
     if (userId && this.open?.userId === userId) return;
     this.stopFollowing();
     this.setLoaded(undefined, false);
+    // The previous user's database is closed, not left open beside the next one.
+    this.open?.local.close().catch((error: unknown) => this.log.warn('Error closing the previous user database', error));
     this.open = undefined;
     if (!userId) return;
 
@@ -140,13 +142,11 @@ export class UserDBService {
   async updateUserSettings(change: (stored: StoredUserSettings) => StoredUserSettings): Promise<void> {
     const database = this.open;
     if (!database || !(await this.settingsKnown(database))) return;
-    const stored = await this.readStoredSettings(database);
-    const { _id, _rev, type, anonymous, ...extra } = stored ?? {};
-    const current = { ...extra, ...UserSettings.fromJson(stored) } as StoredUserSettings;
-    await database.local.upsert(this.ids.settings, {
-      ...change(current),
-      ...(typeof _rev === 'string' ? { _rev } : {}),
-      type: 'user-settings',
+    // Applied to the stored document, again after a conflict: another device's change is kept.
+    await database.local.update(this.ids.settings, (stored) => {
+      const { _id, _rev, type, anonymous, ...extra } = stored ?? {};
+      const current = { ...extra, ...UserSettings.fromJson(stored) } as StoredUserSettings;
+      return { ...change(current), type: 'user-settings' };
     });
   }
 
@@ -290,7 +290,8 @@ export class UserDBService {
       const value = await read();
       if (this.open === database) apply(value);
     } catch (error) {
-      this.log.error(failure, error);
+      // A read of a database closed meanwhile (the user changed) is of no interest.
+      if (this.open === database) this.log.error(failure, error);
     }
   }
 

@@ -1,0 +1,25 @@
+// @vitest-environment jsdom
+import '@angular/compiler';
+
+const saved = vi.hoisted(() => [] as string[]);
+vi.mock('../../shell/desktop', () => ({ saveFile: async (_contents: Blob, name: string) => void saved.push(name) }));
+
+import { PdfGeneratorService } from './pdf-generator.service';
+
+describe('PdfGeneratorService', () => {
+  it.each([
+    ['opens the PDF in a new window', {} as Window, []],
+    ['saves it where no window opens (a blocked pop-up, a desktop web view)', null, ['matches.pdf']],
+  ])('%s', async (_case, opened, savedNames) => {
+    saved.length = 0;
+    URL.createObjectURL = () => 'blob:pdf';
+    URL.revokeObjectURL = () => undefined;
+    const open = vi.spyOn(window, 'open').mockReturnValue(opened);
+    const service = new PdfGeneratorService();
+    const pdfMake = { createPdf: () => ({ getBlob: async () => new Blob(['%PDF']) }) };
+    vi.spyOn(service as unknown as { load(): Promise<unknown> }, 'load').mockResolvedValue({ pdfMake, fonts: {} });
+    await service.openPdf({ content: [] }, 'matches.pdf');
+    expect(open).toHaveBeenCalledWith('blob:pdf', '_blank');
+    expect(saved).toEqual(savedNames);
+  });
+});
