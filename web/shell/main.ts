@@ -4,13 +4,17 @@ import { appConfig } from './app.config';
 import { installExternalLinkHandler, isDesktop } from './desktop';
 import { registerLocales } from './i18n/locale-data';
 import { AppComponent } from './root';
+import { startElectionEarly } from './routing/early-election';
 import { PreFlight } from './startup';
 
 registerLocales();
 // Before anything can render a link.
 if (isDesktop()) installExternalLinkHandler();
 
+// Its wait runs beside the loading below.
+const election = startElectionEarly(location.pathname);
+
 // A failed start leaves the start screen standing until the page is reloaded.
 PreFlight()
-  .then((loaded) => bootstrapApplication(AppComponent, appConfig(loaded)))
+  .then((loaded) => bootstrapApplication(AppComponent, appConfig(loaded, { election })))
   .catch((error: unknown) => console.error(error));
