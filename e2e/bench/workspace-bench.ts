@@ -7,7 +7,7 @@ import { TRANSACTION_CLOSE_DELAY_MS } from '../../web/store/transactions/change-
 import { launchChromium, newContext } from '../support/browser';
 import { machineLoad, median, ratioLine, startBareFloor } from './bare-floor';
 import { writeEventLog } from '../support/event-log-seed';
-import { routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
+import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
 import { startStaticServer } from '../support/static-server';
 import { swissTournamentInRound } from '../support/swiss-tournament';
 
@@ -43,7 +43,7 @@ async function main(): Promise<void> {
     await page.locator('#startscreen').waitFor({ state: 'detached' });
     await routeIdentity(page, session.services);
     await storeSession(page, session.storage);
-    await writeEventLog(page, seed.rows);
+    await writeEventLog(page, inUserDatabase(seed.rows, session));
     const path = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
 
     const renders: number[] = [];

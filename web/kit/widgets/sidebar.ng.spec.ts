@@ -104,9 +104,21 @@ describe('ScrollbarComponent', () => {
     await fixture.whenStable();
     const element = fixture.nativeElement as HTMLElement;
     expect(element.classList).toContain('pel-scrollbar');
-    expect(element.querySelector('.simplebar-content-wrapper')).not.toBeNull();
+    // Put up after the first paint, when the browser is idle.
+    await vi.waitFor(() => expect(element.querySelector('.simplebar-content-wrapper')).not.toBeNull());
     const unMount = vi.spyOn(SimpleBar.prototype, 'unMount');
     fixture.destroy();
     expect(unMount).toHaveBeenCalled();
+  });
+
+  it('puts up nothing when destroyed before the browser was idle', async () => {
+    TestBed.configureTestingModule({});
+    const fixture = TestBed.createComponent(ScrollbarComponent);
+    fixture.detectChanges();
+    await fixture.whenStable();
+    const element = fixture.nativeElement as HTMLElement;
+    fixture.destroy();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(element.querySelector('.simplebar-content-wrapper')).toBeNull();
   });
 });
