@@ -14,7 +14,11 @@ if (isDesktop()) installExternalLinkHandler();
 // Its wait runs beside the loading below.
 const election = startElectionEarly(location.pathname);
 
-// A failed start leaves the start screen standing until the page is reloaded.
+// A failed start leaves the start screen standing until the page is reloaded. Such a page must not
+// stay in the election either: as main it would park the tabs that can work.
 PreFlight()
   .then((loaded) => bootstrapApplication(AppComponent, appConfig(loaded, { election })))
-  .catch((error: unknown) => console.error(error));
+  .catch((error: unknown) => {
+    election?.election.stop();
+    console.error(error);
+  });
