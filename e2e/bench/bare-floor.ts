@@ -101,7 +101,7 @@ export async function startBareFloor(): Promise<BareFloor> {
       const query = `tables=${work.tables.join(',')}&source=${work.source}`;
       if (work.source === 'indexeddb' && storedFor !== work.records) {
         await page.goto(`${origin}/bare?${query}&store=1`);
-        await page.locator('body[data-stored="yes"]').waitFor();
+        await page.locator('body[data-stored="yes"]').waitFor({ state: 'attached' });
         storedFor = work.records;
       }
       const total = work.tables.reduce((sum, rows) => sum + rows, 0);
