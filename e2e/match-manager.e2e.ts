@@ -4,7 +4,7 @@ import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { COURT_COUNT, courtsTournament } from './support/courts-tournament';
 import { writeEventLog } from './support/event-log-seed';
-import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
+import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
 import type { SeededTournament } from './support/swiss-tournament';
 
 const app = useBrowserApp();
@@ -23,7 +23,7 @@ async function openTournament(seed: SeededTournament, page = 'active'): Promise<
   await waitForStart(tab);
   await routeIdentity(tab, session.services);
   await storeSession(tab, session.storage);
-  await writeEventLog(tab, seed.rows);
+  await writeEventLog(tab, inUserDatabase(seed.rows, session));
   await tab.goto(tab.url().replace('/pel-components', `/${seed.tournamentId}/${page}`));
   await tab.locator(page === 'courts' ? 'app-courts' : 'app-active-match').waitFor();
   return tab;

@@ -71,7 +71,7 @@ afterAll(async () => {
 
 /** A browser profile of the user, signed in, on the tournament list. */
 async function openMachine(): Promise<Machine> {
-  const context = await newContext(browser, { serviceWorkers: 'block' });
+  const context = await newContext(browser);
   await routeConfigToServices(context, services);
   await storeSession(context, services, account);
   const page = await context.newPage();

@@ -4,7 +4,7 @@ import type { Locator, Page } from 'playwright-core';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
-import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
+import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
 import { newChallengerTournament, sharedSwissStage, swissStageOfTen, type SeededStage } from './support/setup-tournaments';
 import type { EventLogRows } from './support/swiss-tournament';
 
@@ -25,7 +25,7 @@ async function openSignedIn(path: string, rows?: EventLogRows, host?: string): P
   await waitForStart(page);
   await routeIdentity(page, session.services);
   await storeSession(page, session.storage);
-  if (rows) await writeEventLog(page, rows);
+  if (rows) await writeEventLog(page, inUserDatabase(rows, session));
   await page.goto(new URL(path, page.url()).href);
   return page;
 }

@@ -7,7 +7,7 @@ import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fix
 import { newContext, saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { enterResultFromKeyboard } from './support/result-entry';
-import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
+import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
 import { runningEliminationTournament, runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
 
 const app = useBrowserApp();
@@ -26,7 +26,7 @@ afterAll(async () => {
 async function openTournament(seed: SeededTournament): Promise<Page> {
   // A page without guards first, so that storage can be filled before the tournament route runs them.
   const page = await signedInTab(await app.open('/pel-components'));
-  await writeEventLog(page, seed.rows);
+  await writeEventLog(page, inUserDatabase(seed.rows, session));
   await page.goto(page.url().replace('/pel-components', disciplinePath(seed)));
   return page;
 }

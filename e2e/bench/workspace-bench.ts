@@ -1,11 +1,13 @@
 // Benchmark of the discipline page in Debian's Chromium (a script, not a test): a swiss
 // tournament of 256 entries in round 5. Prints the time from confirming a result in the dialog
-// to the standings showing the new order, and the time to the first drawing of the page.
+// to the standings showing the new order, and the time to the first drawing of the page beside a
+// bare page that fetches and parses the same transaction log and draws as many rows.
 // Run after `npx ng build`: npx tsx e2e/bench/workspace-bench.ts
 import { TRANSACTION_CLOSE_DELAY_MS } from '../../web/store/transactions/change-handler';
 import { launchChromium, newContext } from '../support/browser';
+import { machineLoad, median, ratioLine, startBareFloor } from './bare-floor';
 import { writeEventLog } from '../support/event-log-seed';
-import { routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
+import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
 import { startStaticServer } from '../support/static-server';
 import { swissTournamentInRound } from '../support/swiss-tournament';
 
@@ -19,8 +21,9 @@ interface Timing {
 const ENTRIES = 256;
 const PLAYED_ROUNDS = 4;
 const RUNS = 5;
+/** Every round drawn so far: four played and the open fifth. */
+const MATCH_ROWS = (ENTRIES / 2) * (PLAYED_ROUNDS + 1);
 
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 const ms = (value: number) => `${Math.round(value)} ms`;
 
 async function main(): Promise<void> {
@@ -29,6 +32,7 @@ async function main(): Promise<void> {
   const session = await startServicesWithAccount();
   const server = await startStaticServer();
   const browser = await launchChromium();
+  const floor = await startBareFloor();
   try {
     const context = await newContext(browser);
     const page = await context.newPage();
@@ -39,11 +43,14 @@ async function main(): Promise<void> {
     await page.locator('#startscreen').waitFor({ state: 'detached' });
     await routeIdentity(page, session.services);
     await storeSession(page, session.storage);
-    await writeEventLog(page, seed.rows);
+    await writeEventLog(page, inUserDatabase(seed.rows, session));
     const path = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
 
     const renders: number[] = [];
+    const floors: number[] = [];
+    const bare = { records: seed.rows.tournamentTransactions, source: 'fetch', tables: [MATCH_ROWS, ENTRIES] } as const;
     for (let run = 0; run < RUNS; run++) {
+      floors.push(await floor.measure(page, bare));
       const started = Date.now();
       await page.goto(`${server.origin}${path}`, { waitUntil: 'commit' });
       await page.locator('app-match-row pel-match-result, app-match-row .vs').first().waitFor();
@@ -66,12 +73,16 @@ async function main(): Promise<void> {
       await page.locator('app-points-input-dialog').waitFor({ state: 'detached' });
     }
 
-    console.log(`Discipline page, address opened to matches and all ${ENTRIES} standings rows drawn (aim under 1 s):`);
-    console.log(`  median ${ms(median(renders))} of ${renders.map(ms).join(', ')} (the first run includes the application's start)`);
-    console.log('Result confirmed in the dialog to the standings in their new order (aim under 150 ms):');
+    console.log(`Discipline page, address opened to matches and all ${ENTRIES} standings rows in the page (${machineLoad()}):`);
+    console.log(`  ${ratioLine('page', renders, floors, 3)}`);
+    console.log(`  ours ${renders.map(ms).join(', ')} (the first run includes the application's start); bare ${floors.map(ms).join(', ')}`);
+    console.log('Result confirmed in the dialog to the standings in their new order:');
     console.log(`  median ${ms(median(confirmations))} of ${confirmations.map(ms).join(', ')}`);
+    const beyond = median(confirmations) - TRANSACTION_CLOSE_DELAY_MS;
+    console.log(`  beyond the ${TRANSACTION_CLOSE_DELAY_MS} ms close delay: ${ms(beyond)} (aim ≤ 40 ms${beyond <= 40 ? ', met' : ', not met'})`);
     console.log(`  of which the dialog's save and close: median ${ms(median(dialogCloses))}; the store collects the change for ${TRANSACTION_CLOSE_DELAY_MS} ms before the standings are computed`);
   } finally {
+    await floor.close();
     await browser.close();
     await server.close();
     await session.services.stop();

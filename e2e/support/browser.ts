@@ -23,12 +23,12 @@ export function launchChromium(): Promise<Browser> {
 }
 
 /**
- * A fresh context (own storage, own service worker) per test; it reaches nothing but loopback. A test
- * that routes the edition configuration and reloads blocks the service worker, whose own requests
- * the context's routes never see.
+ * A fresh context (own storage) per test; it reaches nothing but loopback. The service worker is
+ * blocked unless a test asks for it: the worker's own requests pass the context's routes, so a
+ * worker would send the page's requests to the default service ports, perhaps of another copy.
  */
 export async function newContext(browser: Browser, options: Pick<BrowserContextOptions, 'serviceWorkers'> = {}): Promise<BrowserContext> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', ...options });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', serviceWorkers: 'block', ...options });
   await context.route(
     (url) => !LOOPBACK_HOST.test(url.hostname),
     (route) => route.abort('blockedbyclient'),

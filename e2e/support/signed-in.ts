@@ -2,6 +2,8 @@
 // account tool, and the identity client's session stored in the page as a sign-in stores it.
 import type { Page } from 'playwright-core';
 
+import type { EventLogRows } from './engine-seed';
+
 import {
   CLIENT_ID,
   createAccount,
@@ -62,6 +64,15 @@ export async function routeIdentity(page: Page, services: ServiceProcess): Promi
       await route.abort();
     }
   });
+}
+
+/**
+ * Seeded rows moved from the anonymous event log into the signed-in user's own, the one a signed-in
+ * page reads; the edition's part of the name stays.
+ */
+export function inUserDatabase(rows: EventLogRows, session: Pick<SignedInSession, 'userId'>): EventLogRows {
+  if (!rows.databaseName.endsWith('-anonymous')) throw new Error(`${rows.databaseName} is not an anonymous event log`);
+  return { ...rows, databaseName: rows.databaseName.replace(/anonymous$/, session.userId) };
 }
 
 export async function storeSession(page: Page, storage: Record<string, string>): Promise<void> {

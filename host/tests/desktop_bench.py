@@ -4,7 +4,9 @@ server, each run on a fresh profile against the local services. Prints the
 time from the program's start to the login page painted (aim under 2 s) with
 the steps on the way (the page's navigation begun, its document loaded, the
 start screen gone), and the time from the click on "Log in" to the tournament
-list painted.
+list painted. Beside the login figure it prints a floor measured in the same
+run: the same program and window showing a static page in place of the
+application, and the ratio of the two.
 Run after scripts/build.sh: python3 host/tests/desktop_bench.py [--runs N]"""
 
 import argparse
@@ -45,6 +47,20 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
 })();
 """
 
+# The floor: before any script of the application's page runs, its document is
+# replaced by a static one, painted in the same window.
+STATIC_PAGE = """
+if (!globalThis.pelStaticPage) {
+  globalThis.pelStaticPage = true;
+  window.stop();
+  document.open();
+  document.write('<!doctype html><title>static</title><p>A static page</p>');
+  document.close();
+  requestAnimationFrame(() => requestAnimationFrame(() =>
+    console.log('PEL-BENCH ' + JSON.stringify({ painted: performance.timeOrigin + performance.now() }))));
+}
+"""
+
 NAVIGATION = "start to the page's navigation"
 LOADED = "start to the document loaded"
 BOOTSTRAPPED = "start to the start screen gone"
@@ -68,6 +84,18 @@ def one_run(exe, display, services):
         session.close()
 
 
+def static_run(exe, display):
+    session = host_test.Session(exe, display)
+    try:
+        started = time.time() * 1000
+        host = session.launch(STATIC_PAGE)
+        found = json.loads(host.wait_line(r"PEL-BENCH (.*)$", 180).group(1))
+        host.stop()
+        return found["painted"] - started
+    finally:
+        session.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", default=os.path.join(ROOT, "build", "host", "boulemark-test"))
@@ -79,9 +107,12 @@ def main():
         services = LocalServices(services_session)
         try:
             runs = []
+            floors = []
             for number in range(args.runs):
+                floors.append(static_run(exe, display))
                 runs.append(one_run(exe, display, services))
-                print(f"run {number + 1}: " + ", ".join(f"{name} {value:.0f} ms" for name, value in runs[-1].items()))
+                print(f"run {number + 1}: " + ", ".join(f"{name} {value:.0f} ms" for name, value in runs[-1].items())
+                      + f"; static page {floors[-1]:.0f} ms (load {os.getloadavg()[0]:.1f})")
         finally:
             services.stop()
             services_session.close()
@@ -90,6 +121,11 @@ def main():
         values = [run[name] for run in runs]
         print(f"  {name}: median {statistics.median(values):.0f} ms, min {min(values):.0f} ms, max {max(values):.0f} ms"
               + (f" (aim under {aim} ms)" if aim else ""))
+    floor = statistics.median(floors)
+    ratio = statistics.median(run[LOGIN] for run in runs) / floor
+    print(f"  start to a static page painted in the same window: median {floor:.0f} ms;"
+          f" login page at {ratio:.1f} times that (aim: at most 2 times a bare framework page, which"
+          f" stands above this static floor)")
 
 if __name__ == "__main__":
     try:

@@ -18,6 +18,7 @@ import { isDesktop } from './desktop';
 import { provideTournamentEngine } from './engine';
 import { provideGlobalErrorHandler } from './errors';
 import { provideTranslations } from './i18n/provide-translations';
+import { EARLY_ELECTION, type EarlyElection } from './routing/early-election';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
@@ -27,11 +28,16 @@ import { provideUserDocuments } from '../sync/user-documents/provide-user-docume
 import { providePlayerDatabase } from '../players/provide-player-database';
 import { provideTournamentList } from '../list/provide-tournament-list';
 
-/** The application-wide providers, made from what the start-up loaded before the framework. */
-export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult): ApplicationConfig {
+export interface StartedBeforeFramework {
+  election: EarlyElection | undefined;
+}
+
+/** The application-wide providers, made from what the start-up loaded and began before the framework. */
+export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult, { election }: StartedBeforeFramework): ApplicationConfig {
   return {
     providers: [
       provideZonelessChangeDetection(),
+      { provide: EARLY_ELECTION, useValue: election },
       importProvidersFrom(AppConfigModule.forRoot(appConfig, buildInfo), DisplayConfigModule.forRoot(displayConfig)),
       provideRouter(routes),
       provideTranslations(),

@@ -4,13 +4,21 @@ import { appConfig } from './app.config';
 import { installExternalLinkHandler, isDesktop } from './desktop';
 import { registerLocales } from './i18n/locale-data';
 import { AppComponent } from './root';
+import { startElectionEarly } from './routing/early-election';
 import { PreFlight } from './startup';
 
 registerLocales();
 // Before anything can render a link.
 if (isDesktop()) installExternalLinkHandler();
 
-// A failed start leaves the start screen standing until the page is reloaded.
+// Its wait runs beside the loading below.
+const election = startElectionEarly(location.pathname);
+
+// A failed start leaves the start screen standing until the page is reloaded. Such a page must not
+// stay in the election either: as main it would park the tabs that can work.
 PreFlight()
-  .then((loaded) => bootstrapApplication(AppComponent, appConfig(loaded)))
-  .catch((error: unknown) => console.error(error));
+  .then((loaded) => bootstrapApplication(AppComponent, appConfig(loaded, { election })))
+  .catch((error: unknown) => {
+    election?.election.stop();
+    console.error(error);
+  });

@@ -97,16 +97,28 @@ describe('GravatarIconComponent', () => {
 });
 
 describe('ScrollbarComponent', () => {
-  it('wraps its content in a custom scroll area and removes it when destroyed', async () => {
+  async function drawn() {
     TestBed.configureTestingModule({});
     const fixture = TestBed.createComponent(ScrollbarComponent);
     fixture.detectChanges();
     await fixture.whenStable();
-    const element = fixture.nativeElement as HTMLElement;
+    return { fixture, element: fixture.nativeElement as HTMLElement };
+  }
+
+  it('wraps its content in a custom scroll area and removes it when destroyed', async () => {
+    const { fixture, element } = await drawn();
     expect(element.classList).toContain('pel-scrollbar');
-    expect(element.querySelector('.simplebar-content-wrapper')).not.toBeNull();
+    // Put up after the first paint, when the browser is idle.
+    await vi.waitFor(() => expect(element.querySelector('.simplebar-content-wrapper')).not.toBeNull());
     const unMount = vi.spyOn(SimpleBar.prototype, 'unMount');
     fixture.destroy();
     expect(unMount).toHaveBeenCalled();
+  });
+
+  it('puts up nothing when destroyed before the browser was idle', async () => {
+    const { fixture, element } = await drawn();
+    fixture.destroy();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(element.querySelector('.simplebar-content-wrapper')).toBeNull();
   });
 });

@@ -1,13 +1,16 @@
 // List page benchmark: `npm run bench:list-render [-- tournaments]` (default 500), after `npx ng build`.
 // Starts the local services and the browser build on loopback, signs a user in, stores the list
 // rows of that many tournaments in the user's event-log database, and measures in Debian's
-// Chromium the time from navigation to every row rendered. Prints JSON.
+// Chromium the time from navigation to every row rendered, beside a bare page that reads as many
+// rows from its indexed database and draws them. Prints JSON.
 import { startLocalServices, restoreSession, sessionStorageOf } from '../../../e2e/support/local-services';
 import { launchChromium, newContext } from '../../../e2e/support/browser';
 import { startStaticServer } from '../../../e2e/support/static-server';
 import { storedTournament, storeInPage } from '../../../e2e/support/stored-tournaments';
+import { machineLoad, median, ratioLine, startBareFloor } from '../../../e2e/bench/bare-floor';
 
 const TOURNAMENTS = Number(process.argv[2] ?? 500);
+const RUNS = 3;
 
 async function main(): Promise<void> {
   const services = await startLocalServices({ accounts: [{ username: 'bench', email: 'bench@example.test' }] });
@@ -30,19 +33,36 @@ async function main(): Promise<void> {
     await storeInPage(page, account!.sub, rows);
     await page.locator('app-tournament-list').waitFor();
 
-    const started = Date.now();
-    await page.goto(`http://petanque.localhost:${server.port}/list`);
-    await page.locator('app-tournament-list').waitFor({ timeout: 120_000 });
-    const pageShownMs = Date.now() - started;
-    await page.waitForFunction((count) => document.querySelectorAll('tr.tournament-row').length === count, TOURNAMENTS, { timeout: 120_000 });
-    const renderedMs = Date.now() - started;
+    const floor = await startBareFloor();
+    const floors: number[] = [];
+    const renders: number[] = [];
+    let pageShownMs = 0;
+    for (let run = 0; run < RUNS; run++) {
+      floors.push(await floor.measure(page, { records: rows.map((row) => row.meta), source: 'indexeddb', tables: [TOURNAMENTS] }));
+      const started = Date.now();
+      await page.goto(`http://petanque.localhost:${server.port}/list`);
+      await page.locator('app-tournament-list').waitFor({ timeout: 120_000 });
+      pageShownMs = Date.now() - started;
+      await page.waitForFunction((count) => document.querySelectorAll('tr.tournament-row').length === count, TOURNAMENTS, { timeout: 120_000 });
+      renders.push(Date.now() - started);
+    }
+    await floor.close();
     const timing = await page.evaluate(() => {
       const navigation = performance.getEntriesByType('navigation')[0] as PerformanceNavigationTiming | undefined;
       return { domContentLoadedMs: Math.round(navigation?.domContentLoadedEventEnd ?? 0) };
     });
+    const renderedMs = renders.at(-1)!;
     console.log(
       JSON.stringify(
-        { tournaments: TOURNAMENTS, navigationToRowsRenderedMs: renderedMs, listPageToRowsMs: renderedMs - pageShownMs, ...timing },
+        {
+          tournaments: TOURNAMENTS,
+          navigationToRowsRenderedMs: median(renders),
+          bareFloorMs: median(floors),
+          listPageToRowsMs: renderedMs - pageShownMs,
+          ...timing,
+          ratio: ratioLine('list', renders, floors, 3),
+          machine: machineLoad(),
+        },
         null,
         2,
       ),

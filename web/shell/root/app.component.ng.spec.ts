@@ -105,8 +105,7 @@ describe('AppComponent', () => {
     expect(initialized).toContain('Database logging initialized');
   });
 
-  it('removes the start screen after the first navigation, once a frame is rendered', async () => {
-    vi.stubGlobal('requestAnimationFrame', (callback: () => void) => setTimeout(callback, 0));
+  it('begins removing the start screen when the first navigation ends, and only then', async () => {
     const { fixture, pwa } = setUp();
     fixture.detectChanges();
     await TestBed.inject(Router).navigateByUrl('/');
@@ -115,7 +114,6 @@ describe('AppComponent', () => {
     await TestBed.inject(Router).navigateByUrl('/?again');
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(pwa.removeSplashScreen).toHaveBeenCalledTimes(1);
-    vi.unstubAllGlobals();
   });
 
   it('stops analytics and flushes the logs at teardown; a failed flush goes to the console', async () => {

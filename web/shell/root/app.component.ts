@@ -85,14 +85,17 @@ export class AppComponent implements OnInit {
     }
   }
 
-  /** Also after a navigation that a guard cancelled or redirected, so the start screen never stays. */
+  /**
+   * Also after a navigation that a guard cancelled or redirected, so the start screen never stays.
+   * The fade begins as the first page draws beneath it, not a frame later.
+   */
   private removeSplashScreenAfterFirstNavigation(): void {
     this.router.events
       .pipe(
         filter((event) => event instanceof NavigationEnd || event instanceof NavigationError || event instanceof NavigationCancel),
         take(1),
       )
-      .subscribe(() => requestAnimationFrame(() => this.pwa.removeSplashScreen()));
+      .subscribe(() => this.pwa.removeSplashScreen());
   }
 
   private destroy(): void {

@@ -3,14 +3,18 @@ import { takeUntilDestroyed, toSignal } from '@angular/core/rxjs-interop';
 import { Router } from '@angular/router';
 
 import { Logger } from '../logging';
+import { EARLY_ELECTION } from './early-election';
 import { RouterStateService } from './router-state.service';
-import { browserElectionEnvironment, TabElection, type TabElectionEnvironment } from './tab-election';
+import { browserElectionEnvironment, TabElection } from './tab-election';
 
-/** The main-tab election of this page, run while the router shows a working area. */
+/**
+ * The main-tab election of this page, run while the router shows a working area. It takes over the
+ * election the start-up began, if any.
+ */
 @Injectable({ providedIn: 'root' })
 export class TabMasterElectionService {
   private readonly router = inject(Router);
-  private readonly election = new TabElection(this.environment());
+  private readonly election = this.takeOverOrCreate();
 
   readonly isMain$ = this.election.isMain$.asObservable();
   readonly isMain = toSignal(this.isMain$, { requireSync: true });
@@ -38,9 +42,11 @@ export class TabMasterElectionService {
       });
   }
 
-  private environment(): TabElectionEnvironment {
-    return browserElectionEnvironment(Logger.get('TabMasterElectionService'), () => {
-      void this.router.navigateByUrl('/not-main-tab');
-    });
+  private takeOverOrCreate(): TabElection {
+    const toNotMainTab = () => void this.router.navigateByUrl('/not-main-tab');
+    const early = inject(EARLY_ELECTION);
+    if (!early) return new TabElection(browserElectionEnvironment(Logger.get('TabMasterElectionService'), toNotMainTab));
+    early.whenNotMain(toNotMainTab);
+    return early.election;
   }
 }

@@ -3,7 +3,7 @@ import { SwUpdate, type VersionEvent } from '@angular/service-worker';
 import { Subject } from 'rxjs';
 
 import type { DesktopUpdate } from '../desktop';
-import { DESKTOP_CHECK_INTERVAL_MS, DESKTOP_UPDATES, PwaService, STARTUP_CHECK_TIMEOUT_MS } from './pwa.service';
+import { DESKTOP_CHECK_INTERVAL_MS, DESKTOP_UPDATES, PAGE_SERVED_BY_WORKER, PwaService, STARTUP_CHECK_TIMEOUT_MS } from './pwa.service';
 
 function deferred<T = void>() {
   let resolve!: (value: T) => void;
@@ -28,12 +28,13 @@ function fakeServiceWorker(isEnabled: boolean) {
   return { isEnabled, versionUpdates: new Subject<VersionEvent>(), checkForUpdate: vi.fn(async () => false) };
 }
 
-function browserService(sw: ReturnType<typeof fakeServiceWorker>) {
+function browserService(sw: ReturnType<typeof fakeServiceWorker>, { servedByWorker = true } = {}) {
   const find = vi.fn();
   TestBed.configureTestingModule({
     providers: [
       { provide: DESKTOP_UPDATES, useValue: { isDesktop: () => false, findDesktopUpdate: find } },
       { provide: SwUpdate, useValue: sw },
+      { provide: PAGE_SERVED_BY_WORKER, useValue: () => servedByWorker },
     ],
   });
   return { service: TestBed.inject(PwaService), find };
@@ -183,6 +184,14 @@ describe('PwaService in a browser', () => {
     expect(reload).not.toHaveBeenCalled();
   });
 
+  it('does not wait for a worker that does not serve the page yet (first visit, blocked worker)', async () => {
+    const sw = fakeServiceWorker(true);
+    sw.checkForUpdate.mockReturnValue(new Promise<boolean>(() => undefined));
+    const { service } = browserService(sw, { servedByWorker: false });
+    await expect(service.startUpCheckAndUpdate()).resolves.toBeUndefined();
+    expect(sw.checkForUpdate).not.toHaveBeenCalled();
+  });
+
   it('does not fail the start when the start-up check fails', async () => {
     const sw = fakeServiceWorker(true);
     sw.checkForUpdate.mockRejectedValue(new Error('Service worker disabled'));
@@ -194,13 +203,14 @@ describe('PwaService in a browser', () => {
 });
 
 describe('the start screen', () => {
-  it('fades out and is removed 200 ms later', async () => {
+  it('fades out, letting clicks through to the page, and is removed 200 ms later', async () => {
     document.body.innerHTML = '<div id="startscreen"></div>';
     const { service } = browserService(fakeServiceWorker(false));
     service.removeSplashScreen();
     const screen = document.getElementById('startscreen')!;
     expect(screen.style.opacity).toBe('0');
     expect(screen.style.transition).toBe('opacity 0.2s ease-out');
+    expect(screen.style.pointerEvents).toBe('none');
     await vi.advanceTimersByTimeAsync(199);
     expect(document.getElementById('startscreen')).not.toBeNull();
     await vi.advanceTimersByTimeAsync(1);

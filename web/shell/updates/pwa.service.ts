@@ -22,10 +22,22 @@ export const BROWSER_CHECK_INTERVAL_MS = 180_000;
 export const DESKTOP_CHECK_INTERVAL_MS = 1_800_000;
 const SPLASH_FADE_MS = 200;
 /**
- * The start waits this long at most for the service worker's answer: a worker that never
- * registered never answers. A version found later is offered by the banner instead.
+ * The start waits this long at most for the service worker's answer: a worker that hangs or is
+ * blocked never answers. A version found later is offered by the banner instead.
  */
-export const STARTUP_CHECK_TIMEOUT_MS = 10_000;
+export const STARTUP_CHECK_TIMEOUT_MS = 2_000;
+
+/**
+ * Whether a service worker already serves this page. Only such a worker can hold an older version
+ * than the one it would find; a page it does not serve yet was loaded from the network.
+ */
+export const PAGE_SERVED_BY_WORKER = new InjectionToken<() => boolean>('PAGE_SERVED_BY_WORKER', {
+  providedIn: 'root',
+  factory: () => {
+    const view = inject(DOCUMENT).defaultView;
+    return () => !!view?.navigator.serviceWorker?.controller;
+  },
+});
 
 /**
  * Finds, downloads and activates new versions: through the host's updater in the desktop
@@ -38,6 +50,7 @@ export class PwaService {
   private readonly document = inject(DOCUMENT);
   private readonly swUpdate = inject(SwUpdate, { optional: true });
   private readonly desktopUpdates = inject(DESKTOP_UPDATES);
+  private readonly servedByWorker = inject(PAGE_SERVED_BY_WORKER);
   private readonly status = signal<UpdateStatus>('idle');
   private readonly subscriptions: Subscription[] = [];
   private desktopUpdate: DesktopUpdate | undefined;
@@ -53,10 +66,13 @@ export class PwaService {
     inject(DestroyRef).onDestroy(() => this.subscriptions.forEach((subscription) => subscription.unsubscribe()));
   }
 
-  /** Before the first route: a browser that finds a new version reloads into it. */
+  /**
+   * Before the first route: a browser that finds a new version reloads into it. The desktop build
+   * and a page no worker serves yet (the first visit, a blocked worker) have nothing to wait for.
+   */
   async startUpCheckAndUpdate(): Promise<void> {
     const sw = this.swUpdate;
-    if (!sw?.isEnabled) return;
+    if (this.desktop || !sw?.isEnabled || !this.servedByWorker()) return;
     this.updateSplashScreen('Checking for updates...');
     const progress = sw.versionUpdates.subscribe((event) => {
       if (event.type === 'VERSION_DETECTED') this.updateSplashScreen('Downloading update...');
@@ -92,6 +108,8 @@ export class PwaService {
     if (!screen) return;
     screen.style.transition = 'opacity 0.2s ease-out';
     screen.style.opacity = '0';
+    // The page beneath is drawn and usable while the screen fades.
+    screen.style.pointerEvents = 'none';
     setTimeout(() => screen.remove(), SPLASH_FADE_MS);
   }
 

@@ -249,6 +249,24 @@ describe('TournamentDbService', () => {
     service.close();
   });
 
+  it('reads the chain heads of several tournaments together, as the single reads find them', async () => {
+    const { service } = makeService();
+    await service.saveTournament('pel:first', chain('pel:first', 4));
+    await service.saveTournament('pel:second', chain('pel:second', 3));
+    await service.deleteTransactionAfter('pel:first', 1);
+    await service.deleteTransactionAfter('pel:second', -1);
+
+    const heads = await service.getChainHeads(['pel:second', 'pel:unknown', 'pel:first']);
+    expect([...heads.keys()]).toEqual(['pel:second', 'pel:unknown', 'pel:first']);
+    expect(heads.get('pel:first')).toEqual({ latest: await service.getLatestTransaction('pel:first'), count: 4 });
+    expect(heads.get('pel:first')!.latest?.number).toBe(1);
+    // Every record deleted: no head, but the records still count.
+    expect(heads.get('pel:second')).toEqual({ latest: undefined, count: 3 });
+    expect(heads.get('pel:unknown')).toEqual({ latest: undefined, count: 0 });
+    expect(await service.getChainHeads([])).toEqual(new Map());
+    service.close();
+  });
+
   it('stores several summaries at once, only the changed ones, and announces those', async () => {
     const { service } = makeService();
     await service.saveTournamentMeta(meta('pel:same'), 1, 'i1');

@@ -18,6 +18,12 @@ export function eventLogDatabaseName(sport: string, userId: string): string {
 
 const CHAIN_INDEX = '[tournamentId+sync.deleted+number]';
 
+/** The end of one tournament's chain: its latest non-deleted transaction and how many are stored. */
+export interface ChainHead {
+  latest: StoredTransaction | undefined;
+  count: number;
+}
+
 export class EventLogDatabase extends Dexie {
   tournamentMeta!: Table<TournamentMeta, string>;
   tournamentTransactions!: Table<StoredTransaction, string>;
@@ -199,6 +205,37 @@ export class TournamentDbService {
         ),
       );
       return new Map(tids.map((tid, position) => [tid, chains[position]!]));
+    });
+  }
+
+  /**
+   * For each tournament its latest non-deleted transaction and the count of all stored ones, read in
+   * one read transaction: the full sync asks this of every tournament, and a read of its own for each
+   * made that grow with the list.
+   */
+  getChainHeads(tids: readonly TournamentId[]): Promise<Map<TournamentId, ChainHead>> {
+    return this.timed('getChainHeads', async () => {
+      if (tids.length === 0) return new Map();
+      const database = (await this.db.open()).backendDB();
+      const keyRange = this.deps.indexedDb?.IDBKeyRange ?? IDBKeyRange;
+      const index = database.transaction('tournamentTransactions', 'readonly').objectStore('tournamentTransactions').index(CHAIN_INDEX);
+      const ask = <T>(request: IDBRequest, value: () => T) =>
+        new Promise<T>((resolve, reject) => {
+          request.onsuccess = () => resolve(value());
+          request.onerror = () => reject(request.error);
+        });
+      const heads = await Promise.all(
+        tids.map(async (tid): Promise<ChainHead> => {
+          const live = index.openCursor(keyRange.bound([tid, 0, -Infinity], [tid, 0, Infinity]), 'prev');
+          const all = index.count(keyRange.bound([tid, 0, -Infinity], [tid, 1, Infinity]));
+          const [latest, count] = await Promise.all([
+            ask(live, () => live.result?.value as StoredTransaction | undefined),
+            ask(all, () => all.result),
+          ]);
+          return { latest, count };
+        }),
+      );
+      return new Map(tids.map((tid, position) => [tid, heads[position]!]));
     });
   }
 

@@ -22,7 +22,7 @@ const INITIAL_SYNC_THRESHOLD = 10;
 
 export type SyncEventLog = Pick<
   TournamentDbService,
-  'listTournamentMeta' | 'getLatestTransaction' | 'getTransactionCount' | 'getTransactions' | 'saveAllTransactionsFromSync'
+  'listTournamentMeta' | 'getChainHeads' | 'getTransactions' | 'saveAllTransactionsFromSync'
 >;
 
 export interface FullSyncDeps {
@@ -132,12 +132,8 @@ export class FullSyncService {
   private async syncStates(): Promise<string[]> {
     const { db } = this.deps;
     const metas = (await db.listTournamentMeta()).sort((a, b) => a._id.localeCompare(b._id));
-    const states: string[] = [];
-    for (const meta of metas) {
-      const latest = await db.getLatestTransaction(meta._id);
-      if (latest) states.push(tournamentSyncState(latest, await db.getTransactionCount(meta._id)));
-    }
-    return states;
+    const heads = await db.getChainHeads(metas.map((meta) => meta._id));
+    return [...heads.values()].flatMap(({ latest, count }) => (latest ? [tournamentSyncState(latest, count)] : []));
   }
 
   private syncOne(tournamentId: string): Promise<void> {

@@ -117,12 +117,17 @@ export class ScrollContainerComponent {
     }, PAUSE_AT_END_MS);
   }
 
+  /**
+   * Back to the top only when it scrolled by itself: a box that never ran is left alone, so building
+   * the page forces no layout and a measure does not take away the user's own scroll position.
+   */
   private stop(): void {
+    const moved = this.frame !== undefined || this.wait !== undefined || this.position !== 0;
     if (this.frame !== undefined) cancelAnimationFrame(this.frame);
     clearTimeout(this.wait);
     this.frame = undefined;
     this.wait = undefined;
     this.position = 0;
-    this.host.scrollTo?.({ top: 0 });
+    if (moved) this.host.scrollTo?.({ top: 0 });
   }
 }
