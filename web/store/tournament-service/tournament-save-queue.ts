@@ -66,6 +66,7 @@ export class TournamentSaveQueue {
       const known = new Set(this.notStored(tid).map((transaction) => transaction._id));
       const left = this.deps.left.take(tid).filter((transaction) => !known.has(transaction._id));
       const { toStore, stored, discarded } = checkLeftTransactions(left, await this.storedChain(tid, left));
+      if (toStore.length > 0) this.log.info(`Storing left transactions ${numbersOf(toStore)} of ${tid}`);
       if (stored.length > 0) this.log.info(`Left transactions ${numbersOf(stored)} of ${tid} were stored already`);
       if (discarded.length > 0)
         this.log.warn(`Discarding left transactions ${numbersOf(discarded)} of ${tid}: they do not continue the stored chain`);
