@@ -58,11 +58,12 @@ export class TournamentSaveQueue {
   /**
    * Takes back what a page left in the local copy for the tournament, before the tournament is
    * read: what the stored chain holds is dropped, what continues it is saved, and what does not is
-   * discarded with a log line, so the stored chain stays whole. The copy goes once nothing of it is unsaved.
+   * discarded with a log line, so the stored chain stays whole. The copy goes once nothing of it is
+   * unsaved; when the stored chain cannot be read, it stays for the next opening.
    */
   async takeBackLeft(tid: TournamentId): Promise<void> {
     if (!this.deps.left.holds(tid)) return;
-    await this.enqueue(async () => {
+    const checked = this.enqueue(async () => {
       const known = new Set(this.notStored(tid).map((transaction) => transaction._id));
       const left = this.deps.left.take(tid).filter((transaction) => !known.has(transaction._id));
       const { toStore, stored, discarded } = checkLeftTransactions(left, await this.storedChain(tid, left));
@@ -73,6 +74,12 @@ export class TournamentSaveQueue {
       this.keep(tid, toStore);
       this.refreshLeft(tid);
     });
+    try {
+      await checked;
+    } catch (error) {
+      this.log.error(`Unable to take back the left transactions of ${tid}`, error);
+      return;
+    }
     await this.save(tid);
   }
 
