@@ -1,14 +1,17 @@
 // A change survives the window closing at once: the desktop host asks the page to store before it
 // closes a window, and a reload right after that, before the store would have closed its
-// transaction on its own, keeps the change.
+// transaction on its own, keeps the change. A plain reload, which Chromium lets end the page's
+// database write, keeps it too: the page keeps a copy in local storage that the next start stores.
 import type { Page } from 'playwright-core';
 
+import type { StoredTransaction } from '../web/store/transactions/transaction';
+import { syncBackend, syncBaseUrl } from '../web/sync/full-sync/sync-backend';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { COURT_COUNT, courtsTournament } from './support/courts-tournament';
 import { writeEventLog } from './support/event-log-seed';
 import { useLocalServices } from './support/local-service-fixture';
-import { storeSession } from './support/local-services';
+import { accessTokenOf, sessionStorageOf, storeSession } from './support/local-services';
 import type { SeededTournament } from './support/swiss-tournament';
 
 const services = useLocalServices();
@@ -25,21 +28,81 @@ async function openCourts(seed: SeededTournament): Promise<Page> {
   await waitForStart(tab);
   await storeSession(tab.context(), services.process, services.organiser);
   await writeEventLog(tab, { ...seed.rows, databaseName: `pel-database-${services.organiser.sub}` });
+  await uploadToServer(seed);
   await tab.goto(tab.url().replace('/pel-components', `/${seed.tournamentId}/courts`));
   await tab.locator('app-courts').waitFor();
   await poll(() => courtRows(tab).count()).toBe(COURT_COUNT);
   return tab;
 }
 
+async function addCourt(page: Page): Promise<void> {
+  const before = await courtRows(page).count();
+  await page.locator('app-courts .add-court button').first().click();
+  await poll(() => courtRows(page).count()).toBe(before + 1);
+}
+
+/**
+ * Gives the server the seeded chain, as an earlier sync would have: a page's first save then
+ * continues the server's chain, and no conflict makes the page reload the tournament meanwhile.
+ */
+async function uploadToServer(seed: SeededTournament): Promise<void> {
+  const token = accessTokenOf(await sessionStorageOf(services.organiser, services.process.identityUrl));
+  const base = syncBaseUrl(services.process.backendUrl, 'table_soccer');
+  const backend = syncBackend(async <T>(path: string, body: unknown) => {
+    const headers = { 'Content-Type': 'application/json', Authorization: token };
+    const response = await fetch(`${base}${path}`, { method: 'POST', headers, body: JSON.stringify(body) });
+    if (!response.ok) throw new Error(`${path} answered ${response.status}`);
+    return (await response.json()) as T;
+  });
+  const transactions = seed.rows.tournamentTransactions as StoredTransaction[];
+  await backend.tournament(seed.tournamentId, []);
+  await backend.missing(seed.tournamentId, { machineId: 'seed', transactions });
+}
+
 /** Adds a court and saves the courts; answers once the page has confirmed the save. */
 async function addCourtAndSave(page: Page): Promise<void> {
-  await page.locator('app-courts .add-court button').first().click();
-  await poll(() => courtRows(page).count()).toBe(COURT_COUNT + 1);
+  await addCourt(page);
   await page.locator('app-courts pel-button.save').click();
   await page.locator('.pel-snackbar', { hasText: 'Table Assignments saved' }).waitFor();
 }
 
+/**
+ * Adds a court, saves, and reloads the page in the same moment the save is confirmed (from the
+ * observer of the confirmation, well within 10 ms), without asking the page to store first.
+ * Resolves once the reload has begun.
+ */
+async function addCourtSaveAndReload(page: Page): Promise<void> {
+  await addCourt(page);
+  await page.evaluate(() => {
+    const confirmed = () => [...document.querySelectorAll('.pel-snackbar')].some((bar) => bar.textContent?.includes('Table Assignments saved'));
+    const observer = new MutationObserver(() => {
+      if (!confirmed()) return;
+      observer.disconnect();
+      location.reload();
+    });
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+  });
+  const reloaded = page.waitForEvent('load');
+  await page.locator('app-courts pel-button.save').click();
+  await reloaded;
+}
+
+const leftCopies = (page: Page) =>
+  page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('pel-left-transactions')).length);
+
 describe('persistence', () => {
+  it('keeps a saved court through a plain reload at once after the save, every time', async () => {
+    const page = await openCourts(await courtsTournament('e2e-plain-reload-cup'));
+    for (let added = 1; added <= 3; added++) {
+      await addCourtSaveAndReload(page);
+      await page.locator('app-courts').waitFor();
+      await poll(() => courtRows(page).count()).toBe(COURT_COUNT + added);
+      // Stored at the start: the local copy is gone.
+      await poll(() => leftCopies(page)).toBe(0);
+    }
+    await saveScreenshot(page, 'three courts added, each kept through a reload at once');
+  });
+
   it('keeps saved courts when the window is asked to close right after the save', async () => {
     const page = await openCourts(await courtsTournament('e2e-reload-cup'));
     await addCourtAndSave(page);

@@ -21,7 +21,8 @@ import type { DisciplineId } from '../../store/records/entities';
 import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
 import { injectTournaments } from '../../workspace/workspace-engine';
 import {
-  buildPlayerIndex, decodeImportFile, importFileProblem, linkRows, parseCsv, parseImportText, rowsToUnits, tableToRows, validateRows,
+  buildPlayerIndex, CsvFormatError, decodeImportFile, importFileProblem, linkRows, parseCsv, parseImportText, rowsToUnits, tableToRows,
+  validateRows,
   type ColumnMapping, type CsvTable, type ImportRow, type PlayerLink, type ReviewRow,
 } from '../import-engine';
 import { CsvColumnMappingComponent } from './csv-column-mapping.component';
@@ -40,6 +41,11 @@ type Step = 'input' | 'mapping' | 'review';
 const NAME_FIELDS = new Set(['fullName', 'firstName', 'lastName']);
 
 /** Players and teams from pasted text or a CSV file: mapped, reviewed against the databases, imported. */
+interface FileError {
+  key: string;
+  params: Record<string, string | number>;
+}
+
 @Component({
   selector: 'app-import-entries-dialog',
   imports: [
@@ -71,7 +77,8 @@ export class ImportEntriesDialogComponent {
   readonly csvFileName = signal('');
   readonly mapping = signal<ColumnMapping[]>([]);
   readonly hasHeader = signal(false);
-  readonly fileError = signal<string | undefined>(undefined);
+  /** Why the chosen file was not taken: the text and what fills it in. */
+  readonly fileError = signal<FileError | undefined>(undefined);
   readonly parsedRows = signal<ImportRow[]>([]);
   readonly manualLinks = signal(new Map<string, PlayerLink>());
   readonly includeOverrides = signal(new Map<string, boolean>());
@@ -178,14 +185,25 @@ export class ImportEntriesDialogComponent {
     if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
   }
 
+  /** Takes the file's table, or shows why it cannot: nothing of a file with an error is taken. */
   async readFile(file: File): Promise<void> {
-    const text = decodeImportFile(new Uint8Array(await file.arrayBuffer()));
-    const table = parseCsv(text);
-    const problem = importFileProblem(text, table);
-    if (problem) {
-      this.log.warn(`No rows found in file ${file.name}`);
-      this.fileError.set(problem);
-      this.snackBar.errToast(this.translate.instant(problem, { file: file.name }) as string);
+    let table: CsvTable;
+    try {
+      const text = decodeImportFile(new Uint8Array(await file.arrayBuffer()));
+      table = parseCsv(text);
+      const problem = importFileProblem(text, table);
+      if (problem) {
+        this.log.warn(`No rows found in file ${file.name}`);
+        this.showFileError({ key: problem, params: { file: file.name } });
+        return;
+      }
+    } catch (error) {
+      this.log.warn(`Unable to read file ${file.name}: ${errorMessageOf(error)}`);
+      this.showFileError(
+        error instanceof CsvFormatError
+          ? { key: error.key, params: { file: file.name, line: error.params.line } }
+          : { key: 'CHECK_IN-IMPORT_DIALOG-ERROR-UNREADABLE', params: { file: file.name, error: errorMessageOf(error) } },
+      );
       return;
     }
     this.fileError.set(undefined);
@@ -194,6 +212,11 @@ export class ImportEntriesDialogComponent {
     this.mapping.set(table.suggestedMapping);
     this.hasHeader.set(table.headerDetected);
     this.next();
+  }
+
+  private showFileError(error: FileError): void {
+    this.fileError.set(error);
+    this.snackBar.errToast(this.translate.instant(error.key, error.params) as string);
   }
 
   protected removeFile(): void {

@@ -53,4 +53,13 @@ describe('ImportEntriesDialogComponent', () => {
     expect(applied[0]!.units.map((unit) => unit.map((entry) => entry.type))).toEqual([['player_name']]);
     expect(closed).toEqual(applied);
   });
+
+  it('takes nothing of a file with a quote never closed, and says in which line it opens', async () => {
+    const { dialog, toasts } = await openDialog(async () => undefined);
+    dialog.back();
+    dialog.inputTab.set(1);
+    await dialog.readFile(new File(['Name;Club\nAnna;A\n"Ben;B\nCem;C\n'], 'entries.csv'));
+    expect(dialog.fileError()).toEqual({ key: 'CHECK_IN-IMPORT_DIALOG-ERROR-UNTERMINATED_QUOTE', params: { file: 'entries.csv', line: 3 } });
+    expect([dialog.csvTable(), dialog.viewState(), toasts.length]).toEqual([undefined, 'input', 1]);
+  });
 });

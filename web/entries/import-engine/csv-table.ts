@@ -5,6 +5,18 @@ const DELIMITERS: readonly CsvDelimiter[] = [',', ';', '\t'];
 const SAMPLE_LINES = 20;
 const BOM = '\uFEFF';
 
+/** A file the CSV reader cannot read; `key` is the text to show, `params` fill it in. */
+export class CsvFormatError extends Error {
+  override readonly name = 'CsvFormatError';
+
+  constructor(
+    readonly key: 'CHECK_IN-IMPORT_DIALOG-ERROR-UNTERMINATED_QUOTE',
+    readonly params: { line: number },
+  ) {
+    super(`The quote opened in line ${params.line} is never closed`);
+  }
+}
+
 /** How often the delimiter occurs in the line outside double quotes. */
 export function countDelimiters(line: string, delimiter: CsvDelimiter): number {
   let count = 0;
@@ -31,12 +43,17 @@ export function detectDelimiter(text: string): CsvDelimiter {
   return best.delimiter;
 }
 
-/** Cells and rows as written, quotes taken out; rows without any text are dropped. */
+/**
+ * Cells and rows as written, quotes taken out; rows without any text are dropped. A quote that is
+ * never closed would swallow the rest of the file into one cell: it is an error naming its line.
+ */
 function readCells(text: string, delimiter: CsvDelimiter): string[][] {
   const rows: string[][] = [];
   let row: string[] = [];
   let cell = '';
   let quoted = false;
+  let line = 1;
+  let quoteLine = 0;
   const endCell = () => {
     row.push(cell.trim());
     cell = '';
@@ -48,6 +65,7 @@ function readCells(text: string, delimiter: CsvDelimiter): string[][] {
   };
   for (let i = 0; i < text.length; i++) {
     const char = text[i]!;
+    if (char === '\n') line++;
     if (quoted) {
       if (char !== '"') cell += char;
       else if (text[i + 1] === '"') {
@@ -57,19 +75,22 @@ function readCells(text: string, delimiter: CsvDelimiter): string[][] {
     } else if (char === '"' && cell.trim() === '') {
       cell = '';
       quoted = true;
+      quoteLine = line;
     } else if (char === delimiter) endCell();
     else if (char === '\n') endRow();
     else if (char !== '\r') cell += char;
   }
+  if (quoted) throw new CsvFormatError('CHECK_IN-IMPORT_DIALOG-ERROR-UNTERMINATED_QUOTE', { line: quoteLine });
   endRow();
   return rows;
 }
 
+/** Throws a `CsvFormatError` for a file it cannot read. Any number of rows: nothing is spread into arguments. */
 export function parseCsv(input: string): CsvTable {
   const text = input.startsWith(BOM) ? input.slice(1) : input;
   const delimiter = detectDelimiter(text);
   const cells = readCells(text, delimiter);
-  const width = Math.max(0, ...cells.map((row) => row.length));
+  const width = cells.reduce((widest, row) => Math.max(widest, row.length), 0);
   const rows = cells.map((row) => [...row, ...Array<string>(width - row.length).fill('')]);
   const headerDetected = detectHeader(rows);
   return { delimiter, rows, headerDetected, suggestedMapping: suggestMapping(rows, headerDetected) };

@@ -56,6 +56,19 @@ describe('parseCsv', () => {
     ]);
   });
 
+  it.each([
+    ['in the first line', '"Anna;x\nBen;y\n', 1],
+    ['after a quoted cell over two lines', 'Name;Note\n"Anna\nMeier";x\nBen;"open\nCem;y\n', 4],
+  ])('a quote never closed %s is an error naming the line it opens in', (_case, text, line) => {
+    expect(() => parseCsv(text)).toThrow(expect.objectContaining({ key: 'CHECK_IN-IMPORT_DIALOG-ERROR-UNTERMINATED_QUOTE', params: { line } }));
+  });
+
+  it('reads 200,000 rows', () => {
+    const text = Array.from({ length: 200_000 }, (_, i) => `Player ${i};Club ${i % 7}`).join('\n');
+    const table = parseCsv(`Name;Club\n${text}\nLast;Club;extra\n`);
+    expect([table.rows.length, table.rows[1], table.rows.at(-1)]).toEqual([200_002, ['Player 0', 'Club 0', ''], ['Last', 'Club', 'extra']]);
+  });
+
   it('a quote inside an unquoted cell is text', () => {
     expect(parseCsv('Tom "T" Jones;x\nA;y\n').rows[0]).toEqual(['Tom "T" Jones', 'x']);
   });

@@ -27,13 +27,22 @@ export function normaliseSync(transaction: StoredTransaction, fresh: () => Trans
 }
 
 /**
+ * Throws unless the transaction belongs to the tournament and is stored under the `_id` that
+ * tournament, number and internal id give: any other `_id` could name, and so overwrite, a
+ * transaction of another tournament.
+ */
+export function checkTransactionId(tid: TournamentId, transaction: Transaction): void {
+  if (transaction.tournamentId !== tid || transaction._id !== transactionDocId(tid, transaction.number, transaction.internalId))
+    throw new Error(`Transaction ${transaction._id} does not belong to tournament ${tid}`);
+}
+
+/**
  * Throws unless the transactions form the whole chain of the tournament from 0, each under the
  * `_id` that tournament, number and internal id give, with well-formed changes.
  */
 export function checkImportedChain(tid: TournamentId, transactions: Transaction[]): void {
   for (const transaction of transactions) {
-    if (transaction.tournamentId !== tid || transaction._id !== transactionDocId(tid, transaction.number, transaction.internalId))
-      throw new Error(`Transaction ${transaction._id} does not belong to tournament ${tid}`);
+    checkTransactionId(tid, transaction);
     checkTransactionChanges(transaction);
   }
   const { error } = validateTransactionChain([...transactions], { fullChain: true });

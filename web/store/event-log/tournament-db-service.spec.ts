@@ -360,6 +360,19 @@ describe('TournamentDbService keeps stored chains sound', () => {
     service.close();
   });
 
+  it("refuses sync records under another tournament's _id before storing any", async () => {
+    const { service } = makeService();
+    const victim = await service.saveTournament('pel:victim', chain('pel:victim', 1));
+    const [first, second] = chain('pel:sender', 2);
+    const sync = { timestamp: 1, deleted: 0, userId: 'u', machineId: 'm' };
+    const forged = synced({ ...second!, _id: victim[0]!._id }, sync);
+    await expect(service.saveAllTransactionsFromSync([synced(first!, sync), forged])).rejects.toThrow(
+      `Transaction ${victim[0]!._id} does not belong to tournament pel:sender`,
+    );
+    expect([await service.getTransactions('pel:victim'), await service.getTransactionCount('pel:sender')]).toEqual([victim, 0]);
+    service.close();
+  });
+
   it('soft-deletes all of a batch or, when one write fails, none', async () => {
     const { service } = makeService();
     const tid = 'pel:undo-atomic';

@@ -6,7 +6,7 @@ import type { TimestampGenerator } from '../transactions/change-handler';
 import type { TournamentId } from '../records/entities';
 import type { ChainError } from '../transactions/transaction-chain';
 import type { StoredTransaction, Transaction, TransactionSync } from '../transactions/transaction';
-import { checkImportedChain, checkTransactionChanges, normaliseSync } from './incoming-transactions';
+import { checkImportedChain, checkTransactionChanges, checkTransactionId, normaliseSync } from './incoming-transactions';
 import type { DatabaseDump, TournamentMeta } from './tournament-meta';
 
 export const ANONYMOUS_USER_ID = 'anonymous';
@@ -139,10 +139,14 @@ export class TournamentDbService {
     });
   }
 
+  /** Stores what sync brought, all or none: a transaction whose `_id` is not its own is refused. */
   saveAllTransactionsFromSync(transactions: StoredTransaction[]): Promise<void> {
     return this.timed('saveAllTransactionsFromSync', async () => {
       if (transactions.length === 0) return;
-      transactions.forEach(checkTransactionChanges);
+      for (const transaction of transactions) {
+        checkTransactionId(transaction.tournamentId, transaction);
+        checkTransactionChanges(transaction);
+      }
       const normalised = transactions.map((transaction) => normaliseSync(transaction, () => this.freshSync(0)));
       try {
         await this.putAll(normalised);

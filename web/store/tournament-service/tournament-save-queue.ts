@@ -3,25 +3,16 @@ import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import { validateTransactionChain } from '../transactions/transaction-chain';
 import type { StoredTransaction, Transaction } from '../transactions/transaction';
+import { checkLeftTransactions, continuesChain, type ChainHead, type LeftTransactionStore } from './left-transactions';
 import type { TournamentSyncApi } from './tournament-service-ports';
 
 export interface TournamentSaveQueueDeps {
   db: TournamentDbService;
   sync: TournamentSyncApi;
-  /** Shows a failed save to the user. */
-  showSaveError: (error: unknown) => void;
-}
-
-type Head = Pick<Transaction, 'number' | 'internalId'>;
-
-/** Whether the transactions, in number order, continue the stored chain whose head is given. */
-function continuesChain(transactions: Transaction[], head: Head | undefined): boolean {
-  const first = transactions[0];
-  if (!first) return true;
-  const continuesHead = head
-    ? first.number === head.number + 1 && first.basedOn === head.internalId
-    : first.number === 0 && !first.basedOn;
-  return continuesHead && validateTransactionChain([...transactions], { fullChain: false }).isValid;
+  /** Shows a failed save of the tournament to the user. */
+  showSaveError: (tid: TournamentId, error: unknown) => void;
+  /** The local copy of what a page going away has not stored yet. */
+  left: LeftTransactionStore;
 }
 
 /**
@@ -32,8 +23,8 @@ function continuesChain(transactions: Transaction[], head: Head | undefined): bo
  */
 export class TournamentSaveQueue {
   private readonly unsaved = new Map<TournamentId, Transaction[]>();
-  /** Ids of the transactions whose write is under way; an immediate save leaves them to it. */
-  private readonly writing = new Set<string>();
+  /** The transactions whose write is under way, by id; an immediate save leaves them to it. */
+  private readonly writing = new Map<string, Transaction>();
   private queue: Promise<unknown> = Promise.resolve();
   private readonly log = EngineLog.get('TournamentService');
 
@@ -53,6 +44,43 @@ export class TournamentSaveQueue {
   /** Drops what an undo to the version removed. */
   dropAbove(tid: TournamentId, number: number): void {
     this.replace(tid, this.unsavedOf(tid).filter((transaction) => transaction.number <= number));
+    this.refreshLeft(tid);
+  }
+
+  /**
+   * Writes the local copy of the tournament's transactions not stored yet, those being written
+   * included: a page going away may end before their write does. False when it could not be written.
+   */
+  keepLeft(tid: TournamentId): boolean {
+    return this.deps.left.keep(tid, this.notStored(tid));
+  }
+
+  /**
+   * Takes back what a page left in the local copy for the tournament, before the tournament is
+   * read: what the stored chain holds is dropped, what continues it is saved, and what does not is
+   * discarded with a log line, so the stored chain stays whole. The copy goes once nothing of it is
+   * unsaved; when the stored chain cannot be read, it stays for the next opening.
+   */
+  async takeBackLeft(tid: TournamentId): Promise<void> {
+    if (!this.deps.left.holds(tid)) return;
+    const checked = this.enqueue(async () => {
+      const known = new Set(this.notStored(tid).map((transaction) => transaction._id));
+      const left = this.deps.left.take(tid).filter((transaction) => !known.has(transaction._id));
+      const { toStore, stored, discarded } = checkLeftTransactions(left, await this.storedChain(tid, left));
+      if (toStore.length > 0) this.log.info(`Storing left transactions ${numbersOf(toStore)} of ${tid}`);
+      if (stored.length > 0) this.log.info(`Left transactions ${numbersOf(stored)} of ${tid} were stored already`);
+      if (discarded.length > 0)
+        this.log.warn(`Discarding left transactions ${numbersOf(discarded)} of ${tid}: they do not continue the stored chain`);
+      this.keep(tid, toStore);
+      this.refreshLeft(tid);
+    });
+    try {
+      await checked;
+    } catch (error) {
+      this.log.error(`Unable to take back the left transactions of ${tid}`, error);
+      return;
+    }
+    await this.save(tid);
   }
 
   forget(tid: TournamentId): void {
@@ -63,13 +91,13 @@ export class TournamentSaveQueue {
    * The unsaved transactions that continue a chain ending at the head, to be replayed after it.
    * Those that do not (another source stored other transactions meanwhile) are dropped and logged.
    */
-  continuing(tid: TournamentId, head: Head | undefined): Transaction[] {
+  continuing(tid: TournamentId, head: ChainHead | undefined): Transaction[] {
     const after = this.unsavedOf(tid).filter((transaction) => !head || transaction.number > head.number);
     if (continuesChain(after, head)) {
       this.replace(tid, after);
       return after;
     }
-    this.log.warn(`Unsaved transactions ${after.map((t) => t.number).join(', ')} of ${tid} no longer continue its chain`);
+    this.log.warn(`Unsaved transactions ${numbersOf(after)} of ${tid} no longer continue its chain`);
     this.forget(tid);
     return [];
   }
@@ -99,23 +127,44 @@ export class TournamentSaveQueue {
     let stored: StoredTransaction[];
     try {
       if (!validateTransactionChain([...transactions], { fullChain: false }).isValid)
-        throw new Error(`Transactions ${transactions.map((t) => t.number).join(', ')} do not form a chain`);
+        throw new Error(`Transactions ${numbersOf(transactions)} do not form a chain`);
       stored = await this.writingAll(transactions, () => this.deps.db.saveTournament(tid, transactions));
     } catch (error) {
       this.keep(tid, transactions);
       this.log.error('Unable to save transaction', error);
       return;
     }
+    this.refreshLeft(tid);
     this.deps.sync.emitNewTransactions(tid, stored).catch((error) => this.log.error('Fast sync failed', error));
   }
 
   private async writingAll<T>(transactions: Transaction[], write: () => Promise<T>): Promise<T> {
-    for (const transaction of transactions) this.writing.add(transaction._id);
+    for (const transaction of transactions) this.writing.set(transaction._id, transaction);
     try {
       return await write();
     } finally {
       for (const transaction of transactions) this.writing.delete(transaction._id);
     }
+  }
+
+  /** The tournament's transactions not stored yet, unsaved or being written, by number. */
+  private notStored(tid: TournamentId): Transaction[] {
+    const writing = [...this.writing.values()].filter((transaction) => transaction.tournamentId === tid);
+    const unsaved = this.unsavedOf(tid).filter((transaction) => !this.writing.has(transaction._id));
+    return [...writing, ...unsaved].sort((a, b) => a.number - b.number);
+  }
+
+  /** After a save: a local copy left for the tournament shrinks to what is still not stored. */
+  private refreshLeft(tid: TournamentId): void {
+    if (this.deps.left.holds(tid)) this.keepLeft(tid);
+  }
+
+  /** The stored head and the ids of the stored transactions from the first left one on. */
+  private async storedChain(tid: TournamentId, left: Transaction[]): Promise<Parameters<typeof checkLeftTransactions>[1]> {
+    const head: ChainHead | undefined = await this.deps.db.getLatestTransaction(tid);
+    const lowest = left.reduce((low, transaction) => Math.min(low, transaction.number), Number.POSITIVE_INFINITY);
+    const since = head && left.length > 0 ? await this.deps.db.getTransactionsSince(tid, lowest - 1) : [];
+    return { head, storedIds: new Set(since.map((transaction) => transaction._id)) };
   }
 
   private async saveUnsaved(tid: TournamentId): Promise<void> {
@@ -127,15 +176,16 @@ export class TournamentSaveQueue {
       this.replace(tid, transactions);
       if (transactions.length === 0) return;
       if (!continuesChain(transactions, head))
-        throw new Error(`Transactions ${transactions.map((t) => t.number).join(', ')} do not continue the stored chain`);
+        throw new Error(`Transactions ${numbersOf(transactions)} do not continue the stored chain`);
       stored = await this.writingAll(transactions, () => this.deps.db.saveTournament(tid, transactions));
     } catch (error) {
       this.log.error('Unable to save transaction', error);
-      this.deps.showSaveError(error);
+      this.deps.showSaveError(tid, error);
       return;
     }
     const saved = new Set(stored.map((transaction) => transaction._id));
     this.replace(tid, this.unsavedOf(tid).filter((transaction) => !saved.has(transaction._id)));
+    this.refreshLeft(tid);
     this.deps.sync.emitNewTransactions(tid, stored).catch((error) => this.log.error('Fast sync failed', error));
   }
 
@@ -144,3 +194,5 @@ export class TournamentSaveQueue {
     else this.unsaved.set(tid, transactions);
   }
 }
+
+const numbersOf = (transactions: Transaction[]) => transactions.map((transaction) => transaction.number).join(', ');

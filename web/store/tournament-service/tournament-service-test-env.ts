@@ -6,6 +6,7 @@ import { TournamentDbService } from '../event-log/tournament-db-service';
 import type { PersistenceService } from '../persistence/persistence-service';
 import { createTournamentRecord } from '../records/records';
 import type { StoredTransaction } from '../transactions/transaction';
+import type { KeyValueStorage } from './left-transactions';
 import { TournamentService, type TournamentServiceDeps } from './tournament-service';
 import type { ConfirmationRequest, ConflictResolution, TournamentManagerApi } from './tournament-service-ports';
 
@@ -69,18 +70,33 @@ export class TestManager implements TournamentManagerApi {
   }
 }
 
+/** Local storage of one simulated window profile. */
+export function memoryStorage(): KeyValueStorage & { items: Map<string, string> } {
+  const items = new Map<string, string>();
+  return {
+    items,
+    getItem: (key) => items.get(key) ?? null,
+    setItem: (key, value) => void items.set(key, value),
+    removeItem: (key) => void items.delete(key),
+  };
+}
+
 let userCounter = 0;
 
 /** A number of its own for every environment, so that each has a database of its own. */
 export const environmentNumber = () => userCounter;
 
-export function setup() {
-  const db = new TournamentDbService({
-    sport: 'petanque',
-    user$: new BehaviorSubject({ _id: `service-user-${++userCounter}` }),
-    clock: { now: () => 5000 },
-    machineId: () => 'machine',
-  });
+/** A service of its own; a window started again shares the database and local storage of the first. */
+export function setup(shared: { db?: TournamentDbService; localStorage?: ReturnType<typeof memoryStorage> } = {}) {
+  const db =
+    shared.db ??
+    new TournamentDbService({
+      sport: 'petanque',
+      user$: new BehaviorSubject({ _id: `service-user-${++userCounter}` }),
+      clock: { now: () => 5000 },
+      machineId: () => 'machine',
+    });
+  const localStorage = shared.localStorage ?? memoryStorage();
   const emitted: StoredTransaction[][] = [];
   const reloadFeed = new Subject<void>();
   const paths: string[] = [];
@@ -124,8 +140,9 @@ export function setup() {
     wizzards: { getBeforePreliminaryHook: () => undefined },
     unknownPlayers: { saveUnknownPlayersFromTournament: async () => undefined },
     reloadApplication: () => reloads.application++,
+    localStorage,
   };
   const service = new TournamentService<TestManager>(deps);
-  return { db, service, deps, emitted, reloadFeed, paths, confirmations, dialogs, shown, reloads, released };
+  return { db, localStorage, service, deps, emitted, reloadFeed, paths, confirmations, dialogs, shown, reloads, released };
 }
 

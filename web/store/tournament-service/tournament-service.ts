@@ -14,6 +14,7 @@ import type { TournamentDump } from '../database/tournament-dump';
 import type { TournamentReader } from '../reader/tournament-reader';
 import type { TournamentStreams } from '../reader/tournament-streams';
 import type { StoredTransaction, Transaction } from '../transactions/transaction';
+import { LeftTransactionStore, windowStorage, type KeyValueStorage } from './left-transactions';
 import { TournamentLoaderService } from './tournament-loader';
 import { TournamentSaveQueue } from './tournament-save-queue';
 import type {
@@ -64,6 +65,8 @@ export interface TournamentServiceDeps<
   unknownPlayers: UnknownPlayerApi;
   /** Reloads the whole application page. */
   reloadApplication: () => void;
+  /** Where a page going away keeps what is not stored yet; the window's local storage by default. */
+  localStorage?: KeyValueStorage;
 }
 
 interface OpenTournament<M, N, S> {
@@ -106,7 +109,11 @@ export class TournamentService<
 
   constructor(private readonly deps: TournamentServiceDeps<M, N, S>) {
     this.loader = new TournamentLoaderService(deps);
-    this.saves = new TournamentSaveQueue({ ...deps, showSaveError: (error) => this.showSaveError(error) });
+    this.saves = new TournamentSaveQueue({
+      ...deps,
+      showSaveError: (tid, error) => this.showSaveError(tid, error),
+      left: new LeftTransactionStore(deps.localStorage ?? windowStorage(), () => deps.db.databaseName),
+    });
   }
 
   /** The open tournament's transactions whose save failed; the next save stores them first. */
@@ -140,11 +147,12 @@ export class TournamentService<
 
   /**
    * Opens a stored tournament, with what a failed save of it left on top; autosave stays off until
-   * the tournament page turns it on.
+   * the tournament page turns it on. What a page going away left for it in local storage is saved first.
    */
   async loadTournament(tid: TournamentId): Promise<Tournament> {
     if (this.open) await this.destroy();
     this.disableAutosave();
+    await this.saves.takeBackLeft(tid);
     const loaded = await this.loader.loadTournament(tid, { resolveConflicts: true });
     await this.replayUnsaved(tid, loaded.persistence);
     this.attach(tid, loaded.persistence, loaded.manager);
@@ -216,7 +224,9 @@ export class TournamentService<
   /**
    * Stores at once what autosave has not stored yet, the transaction still collecting included,
    * for a page that is being hidden, reloaded or closed: such a page may run no further task, so
-   * nothing here waits for a running operation or a running save. Completes when the write has ended.
+   * nothing here waits for a running operation or a running save. A copy goes to local storage
+   * first, which the next opening of the tournament takes back should the write not end. Completes
+   * when the write has ended.
    */
   async saveBeforeLeaving(): Promise<void> {
     const open = this.open;
@@ -226,6 +236,8 @@ export class TournamentService<
     const pending = changeHandler.getNewTransactions(false);
     // As with autosave: a fresh tournament with only its creating transaction waits for an explicit save.
     if (!(pending.length === 1 && pending[0]!.number === 0)) this.saves.keep(tid, changeHandler.getNewTransactions(true));
+    // Chromium does not finish the database write of a page that is reloaded; local storage is written at once.
+    this.saves.keepLeft(tid);
     await this.saves.saveAtOnce(tid);
   }
 
@@ -472,7 +484,7 @@ export class TournamentService<
     await this.saves.save(tid);
   }
 
-  private showSaveError(error: unknown): void {
+  private showSaveError(tid: TournamentId, error: unknown): void {
     this.deps.dialogs
       .confirm({
         headline: 'TOURNAMENT-DIALOG_HEADLINE-TOURNAMENT_SAVE_ERROR',
@@ -482,7 +494,10 @@ export class TournamentService<
         cancelButton: 'COMMON-BTN-CLOSE',
       })
       .then((reload) => {
-        if (reload) this.deps.reloadApplication();
+        if (!reload) return;
+        // The failed transactions live in memory only: a reload without a local copy would lose them.
+        if (this.saves.keepLeft(tid)) this.deps.reloadApplication();
+        else this.log.warn(`Not reloading: the unsaved transactions of ${tid} could not be kept`);
       })
       .catch((dialogError) => this.log.error('Save-error dialog failed', dialogError));
   }

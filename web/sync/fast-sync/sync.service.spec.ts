@@ -57,8 +57,21 @@ describe('fast synchronisation', () => {
 
   it('asks for the whole tournament, without reload, when it is not on this machine', async () => {
     const { sync, triggered, reloads, local, next } = await receiver();
-    await sync.onTransactionUpdate('elsewhere', [{ ...next(local[1]!), tournamentId: 'elsewhere' }]);
+    const elsewhere = createTransactionRecord('elsewhere', 9, [], 'ADD_COURTS', 4, 'previous');
+    await sync.onTransactionUpdate('elsewhere', [{ ...next(local[1]!), ...elsewhere }]);
     expect({ triggered, reloads }).toEqual({ triggered: ['elsewhere'], reloads: [] });
+  });
+
+  it.each([
+    ["another tournament's _id", (victim: StoredTransaction, own: StoredTransaction) => ({ ...own, _id: victim._id })],
+    ['another tournament as its own', (victim: StoredTransaction) => ({ ...victim, changes: [] })],
+  ])('refuses a batch holding a transaction under %s, and stores nothing of it', async (_case, forge) => {
+    const { db, sync, synced, local, next } = await receiver();
+    const victim = await db.saveTournament('victim', [createTransactionRecord('victim', 1, [], 'ADD_COURTS')]);
+    const own = next(local[1]!);
+    await sync.onTransactionUpdate('t', [own, forge(victim[0]!, next(own))]);
+    expect(await db.getTransactions('victim')).toEqual(victim);
+    expect({ stored: (await db.getTransactions('t')).length, synced }).toEqual({ stored: 2, synced: [] });
   });
 
   it.each([

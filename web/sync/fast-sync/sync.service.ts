@@ -2,6 +2,7 @@ import type { Observable, Subscription } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
 import type { TournamentDbService } from '../../store/event-log';
+import { checkTransactionId } from '../../store/event-log/incoming-transactions';
 import { validateTransactionChain } from '../../store/transactions/transaction-chain';
 import type { StoredTransaction } from '../../store/transactions/transaction';
 import type { FullSyncService } from '../full-sync/full-sync.service';
@@ -118,6 +119,13 @@ export class SyncService {
   async onTransactionUpdate(tournamentId: string, transactions: StoredTransaction[]): Promise<void> {
     this.log.debug(`onTransactionUpdate(${tournamentId})`);
     if (!(await this.deps.isMainTab())) return;
+    try {
+      for (const transaction of transactions) checkTransactionId(tournamentId, transaction);
+    } catch (error) {
+      // Stored, it would overwrite a transaction of another tournament.
+      this.log.error(`Refused a batch for ${tournamentId}`, error);
+      return;
+    }
     const latest = await this.deps.db.getLatestTransaction(tournamentId);
     if (!latest) {
       this.log.warn('No local transaction found, forcing full sync');

@@ -101,6 +101,20 @@ describe('full synchronisation', () => {
     expect(state.lastFullSync() !== null).toBe(recorded);
   });
 
+  it.each([
+    ["another tournament's _id", (victim: StoredTransaction, own: StoredTransaction) => ({ ...own, _id: victim._id })],
+    ['another tournament as its own', (victim: StoredTransaction) => ({ ...victim, number: 1, changes: [] })],
+  ])("refuses a server's transaction under %s: the other tournament stays whole", async (_case, forge) => {
+    const { db, sync } = localMachine({});
+    const victim = await chain(db, 'victim', 3);
+    const [own] = await chain(db, 'a', 1);
+    const forged = forge(victim[0]!, { ...own!, number: 1, basedOn: own!.internalId, internalId: 'forged' });
+    sync['deps'].backend.tournament = async () => ({ newTransactions: [forged], missingTransactions: [] });
+    await sync.syncTournament('a');
+    expect(await db.getTransactions('victim', { includeDeleted: true })).toEqual(victim);
+    expect(await db.getTransactions('a')).toEqual([own]);
+  });
+
   it('turns a refusal of the missing transactions into a conflict and changes nothing locally', async () => {
     const { db, sync } = localMachine({ missingStatus: 409 });
     const local = await chain(db, 't', 2);

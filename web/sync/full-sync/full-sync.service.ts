@@ -2,6 +2,7 @@ import { filter, type Observable, type Subscription } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
 import type { TournamentDbService } from '../../store/event-log';
+import { checkTransactionId } from '../../store/event-log/incoming-transactions';
 import { validateTransactionChain } from '../../store/transactions/transaction-chain';
 import type { StoredTransaction } from '../../store/transactions/transaction';
 import { isHttpStatus, type SyncBackend, type SyncTransactionRef } from './sync-backend';
@@ -142,6 +143,13 @@ export class FullSyncService {
       this.log.info(`syncTournament(${tournamentId})`);
       const local = await db.getTransactions(tournamentId, { includeDeleted: true });
       const answer = await backend.tournament(tournamentId, transactionRefs(local));
+      try {
+        for (const transaction of answer.newTransactions) checkTransactionId(tournamentId, transaction);
+      } catch (error) {
+        // Stored, one of them would overwrite a transaction of another tournament: this tournament waits.
+        this.log.error(`Refused the server's transactions of ${tournamentId}`, error);
+        return;
+      }
       if (answer.newTransactions.length > 0) await db.saveAllTransactionsFromSync(answer.newTransactions);
       const live = await db.getTransactions(tournamentId);
       if (!validateTransactionChain(live, { fullChain: true }).isValid) {
