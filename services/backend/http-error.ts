@@ -29,6 +29,9 @@ function statusOf(error: unknown): { status: number; message: string } {
   const bodyError = error as { type?: string; code?: string; message?: string };
   if (bodyError.type === 'entity.too.large' || bodyError.code === 'LIMIT_FILE_SIZE') return { status: 413, message: 'Request body too large' };
   if (bodyError.type === 'entity.parse.failed') return { status: 400, message: 'Malformed JSON request body' };
+  if (bodyError.type === 'entity.too.deep') return { status: 400, message: 'The request body is nested too deeply' };
+  // Express could not decode a path parameter.
+  if (error instanceof URIError) return { status: 400, message: 'Malformed percent-escape in the address' };
   if (bodyError.type === 'encoding.unsupported' || bodyError.type === 'charset.unsupported') return { status: 415, message: 'Unsupported request encoding' };
   if (typeof bodyError.code === 'string' && bodyError.code.startsWith('LIMIT_')) return { status: 400, message: `Invalid upload: ${bodyError.message}` };
   return { status: 500, message: 'Internal error' };
