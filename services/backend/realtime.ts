@@ -6,7 +6,8 @@ import type { TokenService } from '../identity/tokens.js';
 import { valueNestsDeeper } from '../json-body.js';
 import { resolveCaller, type Caller } from './caller.js';
 import { storedTransactionSchema, type StoredTransaction } from './stored-transaction.js';
-import { ChainConflictError, WrongUserError, type TournamentStore } from './tournament-store.js';
+import { FOREIGN_TRANSACTION_MESSAGE } from './http-error.js';
+import { ChainConflictError, ForeignTransactionError, WrongUserError, type TournamentStore } from './tournament-store.js';
 
 export const TRANSACTION_EVENT = 'tournament-transaction-update';
 
@@ -97,6 +98,7 @@ export class Realtime {
     } catch (error) {
       if (error instanceof WrongUserError) return ack(exceptionReport('The tournament belongs to another user', 'PEL-WRONG-USER'));
       if (error instanceof ChainConflictError) return ack(exceptionReport('The transactions conflict with the stored chain', 'PEL-CONFLICT'));
+      if (error instanceof ForeignTransactionError) return ack(exceptionReport(FOREIGN_TRANSACTION_MESSAGE, 'PEL-FOREIGN-TRANSACTION'));
       console.error('realtime: storing transactions failed', error);
       ack(exceptionReport('Internal error', 'Internal error'));
     }
