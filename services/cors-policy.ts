@@ -8,31 +8,34 @@ export const DESKTOP_ORIGIN = 'pel://localhost';
 
 /**
  * The pages allowed to call the services: the desktop host's scheme and the browser build on loopback,
- * on any port (`ng serve`, the browser tests' static server).
+ * on any port (`ng serve`, the browser tests' static server), also under an edition's name such as
+ * `petanque.localhost`.
  */
-export const DEFAULT_ALLOWED_ORIGINS = [DESKTOP_ORIGIN, 'http://127.0.0.1:*', 'http://localhost:*', 'http://[::1]:*'];
+export const DEFAULT_ALLOWED_ORIGINS = [DESKTOP_ORIGIN, 'http://127.0.0.1:*', 'http://localhost:*', 'http://*.localhost:*', 'http://[::1]:*'];
 
 const HEADERS = ['Content-Type', 'Authorization', OVERRIDE_HEADER, 'X-Amz-Target', 'X-Amz-User-Agent', 'Cache-Control', 'Accept'];
 
+/** An allowed-origin entry as a pattern: `*.` after the scheme for any subdomains, `:*` at the end for any port. */
+function originPattern(entry: string): RegExp {
+  const escaped = entry.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const pattern = escaped.replace(/^([a-z][a-z0-9+.-]*:\/\/)\\\*\\\./, '$1(?:[a-z0-9-]+\\.)+').replace(/:\\\*$/, '(?::\\d{1,5})?');
+  return new RegExp(`^${pattern}$`);
+}
+
 /**
- * Which page origins may use the services. An entry is an exact origin, or one ending in `:*` for that
- * scheme and host on any port. Requests without an `Origin` header come from programs, not pages, and
- * are not a cross-origin matter.
+ * Which page origins may use the services: exact origins, or patterns with `*.` for any subdomains and
+ * `:*` for any port. Requests without an `Origin` header come from programs, not pages, and are not a
+ * cross-origin matter.
  */
 export class OriginPolicy {
-  private readonly exact = new Set<string>();
-  private readonly anyPort: string[] = [];
+  private readonly patterns: RegExp[];
 
   constructor(origins: readonly string[] = DEFAULT_ALLOWED_ORIGINS) {
-    for (const origin of origins) {
-      if (origin.endsWith(':*')) this.anyPort.push(origin.slice(0, -2));
-      else this.exact.add(origin);
-    }
+    this.patterns = origins.map(originPattern);
   }
 
   allows(origin: string): boolean {
-    if (this.exact.has(origin)) return true;
-    return this.anyPort.some((base) => origin === base || (origin.startsWith(`${base}:`) && /^\d{1,5}$/.test(origin.slice(base.length + 1))));
+    return this.patterns.some((pattern) => pattern.test(origin));
   }
 
   /** True when the request comes from a page this policy refuses. */
