@@ -6,6 +6,9 @@ import { settingsFromArgs } from './settings.js';
  * Prints one line `services ready {…ports}` once all of them listen; stops on SIGINT or SIGTERM.
  */
 async function main(): Promise<void> {
+  // One process serves all four services: a fault while answering one request is logged, and the others go on.
+  process.on('uncaughtException', (error) => console.error('services: unhandled error', error));
+  process.on('unhandledRejection', (reason) => console.error('services: unhandled rejection', reason));
   const settings = settingsFromArgs(process.argv.slice(2));
   const services = await startServices(settings);
   console.log(`services ready ${JSON.stringify({ ...services.ports, dataDir: settings.dataDir })}`);

@@ -2,7 +2,8 @@ import { mkdirSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import express from 'express';
-import { attachBackend, crossOrigin } from './backend/backend-server.js';
+import { attachBackend } from './backend/backend-server.js';
+import { OriginPolicy } from './cors-policy.js';
 import { createDocumentServer } from './documents/document-server.js';
 import { Accounts } from './identity/accounts.js';
 import { Decoys } from './identity/decoys.js';
@@ -11,6 +12,7 @@ import { TokenService } from './identity/tokens.js';
 import { UserPoolApi } from './identity/user-pool-api.js';
 import { startPresentationStandIn } from './presentation/presentation-stand-in.js';
 import { DataFolderLock } from './storage/data-folder-lock.js';
+import { removeTemporaryFiles } from './storage/json-file.js';
 import { poolName, type ServiceSettings } from './settings.js';
 
 export interface RunningServices {
@@ -35,6 +37,8 @@ const closeServer = (server: Server) =>
 export async function startServices(settings: ServiceSettings): Promise<RunningServices> {
   mkdirSync(settings.dataDir, { recursive: true, mode: 0o700 });
   const lock = DataFolderLock.acquire(settings.dataDir);
+  removeTemporaryFiles(settings.dataDir);
+  const origins = new OriginPolicy(settings.allowedOrigins);
   const accounts = new Accounts(settings.dataDir);
   const srp = new SrpWorker();
   const host = settings.host.includes(':') ? `[${settings.host}]` : settings.host;
@@ -50,7 +54,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   });
   const identityApp = express();
   identityApp.disable('x-powered-by');
-  identityApp.use(crossOrigin());
+  identityApp.use(origins.middleware());
   const decoys = Decoys.open(settings.dataDir);
   identityApp.use('/', new UserPoolApi({ accounts, tokens, decoys, srp, clientId: settings.clientId, poolName: poolName(settings) }).router());
   identityServer.on('request', identityApp);
@@ -64,13 +68,14 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
     accounts,
     tokens,
     joinableGroups: settings.joinableGroups,
+    origins,
   });
 
-  const documentServer = createServer(await createDocumentServer(settings.dataDir, tokens, { federationPlayers: settings.federationPlayers }));
+  const documentServer = createServer(await createDocumentServer(settings.dataDir, tokens, { federationPlayers: settings.federationPlayers, origins }));
   const documentPort = await listen(documentServer, settings.host, settings.documentPort);
 
   // Serves no tournament of its own: a display on the partner route connects and waits.
-  const presentation = await startPresentationStandIn({ host: settings.host, port: settings.presentationPort });
+  const presentation = await startPresentationStandIn({ host: settings.host, port: settings.presentationPort, origins });
 
   return {
     ports: { identity: identityPort, backend: backendPort, document: documentPort, presentation: presentation.port },

@@ -1,6 +1,7 @@
 import { homedir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
+import { DEFAULT_ALLOWED_ORIGINS } from './cors-policy.js';
 
 /** Where the local services listen and keep their data. Every value is a setting with a fixed default. */
 export interface ServiceSettings {
@@ -23,6 +24,8 @@ export interface ServiceSettings {
   joinableGroups: string[];
   /** Players in each fixture federation database filled at the first start of a data folder; 0 for none. */
   federationPlayers: number;
+  /** Page origins that may call the services: exact origins, or `scheme://host:*` for any port. */
+  allowedOrigins: string[];
 }
 
 export const DEFAULT_PORTS = { identity: 47310, backend: 47311, document: 47312, presentation: 47313 } as const;
@@ -49,6 +52,7 @@ export function defaultSettings(env: NodeJS.ProcessEnv = process.env): ServiceSe
     refreshTokenDays: 30,
     joinableGroups: ['wlmca', 'tarvokimbe', 'gnvb', 'korv', 'wumd', 'qirn'],
     federationPlayers: 2500,
+    allowedOrigins: [...DEFAULT_ALLOWED_ORIGINS],
   };
 }
 
@@ -74,6 +78,7 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
       'client-id': { type: 'string' },
       'joinable-groups': { type: 'string' },
       'federation-players': { type: 'string' },
+      'allowed-origins': { type: 'string' },
     },
     strict: true,
   });
@@ -95,6 +100,9 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
     if (!Number.isInteger(count) || count < 0) throw new Error(`federation-players must be a whole number, got "${values['federation-players']}"`);
     settings.federationPlayers = count;
   }
+  if (values['allowed-origins'] !== undefined) {
+    settings.allowedOrigins = values['allowed-origins'].split(',').map((origin) => origin.trim()).filter(Boolean);
+  }
   return checkSettings(settings);
 }
 
@@ -102,6 +110,8 @@ export function checkSettings(settings: ServiceSettings): ServiceSettings {
   if (!LOOPBACK.has(settings.host)) throw new Error(`The services listen on loopback only, not on "${settings.host}"`);
   if (!/^\/[A-Za-z0-9_\-/]*[A-Za-z0-9_-]$/.test(settings.basePath)) throw new Error(`Invalid base path "${settings.basePath}"`);
   if (!/^[\w-]+_[0-9a-zA-Z]+$/.test(settings.userPoolId)) throw new Error(`Invalid user pool id "${settings.userPoolId}"`);
+  const badOrigin = settings.allowedOrigins.find((origin) => !/^[a-z][a-z0-9+.-]*:\/\/[^/\s]+$/.test(origin));
+  if (badOrigin !== undefined) throw new Error(`Invalid allowed origin "${badOrigin}"`);
   if (settings.joinableGroups.includes('admin')) throw new Error('The group "admin" cannot be joinable');
   return settings;
 }

@@ -1,11 +1,12 @@
 import type { Server } from 'node:http';
 import { join } from 'node:path';
-import cors from 'cors';
 import express from 'express';
+import type { OriginPolicy } from '../cors-policy.js';
 import type { Accounts } from '../identity/accounts.js';
+import { jsonBody } from '../json-body.js';
 import type { TokenService } from '../identity/tokens.js';
 import { AccountData } from './account-data.js';
-import { OVERRIDE_HEADER, requireCaller } from './caller.js';
+import { requireCaller } from './caller.js';
 import { errorHandler, HttpError } from './http-error.js';
 import { openRoutes, signedInRoutes } from './public-routes.js';
 import { Realtime } from './realtime.js';
@@ -21,27 +22,7 @@ export interface BackendOptions {
   accounts: Accounts;
   tokens: TokenService;
   joinableGroups: readonly string[];
-}
-
-export const corsOptions: cors.CorsOptions = {
-  origin: true,
-  allowedHeaders: ['Content-Type', 'Authorization', OVERRIDE_HEADER, 'X-Amz-Target', 'X-Amz-User-Agent', 'Cache-Control', 'Accept'],
-  maxAge: 600,
-};
-
-/**
- * Cross-origin access for the program's pages (served from the desktop's own scheme or a browser origin).
- * Requests carry bearer tokens, never cookies, so no credentials are allowed; a preflight from a page
- * outside the loopback address space is answered for the private-network check as well.
- */
-export function crossOrigin(): express.RequestHandler[] {
-  return [
-    (request, response, next) => {
-      if (request.header('access-control-request-private-network') === 'true') response.setHeader('Access-Control-Allow-Private-Network', 'true');
-      next();
-    },
-    cors(corsOptions),
-  ];
+  origins: OriginPolicy;
 }
 
 /** REST under the versioned base and the real-time channel on the same HTTP server. */
@@ -55,8 +36,8 @@ export function attachBackend(server: Server, options: BackendOptions): Realtime
 
   const app = express();
   app.disable('x-powered-by');
-  app.use(crossOrigin());
-  app.use(basePath, express.json({ limit: '16mb', strict: false }));
+  app.use(options.origins.middleware());
+  app.use(basePath, jsonBody());
   app.use(basePath, openRoutes(routeOptions));
   app.use(`${basePath}/registration`, registrationRoutes(options));
   app.use(basePath, requireCaller(tokens));
@@ -68,6 +49,6 @@ export function attachBackend(server: Server, options: BackendOptions): Realtime
 
   server.on('request', app);
   // Attached after the REST app: socket.io takes its own path and hands every other request on.
-  const realtime = new Realtime(server, `${basePath}/sync`, tokens, store);
+  const realtime = new Realtime(server, { namespace: `${basePath}/sync`, tokens, store, origins: options.origins });
   return realtime;
 }

@@ -71,6 +71,18 @@ describe('backend REST', () => {
     expect((await sync(`tournament/${encodeURIComponent(T)}`, [])).body).toMatchObject({ newTransactions: chain });
   });
 
+  it.each([
+    ['another tournament', { ...storedTransaction('pel:victim', 2, 'x2', 'i1'), tournamentId: T, _id: `pel:victim:${'2'.padStart(10, '0')}:x2` }],
+    ['another number', { ...storedTransaction(T, 2, 'i2', 'i1'), _id: `${T}:${'0'.padStart(10, '0')}:i2` }],
+    ['another internal id', { ...storedTransaction(T, 2, 'i2', 'i1'), _id: `${T}:${'2'.padStart(10, '0')}:i0` }],
+  ])('refuses a transaction whose _id names %s, storing nothing', async (_case, foreign) => {
+    const path = `petanque/tournaments/sync/tournament/${encodeURIComponent(T)}`;
+    const before = await call(services, 'POST', path, { token: alice.accessToken, body: [] });
+    const refused = await call(services, 'POST', `${path}/missing`, { token: alice.accessToken, body: { machineId: 'm1', transactions: [foreign] } });
+    expect(refused).toEqual({ status: 400, body: { message: 'A transaction is not named for its tournament, number and internal id' } });
+    expect((await call(services, 'POST', path, { token: alice.accessToken, body: [] })).body).toEqual(before.body);
+  });
+
   it("refuses user A's data to user B, also with an override header B may not use", async () => {
     const asBob = (path: string, body: unknown, headers?: Record<string, string>) =>
       call(services, 'POST', `petanque/tournaments/sync/${path}`, { token: bob.accessToken, body, headers });

@@ -1,5 +1,6 @@
 import type { NextFunction, Request, Response } from 'express';
 import type { AccessClaims, TokenService } from '../identity/tokens.js';
+import { LruCache } from '../storage/lru-cache.js';
 import { accessDenied, HttpError } from './http-error.js';
 
 /** Who sent a request: the token's subject, and the id it acts under (another user's only for an admin). */
@@ -16,11 +17,29 @@ export function bearerToken(header: string | undefined): string | undefined {
   return value.startsWith('Bearer ') ? value.slice(7).trim() : value;
 }
 
+/**
+ * How long a checked token is taken without checking it again. Checking the signature is the largest
+ * part of a small request's work; a token signed out meanwhile is refused again after this time.
+ */
+export const VERIFIED_TOKEN_MS = 5000;
+
+const verified = new WeakMap<TokenService, LruCache<string, { claims: AccessClaims; until: number }>>();
+
+async function verifiedClaims(tokens: TokenService, token: string): Promise<AccessClaims> {
+  let cache = verified.get(tokens);
+  if (!cache) verified.set(tokens, (cache = new LruCache({ entries: 1000, size: Number.POSITIVE_INFINITY })));
+  const known = cache.get(token);
+  if (known && known.until > Date.now()) return known.claims;
+  const claims = await tokens.verifyAccessToken(token);
+  cache.set(token, { claims, until: Date.now() + VERIFIED_TOKEN_MS }, 1);
+  return claims;
+}
+
 export async function resolveCaller(tokens: TokenService, token: string | undefined, override: unknown): Promise<Caller> {
   if (!token) throw new HttpError(401, 'Missing access token');
   let claims: AccessClaims;
   try {
-    claims = await tokens.verifyAccessToken(token);
+    claims = await verifiedClaims(tokens, token);
   } catch {
     throw new HttpError(401, 'Invalid access token');
   }

@@ -1,6 +1,8 @@
 import type { NextFunction, Request, Response } from 'express';
 import { z } from 'zod';
-import { ChainConflictError, WrongUserError } from './tournament-store.js';
+import { ChainConflictError, ForeignTransactionError, WrongUserError } from './tournament-store.js';
+
+export const FOREIGN_TRANSACTION_MESSAGE = 'A transaction is not named for its tournament, number and internal id';
 
 /** A refusal with its status and the message the caller gets as `{ message }`. */
 export class HttpError extends Error {
@@ -26,9 +28,13 @@ function statusOf(error: unknown): { status: number; message: string } {
   if (error instanceof HttpError) return { status: error.status, message: error.message };
   if (error instanceof WrongUserError) return { status: 403, message: error.message };
   if (error instanceof ChainConflictError) return { status: 409, message: 'The transactions conflict with the stored chain' };
+  if (error instanceof ForeignTransactionError) return { status: 400, message: FOREIGN_TRANSACTION_MESSAGE };
   const bodyError = error as { type?: string; code?: string; message?: string };
   if (bodyError.type === 'entity.too.large' || bodyError.code === 'LIMIT_FILE_SIZE') return { status: 413, message: 'Request body too large' };
   if (bodyError.type === 'entity.parse.failed') return { status: 400, message: 'Malformed JSON request body' };
+  if (bodyError.type === 'entity.too.deep') return { status: 400, message: 'The request body is nested too deeply' };
+  // Express could not decode a path parameter.
+  if (error instanceof URIError) return { status: 400, message: 'Malformed percent-escape in the address' };
   if (bodyError.type === 'encoding.unsupported' || bodyError.type === 'charset.unsupported') return { status: 415, message: 'Unsupported request encoding' };
   if (typeof bodyError.code === 'string' && bodyError.code.startsWith('LIMIT_')) return { status: 400, message: `Invalid upload: ${bodyError.message}` };
   return { status: 500, message: 'Internal error' };

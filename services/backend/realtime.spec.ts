@@ -58,13 +58,16 @@ describe('real-time channel', () => {
     expect(otherInbox).toEqual([]);
   });
 
-  it("answers another user's tournament, a broken chain and a malformed message with exception reports", async () => {
+  it("answers another user's tournament, a broken chain, a foreign id and a malformed message with exception reports", async () => {
     const asBob = await open(bob.accessToken);
     const asAlice = await open(alice.accessToken);
     const foreign = await asBob.emitWithAck(EVENT, { machineId: 'm-b', sport: 'petanque', tournamentId: 't-live', transactions: [storedTransaction('t-live', 2, 'b2', 'a1')] });
     expect(foreign).toMatchObject({ error: { message: 'PEL-WRONG-USER' } });
     const gap = await asAlice.emitWithAck(EVENT, { machineId: 'm-a', sport: 'petanque', tournamentId: 't-live', transactions: [storedTransaction('t-live', 5, 'a5', 'a4')] });
     expect(gap).toMatchObject({ error: { message: 'PEL-CONFLICT' } });
+    const named = { ...storedTransaction('t-live', 2, 'a2', 'a1'), _id: storedTransaction('t-other', 2, 'a2', 'a1')._id };
+    const misnamed = await asAlice.emitWithAck(EVENT, { machineId: 'm-a', sport: 'petanque', tournamentId: 't-live', transactions: [named] });
+    expect(misnamed).toMatchObject({ error: { message: 'PEL-FOREIGN-TRANSACTION' } });
     const exceptions: unknown[] = [];
     asAlice.on('exception', (report) => exceptions.push(report));
     const malformed = await asAlice.emitWithAck(EVENT, { tournamentId: 5 });

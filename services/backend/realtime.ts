@@ -1,10 +1,13 @@
 import type { Server as HttpServer } from 'node:http';
 import { Server, type Socket } from 'socket.io';
 import { z } from 'zod';
+import type { OriginPolicy } from '../cors-policy.js';
 import type { TokenService } from '../identity/tokens.js';
+import { valueNestsDeeper } from '../json-body.js';
 import { resolveCaller, type Caller } from './caller.js';
 import { storedTransactionSchema, type StoredTransaction } from './stored-transaction.js';
-import { ChainConflictError, WrongUserError, type TournamentStore } from './tournament-store.js';
+import { FOREIGN_TRANSACTION_MESSAGE } from './http-error.js';
+import { ChainConflictError, ForeignTransactionError, WrongUserError, type TournamentStore } from './tournament-store.js';
 
 export const TRANSACTION_EVENT = 'tournament-transaction-update';
 
@@ -21,6 +24,13 @@ export interface TransactionPush {
   transactions: StoredTransaction[];
 }
 
+export interface RealtimeOptions {
+  namespace: string;
+  tokens: TokenService;
+  store: TournamentStore;
+  origins: OriginPolicy;
+}
+
 type Ack = (answer: unknown) => void;
 
 const exceptionReport = (message: string, reason: string) => ({ message, error: { message: reason } });
@@ -34,13 +44,13 @@ export class Realtime {
   private readonly io: Server;
   private readonly namespace;
 
-  constructor(
-    http: HttpServer,
-    namespace: string,
-    private readonly tokens: TokenService,
-    private readonly store: TournamentStore,
-  ) {
-    this.io = new Server(http, { cors: { origin: true }, maxHttpBufferSize: 16 * 1024 * 1024 });
+  private readonly tokens: TokenService;
+  private readonly store: TournamentStore;
+
+  constructor(http: HttpServer, { namespace, tokens, store, origins }: RealtimeOptions) {
+    this.tokens = tokens;
+    this.store = store;
+    this.io = new Server(http, { ...origins.socketOptions(), maxHttpBufferSize: 16 * 1024 * 1024 });
     this.namespace = this.io.of(namespace);
     this.namespace.use((socket, next) => {
       const auth = (socket.handshake.auth ?? {}) as Record<string, unknown>;
@@ -74,8 +84,9 @@ export class Realtime {
       return;
     }
     const parsed = fastSyncSchema.safeParse(payload);
-    if (!parsed.success) {
-      const report = exceptionReport('Invalid message', parsed.error.issues.map((issue) => `${issue.path.join('.')}: ${issue.message}`).join('; '));
+    if (!parsed.success || valueNestsDeeper(payload)) {
+      const reason = parsed.success ? 'nested too deeply' : parsed.error.issues.map((issue) => `${issue.path.join('.')}: ${issue.message}`).join('; ');
+      const report = exceptionReport('Invalid message', reason);
       socket.emit('exception', report);
       return ack(report);
     }
@@ -87,6 +98,7 @@ export class Realtime {
     } catch (error) {
       if (error instanceof WrongUserError) return ack(exceptionReport('The tournament belongs to another user', 'PEL-WRONG-USER'));
       if (error instanceof ChainConflictError) return ack(exceptionReport('The transactions conflict with the stored chain', 'PEL-CONFLICT'));
+      if (error instanceof ForeignTransactionError) return ack(exceptionReport(FOREIGN_TRANSACTION_MESSAGE, 'PEL-FOREIGN-TRANSACTION'));
       console.error('realtime: storing transactions failed', error);
       ack(exceptionReport('Internal error', 'Internal error'));
     }

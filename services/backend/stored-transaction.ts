@@ -46,10 +46,12 @@ export function isValidChain(transactions: readonly StoredTransaction[]): boolea
   });
 }
 
-/** `<_id of the latest live transaction>:<count of all>`, the text both sides compare. */
-export function syncStateText(transactions: readonly StoredTransaction[]): string | undefined {
-  const live = transactions.filter((transaction) => transaction.sync.deleted === 0);
-  if (live.length === 0) return undefined;
-  const latest = live.reduce((a, b) => (b.number > a.number ? b : a));
-  return `${latest._id}:${transactions.length}`;
+/** `<tournament id>:<number, ten digits at least>:<internal id>`, the only `_id` a transaction may have. */
+export function transactionDocId(tournamentId: string, number: number, internalId: string): string {
+  return `${tournamentId}:${String(number).padStart(10, '0')}:${internalId}`;
+}
+
+/** Whether a transaction is named for its own tournament, number and internal id (and so names no other). */
+export function isOwnTransactionId(transaction: StoredTransaction): boolean {
+  return transaction._id === transactionDocId(transaction.tournamentId, transaction.number, transaction.internalId);
 }

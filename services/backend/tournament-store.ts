@@ -1,14 +1,9 @@
-import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { writeFileDurably } from '../storage/json-file.js';
-import { isValidChain, revisionGeneration, syncStateText, type StoredTransaction } from './stored-transaction.js';
-
-/** The server's copy of one tournament: who owns it and every transaction it received. */
-interface TournamentRecord {
-  ownerId: string;
-  tournamentId: string;
-  transactions: StoredTransaction[];
-}
+import { LruCache, type CacheLimits } from '../storage/lru-cache.js';
+import { isOwnTransactionId, isValidChain, revisionGeneration, type StoredTransaction } from './stored-transaction.js';
+import { TournamentChain } from './tournament-chain.js';
+import { TournamentLog, type TournamentHeader } from './tournament-log.js';
 
 export interface TransactionRef {
   id: string;
@@ -30,58 +25,98 @@ export class ChainConflictError extends Error {
   }
 }
 
+/** A transaction whose `_id` is not `<tournament>:<number>:<internal id>` of the tournament it is sent for. */
+export class ForeignTransactionError extends Error {
+  constructor() {
+    super('PEL-FOREIGN-TRANSACTION');
+  }
+}
+
 /** A higher generation wins; equal generations go to the greater revision text, as on every machine. */
 const isNewerRevision = (candidate: string, stored: string) => {
   const [a, b] = [revisionGeneration(candidate), revisionGeneration(stored)];
   return a !== b ? a > b : candidate > stored;
 };
 
-const fileName = (tournamentId: string) => `${Buffer.from(tournamentId, 'utf8').toString('hex')}.json`;
+const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
+const LOG = '.log';
+const LEGACY = '.json';
 
-/** Tournament transaction chains per sport, one file per tournament in the data folder. */
+/** What the tournament list needs of every tournament, kept for all of them (a few hundred bytes each). */
+interface Summary extends TournamentHeader {
+  state: string | undefined;
+}
+
+/** Tournaments read at most in memory: enough for a busy day, bounded for a very long tournament. */
+export const DEFAULT_CACHE_LIMITS: CacheLimits = { entries: 64, size: 64 * 1024 * 1024 };
+
+/**
+ * Tournament transaction chains per sport, one append-only log per tournament in the data folder (see
+ * `TournamentLog`). A push appends what it takes, so it costs the same at any length of the tournament.
+ */
 export class TournamentStore {
-  private readonly cache = new Map<string, TournamentRecord>();
+  private readonly cache: LruCache<string, TournamentChain>;
+  private readonly summaries = new Map<string, Summary>();
 
-  constructor(private readonly dir: string) {}
+  constructor(
+    private readonly dir: string,
+    { cacheLimits = DEFAULT_CACHE_LIMITS }: { cacheLimits?: CacheLimits } = {},
+  ) {
+    this.cache = new LruCache(cacheLimits);
+  }
 
   private sportDir(sport: string): string {
-    return join(this.dir, Buffer.from(sport, 'utf8').toString('hex'));
+    return join(this.dir, hex(sport));
   }
 
-  private read(sport: string, tournamentId: string): TournamentRecord | undefined {
-    const path = join(this.sportDir(sport), fileName(tournamentId));
-    const cached = this.cache.get(path);
+  private logOf(sport: string, tournamentId: string): TournamentLog {
+    const base = join(this.sportDir(sport), hex(tournamentId));
+    return new TournamentLog(`${base}${LOG}`, `${base}${LEGACY}`);
+  }
+
+  private read(sport: string, tournamentId: string): TournamentChain | undefined {
+    const log = this.logOf(sport, tournamentId);
+    const cached = this.cache.get(log.path);
     if (cached) return cached;
-    if (!existsSync(path)) return undefined;
-    const record = JSON.parse(readFileSync(path, 'utf8')) as TournamentRecord;
-    this.cache.set(path, record);
-    return record;
+    const content = log.read();
+    if (!content) return undefined;
+    const chain = TournamentChain.fromLog(content);
+    this.remember(log.path, chain);
+    return chain;
   }
 
-  private write(sport: string, record: TournamentRecord): void {
-    const path = join(this.sportDir(sport), fileName(record.tournamentId));
-    writeFileDurably(path, JSON.stringify(record));
-    this.cache.set(path, record);
+  private remember(path: string, chain: TournamentChain): void {
+    this.cache.set(path, chain, chain.bytes);
+    this.summaries.set(path, { ownerId: chain.ownerId, tournamentId: chain.tournamentId, state: chain.stateText() });
   }
 
-  /** The tournament's record when the user may use it; a tournament of another user is refused. */
-  private owned(sport: string, tournamentId: string, userId: string): TournamentRecord | undefined {
-    const record = this.read(sport, tournamentId);
-    if (record && record.ownerId !== userId) throw new WrongUserError();
-    return record;
+  /** Who owns a tournament and its sync state, without keeping the whole tournament in memory. */
+  private summary(sport: string, tournamentId: string): Summary | undefined {
+    const log = this.logOf(sport, tournamentId);
+    const known = this.summaries.get(log.path);
+    if (known) return known;
+    if (!log.exists()) return undefined;
+    const chain = this.read(sport, tournamentId);
+    return chain && this.summaries.get(log.path);
+  }
+
+  /** The tournament when the user may use it; a tournament of another user is refused. */
+  private owned(sport: string, tournamentId: string, userId: string): TournamentChain | undefined {
+    const chain = this.read(sport, tournamentId);
+    if (chain && chain.ownerId !== userId) throw new WrongUserError();
+    return chain;
   }
 
   ownerOf(sport: string, tournamentId: string): string | undefined {
-    return this.read(sport, tournamentId)?.ownerId;
+    const log = this.logOf(sport, tournamentId);
+    return this.summaries.get(log.path)?.ownerId ?? log.header()?.ownerId;
   }
 
-  private recordsOf(sport: string, userId: string): TournamentRecord[] {
+  private tournamentIdsOf(sport: string): string[] {
     const dir = this.sportDir(sport);
     if (!existsSync(dir)) return [];
-    return readdirSync(dir)
-      .filter((name) => name.endsWith('.json'))
-      .map((name) => this.read(sport, Buffer.from(name.slice(0, -5), 'hex').toString('utf8')))
-      .filter((record): record is TournamentRecord => record?.ownerId === userId);
+    const names = readdirSync(dir).filter((name) => name.endsWith(LOG) || name.endsWith(LEGACY));
+    return [...new Set(names.map((name) => Buffer.from(name.slice(0, name.lastIndexOf('.')), 'hex').toString('utf8')))];
   }
 
   /** The ids whose state differs from the client's texts, and the user's tournaments the client lacks. */
@@ -95,20 +130,20 @@ export class TournamentStore {
     }
     const differing: string[] = [];
     for (const [tournamentId, text] of clientTexts) {
-      const record = this.read(sport, tournamentId);
-      if (record && record.ownerId !== userId) continue;
-      if (!record || syncStateText(record.transactions) !== text) differing.push(tournamentId);
+      const summary = this.summary(sport, tournamentId);
+      if (summary && summary.ownerId !== userId) continue;
+      if (!summary || summary.state !== text) differing.push(tournamentId);
     }
-    for (const record of this.recordsOf(sport, userId)) {
-      if (!clientTexts.has(record.tournamentId)) differing.push(record.tournamentId);
+    for (const tournamentId of this.tournamentIdsOf(sport)) {
+      if (clientTexts.has(tournamentId) || this.ownerOf(sport, tournamentId) !== userId) continue;
+      differing.push(tournamentId);
     }
     return differing;
   }
 
   /** What the server has and the client lacks (or holds in an older revision), and what the server lacks. */
   compare(sport: string, userId: string, tournamentId: string, refs: readonly TransactionRef[]) {
-    const record = this.owned(sport, tournamentId, userId);
-    const server = new Map((record?.transactions ?? []).map((transaction) => [transaction.internalId, transaction]));
+    const server = this.owned(sport, tournamentId, userId)?.byId ?? new Map<string, StoredTransaction>();
     const clientIds = new Set(refs.map((ref) => ref.id));
     const missingTransactions: string[] = [];
     const newTransactions: StoredTransaction[] = [];
@@ -126,27 +161,42 @@ export class TournamentStore {
 
   /**
    * Takes transactions of the user's tournament (new ones, or newer revisions of known ones). Refused as a
-   * conflict, with nothing stored, when the live chain would no longer be one valid chain.
+   * conflict, with nothing stored, when the live chain would no longer be one valid chain; refused as
+   * foreign when a transaction is named for another tournament, number or internal id.
    */
   store(sport: string, userId: string, tournamentId: string, transactions: readonly StoredTransaction[]): StoredTransaction[] {
     if (transactions.some((transaction) => transaction.tournamentId !== tournamentId)) throw new ChainConflictError();
-    const record = this.owned(sport, tournamentId, userId) ?? { ownerId: userId, tournamentId, transactions: [] };
-    const merged = new Map(record.transactions.map((transaction) => [transaction.internalId, transaction]));
+    if (!transactions.every(isOwnTransactionId)) throw new ForeignTransactionError();
+    const chain = this.owned(sport, tournamentId, userId);
+    const known = chain?.byId ?? new Map<string, StoredTransaction>();
     const taken = new Map<string, StoredTransaction>();
     for (const transaction of transactions) {
-      const known = merged.get(transaction.internalId);
+      const stored = taken.get(transaction.internalId) ?? known.get(transaction.internalId);
       // A copy that arrives again (a repeated or late message) never replaces what is stored.
-      if (known && !isNewerRevision(transaction._rev, known._rev)) continue;
-      merged.set(transaction.internalId, transaction);
+      if (stored && !isNewerRevision(transaction._rev, stored._rev)) continue;
       taken.set(transaction.internalId, transaction);
     }
-    const next = [...merged.values()];
-    if (!isValidChain(next)) throw new ChainConflictError();
-    if (taken.size > 0) this.write(sport, { ...record, transactions: next });
-    return [...taken.values()];
+    if (taken.size === 0) return [];
+    const push = [...taken.values()];
+    const log = this.logOf(sport, tournamentId);
+    if (chain) {
+      if (!chain.extendsWith(push) && !isValidChain(chain.mergedWith(push))) throw new ChainConflictError();
+      chain.take(push, log.append(push));
+      this.remember(log.path, chain);
+    } else {
+      if (!isValidChain(push)) throw new ChainConflictError();
+      const header = { ownerId: userId, tournamentId };
+      this.remember(log.path, TournamentChain.fromLog({ header, pushes: [push], bytes: log.create(header, push) }));
+    }
+    return push;
   }
 
   ensureDir(): void {
     mkdirSync(this.dir, { recursive: true, mode: 0o700 });
+  }
+
+  /** How many tournaments and how many bytes of logs are held in memory now. */
+  get cached(): { tournaments: number; bytes: number } {
+    return { tournaments: this.cache.count, bytes: this.cache.size };
   }
 }

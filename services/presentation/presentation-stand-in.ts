@@ -2,7 +2,7 @@ import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import express from 'express';
 import { Server as SocketServer } from 'socket.io';
-import { crossOrigin } from '../backend/backend-server.js';
+import { OriginPolicy } from '../cors-policy.js';
 
 /**
  * A stand-in for a partner display server on loopback: the two HTTP reads under `/commander` and
@@ -29,14 +29,14 @@ export interface PresentationStandIn {
   close(): Promise<void>;
 }
 
-export async function startPresentationStandIn({ host = '127.0.0.1', port = 0 } = {}): Promise<PresentationStandIn> {
+export async function startPresentationStandIn({ host = '127.0.0.1', port = 0, origins = new OriginPolicy() } = {}): Promise<PresentationStandIn> {
   const configs = new Map<string, unknown>();
   const dumps = new Map<string, unknown>();
   const requests: string[] = [];
 
   const app = express();
   app.disable('x-powered-by');
-  app.use(crossOrigin());
+  app.use(origins.middleware());
   app.use((request, _response, next) => {
     requests.push(request.path);
     next();
@@ -50,7 +50,7 @@ export async function startPresentationStandIn({ host = '127.0.0.1', port = 0 } 
   app.get('/commander/tournaments/:tournamentId/export', answer(dumps));
 
   const server: Server = createServer(app);
-  const io = new SocketServer(server, { cors: { origin: true } });
+  const io = new SocketServer(server, origins.socketOptions());
   const presentation = io.of('/presentation');
   presentation.on('connection', (socket) => {
     const tournamentId = socket.handshake.query['tournamentId'];

@@ -1,5 +1,5 @@
-import { closeSync, existsSync, fsyncSync, mkdirSync, openSync, readFileSync, renameSync, writeSync } from 'node:fs';
-import { dirname } from 'node:path';
+import { closeSync, existsSync, fsyncSync, mkdirSync, openSync, readdirSync, readFileSync, renameSync, rmSync, writeSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 
 /** Writes a whole file so that a crash leaves either the old or the new content, never a torn one. */
 export function writeFileDurably(path: string, content: string | Buffer, mode = 0o600): void {
@@ -13,6 +13,26 @@ export function writeFileDurably(path: string, content: string | Buffer, mode = 
     closeSync(fd);
   }
   renameSync(temporary, path);
+}
+
+/** The name `writeFileDurably` gives its unfinished copy. */
+const TEMPORARY = /\.\d+\.tmp$/;
+
+/**
+ * Removes the unfinished copies that writes cut short by a killed process left behind. Run at start,
+ * while the data folder is locked, so that no write of a running process is among them.
+ */
+export function removeTemporaryFiles(dir: string, { skip = ['documents'] } = {}): number {
+  let removed = 0;
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory() && !skip.includes(entry.name)) removed += removeTemporaryFiles(path, { skip: [] });
+    else if (entry.isFile() && TEMPORARY.test(entry.name)) {
+      rmSync(path, { force: true });
+      removed += 1;
+    }
+  }
+  return removed;
 }
 
 /**

@@ -1,0 +1,97 @@
+import { appendFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { newDataDir, startServiceProcess } from '../testing/service-process.js';
+import { storedTransaction } from '../testing/transactions.js';
+import { TournamentStore } from './tournament-store.js';
+
+const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
+const T = 'pel:long';
+const chainOf = (tournamentId: string, from: number, to: number) =>
+  Array.from({ length: to - from }, (_, index) => {
+    const number = from + index;
+    return storedTransaction(tournamentId, number, `i${number}`, number === 0 ? null : `i${number - 1}`);
+  });
+const storedIds = (store: TournamentStore, tournamentId = T) =>
+  store
+    .compare('petanque', 'alice', tournamentId, [])
+    .newTransactions.map((transaction) => transaction.internalId)
+    .sort();
+const logPath = (dir: string, tournamentId = T) => join(dir, hex('petanque'), `${hex(tournamentId)}.log`);
+
+describe('tournament store', () => {
+  it('appends each push as one line and keeps every acknowledged push over a torn last one', () => {
+    const dir = newDataDir();
+    const store = new TournamentStore(dir);
+    store.store('petanque', 'alice', T, chainOf(T, 0, 2));
+    store.store('petanque', 'alice', T, chainOf(T, 2, 4));
+    expect(readFileSync(logPath(dir), 'utf8').split('\n')).toHaveLength(4);
+    // A process killed in the middle of the next push leaves part of its line.
+    const next = JSON.stringify(chainOf(T, 4, 6));
+    appendFileSync(logPath(dir), next.slice(0, next.length / 2));
+
+    const reopened = new TournamentStore(dir);
+    expect(storedIds(reopened)).toEqual(['i0', 'i1', 'i2', 'i3']);
+    // The torn part is gone from the file, so the push sent again continues a clean log.
+    expect(reopened.store('petanque', 'alice', T, chainOf(T, 4, 6))).toHaveLength(2);
+    expect(storedIds(new TournamentStore(dir))).toEqual(['i0', 'i1', 'i2', 'i3', 'i4', 'i5']);
+  });
+
+  it('checks revisions and deletions against the whole chain, also after a reload', () => {
+    const dir = newDataDir();
+    const store = new TournamentStore(dir);
+    store.store('petanque', 'alice', T, chainOf(T, 0, 3));
+    const [, , last] = chainOf(T, 0, 3);
+    const deleted = { ...last, _rev: '2-deleted', sync: { ...last.sync, deleted: 1 as const } };
+    expect(store.store('petanque', 'alice', T, [deleted])).toHaveLength(1);
+    // Number 2 is free again; number 4 would leave a gap.
+    expect(() => store.store('petanque', 'alice', T, [storedTransaction(T, 4, 'j4', 'i1')])).toThrow('PEL-CONFLICT');
+    expect(store.store('petanque', 'alice', T, [storedTransaction(T, 2, 'j2', 'i1')])).toHaveLength(1);
+    const reopened = new TournamentStore(dir);
+    expect(reopened.store('petanque', 'alice', T, [storedTransaction(T, 3, 'j3', 'j2')])).toHaveLength(1);
+    expect(() => reopened.store('petanque', 'alice', T, [storedTransaction(T, 3, 'k3', 'j2')])).toThrow('PEL-CONFLICT');
+  });
+
+  it('reads a tournament file of the earlier layout and carries it over to a log', () => {
+    const dir = newDataDir();
+    const legacy = join(dir, hex('petanque'), `${hex(T)}.json`);
+    mkdirSync(join(dir, hex('petanque')), { recursive: true });
+    writeFileSync(legacy, JSON.stringify({ ownerId: 'alice', tournamentId: T, transactions: chainOf(T, 0, 3) }));
+
+    const store = new TournamentStore(dir);
+    expect(store.ownerOf('petanque', T)).toBe('alice');
+    expect(store.differingTournaments('petanque', 'alice', [])).toEqual([T]);
+    expect(storedIds(store)).toEqual(['i0', 'i1', 'i2']);
+    expect(store.store('petanque', 'alice', T, chainOf(T, 3, 4))).toHaveLength(1);
+    expect(existsSync(legacy)).toBe(false);
+    expect(storedIds(new TournamentStore(dir))).toEqual(['i0', 'i1', 'i2', 'i3']);
+  });
+
+  it('keeps at most the configured tournaments in memory and reads the others again', () => {
+    const dir = newDataDir();
+    const store = new TournamentStore(dir, { cacheLimits: { entries: 2, size: Number.MAX_SAFE_INTEGER } });
+    const ids = ['pel:a', 'pel:b', 'pel:c', 'pel:d'];
+    for (const id of ids) store.store('petanque', 'alice', id, chainOf(id, 0, 3));
+    expect(store.cached.tournaments).toBe(2);
+    for (const id of ids) expect(storedIds(store, id)).toEqual(['i0', 'i1', 'i2']);
+    expect(store.differingTournaments('petanque', 'alice', []).sort()).toEqual(ids);
+
+    const bySize = new TournamentStore(dir, { cacheLimits: { entries: 100, size: 1 } });
+    for (const id of ids) storedIds(bySize, id);
+    expect(bySize.cached.tournaments).toBe(1);
+  });
+});
+
+describe('temporary files', () => {
+  it('are removed at start: the unfinished copies killed writes left, and nothing else', async () => {
+    const dir = newDataDir();
+    mkdirSync(join(dir, 'tournaments', 'ab'), { recursive: true });
+    mkdirSync(join(dir, 'documents'), { recursive: true });
+    const files = ['accounts.json.4242.tmp', 'token-families.json.4243.tmp', join('tournaments', 'ab', 'cd.json.77.tmp'), join('tournaments', 'ab', 'cd.log'), join('documents', 'x.9.tmp')];
+    for (const file of files) writeFileSync(join(dir, file), '{}');
+    const services = await startServiceProcess(dir);
+    await services.stop();
+    expect(readdirSync(dir).filter((name) => name.endsWith('.tmp'))).toEqual([]);
+    expect(readdirSync(join(dir, 'tournaments', 'ab'))).toEqual(['cd.log']);
+    expect(readdirSync(join(dir, 'documents'))).toContain('x.9.tmp');
+  }, 60_000);
+});
