@@ -152,4 +152,40 @@ describe('ScreenEditorComponent', () => {
     expect(resets).toEqual([themeId]);
     expect(saved).toHaveLength(1);
   });
+
+  it('refuses a save the main window would refuse whole, and says why', async () => {
+    const { fixture, editor, element, saved } = await renderEditor([screen('overview', [textWidget('t1')], 'Overview')]);
+    const theme = editor.selectedTheme()!;
+    const refusal = () => element.querySelector('[data-test=editor-refused]')?.textContent ?? '';
+
+    const edited = editor.editTheme();
+    await settle(fixture);
+    const dialog = dialogElement('display-app-theme-modal')!;
+    const headline = dialog.querySelector<HTMLInputElement>('[data-color=headline] input')!;
+    headline.value = '';
+    headline.dispatchEvent(new Event('input'));
+    clickButton(dialog, 'save');
+    await edited;
+    await settle(fixture);
+    expect(saved).toHaveLength(0);
+    expect(editor.selectedTheme()).toBe(theme);
+    expect(refusal()).toContain('The theme was not saved');
+    expect(refusal()).toContain(`theme "${theme.name}".colors.headline must be a text`);
+
+    for (const size of ['0', '-3']) {
+      element.querySelector<HTMLInputElement>('[data-test=editor-font-size]')!.value = size;
+      element.querySelector<HTMLInputElement>('[data-test=editor-font-size]')!.dispatchEvent(new Event('input'));
+      editor.save();
+      await settle(fixture);
+      expect(saved).toHaveLength(0);
+      expect(refusal()).toContain('The screen was not saved');
+      expect(refusal()).toContain('screen "Overview".fontSize must be a number above 0');
+    }
+
+    editor.changeFontSize('22');
+    editor.save();
+    await settle(fixture);
+    expect(saved).toHaveLength(1);
+    expect(refusal()).toBe('');
+  });
 });
