@@ -43,7 +43,7 @@ describe('ScreenEditorComponent', () => {
     expect(element.querySelectorAll('gridster-item')).toHaveLength(1);
   });
 
-  it('adds widgets with their defaults; one without options has no settings action and shows the not-found text', async () => {
+  it('adds widgets with their defaults; one without options has no settings action', async () => {
     const { fixture, editor, element, saved } = await renderEditor([screen('overview', [textWidget('t1')])]);
     editor.addWidget(TEXT);
     editor.addWidget(PREV_MATCHES);
@@ -55,7 +55,7 @@ describe('ScreenEditorComponent', () => {
     expect(last).not.toHaveProperty('options');
     const items = element.querySelectorAll('gridster-item');
     expect(items).toHaveLength(3);
-    expect(items[2]!.textContent).toContain('Widget prev-matches not found.');
+    expect(items[2]!.querySelector('display-app-prev-matches')).not.toBeNull();
     expect(items[2]!.querySelectorAll('.widget-actions pel-icon-button')).toHaveLength(1);
     expect(items[1]!.querySelectorAll('.widget-actions pel-icon-button')).toHaveLength(2);
 
