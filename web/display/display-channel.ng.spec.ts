@@ -11,6 +11,7 @@ import { DisplayTournamentService } from './copy/display-tournament.service';
 import type { DisplayDataSource } from './channel/display-data-source';
 import { SyncApiService } from './channel/sync-api.service';
 import { ProDisplayService } from './pro-display/pro-display.service';
+import { DisplayConfigService } from '../shell/startup';
 import { ResultPageService } from '../sync/account/result-page/result-page.service';
 import { USER_DB_SERVICE } from '../sync/user-documents/provide-user-documents';
 import { UserTextWidgetComponent } from './widgets/media/user-text-widget.component';
@@ -126,7 +127,13 @@ describe('SyncApiService', () => {
       handleNewTransactions: () => Promise.reject(new Error('Transaction 5 is not the next transaction. Last transaction number was 3')),
       loadDump: () => undefined,
     };
-    TestBed.configureTestingModule({ providers: [SyncApiService, { provide: DisplayTournamentService, useValue: copy }] });
+    TestBed.configureTestingModule({
+      providers: [
+        SyncApiService,
+        { provide: DisplayTournamentService, useValue: copy },
+        { provide: DisplayConfigService, useValue: { getDisplayConfig: () => config } },
+      ],
+    });
     const hub = TestBed.inject(SyncApiService);
     hub.init(source);
     const replayed = async () => {

@@ -32,7 +32,8 @@ describe('the last-matches texts', () => {
 describe('the last-matches list and the tournament name', () => {
   async function playedTournament(): Promise<TournamentExport> {
     const fixture = await TournamentFixture.create();
-    const { groupId } = await fixture.addGroup('swiss', ['ann', 'bob', 'cid', 'dan']);
+    const { stageId, groupId } = await fixture.addGroup('swiss', ['ann', 'bob', 'cid', 'dan']);
+    await fixture.writer.updateStage(stageId, { state: 'running' });
     const [first, second] = await fixture.addRound(groupId, 0, [['ann', 'bob'], ['cid', 'dan']]);
     await fixture.play(first!._id, [[13, 7]]);
     await fixture.play(second!._id, [[4, 13]]);
