@@ -26,8 +26,8 @@ beforeAll(async () => {
 afterAll(() => services?.stop(), 30_000);
 
 /** A signed-in tournament tab on its management page, and a display tab of the same profile. */
-async function openManagementAndDisplay(): Promise<{ main: Page; display: Page }> {
-  const seed = await tournamentOnCourts('e2e-display-editor', 'petanque');
+async function openManagementAndDisplay(tournamentId = 'e2e-display-editor'): Promise<{ main: Page; display: Page }> {
+  const seed = await tournamentOnCourts(tournamentId, 'petanque');
   const main = await app.open(BLANK, { host: HOST });
   await routeConfigToServices(main.context(), services);
   await storeSession(main.context(), services, account);
@@ -88,6 +88,36 @@ describe('display editors', () => {
     await saveScreenshot(display, 'display after the save');
     // The management page's preview follows the user's stored configuration too.
     await expect.poll(() => main.locator('app-simple-display-manager gridster-item[data-widget=text]').innerText().catch(() => ''), { timeout: 30_000 }).toContain(EDITED_TEXT);
+    expect(app.errors).toEqual([]);
+  }, 300_000);
+
+  it('the screen editor refuses a save the main window would refuse, says why, and the display keeps its screen', async () => {
+    const { main, display } = await openManagementAndDisplay('e2e-display-editor-refused');
+    // The display and the settings card of the management page, as the user sees them.
+    expect(await display.title()).toMatch(/ – Display$/);
+    const card = main.locator('app-simple-display-manager pel-card.settings');
+    const overflowing = await card.evaluate((settings) => {
+      const edge = settings.getBoundingClientRect().right;
+      return [...settings.querySelectorAll('app-display-widget-controls pel-text-field input')]
+        .filter((input) => input.getBoundingClientRect().right > edge)
+        .map((input) => input.closest('[data-control]')?.getAttribute('data-control'));
+    });
+    expect(overflowing).toEqual([]);
+    await expect.poll(() => card.locator('app-display-widget-controls pel-text-field input').count()).toBeGreaterThan(0);
+    await saveScreenshot(main, 'display settings');
+
+    const [editor] = await Promise.all([main.context().waitForEvent('page'), main.locator('[data-test=open-display-editor]').click()]);
+    editor.on('pageerror', (error) => app.errors.push(error.message));
+    await editor.setViewportSize({ width: 1600, height: 900 });
+    await editor.locator('display-app-screen-editor .editor-bar').waitFor({ timeout: 30_000 });
+    await editor.locator('[data-test=editor-font-size]').fill('0');
+    await editor.locator('[data-test=editor-save]').click();
+    const refusal = editor.locator('[data-test=editor-refused]');
+    await expect.poll(() => refusal.innerText().catch(() => '')).toContain('The screen was not saved');
+    expect(await refusal.innerText()).toContain('fontSize must be a number above 0');
+    expect(await editor.locator('display-app-save-screen-dialog').count()).toBe(0);
+    await saveScreenshot(editor, 'refused save');
+    expect(await display.locator('display-app-screen-view gridster').evaluate((grid) => (grid as HTMLElement).style.fontSize)).not.toBe('0px');
     expect(app.errors).toEqual([]);
   }, 300_000);
 

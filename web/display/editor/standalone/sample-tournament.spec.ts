@@ -11,7 +11,7 @@ describe('the standalone editor\'s sample tournament', () => {
     expect(sample.tournaments.map((t) => t.state)).toEqual(['running']);
     expect(sample.disciplines.map((d) => d.entryType)).toEqual(['byp']);
     expect(sample.stages.map((s) => s.tournamentMode)).toEqual(['swiss']);
-    expect(sample.stages[0]!.options.matchConfigurations).toEqual([
+    expect(sample.stages[0]!.options['matchConfigurations']).toEqual([
       { name: '', numSets: 1, numPoints: 6, draw: true, twoAhead: false, quickEntry: true },
     ]);
     expect(count(sample.entries, (e) => e.type)).toEqual({ player: 42, team: 21 });
