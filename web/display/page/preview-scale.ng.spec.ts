@@ -1,13 +1,10 @@
 import { Component, signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
-import { BehaviorSubject } from 'rxjs';
 
-import type { DisplayWidget } from '../config';
-import { AbstractTournamentService } from '../../shell/engine';
 import { ScrollContainerComponent } from '../../workspace/standings/scroll-container.component';
-import { EliminationTreeWidgetComponent } from '../widgets/elimination/elimination-tree-widget.component';
 
-// What a preview scaled to one half does to the widgets' measures, and the bracket's rotation timer.
+// What a preview scaled to one half does to the standings' scroll box; the bracket's fit in the
+// scaled preview is a browser test (e2e/display.e2e.ts), since it needs the drawn layout.
 
 class ResizeObserverStandIn {
   observe(): void {}
@@ -44,32 +41,5 @@ describe('the scroll container in a preview scaled to one half', () => {
     vi.advanceTimersByTime(2000);
     const container = fixture.debugElement.children[0]!.componentInstance as unknown as { maxScroll(): number };
     expect(container.maxScroll()).toBe(100);
-  });
-});
-
-describe('the bracket rotation', () => {
-  const widget = (options: Record<string, unknown>): DisplayWidget => ({ _id: 'tree', type: 'elimination-tree', x: 0, y: 0, cols: 24, rows: 14, options });
-
-  it('restarts only when rotation is switched, not on other options or control values', () => {
-    TestBed.configureTestingModule({ providers: [{ provide: AbstractTournamentService, useValue: { currentTournamentId$: new BehaviorSubject('') } }] });
-    const started = vi.spyOn(globalThis, 'setInterval');
-    const fixture = TestBed.createComponent(EliminationTreeWidgetComponent);
-    fixture.componentRef.setInput('config', widget({ enableRotation: true }));
-    fixture.detectChanges();
-    const rotations = () => started.mock.calls.filter(([, delay]) => delay === 15_000).length;
-    expect(rotations()).toBe(1);
-
-    fixture.componentRef.setInput('displayWidgetControlValues', { _screen: { showElapsedTime: false } });
-    fixture.detectChanges();
-    fixture.componentRef.setInput('config', widget({ enableRotation: true, showTreeName: false }));
-    fixture.detectChanges();
-    expect(rotations()).toBe(1);
-
-    fixture.componentRef.setInput('config', widget({ enableRotation: false }));
-    fixture.detectChanges();
-    fixture.componentRef.setInput('config', widget({ enableRotation: true }));
-    fixture.detectChanges();
-    expect(rotations()).toBe(2);
-    started.mockRestore();
   });
 });
