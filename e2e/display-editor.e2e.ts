@@ -133,6 +133,7 @@ describe('display editors', () => {
     await expect.poll(() => page.locator('display-app-standings-table .row').count(), { timeout: 30_000 }).toBeGreaterThan(10);
     await saveScreenshot(page, 'sample tournament');
 
+
     await page.locator('[data-test=load-config]').click();
     const load = page.locator('display-app-load-config-dialog');
     await load.locator('textarea').fill('{"_id": "mine", "screens": "x"}');
@@ -146,6 +147,27 @@ describe('display editors', () => {
     const text = JSON.parse(await saved.inputValue()) as Record<string, unknown>;
     expect(Object.keys(text)).toEqual(['screens', 'themes', '_attachments']);
     await saveScreenshot(page, 'saved text');
+    await page.locator('display-app-save-config-dialog button', { hasText: 'Close' }).click();
+
+    // A screen of the last matches under the tournament's name draws the sample's data.
+    const screen = {
+      _id: 'last',
+      name: 'Last Matches',
+      gridConfig: { minCols: 24, maxCols: 24, minRows: 14, maxRows: 14 },
+      fontSize: 20,
+      widgets: [
+        { _id: 'name', type: 'tournament-name', x: 0, y: 0, cols: 24, rows: 2, options: { fontSize: 48 } },
+        { _id: 'last', type: 'prev-matches', x: 0, y: 2, cols: 12, rows: 12 },
+      ],
+    };
+    await page.locator('[data-test=load-config]').click();
+    await load.locator('textarea').fill(JSON.stringify({ _id: 'last-matches', screens: [screen] }));
+    await load.locator('[data-test=load-config-json]').click();
+    const lastMatches = page.locator('gridster-item[data-widget=prev-matches] .last-match-row');
+    await expect.poll(() => lastMatches.count(), { timeout: 15_000 }).toBe(23);
+    expect(await lastMatches.first().locator('.result').innerText()).toMatch(/^\d+ : \d+$/);
+    await expect.poll(() => page.locator('gridster-item[data-widget=tournament-name] h1').innerText()).toBe('Spring Open');
+    await saveScreenshot(page, 'last matches and tournament name');
     expect(unexpectedErrors(app.errors)).toEqual([]);
   }, 300_000);
 });
