@@ -26,8 +26,8 @@ beforeAll(async () => {
 afterAll(() => services?.stop(), 30_000);
 
 /** A signed-in tournament tab on its management page, and a display tab of the same profile. */
-async function openManagementAndDisplay(): Promise<{ main: Page; display: Page }> {
-  const seed = await tournamentOnCourts('e2e-display-editor', 'petanque');
+async function openManagementAndDisplay(tournamentId = 'e2e-display-editor'): Promise<{ main: Page; display: Page }> {
+  const seed = await tournamentOnCourts(tournamentId, 'petanque');
   const main = await app.open(BLANK, { host: HOST });
   await routeConfigToServices(main.context(), services);
   await storeSession(main.context(), services, account);
@@ -91,6 +91,36 @@ describe('display editors', () => {
     expect(app.errors).toEqual([]);
   }, 300_000);
 
+  it('the screen editor refuses a save the main window would refuse, says why, and the display keeps its screen', async () => {
+    const { main, display } = await openManagementAndDisplay('e2e-display-editor-refused');
+    // The display and the settings card of the management page, as the user sees them.
+    expect(await display.title()).toMatch(/ – Display$/);
+    const card = main.locator('app-simple-display-manager pel-card.settings');
+    const overflowing = await card.evaluate((settings) => {
+      const edge = settings.getBoundingClientRect().right;
+      return [...settings.querySelectorAll('app-display-widget-controls pel-text-field input')]
+        .filter((input) => input.getBoundingClientRect().right > edge)
+        .map((input) => input.closest('[data-control]')?.getAttribute('data-control'));
+    });
+    expect(overflowing).toEqual([]);
+    await expect.poll(() => card.locator('app-display-widget-controls pel-text-field input').count()).toBeGreaterThan(0);
+    await saveScreenshot(main, 'display settings');
+
+    const [editor] = await Promise.all([main.context().waitForEvent('page'), main.locator('[data-test=open-display-editor]').click()]);
+    editor.on('pageerror', (error) => app.errors.push(error.message));
+    await editor.setViewportSize({ width: 1600, height: 900 });
+    await editor.locator('display-app-screen-editor .editor-bar').waitFor({ timeout: 30_000 });
+    await editor.locator('[data-test=editor-font-size]').fill('0');
+    await editor.locator('[data-test=editor-save]').click();
+    const refusal = editor.locator('[data-test=editor-refused]');
+    await expect.poll(() => refusal.innerText().catch(() => '')).toContain('The screen was not saved');
+    expect(await refusal.innerText()).toContain('fontSize must be a number above 0');
+    expect(await editor.locator('display-app-save-screen-dialog').count()).toBe(0);
+    await saveScreenshot(editor, 'refused save');
+    expect(await display.locator('display-app-screen-view gridster').evaluate((grid) => (grid as HTMLElement).style.fontSize)).not.toBe('0px');
+    expect(app.errors).toEqual([]);
+  }, 300_000);
+
   it('the standalone editor draws the sample tournament, refuses a malformed configuration and hands back the JSON text', async () => {
     const page = await app.open('/display/standalone-editor');
     await page.setViewportSize({ width: 1600, height: 900 });
@@ -102,6 +132,7 @@ describe('display editors', () => {
     await expect.poll(() => page.locator('display-app-current-match-row').count(), { timeout: 30_000 }).toBe(6);
     await expect.poll(() => page.locator('display-app-standings-table .row').count(), { timeout: 30_000 }).toBeGreaterThan(10);
     await saveScreenshot(page, 'sample tournament');
+
 
     await page.locator('[data-test=load-config]').click();
     const load = page.locator('display-app-load-config-dialog');
@@ -116,6 +147,27 @@ describe('display editors', () => {
     const text = JSON.parse(await saved.inputValue()) as Record<string, unknown>;
     expect(Object.keys(text)).toEqual(['screens', 'themes', '_attachments']);
     await saveScreenshot(page, 'saved text');
+    await page.locator('display-app-save-config-dialog button', { hasText: 'Close' }).click();
+
+    // A screen of the last matches under the tournament's name draws the sample's data.
+    const screen = {
+      _id: 'last',
+      name: 'Last Matches',
+      gridConfig: { minCols: 24, maxCols: 24, minRows: 14, maxRows: 14 },
+      fontSize: 20,
+      widgets: [
+        { _id: 'name', type: 'tournament-name', x: 0, y: 0, cols: 24, rows: 2, options: { fontSize: 48 } },
+        { _id: 'last', type: 'prev-matches', x: 0, y: 2, cols: 12, rows: 12 },
+      ],
+    };
+    await page.locator('[data-test=load-config]').click();
+    await load.locator('textarea').fill(JSON.stringify({ _id: 'last-matches', screens: [screen] }));
+    await load.locator('[data-test=load-config-json]').click();
+    const lastMatches = page.locator('gridster-item[data-widget=prev-matches] .last-match-row');
+    await expect.poll(() => lastMatches.count(), { timeout: 15_000 }).toBe(23);
+    expect(await lastMatches.first().locator('.result').innerText()).toMatch(/^\d+ : \d+$/);
+    await expect.poll(() => page.locator('gridster-item[data-widget=tournament-name] h1').innerText()).toBe('Spring Open');
+    await saveScreenshot(page, 'last matches and tournament name');
     expect(unexpectedErrors(app.errors)).toEqual([]);
   }, 300_000);
 });

@@ -153,6 +153,11 @@ describe('venue display', () => {
     expect(await boxesWith(winner)).toBe(1);
     await widgetShot(display.locator('gridster-item[data-widget=elimination-tree]'), 'elimination-tree');
 
+    // The management page's preview draws the screen at less than half size: the bracket still fits its frame.
+    const preview = main.locator('app-simple-display-manager gridster-item[data-widget=elimination-tree]');
+    await expect.poll(() => bracketFit(preview), { timeout: 15_000 }).toEqual({ inside: true, fills: true });
+    await widgetShot(preview, 'elimination-tree-in-the-preview');
+
     // The same match in the tournament page's bracket: the right side wins 7 : 3.
     await main.locator('app-sidebar-highlight-item.discipline-item').click();
     const matchId = await boxes.first().getAttribute('data-match');
@@ -212,6 +217,19 @@ async function decodeQr(widget: Locator): Promise<string | undefined> {
   const page = widget.page();
   const image = PNG.sync.read(await page.screenshot({ clip: { x: box.x - 12, y: box.y - 12, width: box.width + 24, height: box.height + 24 } }));
   return jsQR(new Uint8ClampedArray(image.data), image.width, image.height, { inversionAttempts: 'attemptBoth' })?.data;
+}
+
+/** Whether every bracket box lies inside the widget's frame, and the boxes span a good part of it one way. */
+function bracketFit(widget: Locator): Promise<{ inside: boolean; fills: boolean }> {
+  return widget.evaluate((item) => {
+    const frame = item.querySelector('.elimination-tree')!.getBoundingClientRect();
+    const boxes = [...item.querySelectorAll('.elimination-box')].map((box) => box.getBoundingClientRect());
+    if (!boxes.length) return { inside: false, fills: false };
+    const [left, top] = [Math.min(...boxes.map((b) => b.left)), Math.min(...boxes.map((b) => b.top))];
+    const [right, bottom] = [Math.max(...boxes.map((b) => b.right)), Math.max(...boxes.map((b) => b.bottom))];
+    const inside = left >= frame.left - 1 && top >= frame.top - 1 && right <= frame.right + 1 && bottom <= frame.bottom + 1;
+    return { inside, fills: (right - left) / frame.width > 0.4 || (bottom - top) / frame.height > 0.4 };
+  });
 }
 
 /** What is unexpected, for each of the page's loads. */

@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/time-limit.sh
 
+# The editions' display files are written from their typed sources first, so the build ships them as they are.
+with_time_limit 120 "emit-configs" npx tsx tools/emit-configs/emit-configs.ts
+
 # The web build is kept with a digest of everything it is made from; the same digest skips it.
 web_stamp=dist/main-app/.pel-inputs.sha1
 web_inputs_digest() {

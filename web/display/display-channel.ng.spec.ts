@@ -7,7 +7,11 @@ import { editionDisplayConfig } from './config/edition-display-configs';
 import { BroadcastChannelAdapter } from './channel/broadcast-channel-adapter';
 import { BroadcastChannelService } from './channel/broadcast-channel.service';
 import { DisplayChannelMessage as M, type DisplayChannelEnvelope, type MainConfig } from './channel/display-channel-messages';
+import { DisplayTournamentService } from './copy/display-tournament.service';
+import type { DisplayDataSource } from './channel/display-data-source';
+import { SyncApiService } from './channel/sync-api.service';
 import { ProDisplayService } from './pro-display/pro-display.service';
+import { DisplayConfigService } from '../shell/startup';
 import { ResultPageService } from '../sync/account/result-page/result-page.service';
 import { USER_DB_SERVICE } from '../sync/user-documents/provide-user-documents';
 import { UserTextWidgetComponent } from './widgets/media/user-text-widget.component';
@@ -99,6 +103,50 @@ describe('display channel', () => {
     channel.arrive(M.MasterSetMainConfig, mainConfig('ed'));
     channel.arrive(M.MasterOptionsChange, { displayId: null, state: state('x') });
     expect(received).toEqual(['ed']);
+  });
+});
+
+describe('SyncApiService', () => {
+  it('a display whose copy falls out of step asks once for a new dump, and again after one arrived', async () => {
+    const transactions = new Subject<never[]>();
+    const dumps = new Subject<unknown>();
+    const requests: string[] = [];
+    const source = {
+      onFullTournamentUpdate: dumps,
+      onTransactionUpdate: transactions,
+      onTournamentClosed: new Subject(),
+      onStateUpdate: new Subject(),
+      onMainConfigUpdate: new Subject(),
+      onRequestState: new Subject(),
+      init: () => undefined,
+      registerDisplay: () => undefined,
+      requestTournamentFullTournament: (displayId: string, tournamentId: string) => requests.push(`${displayId}:${tournamentId}`),
+    } as unknown as DisplayDataSource;
+    const copy = {
+      currentTournamentId$: new BehaviorSubject('pel:t'),
+      handleNewTransactions: () => Promise.reject(new Error('Transaction 5 is not the next transaction. Last transaction number was 3')),
+      loadDump: () => undefined,
+    };
+    TestBed.configureTestingModule({
+      providers: [
+        SyncApiService,
+        { provide: DisplayTournamentService, useValue: copy },
+        { provide: DisplayConfigService, useValue: { getDisplayConfig: () => config } },
+      ],
+    });
+    const hub = TestBed.inject(SyncApiService);
+    hub.init(source);
+    const replayed = async () => {
+      transactions.next([]);
+      await new Promise((resolve) => setTimeout(resolve));
+    };
+
+    await replayed();
+    await replayed();
+    expect(requests).toEqual([`${hub.displayId}:pel:t`]);
+    dumps.next({});
+    await replayed();
+    expect(requests).toHaveLength(2);
   });
 });
 

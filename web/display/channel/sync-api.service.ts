@@ -12,6 +12,8 @@ import type { DisplayDataSource } from './display-data-source';
 
 export const DISPLAY_ID_STORAGE_KEY = 'pro-display-id';
 export const DISPLAY_OPTIONS_STORAGE_KEY = 'pro-display-options';
+/** A display out of step asks again for a dump after this long without an answer. */
+export const DUMP_REQUEST_RETRY_MS = 5_000;
 
 /** The display window's data hub: registers with a data source and applies what it sends. */
 @Injectable()
@@ -24,6 +26,8 @@ export class SyncApiService {
   private readonly generalConfig = signal<GeneralConfig>({ resultPageUrl: '' });
   private source: DisplayDataSource | undefined;
   private subscriptions: Subscription[] = [];
+  /** When this window last asked for a dump and has not had one since. */
+  private dumpRequestedAt: number | undefined;
 
   readonly displayId = storedDisplayId();
   readonly state$ = new BehaviorSubject<DisplayState | undefined>(undefined);
@@ -80,9 +84,15 @@ export class SyncApiService {
     this.dropSubscriptions();
     this.source = source;
     this.subscriptions.push(
-      source.onFullTournamentUpdate.subscribe((dump) => this.tournament.loadDump(dump)),
+      source.onFullTournamentUpdate.subscribe((dump) => {
+        this.dumpRequestedAt = undefined;
+        this.tournament.loadDump(dump);
+      }),
       source.onTransactionUpdate.subscribe((transactions) => {
-        this.tournament.handleNewTransactions(transactions).catch((error) => this.log.error('Replaying transactions failed', error));
+        this.tournament.handleNewTransactions(transactions).catch((error) => {
+          this.log.error('Replaying transactions failed', error);
+          this.requestDump(source);
+        });
       }),
       source.onTournamentClosed.subscribe(() => this.tournament.destroy()),
       source.onMainConfigUpdate.subscribe((config) => this.applyMainConfig(config)),
@@ -92,6 +102,16 @@ export class SyncApiService {
       source.onStateUpdate.subscribe((state) => this.applyState(state)),
       source.onRequestState.subscribe(() => source.sendCurrentState(this.displayId, this.state$.value)),
     );
+  }
+
+  /** A copy that fell out of step stays at its last transaction: a fresh dump sets it right again. */
+  private requestDump(source: DisplayDataSource): void {
+    const tournamentId = this.tournament.currentTournamentId$.value;
+    const now = Date.now();
+    if (!tournamentId || source !== this.source) return;
+    if (this.dumpRequestedAt !== undefined && now - this.dumpRequestedAt < DUMP_REQUEST_RETRY_MS) return;
+    this.dumpRequestedAt = now;
+    source.requestTournamentFullTournament(this.displayId, tournamentId);
   }
 
   private dropSubscriptions(): void {

@@ -113,6 +113,20 @@ export function displayConfigProblems(document: unknown): string[] {
   return problems;
 }
 
+/** The problems of one screen, named from `path` (an editor checks what it is about to send). */
+export function screenProblems(screen: unknown, path: string): string[] {
+  const problems: Problems = [];
+  checkScreen(screen, path, problems);
+  return problems;
+}
+
+/** The problems of one theme, named from `path`. */
+export function themeProblems(theme: unknown, path: string): string[] {
+  const problems: Problems = [];
+  checkTheme(theme, path, problems);
+  return problems;
+}
+
 /** At most this many problems are named in the message; the rest are counted. */
 const NAMED_PROBLEMS = 5;
 

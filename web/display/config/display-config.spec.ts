@@ -48,9 +48,9 @@ describe('validateDisplayConfig', () => {
 });
 
 describe.each(DISPLAY_CONFIG_EDITIONS)('the shipped display configuration of %s', (edition) => {
-  it('is the JSON of its source, with two-space indentation', async () => {
+  it('is the JSON of its source, with two-space indentation (the build writes it: npx tsx tools/emit-configs/emit-configs.ts)', () => {
     const json = JSON.stringify(editionDisplayConfig(edition), null, 2) + '\n';
-    await expect(json).toMatchFileSnapshot(shippedPath(edition));
+    expect(readFileSync(shippedPath(edition), 'utf8')).toBe(json);
   });
 
   it('passes the validation and holds only sound screens, themes and attachments', () => {

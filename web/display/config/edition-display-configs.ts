@@ -18,8 +18,8 @@ import type {
 } from './display-config';
 
 // Source of the display configurations shipped with each edition. The JSON files under
-// assets/shared-assets/0/app-configurations/<edition>/ are written from here by this folder's tests
-// (`npx vitest run web/display/config -u` after a change).
+// assets/shared-assets/0/app-configurations/<edition>/ are written from here by the build's
+// emit-configs step (`npm run emit-configs` after a change); a test checks they are up to date.
 
 export const EDITION_DISPLAY_CONFIG_ID = 'pel-display-config';
 

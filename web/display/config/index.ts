@@ -6,4 +6,4 @@ export {
   DEFAULT_SCREEN_ID,
   STANDARD_GRID,
 } from './display-defaults';
-export { displayConfigProblems, validateDisplayConfigStructure } from './display-config-structure';
+export { displayConfigProblems, screenProblems, themeProblems, validateDisplayConfigStructure } from './display-config-structure';

@@ -1,10 +1,12 @@
 import { TestBed } from '@angular/core/testing';
 import { provideNoopAnimations } from '@angular/platform-browser/animations';
 import { provideTranslateService } from '@ngx-translate/core';
+import { BehaviorSubject } from 'rxjs';
 
 import { editionDisplayConfig } from '../config/edition-display-configs';
 import type { DisplayScreen, DisplayWidget } from '../config';
 import { AppConfigService } from '../../shell/config';
+import { AbstractTournamentService } from '../../shell/engine';
 import { DisplayConfigService } from '../../shell/startup';
 
 // Shared set-up of the editor's component tests.
@@ -34,6 +36,8 @@ export function editorProviders(extra: unknown[] = []) {
       provideNoopAnimations(),
       { provide: AppConfigService, useValue: { getLiveResultsUrl: () => 'http://127.0.0.1/live' } },
       { provide: DisplayConfigService, useValue: { getDisplayConfig: () => structuredClone(EDITION) } },
+      // No tournament is loaded: the live widgets draw their empty frames.
+      { provide: AbstractTournamentService, useValue: { currentTournamentId$: new BehaviorSubject('') } },
       ...(extra as never[]),
     ],
   });

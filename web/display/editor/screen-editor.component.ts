@@ -7,7 +7,7 @@ import { MatMenuModule } from '@angular/material/menu';
 import { MatSelectModule } from '@angular/material/select';
 import { firstValueFrom } from 'rxjs';
 
-import type { DisplayAttachment, DisplayScreen, DisplayTheme, DisplayWidget, WidgetOptions } from '../config';
+import { screenProblems, themeProblems, type DisplayAttachment, type DisplayScreen, type DisplayTheme, type DisplayWidget, type WidgetOptions } from '../config';
 import type { GeneralConfig } from '../channel/display-channel-messages';
 import { ResponsivePreviewComponent } from '../page/responsive-preview.component';
 import { ScreenViewComponent } from '../page/screen-view.component';
@@ -48,6 +48,8 @@ export class ScreenEditorComponent {
   readonly selectedScreen = signal<DisplayScreen | undefined>(undefined);
   readonly selectedTheme = signal<DisplayTheme | undefined>(undefined);
   readonly ready = signal(false);
+  /** Why the last save was refused: the main window would refuse the whole configuration. */
+  readonly refusal = signal<{ what: string; problems: string[] } | undefined>(undefined);
 
   readonly availableWidgets = WidgetRegistry.getAll();
   readonly definitionMap: ReadonlyMap<string, WidgetDefinition> = new Map(this.availableWidgets.map((definition) => [definition.id, definition]));
@@ -140,6 +142,7 @@ export class ScreenEditorComponent {
     } else if (result) {
       // A new record in the old one's place, so that the preview draws the new colours.
       const edited = { ...theme, colors: result.colors };
+      if (this.refused('The theme was not saved', themeProblems(edited, `theme "${theme.name}"`))) return;
       const index = this.themesCopy?.indexOf(theme) ?? -1;
       if (index >= 0) this.themesCopy![index] = edited;
       this.selectedTheme.set(edited);
@@ -152,7 +155,17 @@ export class ScreenEditorComponent {
   }
 
   save(): void {
+    const screen = this.selectedScreen();
+    const theme = this.selectedTheme();
+    const problems = [...screenProblems(screen, `screen "${screen?.name ?? ''}"`), ...themeProblems(theme, `theme "${theme?.name ?? ''}"`)];
+    if (this.refused('The screen was not saved', problems)) return;
     this.emitSave('screen');
+  }
+
+  /** Shows what is wrong instead of saving; a sound save clears the last message. */
+  private refused(what: string, problems: string[]): boolean {
+    this.refusal.set(problems.length ? { what, problems } : undefined);
+    return problems.length > 0;
   }
 
   private emitSave(source: ScreenSavedEvent['source']): void {

@@ -43,7 +43,7 @@ describe('ScreenEditorComponent', () => {
     expect(element.querySelectorAll('gridster-item')).toHaveLength(1);
   });
 
-  it('adds widgets with their defaults; one without options has no settings action and shows the not-found text', async () => {
+  it('adds widgets with their defaults; one without options has no settings action', async () => {
     const { fixture, editor, element, saved } = await renderEditor([screen('overview', [textWidget('t1')])]);
     editor.addWidget(TEXT);
     editor.addWidget(PREV_MATCHES);
@@ -55,7 +55,7 @@ describe('ScreenEditorComponent', () => {
     expect(last).not.toHaveProperty('options');
     const items = element.querySelectorAll('gridster-item');
     expect(items).toHaveLength(3);
-    expect(items[2]!.textContent).toContain('Widget prev-matches not found.');
+    expect(items[2]!.querySelector('display-app-prev-matches')).not.toBeNull();
     expect(items[2]!.querySelectorAll('.widget-actions pel-icon-button')).toHaveLength(1);
     expect(items[1]!.querySelectorAll('.widget-actions pel-icon-button')).toHaveLength(2);
 
@@ -151,5 +151,41 @@ describe('ScreenEditorComponent', () => {
     }
     expect(resets).toEqual([themeId]);
     expect(saved).toHaveLength(1);
+  });
+
+  it('refuses a save the main window would refuse whole, and says why', async () => {
+    const { fixture, editor, element, saved } = await renderEditor([screen('overview', [textWidget('t1')], 'Overview')]);
+    const theme = editor.selectedTheme()!;
+    const refusal = () => element.querySelector('[data-test=editor-refused]')?.textContent ?? '';
+
+    const edited = editor.editTheme();
+    await settle(fixture);
+    const dialog = dialogElement('display-app-theme-modal')!;
+    const headline = dialog.querySelector<HTMLInputElement>('[data-color=headline] input')!;
+    headline.value = '';
+    headline.dispatchEvent(new Event('input'));
+    clickButton(dialog, 'save');
+    await edited;
+    await settle(fixture);
+    expect(saved).toHaveLength(0);
+    expect(editor.selectedTheme()).toBe(theme);
+    expect(refusal()).toContain('The theme was not saved');
+    expect(refusal()).toContain(`theme "${theme.name}".colors.headline must be a text`);
+
+    for (const size of ['0', '-3']) {
+      element.querySelector<HTMLInputElement>('[data-test=editor-font-size]')!.value = size;
+      element.querySelector<HTMLInputElement>('[data-test=editor-font-size]')!.dispatchEvent(new Event('input'));
+      editor.save();
+      await settle(fixture);
+      expect(saved).toHaveLength(0);
+      expect(refusal()).toContain('The screen was not saved');
+      expect(refusal()).toContain('screen "Overview".fontSize must be a number above 0');
+    }
+
+    editor.changeFontSize('22');
+    editor.save();
+    await settle(fixture);
+    expect(saved).toHaveLength(1);
+    expect(refusal()).toBe('');
   });
 });

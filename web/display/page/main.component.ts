@@ -1,7 +1,7 @@
 import { ChangeDetectionStrategy, Component, DestroyRef, inject, signal } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 import { ActivatedRoute } from '@angular/router';
-import type { Subscription } from 'rxjs';
+import { map, of, switchMap, type Subscription } from 'rxjs';
 
 import { DEFAULT_DISPLAY_SCREEN, DEFAULT_DISPLAY_THEME, DEFAULT_SCREEN_ID, type DisplayScreen, type DisplayTheme } from '../config';
 import { BroadcastChannelAdapter } from '../channel/broadcast-channel-adapter';
@@ -11,6 +11,8 @@ import { isPartnerServerName, PARTNER_DISPLAY_SERVERS } from '../channel/partner
 import { SocketIoAdapter } from '../channel/socket-io-adapter';
 import { SyncApiService } from '../channel/sync-api.service';
 import { DisplayTournamentService } from '../copy/display-tournament.service';
+import { AppConfigService } from '../../shell/config';
+import { displayWindowTitle } from '../../shell/desktop';
 import { Logger } from '../../shell/logging';
 import { MediaLibraryService } from '../stores/media-library.service';
 import { ScreenConfigService } from '../stores/screen-config.service';
@@ -55,6 +57,7 @@ export class MainComponent {
       this.tournament.currentTournamentId$.subscribe((id) => (id ? this.showSelectedScreen() : this.showDefaultScreen())),
       this.sync.state$.subscribe((state) => state && this.followState(state)),
       this.screens.screens$.subscribe(() => this.showSelectedScreen()),
+      this.followTitle(),
     ];
     this.showSelectedScreen();
     this.sync.init(this.dataSource(), this.route.snapshot.paramMap.get('tournamentId') ?? undefined);
@@ -80,6 +83,14 @@ export class MainComponent {
     if (addresses) return new SocketIoAdapter(addresses);
     this.log.error(`No address is set for the partner display server ${remote}`);
     return this.channel;
+  }
+
+  /** The window's title names what it shows: the tournament, or the program while there is none. */
+  private followTitle(): Subscription {
+    const appName = inject(AppConfigService).getAppName();
+    return this.tournament.currentTournamentId$
+      .pipe(switchMap((id) => (id ? this.tournament.streams.tournament(id).pipe(map((tournament) => tournament.name)) : of(''))))
+      .subscribe((name) => (document.title = displayWindowTitle(name || appName)));
   }
 
   private showSelectedScreen(): void {

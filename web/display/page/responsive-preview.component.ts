@@ -1,10 +1,10 @@
-import { afterRenderEffect, ChangeDetectionStrategy, Component, ElementRef, inject, input, output, signal } from '@angular/core';
+import { afterNextRender, afterRenderEffect, ChangeDetectionStrategy, Component, DestroyRef, ElementRef, inject, input, output, signal } from '@angular/core';
 
 /** Scales a screen of `width` by `height` pixels into the space it has, never above 1. */
 @Component({
   selector: 'display-app-responsive-preview',
   changeDetection: ChangeDetectionStrategy.OnPush,
-  host: { class: 'responsive-preview', '(window:resize)': 'measure()' },
+  host: { class: 'responsive-preview' },
   template: `
     <div class="preview-body" [style.width.px]="width()" [style.height.px]="height()" [style.transform]="'scale(' + scale() + ')'">
       <ng-content />
@@ -29,9 +29,18 @@ export class ResponsivePreviewComponent {
       this.height();
       this.measure();
     });
+    // The box changes size with the window, and also when the page around it lays out anew
+    // (a side panel, a dialog's content), which fires no window resize.
+    const destroyRef = inject(DestroyRef);
+    afterNextRender(() => {
+      if (typeof ResizeObserver === 'undefined') return;
+      const observer = new ResizeObserver(() => this.measure());
+      observer.observe(this.host);
+      destroyRef.onDestroy(() => observer.disconnect());
+    });
   }
 
-  protected measure(): void {
+  private measure(): void {
     const next = Math.min(this.host.clientWidth / this.width(), this.host.clientHeight / this.height(), 1) || 1;
     if (next === this.scale()) return;
     this.scale.set(next);

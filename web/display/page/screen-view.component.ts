@@ -9,10 +9,12 @@ import { ExternalThemeService } from '../stores/external-theme.service';
 import { EliminationTreeWidgetComponent } from '../widgets/elimination/elimination-tree-widget.component';
 import { CurrentMatchesComponent } from '../widgets/matches/current-matches.component';
 import { NextMatchesComponent } from '../widgets/matches/next-matches.component';
+import { LivePrevMatchesComponent } from '../widgets/last-matches/prev-matches.component';
 import { ImageWidgetComponent } from '../widgets/media/image-widget.component';
 import { QrCodeWidgetComponent, ResultPageQrCodeWidgetComponent } from '../widgets/media/qr-code-widgets.component';
 import { SnowWidgetComponent } from '../widgets/media/snow-widget.component';
 import { TextWidgetComponent } from '../widgets/media/text-widget.component';
+import { LiveTournamentNameComponent } from '../widgets/media/tournament-name.component';
 import { UserTextWidgetComponent } from '../widgets/media/user-text-widget.component';
 import { RegistrationListComponent } from '../widgets/registration/registration-list.component';
 import { StandingsTableWidgetComponent } from '../widgets/standings/standings-table-widget.component';
@@ -60,6 +62,8 @@ export function gridOptions(screen: DisplayScreen | undefined, editMode: boolean
     QrCodeWidgetComponent,
     ResultPageQrCodeWidgetComponent,
     SnowWidgetComponent,
+    LivePrevMatchesComponent,
+    LiveTournamentNameComponent,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   encapsulation: ViewEncapsulation.None,

@@ -3,16 +3,8 @@ import { filter, Subscription } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
 import type { TournamentDump } from '../../store/database/tournament-dump';
-import type { TournamentStreams } from '../../store/reader/tournament-streams';
-import type { Transaction } from '../../store/transactions/transaction';
+import { dumpOfClosedTransactions, type FedTournament } from './closed-dump';
 import { ProDisplayService } from './pro-display.service';
-
-/** What the feed needs of the open tournament. */
-export interface FedTournament {
-  readonly streams: Pick<TournamentStreams, 'transactionStream'>;
-  getDump(): TournamentDump;
-  getTransactionsSince(number: number): Promise<Transaction[]>;
-}
 
 /**
  * The tournament page's feeding of the display windows: the dump when the tournament has loaded,
@@ -28,7 +20,7 @@ export class DisplayFeed {
     this.wiring.unsubscribe();
     this.wiring = new Subscription();
     this.log.info(`initDisplays(${tournamentId})`);
-    this.service.initTournament(tournamentId, tournament.getDump());
+    this.whenClosed(tournament, (dump) => this.service.initTournament(tournamentId, dump));
     this.wiring.add(
       tournament.streams.transactionStream.subscribe((transaction) => this.service.sendTournamentUpdate(tournamentId, [transaction])),
     );
@@ -36,7 +28,7 @@ export class DisplayFeed {
       this.service
         .fullTournamentUpdateRequestedSubject()
         .pipe(filter((request) => !('tournamentId' in request) || request.tournamentId === tournamentId))
-        .subscribe(() => this.service.sendFullTournamentUpdate(tournamentId, tournament.getDump())),
+        .subscribe(() => this.whenClosed(tournament, (dump) => this.service.sendFullTournamentUpdate(tournamentId, dump))),
     );
     this.wiring.add(
       this.service
@@ -49,6 +41,16 @@ export class DisplayFeed {
             .catch((error) => this.log.error('Reading the requested transactions failed', error));
         }),
     );
+  }
+
+  /** Sends the dump once its transactions are closed, unless the wiring ended meanwhile. */
+  private whenClosed(tournament: FedTournament, send: (dump: TournamentDump) => void): void {
+    const wiring = this.wiring;
+    dumpOfClosedTransactions(tournament)
+      .then((dump) => {
+        if (!wiring.closed) send(dump);
+      })
+      .catch((error) => this.log.error('Reading the tournament for the displays failed', error));
   }
 
   closeTournament(tournamentId: string): void {

@@ -68,7 +68,7 @@ describe('openDisplayWindow on the desktop', () => {
     expect(host.calls.slice(1)).toEqual([['plugin:window|set_focus', { label: 'display' }, undefined]]);
   });
 
-  it('creates the window at /display with the document title, and a failed creation is not reported', async () => {
+  it('creates the window at /display titled after the document and as the display, and a failed creation is not reported', async () => {
     document.title = 'Boulemark';
     const host = fakeHost({
       'plugin:window|get_all_windows': () => ['main'],
@@ -79,7 +79,7 @@ describe('openDisplayWindow on the desktop', () => {
     await expect(openDisplayWindow()).resolves.toBeUndefined();
     expect(host.calls[1]).toEqual([
       'plugin:webview|create_webview_window',
-      { options: { url: '/display', title: 'Boulemark', width: 1280, height: 720, label: 'display' } },
+      { options: { url: '/display', title: 'Boulemark – Display', width: 1280, height: 720, label: 'display' } },
       undefined,
     ]);
   });
@@ -174,7 +174,7 @@ describe('openEditorWindow', () => {
     await openEditorWindow();
     expect(host.calls[1]).toEqual([
       'plugin:webview|create_webview_window',
-      { options: { url: '/display/edit', title: 'Boulemark', width: 1600, height: 900, label: 'display-editor' } },
+      { options: { url: '/display/edit', title: 'Boulemark – Display Editor', width: 1600, height: 900, label: 'display-editor' } },
       undefined,
     ]);
     const again = fakeHost({ 'plugin:window|get_all_windows': () => ['main', 'display-editor'], 'plugin:window|set_focus': () => null });

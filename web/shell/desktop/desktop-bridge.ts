@@ -1,5 +1,15 @@
 import type { DesktopShell } from '../config';
-import { DISPLAY_HEIGHT, DISPLAY_LABEL, DISPLAY_PATH, DISPLAY_WIDTH, EDITOR_HEIGHT, EDITOR_LABEL, EDITOR_PATH, EDITOR_WIDTH } from './display-window';
+import {
+  DISPLAY_HEIGHT,
+  DISPLAY_LABEL,
+  DISPLAY_PATH,
+  DISPLAY_WIDTH,
+  displayWindowTitle,
+  EDITOR_HEIGHT,
+  EDITOR_LABEL,
+  EDITOR_PATH,
+  EDITOR_WIDTH,
+} from './display-window';
 
 /** An update the desktop host offers: download it, then install it and restart. */
 export interface DesktopUpdate {
@@ -46,7 +56,7 @@ export async function openExternalUrl(url: string): Promise<void> {
 
 export async function openDisplayWindow(): Promise<void> {
   if (isDesktop()) {
-    await (await hostCommands()).openDisplayWindow(document.title);
+    await (await hostCommands()).openDisplayWindow(displayWindowTitle(document.title));
     return;
   }
   window.open(DISPLAY_PATH, DISPLAY_LABEL, BROWSER_DISPLAY_FEATURES);
@@ -55,7 +65,7 @@ export async function openDisplayWindow(): Promise<void> {
 /** The screen editor in a window of its own, or brought forward when it is open. */
 export async function openEditorWindow(): Promise<void> {
   if (isDesktop()) {
-    await (await hostCommands()).openEditorWindow(document.title);
+    await (await hostCommands()).openEditorWindow(displayWindowTitle(document.title, 'Display Editor'));
     return;
   }
   window.open(EDITOR_PATH, EDITOR_LABEL, BROWSER_EDITOR_FEATURES);

@@ -9,3 +9,4 @@ export {
   saveFile,
   type DesktopUpdate,
 } from './desktop-bridge';
+export { displayWindowTitle } from './display-window';

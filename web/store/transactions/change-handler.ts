@@ -127,6 +127,11 @@ export class ChangeHandler {
     return this.head.internalId;
   }
 
+  /** Whether stored changes wait for the transaction being collected, so the head does not cover them yet. */
+  get collecting(): boolean {
+    return this.changeLog.some((change) => !isTransientChange(change));
+  }
+
   /** Logs the change for the next transaction (when `log`), then applies it to the collections. */
   async applyChange(change: Change, log = true): Promise<void> {
     this.applyAtOnce(change, { log });

@@ -85,8 +85,9 @@ export class ScrollContainerComponent {
   }
 
   private measure(): void {
+    // Both drawn heights are scaled with the whole preview; the scroll offset is in unscaled pixels.
     const visible = this.host.getBoundingClientRect().height / this.scale();
-    const content = this.host.firstElementChild?.getBoundingClientRect().height ?? 0;
+    const content = (this.host.firstElementChild?.getBoundingClientRect().height ?? 0) / this.scale();
     this.maxScroll.set(content - visible);
   }
 

@@ -7,6 +7,7 @@ import {
   ElementRef,
   inject,
   input,
+  linkedSignal,
   signal,
   untracked,
   viewChild,
@@ -72,7 +73,16 @@ export class EliminationTreeWidgetComponent {
   );
   private index = -1;
   protected readonly currentGroupId = signal<string | undefined>(undefined);
-  private readonly currentGroup = computed(() => this.groups().find((group) => group._id === this.currentGroupId()));
+  /** The group shown; when its discipline finishes and the list empties, the last bracket stays. */
+  private readonly currentGroup = linkedSignal<{ groups: Group[]; id: string | undefined }, Group | undefined>({
+    source: () => ({ groups: this.groups(), id: this.currentGroupId() }),
+    computation: ({ groups, id }, previous) => {
+      const last = previous?.value;
+      return groups.find((group) => group._id === id) ?? (last?._id === id ? last : undefined);
+    },
+  });
+  /** Only switching rotation on or off restarts the timer, not every other option or control value. */
+  private readonly rotationEnabled = computed(() => this.options()['enableRotation'] !== false);
   protected readonly treeName = computed(() => (this.options()['showTreeName'] === false ? '' : (this.currentGroup()?.name ?? '')));
 
   protected readonly rounds = toSignal(
@@ -143,7 +153,7 @@ export class EliminationTreeWidgetComponent {
       });
     });
     effect((onCleanup) => {
-      if (this.options()['enableRotation'] === false) return;
+      if (!this.rotationEnabled()) return;
       const timer = setInterval(() => {
         this.advance();
         this.scheduleFit();
@@ -184,9 +194,10 @@ export class EliminationTreeWidgetComponent {
   private fitIntoBox(): void {
     const layout = this.tree()?.layout();
     if (!layout) return;
-    const element = this.frame().nativeElement;
-    const width = element.clientWidth / this.scale();
-    const height = element.clientHeight / this.scale();
+    // The drawn size is scaled with the whole preview; the layout works in unscaled pixels.
+    const drawn = this.frame().nativeElement.getBoundingClientRect();
+    const width = drawn.width / this.scale();
+    const height = drawn.height / this.scale();
     const factor = Math.min(width / layout.totalWidth, height / layout.totalHeight);
     if (!Number.isFinite(factor) || factor <= 0) return;
     this.fit.set({

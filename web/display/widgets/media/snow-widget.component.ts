@@ -53,6 +53,8 @@ export class SnowWidgetComponent {
 
   private start(canvas: HTMLCanvasElement): void {
     this.stop();
+    // A canvas without a 2D context (a page that draws nothing) gets no snow, and nothing to clear later.
+    if (!canvas.getContext('2d')) return;
     const instance = confetti.create(canvas, { resize: true });
     this.instance = instance;
     const loop = () => {
