@@ -2,17 +2,14 @@ import { Observable, type Subscription } from 'rxjs';
 import type { ChangeFeed } from '../repositories/change-feed';
 
 /**
- * Which events of a feed a stream needs: those of some record ids, those whose
- * touched records hold a value in a member (a group, a round, a stage), or all.
+ * Which events of a feed a stream needs: those of some record ids, or those whose
+ * touched records hold a value in a member (a group, a round, a stage).
  */
-export type Route =
-  | { ids: readonly string[] }
-  | { member: string; value: unknown }
-  | { all: true; passes?: (item: unknown) => boolean };
+export type Route = { ids: readonly string[] } | { member: string; value: unknown };
 
 interface Listener {
   readonly order: number;
-  readonly notify: (item: unknown) => void;
+  readonly notify: () => void;
 }
 
 type Bucket = Set<Listener>;
@@ -36,7 +33,6 @@ function addTo<K>(buckets: Map<K, Bucket>, key: K, listener: Listener): () => vo
 export class FeedRouter {
   private readonly byId = new Map<unknown, Bucket>();
   private readonly byMember = new Map<string, Map<unknown, Bucket>>();
-  private readonly everywhere: Bucket = new Set();
   private listeners = 0;
   private nextOrder = 0;
   private subscription: Subscription | undefined;
@@ -60,28 +56,15 @@ export class FeedRouter {
       };
       run();
       if (subscriber.closed) return undefined;
-      stop = this.listen(route, (item) => {
-        if ('all' in route && route.passes) {
-          let passes: boolean;
-          try {
-            passes = route.passes(item);
-          } catch (error) {
-            stop?.();
-            subscriber.error(error);
-            return;
-          }
-          if (!passes) return;
-        }
-        run();
-      });
+      stop = this.listen(route, run);
       return () => stop?.();
     });
   }
 
-  private listen(route: Route, notify: (item: unknown) => void): () => void {
+  private listen(route: Route, notify: () => void): () => void {
     let listening = true;
     // One that stopped while an event was being handed out is not told of it.
-    const listener: Listener = { order: this.nextOrder++, notify: (item) => listening && notify(item) };
+    const listener: Listener = { order: this.nextOrder++, notify: () => listening && notify() };
     const removals = this.register(route, listener);
     if (this.listeners++ === 0) this.subscription = this.feed.subscribe((item) => this.route(item));
     return () => {
@@ -97,18 +80,14 @@ export class FeedRouter {
 
   private register(route: Route, listener: Listener): (() => void)[] {
     if ('ids' in route) return route.ids.map((id) => addTo(this.byId, id, listener));
-    if ('member' in route) {
-      let values = this.byMember.get(route.member);
-      if (!values) this.byMember.set(route.member, (values = new Map()));
-      return [addTo(values, route.value, listener)];
-    }
-    this.everywhere.add(listener);
-    return [() => this.everywhere.delete(listener)];
+    let values = this.byMember.get(route.member);
+    if (!values) this.byMember.set(route.member, (values = new Map()));
+    return [addTo(values, route.value, listener)];
   }
 
   /** The listeners the event concerns; when no record is known, every listener by member. */
   private concerned(item: unknown): Listener[] {
-    const found = new Set<Listener>(this.everywhere);
+    const found = new Set<Listener>();
     this.byId.get(item)?.forEach((listener) => found.add(listener));
     const touched = this.touchedBy(item);
     for (const [member, values] of this.byMember) {
@@ -129,6 +108,6 @@ export class FeedRouter {
   }
 
   private route(item: unknown): void {
-    for (const listener of this.concerned(item)) listener.notify(item);
+    for (const listener of this.concerned(item)) listener.notify();
   }
 }
