@@ -1,6 +1,7 @@
 // Store benchmark: builds tournaments of the given chain sizes (transactions;
 // 1,000, 10,000 and 50,000 unless sizes are given) and times the steps of
-// opening each, a dump, and one live change under 200 streams.
+// opening each, a dump, and one live change with no stream and under 200 streams.
+// Each size's line gives the open beside `JSON.parse` of the same text as a ratio.
 // Run: npm run bench:store [-- 50000 ...]
 import { setFlagsFromString } from 'node:v8';
 import { runInNewContext } from 'node:vm';
@@ -285,8 +286,11 @@ async function main(): Promise<void> {
   const results = [];
   for (const size of requestedSizes()) {
     const result = await measure(size);
+    const live = result.applyChangeMs;
     console.error(
-      `${result.transactions} transactions: open ${result.openMs} ms (${result.cpu.openMs} ms cpu)`,
+      `${result.transactions} transactions: open ${result.openMs} ms = ${result.ratioOpenToJsonParse}× JSON.parse ` +
+        `(cpu ${result.cpu.openMs} ms = ${result.cpu.ratioOpenToJsonParse}×); ` +
+        `live change ${live.withoutStreams} ms without streams, ${live.with200Streams} ms with ${live.streams}`,
     );
     results.push(result);
   }
@@ -309,7 +313,8 @@ async function main(): Promise<void> {
         aims: {
           open50kBelowMs: 1500,
           open10kBelowMs: 300,
-          ratioToJsonParseAtMost: 5,
+          ratioToJsonParseAtMost: 4,
+          liveChangeWith200StreamsAtMostMs: 2,
           growthAtMost: 1.2,
         },
         results,

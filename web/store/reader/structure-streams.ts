@@ -40,7 +40,9 @@ import type {
   RunningStagesOptions,
   TournamentReader,
 } from './tournament-reader';
+import type { ChangeFeed } from '../repositories/change-feed';
 import type { Transaction } from '../transactions/transaction';
+import { FeedRouter, type Route } from './stream-router';
 
 export const SEED = Symbol('seed');
 export type Seeded<I> = I | typeof SEED;
@@ -61,6 +63,7 @@ export abstract class TournamentStructureStreams {
   readonly transactionStream = new Subject<Transaction>();
   readonly entries$: Observable<Entry[]>;
   protected readonly entryStreams = new Map<EntryId, Observable<Entry | undefined>>();
+  private readonly routers = new Map<ChangeFeed<unknown>, FeedRouter>();
 
   constructor(
     protected readonly db: TournamentDatabase,
@@ -81,6 +84,17 @@ export abstract class TournamentStructureStreams {
       startWith(SEED),
       map(() => query()),
     );
+  }
+
+  /**
+   * Like `follow`, but the query re-runs only for the feed's events on the route: a
+   * change reaches the streams of its record, group or round, not every open stream.
+   */
+  protected routed<I, R>(feed: ChangeFeed<I>, route: Route, query: () => R): Observable<R> {
+    const key = feed as ChangeFeed<unknown>;
+    let router = this.routers.get(key);
+    if (!router) this.routers.set(key, (router = new FeedRouter(key)));
+    return router.follow(route, query);
   }
 
   /** One subscription for all subscribers; a subscriber after the last one left starts afresh. */
@@ -180,11 +194,7 @@ export abstract class TournamentStructureStreams {
   stageById(stageId: StageId): Observable<Stage> {
     requireId('Stage', stageId);
     return this.present(
-      this.follow(
-        this.feeds.stages,
-        () => this.reader.stageOrNullById(stageId),
-        (id) => id === stageId,
-      ),
+      this.routed(this.feeds.stages, { ids: [stageId] }, () => this.reader.stageOrNullById(stageId)),
     );
   }
 
@@ -227,11 +237,7 @@ export abstract class TournamentStructureStreams {
   groupById(groupId: GroupId): Observable<Group> {
     requireId('Group', groupId);
     return this.present(
-      this.follow(
-        this.feeds.groups,
-        () => this.reader.groupOrNullById(groupId),
-        (id) => id === groupId,
-      ),
+      this.routed(this.feeds.groups, { ids: [groupId] }, () => this.reader.groupOrNullById(groupId)),
     ).pipe(catchError(() => EMPTY));
   }
 
@@ -258,11 +264,7 @@ export abstract class TournamentStructureStreams {
   roundById(roundId: RoundId): Observable<Round> {
     requireId('Round', roundId);
     return this.present(
-      this.follow(
-        this.feeds.rounds,
-        () => this.reader.roundOrNullById(roundId),
-        (id) => id === roundId,
-      ),
+      this.routed(this.feeds.rounds, { ids: [roundId] }, () => this.reader.roundOrNullById(roundId)),
     );
   }
 
@@ -280,27 +282,29 @@ export abstract class TournamentStructureStreams {
     options: { includeSkipped?: boolean } = {},
   ): Observable<MatchId[]> {
     requireId('Round', roundId);
-    return this.follow(this.feeds.matches, () => this.db.matches.findIdsByRound(roundId, options));
+    return this.routed(this.feeds.matches, { member: 'roundId', value: roundId }, () =>
+      this.db.matches.findIdsByRound(roundId, options),
+    );
   }
 
   matchesByRound(roundId: RoundId): Observable<Match[]> {
     requireId('Round', roundId);
-    return this.follow(this.feeds.matches, () => this.reader.matchesByRound(roundId));
+    return this.routed(this.feeds.matches, { member: 'roundId', value: roundId }, () =>
+      this.reader.matchesByRound(roundId),
+    );
   }
 
   matchById(matchId: MatchId): Observable<Match> {
     requireId('Match', matchId);
     return this.present(
-      this.follow(
-        this.feeds.matches,
-        () => this.reader.matchOrNullById(matchId),
-        (id) => id === matchId,
-      ),
+      this.routed(this.feeds.matches, { ids: [matchId] }, () => this.reader.matchOrNullById(matchId)),
     );
   }
 
   matchesByIds(matchIds: MatchId[]): Observable<Match[]> {
-    return this.follow(this.feeds.matches, () => this.reader.matchesByIds(matchIds));
+    return this.routed(this.feeds.matches, { ids: matchIds }, () =>
+      this.reader.matchesByIds(matchIds),
+    );
   }
 
   matchesByEntryAndStage(
@@ -308,14 +312,16 @@ export abstract class TournamentStructureStreams {
     stageId: StageId,
     options: { normalizeEntries?: 'left' | 'right' } = {},
   ): Observable<Match[]> {
-    return this.follow(this.feeds.matches, () =>
+    return this.routed(this.feeds.matches, { member: 'stageId', value: stageId }, () =>
       this.reader.matchesByEntryAndStage(entryIds, stageId, options),
     );
   }
 
   currentRoundNumByGroup(groupId: GroupId): Observable<number> {
     requireId('Group', groupId);
-    return this.follow(this.feeds.matches, () => this.reader.currentRoundNumberByGroup(groupId));
+    return this.routed(this.feeds.matches, { member: 'groupId', value: groupId }, () =>
+      this.reader.currentRoundNumberByGroup(groupId),
+    );
   }
 
   nextMatchesByTournament(
@@ -338,10 +344,8 @@ export abstract class TournamentStructureStreams {
   /** Every row of the group, paused and deactivated ones included. */
   standingsByGroup(groupId: GroupId): Observable<StandingsRow[]> {
     requireId('Group', groupId);
-    return this.follow(
-      this.feeds.standings,
-      () => this.db.standings.findByGroup(groupId),
-      (item) => item.groupId === groupId,
+    return this.routed(this.feeds.standings, { member: 'groupId', value: groupId }, () =>
+      this.db.standings.findByGroup(groupId),
     );
   }
 
@@ -355,21 +359,13 @@ export abstract class TournamentStructureStreams {
 
   courtById(courtId: CourtId): Observable<Court | undefined> {
     requireId('Court', courtId);
-    return this.follow(
-      this.feeds.courts,
-      () => this.reader.courtById(courtId),
-      (id) => id === courtId,
-    );
+    return this.routed(this.feeds.courts, { ids: [courtId] }, () => this.reader.courtById(courtId));
   }
 
   courtsByIds(courtIds: CourtId[]): Observable<Court[]> {
     if (!courtIds?.length)
       throw new Error(`Court ids are ${courtIds?.length === 0 ? '' : courtIds}`);
-    return this.follow(
-      this.feeds.courts,
-      () => this.reader.courtsByIds(courtIds),
-      (id) => courtIds.includes(id),
-    );
+    return this.routed(this.feeds.courts, { ids: courtIds }, () => this.reader.courtsByIds(courtIds));
   }
 
   courtsByTournament(tournamentId: TournamentId): Observable<Court[]> {
@@ -436,10 +432,8 @@ export abstract class TournamentStructureStreams {
   }
 
   reannouncementsByMatch(matchId: MatchId): Observable<Reannouncement[]> {
-    return this.follow(
-      this.feeds.reannouncements,
-      () => this.reader.reannouncementsByMatch(matchId),
-      (r: Reannouncement) => r.matchId === matchId,
+    return this.routed(this.feeds.reannouncements, { member: 'matchId', value: matchId }, () =>
+      this.reader.reannouncementsByMatch(matchId),
     );
   }
 }

@@ -47,6 +47,76 @@ describe('TournamentStreams', () => {
     expect(seen.map((m) => m.state)).toEqual(['open', 'running']);
   });
 
+  describe('a match change reaches only the streams of its match, round and group', () => {
+    async function twoGroups() {
+      const { writer } = store;
+      const { tid, stage, group, round } = seed;
+      const other = await writer.addGroup(tid, [seed.discipline._id], stage._id, { name: 'B' });
+      const otherRound = await writer.addRound(tid, stage._id, other._id, other.order, {
+        index: 0,
+      });
+      await writer.addMatches(tid, stage._id, group._id, round._id, 0, [
+        newMatch('a1', ['p1', 'p2']),
+      ]);
+      await writer.addMatches(tid, stage._id, other._id, otherRound._id, 0, [
+        newMatch('b1', ['p3', 'p4']),
+      ]);
+      return { other, otherRound };
+    }
+
+    it('re-runs no query of another group, round or match', async () => {
+      const { writer, streams, db, reader } = store;
+      const { other, otherRound } = await twoGroups();
+      const byRound = vi.spyOn(reader, 'matchesByRound');
+      const byId = vi.spyOn(reader, 'matchOrNullById');
+      const current = vi.spyOn(reader, 'currentRoundNumberByGroup');
+      const ids = vi.spyOn(db.matches, 'findIdsByRound');
+      collect(streams.matchesByRound(otherRound._id));
+      collect(streams.matchIdsByRound(otherRound._id));
+      collect(streams.matchById('b1'));
+      collect(streams.matchesByIds(['b1']));
+      collect(streams.currentRoundNumByGroup(other._id));
+      collect(streams.matchesByEntryAndStage(['p3'], 'another stage'));
+      const seeded = [byRound, byId, current, ids].map((spy) => spy.mock.calls.length);
+      expect(seeded).toEqual([1, 1, 1, 1]);
+      await writer.updateMatch('a1', { state: 'running' });
+      await writer.removeMatches(['a1']);
+      expect([byRound, byId, current, ids].map((spy) => spy.mock.calls.length)).toEqual(seeded);
+    });
+
+    it('the streams of the changed match, its round and its group still emit', async () => {
+      const { writer, streams } = store;
+      await twoGroups();
+      const { round, group, stage } = seed;
+      const inRound = collect(streams.matchesByRound(round._id));
+      const ids = collect(streams.matchIdsByRound(round._id, { includeSkipped: false }));
+      const one = collect(streams.matchById('a1'));
+      const some = collect(streams.matchesByIds(['a1', 'b1']));
+      const current = collect(streams.currentRoundNumByGroup(group._id));
+      const ofEntry = collect(streams.matchesByEntryAndStage(['p1'], stage._id));
+      await writer.updateMatch('a1', { state: 'skipped' });
+      await writer.removeMatches(['a1']);
+      expect(inRound.map((ms) => ms.map((m) => m.state))).toEqual([['open'], ['skipped'], []]);
+      expect(ids).toEqual([['a1'], [], []]);
+      expect(one.map((m) => m.state)).toEqual(['open', 'skipped']);
+      expect(some.map((ms) => ms.length)).toEqual([2, 2, 1]);
+      expect(current).toEqual([1, 1, 1]);
+      expect(ofEntry.map((ms) => ms.length)).toEqual([1, 1, 0]);
+    });
+
+    it('a match moved to another round reaches the streams of both rounds', async () => {
+      const { writer, streams } = store;
+      const { otherRound } = await twoGroups();
+      const left = collect(streams.matchIdsByRound(seed.round._id));
+      const joined = collect(streams.matchIdsByRound(otherRound._id));
+      await writer.updateMatch('a1', { roundId: otherRound._id });
+      expect([left, joined]).toEqual([
+        [['a1'], []],
+        [['b1'], ['a1', 'b1']],
+      ]);
+    });
+  });
+
   it('standingsByGroup does not re-run for another group', async () => {
     const { writer, streams, db } = store;
     const other = await writer.addGroup(seed.tid, [seed.discipline._id], seed.stage._id, {

@@ -28,10 +28,8 @@ export class TournamentStreams extends TournamentStructureStreams {
     let stream = this.entryStreams.get(entryId);
     if (!stream) {
       stream = this.shared(
-        this.follow(
-          this.feeds.entries,
-          () => this.reader.entryOrNullById(entryId),
-          (id) => id === entryId,
+        this.routed(this.feeds.entries, { ids: [entryId] }, () =>
+          this.reader.entryOrNullById(entryId),
         ),
       );
       this.entryStreams.set(entryId, stream);

@@ -1,11 +1,24 @@
 import { Subject } from 'rxjs';
 
-/** A repository's change feed: emits synchronously, only while streams are enabled. */
+/**
+ * A repository's change feed: emits synchronously, only while streams are enabled.
+ * While an item is being emitted, `touched` holds the stored versions of the record
+ * before and after the write when the sender named them, so that a listener can tell
+ * which groups, rounds or stages the change concerns without reading the collection.
+ */
 export class ChangeFeed<T> extends Subject<T> {
   enabled = false;
+  touched: readonly object[] | undefined;
 
-  send(item: T): void {
-    if (this.enabled) this.next(item);
+  send(item: T, touched?: readonly (object | undefined)[]): void {
+    if (!this.enabled) return;
+    const outer = this.touched;
+    this.touched = touched?.filter((record) => record !== undefined);
+    try {
+      this.next(item);
+    } finally {
+      this.touched = outer;
+    }
   }
 
   sendAll(items: Iterable<T>): void {

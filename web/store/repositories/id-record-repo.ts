@@ -9,8 +9,7 @@ export abstract class IdRecordRepo<T extends { _id: string }> extends Repository
   protected abstract notFoundMessage(id: string): string;
 
   add(record: T): void {
-    this.records.insert(record);
-    this.feed.send(record._id);
+    this.feed.send(record._id, [this.records.insert(record)]);
   }
 
   addAll(records: T[]): void {
@@ -21,7 +20,7 @@ export abstract class IdRecordRepo<T extends { _id: string }> extends Repository
     const stored = this.records.byKey(id);
     if (!stored) throw new Error(this.notFoundMessage(id));
     const merged = this.records.merge(stored, partial);
-    this.feed.send(id);
+    this.feed.send(id, [stored, merged]);
     return merged;
   }
 
@@ -30,7 +29,7 @@ export abstract class IdRecordRepo<T extends { _id: string }> extends Repository
     const stored = this.records.byKey(id);
     if (!stored) return undefined;
     this.records.remove(stored);
-    this.feed.send(id);
+    this.feed.send(id, [stored]);
     return stored;
   }
 

@@ -13,6 +13,7 @@ import type {
 import { mergeRecord } from '../changes/partial-record';
 import { ChangeFeed, compareText, sortedByOrder } from './change-feed';
 import { IdRecordRepo } from './id-record-repo';
+import { MatchGroupIndex } from './match-group-index';
 import { anyOf, containing, RecordCollection } from './record-collection';
 
 export const byRoundOrder = (a: Match, b: Match) =>
@@ -34,6 +35,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
   readonly changes = new ChangeFeed<MatchId>();
   protected override readonly feed = this.changes;
   protected override readonly records: RecordCollection<Match>;
+  private readonly byGroup = new MatchGroupIndex();
 
   constructor(db: Loki) {
     super();
@@ -42,6 +44,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
       'groupId',
       'roundId',
     ]);
+    this.records.watch(this.byGroup);
   }
 
   protected notFoundMessage(id: string): string {
@@ -53,8 +56,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
     for (const id of ids) {
       const stored = this.records.byKey(id);
       if (!stored) continue;
-      this.records.merge(stored, partial);
-      this.feed.send(id);
+      this.feed.send(id, [stored, this.records.merge(stored, partial)]);
     }
   }
 
@@ -81,7 +83,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
 
   private removeAll(matches: Match[]): void {
     this.records.remove(matches);
-    this.feed.sendAll(matches.map((m) => m._id));
+    for (const match of matches) this.feed.send(match._id, [match]);
   }
 
   /** The old entry becomes the new one in `entryIds`, the sides and the confirmations. */
@@ -89,7 +91,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
     const swap = (id: EntryId) => (id === oldId ? newId : id);
     for (const match of this.records.find({ stageId: anyOf(stageIds) })) {
       if (!match.entryIds?.includes(oldId)) continue;
-      this.records.replace(
+      const replaced = this.records.replace(
         match,
         mergeRecord(match, {
           entryIds: match.entryIds.map(swap),
@@ -97,7 +99,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
           confirmations: (match.confirmations ?? []).map((list) => list.map(swap)),
         }),
       );
-      this.feed.send(match._id);
+      this.feed.send(match._id, [match, replaced]);
     }
   }
 
@@ -150,15 +152,17 @@ export class MatchRepo extends IdRecordRepo<Match> {
 
   /** The latest start time of the group's matches (ties: lowest order); the epoch when none started. */
   lastMatchStartDateByGroup(groupId: GroupId): Date {
-    let latest: Match | undefined;
-    for (const match of this.findByGroup(groupId)) {
-      if (match.startTime && (!latest || match.startTime > latest.startTime!)) latest = match;
-    }
-    return new Date(latest?.startTime ?? 0);
+    const latest = this.byGroup.latestStartOf(groupId, () => {
+      let found: string | undefined;
+      for (const match of this.records.find({ groupId }))
+        if (match.startTime && (!found || match.startTime > found)) found = match.startTime;
+      return found;
+    });
+    return new Date(latest ?? 0);
   }
 
   private byStatesInRoundOrder(groupId: GroupId, states: MatchState[]): Match[] {
-    return this.records.find({ groupId, state: anyOf(states) }).sort(byRoundOrder);
+    return this.byGroup.inStates(groupId, states).sort(byRoundOrder);
   }
 
   nextMatchByGroup(groupId: GroupId, skip = 0): Match | undefined {

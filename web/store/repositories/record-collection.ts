@@ -36,6 +36,13 @@ function guarded(query: Query): Query {
   return safe as Query;
 }
 
+/** Told of every write to a collection, to keep an index of its own. */
+export interface CollectionWatcher<T> {
+  /** `before` is the stored record a write replaced or removed, `after` the one it stored. */
+  written(before: T | undefined, after: T | undefined): void;
+  cleared(): void;
+}
+
 /**
  * One indexed in-memory collection. Stored records are replaced, never
  * changed in place, so a record handed out earlier stays as it was.
@@ -43,6 +50,7 @@ function guarded(query: Query): Query {
  */
 export class RecordCollection<T extends object> {
   private readonly collection: Collection<Loose>;
+  private readonly watchers: CollectionWatcher<T>[] = [];
 
   constructor(
     db: Loki,
@@ -58,9 +66,18 @@ export class RecordCollection<T extends object> {
     });
   }
 
+  watch(watcher: CollectionWatcher<T>): void {
+    this.watchers.push(watcher);
+  }
+
+  private written(before: T | undefined, after: T | undefined): T | undefined {
+    for (const watcher of this.watchers) watcher.written(before, after);
+    return after;
+  }
+
   /** Inserts a copy of the record without the bookkeeping it may carry; a duplicate key fails. */
   insert(record: T): T {
-    return this.collection.insert(withoutBookkeeping(record) as Loose) as T;
+    return this.written(undefined, this.collection.insert(withoutBookkeeping(record) as Loose) as T)!;
   }
 
   byKey(value: unknown): T | undefined {
@@ -98,13 +115,13 @@ export class RecordCollection<T extends object> {
     const kept = stored as Loose;
     merged['$loki'] = kept['$loki'];
     if (this.key) merged[this.key] = kept[this.key];
-    return this.collection.update(merged) as T;
+    return this.written(stored, this.collection.update(merged) as T)!;
   }
 
   /** Replaces the stored record by a new version of it (same `$loki`). */
   replace(stored: T, next: T): T {
     const record = { ...(next as Loose), $loki: (stored as Loose)['$loki'] };
-    return this.collection.update(record) as T;
+    return this.written(stored, this.collection.update(record) as T)!;
   }
 
   /**
@@ -118,10 +135,13 @@ export class RecordCollection<T extends object> {
 
   remove(records: T | T[]): void {
     const list = Array.isArray(records) ? records : [records];
-    if (list.length) this.collection.remove(list as Loose[]);
+    if (!list.length) return;
+    this.collection.remove(list as Loose[]);
+    for (const record of list) this.written(record, undefined);
   }
 
   clear(): void {
     this.collection.clear({ removeIndices: false });
+    for (const watcher of this.watchers) watcher.cleared();
   }
 }
