@@ -42,6 +42,8 @@ export class AuthenticationService implements Authentication {
   private readonly loadingValue = signal(false);
   private readonly readyValue = signal(false);
   private readonly overriddenValue = signal(false);
+  /** A failed step's error toast is on screen; a sign-in that succeeds closes it. */
+  private errorShown = false;
   private markReady!: () => void;
   private readonly readyPromise = new Promise<void>((resolve) => (this.markReady = resolve));
 
@@ -85,6 +87,9 @@ export class AuthenticationService implements Authentication {
     try {
       const user = await this.loginService.login(username, password);
       await this.setCognitoUser(user, overrideId);
+      // A failed attempt's toast would otherwise stay on the next page.
+      if (this.errorShown) this.snackbar.dismiss();
+      this.errorShown = false;
       return true;
     } catch (error) {
       await this.loginFailed(username, error);
@@ -253,5 +258,6 @@ export class AuthenticationService implements Authentication {
     const key = cognitoErrorToKey(error);
     if (key) this.snackbar.errToast(key);
     else this.snackbar.errToast(fallbackKey, errorMessageOf(error));
+    this.errorShown = true;
   }
 }
