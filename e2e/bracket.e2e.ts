@@ -70,7 +70,7 @@ describe('knock-out bracket', () => {
     const boxes = page.locator('app-elimination .elimination-box');
     const matchIds = seed.rounds.flat();
     // Four quarter-finals, two semi-finals, the final and the third-place match.
-    expect(seed.rounds.map((round) => round.length)).toEqual([4, 2, 2]);
+    expect(seed.rounds.map((round) => round.length)).toEqual([4, 2, 1, 1]);
     await poll(() => boxes.count()).toBe(8);
     const url = page.url();
 
