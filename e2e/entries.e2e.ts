@@ -117,7 +117,8 @@ describe('entries at the check-in desk', () => {
   it('checks in 16 players from the keyboard only, typed at full speed, a team with its partner among them, and starts the singles', async () => {
     const seed = await checkInTournament('e2e-desk-cup', [SINGLES, DOUBLES], { userId: desk.userId });
     const page = await openEntries(seed);
-    await field(page).focus();
+    // The desk is keyboard-first: the field has the focus as soon as it opens.
+    await page.waitForFunction(() => document.activeElement?.matches('app-add-entries app-search-field input'), undefined, { timeout: 5_000 });
     await saveScreenshot(page, 'empty desk');
 
     // Name, Enter: the disciplines; Enter: Singles; Enter: Save. No waiting between the players.

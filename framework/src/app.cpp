@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -270,8 +271,14 @@ class RunningApp final : public App {
     if (app->closing_) return;
     app->windows_.erase(target->label);
     app->resources().release(target->label);
-    // The application ends with its last window.
-    if (app->windows_.empty()) app->exit(0);
+    // The application ends with the last window of its configuration (the
+    // main window): a window opened at run time, such as a venue display,
+    // lives on the main window's data and would be left with nobody to use it.
+    if (!app->has_configured_window()) app->exit(0);
+  }
+
+  bool has_configured_window() const {
+    return std::ranges::any_of(config_.windows, [this](const WindowConfig& w) { return windows_.contains(w.label); });
   }
 
   // Asked to close (by the user or the window manager): the page's own

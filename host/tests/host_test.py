@@ -986,15 +986,17 @@ def case_display_window(s):
                               "labels": ["display", "main"], "focus": None}, f"main page: {results['main']}")
     check(results["display"] == {"size": [1280, 720], "global": {"sport": "petanque", "updates": True}},
           f"display page: {results['display']}")
-    # The program runs while a window is open and ends with 0 once the last is closed.
+    # Closing the display leaves the program running; it ends with 0 once the main window is closed.
     display = s.env["DISPLAY"]
     windows = xdotool(display, "search", "--onlyvisible", "--pid", str(host.proc.pid)).split()
     check(len(windows) == 2, f"windows on screen: {windows}")
-    close_window(display, windows[0])
+    venue, = [w for w in windows if "Geometry: 1280x720" in xdotool(display, "getwindowgeometry", w)]
+    main, = [w for w in windows if w != venue]
+    close_window(display, venue)
     time.sleep(0.5)
-    check(host.proc.poll() is None, "the program ended with a window still open")
-    close_window(display, windows[1])
-    check(host.wait_exit() == 0, "closing the last window did not end the program with 0")
+    check(host.proc.poll() is None, "the program ended with its main window still open")
+    close_window(display, main)
+    check(host.wait_exit() == 0, "closing the main window did not end the program with 0")
 
 
 def case_close_waits_for_page(s):

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import host_test  # noqa: E402  (program runs, displays and their output)
-from host_test import UrlRecorder, check, report, signed_release, xdotool  # noqa: E402
+from host_test import UrlRecorder, check, close_window, report, signed_release, xdotool  # noqa: E402
 
 TRANSLATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "i18n", "shared")
 
@@ -202,6 +202,44 @@ def case_app_display_window(s):
     focus = xdotool(display, "getwindowfocus", "getwindowgeometry")
     check("Geometry: 1280x720" in focus, f"the focused window: {focus}")
     host.stop()
+
+
+def case_app_close_main_with_display(s):
+    """Closing the main window while the venue display is open ends the
+    program, display and all; the next start opens a main window again."""
+    script = app_script("""(async () => {
+      if (location.pathname === '/display') return { page: 'display' };
+      await started();
+      const starts = Number(localStorage.getItem('starts') || 0) + 1;
+      localStorage.setItem('starts', String(starts));
+      if (starts === 1) {
+        const bridge = await import(new URL('/%s', location.href).href);
+        await bridge.openDisplayWindow(document.title);
+      }
+      const windows = () => __PEL_INTERNALS__.invoke('plugin:window|get_all_windows');
+      for (const end = Date.now() + 15000; starts === 1 && !(await windows()).includes('display') && Date.now() < end;) await pause(50);
+      await pause(300);
+      return { page: 'main', starts, windows: (await windows()).sort() };
+    })()""" % bridge_chunk(s))
+    display = s.env["DISPLAY"]
+    first = s.launch(script)
+    pages = {}
+    for _ in range(2):
+        value = first.result(40)
+        pages[value.pop("page")] = value
+    check(pages["main"] == {"starts": 1, "windows": ["display", "main"]}, f"first start: {pages}")
+    windows = xdotool(display, "search", "--onlyvisible", "--pid", str(first.proc.pid)).split()
+    main, = [w for w in windows if "Geometry: 1280x800" in xdotool(display, "getwindowgeometry", w)]
+    close_window(display, main)
+    check(first.wait_exit(15) == 0, "closing the main window did not end the program with 0")
+    check(s.programs() == [], f"programs left running: {s.programs()}")
+
+    second = s.launch(script)
+    value = second.result(40)
+    check(value == {"page": "main", "starts": 2, "windows": ["main"]}, f"second start: {value}")
+    check(xdotool(display, "search", "--onlyvisible", "--pid", str(second.proc.pid)).split(), "no window on screen")
+    save_screenshot(display, "app-close-main-with-display-restarted")
+    check(second.stop() == 0, "orderly end")
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")

@@ -45,6 +45,14 @@ describe('backend REST', () => {
     expect((reply.body as { now: number }).now).toBeGreaterThanOrEqual(before);
   });
 
+  it("serves this build's release notes as the changelog without a token", async () => {
+    const reply = await call(services, 'GET', 'changelog');
+    expect(reply.status).toBe(200);
+    const [latest] = reply.body as { name: string; newFeatures: unknown[] }[];
+    expect(latest!.name).toMatch(/^\d+\.\d+\.\d+$/);
+    expect(latest!.newFeatures.length).toBeGreaterThan(0);
+  });
+
   it.each([
     ['no token', 'POST', `petanque/tournaments/sync/tournament-list`, undefined, 401],
     ['a forged token', 'POST', `petanque/tournaments/sync/tournament-list`, 'eyJhbGciOiJub25lIn0.eyJzdWIiOiJ4In0.', 401],

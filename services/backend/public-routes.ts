@@ -1,6 +1,7 @@
 import { randomUUID } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import express from 'express';
 import multer from 'multer';
 import { z } from 'zod';
@@ -14,6 +15,8 @@ import { slugSchema } from './user-routes.js';
 import type { TournamentStore } from './tournament-store.js';
 
 const MAX_REPORT_BYTES = 50 * 1024 * 1024;
+/** The release notes of this build, served unless the data folder holds the organiser's own `changelog.json`. */
+const BUILD_CHANGELOG = fileURLToPath(new URL('./changelog.json', import.meta.url));
 const REPORT_FIELDS = ['description', 'email', 'language', 'sport', 'appVersion', 'tournamentId', 'environment'] as const;
 
 const messageSchema = z.object({
@@ -44,8 +47,8 @@ export function openRoutes({ dataDir, data, imageDir }: PublicRouteOptions): exp
   }));
 
   router.get('/changelog', handle(() => {
-    const path = join(dataDir, 'changelog.json');
-    return existsSync(path) ? (JSON.parse(readFileSync(path, 'utf8')) as unknown) : [];
+    const own = join(dataDir, 'changelog.json');
+    return JSON.parse(readFileSync(existsSync(own) ? own : BUILD_CHANGELOG, 'utf8')) as unknown;
   }));
 
   router.get('/docs', (_request, response) => {

@@ -7,7 +7,6 @@ import {
   provideAppInitializer,
   provideZonelessChangeDetection,
 } from '@angular/core';
-import { provideNativeDateAdapter } from '@angular/material/core';
 import { provideAnimationsAsync } from '@angular/platform-browser/animations/async';
 import { provideRouter } from '@angular/router';
 import { provideServiceWorker } from '@angular/service-worker';
@@ -17,6 +16,7 @@ import { AppConfigModule } from './config/app-config.module';
 import { isDesktop } from './desktop';
 import { provideTournamentEngine } from './engine';
 import { provideGlobalErrorHandler } from './errors';
+import { provideLocaleDateAdapter } from './i18n/locale-date-adapter';
 import { provideTranslations } from './i18n/provide-translations';
 import { EARLY_ELECTION, type EarlyElection } from './routing/early-election';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
@@ -43,7 +43,7 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       provideTranslations(),
       // The animation engine is loaded with the first component that declares animations.
       provideAnimationsAsync(),
-      provideNativeDateAdapter(),
+      provideLocaleDateAdapter(),
       provideHttpClient(withInterceptorsFromDi()),
       // Sign-in behind the guards, and the access token on every request marked `auth`.
       provideSync(),

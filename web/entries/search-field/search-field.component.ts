@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, effect, ElementRef, input, output, viewChild } from '@angular/core';
+import { afterNextRender, ChangeDetectionStrategy, Component, effect, ElementRef, input, output, viewChild } from '@angular/core';
 
 import { IconButtonComponent } from '../../kit/buttons/icon-button.component';
 import type { SearchItem } from '../../kit/search/search-item';
@@ -14,8 +14,8 @@ export interface SearchFieldSelection {
 }
 
 /**
- * The large keyboard search field of the check-in desk. It keeps the focus, so a barcode scanner that types
- * like a keyboard can follow one name with the next.
+ * The large keyboard search field of the check-in desk. It takes the focus when the desk opens and keeps it,
+ * so typing (or a barcode scanner that types like a keyboard) reaches it at once and one name can follow the next.
  */
 @Component({
   selector: 'app-search-field',
@@ -33,6 +33,7 @@ export class SearchFieldComponent {
   private readonly panel = viewChild<ElementRef<HTMLElement>>('panel');
 
   constructor() {
+    afterNextRender(() => this.focus());
     // The shake of a refused choice restarts with every error.
     effect(() => {
       if (this.model().errorPulse() === 0) return;

@@ -20,12 +20,14 @@ import { IconComponent } from './icon.component';
       [class]="classes()"
       (click)="onClick($event)"
     >
-      @if (icon(); as icon) {
-        <pel-icon [icon]="icon" />
-      }
-      @if (label()) {
-        <span>{{ label() | translate }}</span>
-      }
+      <span class="content">
+        @if (icon(); as icon) {
+          <pel-icon [icon]="icon" />
+        }
+        @if (label()) {
+          <span>{{ label() | translate }}</span>
+        }
+      </span>
     </button>
   `,
   styleUrl: './button.scss',

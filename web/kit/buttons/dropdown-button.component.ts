@@ -22,10 +22,12 @@ import { IconComponent } from './icon.component';
       [attr.tabindex]="tabindex() ?? null"
       (click)="onMainClick($event)"
     >
-      @if (main().icon; as icon) {
-        <pel-icon [icon]="icon" />
-      }
-      <span>{{ main().label | translate }}</span>
+      <span class="content">
+        @if (main().icon; as icon) {
+          <pel-icon [icon]="icon" />
+        }
+        <span>{{ main().label | translate }}</span>
+      </span>
     </button>
     <button
       mat-button

@@ -211,6 +211,13 @@ describe('LongMatchIndicatorDirective', () => {
 });
 
 describe('SlimeyPointsSelectorComponent', () => {
+  // The test DOM does not scroll; an offset is enough for the picker.
+  beforeAll(() => {
+    HTMLElement.prototype.scrollTo ??= function (this: HTMLElement, options?: ScrollToOptions | number) {
+      if (typeof options === 'object') this.scrollLeft = options.left ?? this.scrollLeft;
+    } as HTMLElement['scrollTo'];
+  });
+
   @Component({
     imports: [SlimeyPointsSelectorComponent],
     template: `<pel-slimey-points-selector [max]="13" [points]="points()" [reverse]="reverse()" (pointsChanged)="emitted.push($event)" />`,
@@ -235,6 +242,27 @@ describe('SlimeyPointsSelectorComponent', () => {
     expect(all('.slimey-btn.active').map((number) => number.textContent)).toEqual(['13']);
     await vi.advanceTimersByTimeAsync(300);
     expect(highlight.style.left).toBe('417px');
+  });
+
+  it.each([
+    ['ascending', false, ['.scroll-button.on', '.scroll-button.back']],
+    ['descending', true, ['.scroll-button.back', '.scroll-button.on']],
+  ])('adds a point with ⊕ and takes one off with ⊖ (%s)', async (_order, reverse, [plus, minus]) => {
+    vi.useFakeTimers();
+    const { fixture, host, all } = mount(Host);
+    host.reverse.set(reverse);
+    fixture.detectChanges();
+    await vi.advanceTimersByTimeAsync(5);
+    expect(all(`${plus} mat-icon`)[0]!.textContent!.trim()).toBe('add_circle');
+    all(plus!)[0]!.click();
+    all(plus!)[0]!.click();
+    all(minus!)[0]!.click();
+    fixture.detectChanges();
+    expect(host.emitted).toEqual([8, 9, 8]);
+    expect(all('.slimey-btn.active').map((number) => number.textContent)).toEqual(['8']);
+    host.points.set(0);
+    fixture.detectChanges();
+    expect(all(minus!)[0]!.classList).toContain('hidden');
   });
 
   it('hides the highlight for no score and counts down when reversed', async () => {

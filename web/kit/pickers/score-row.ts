@@ -10,10 +10,10 @@ export function scoreNumbers(max: number, reverse: boolean): number[] {
   return reverse ? numbers.reverse() : numbers;
 }
 
-/** L: the row shows L + 1 numbers. */
+/** L: the row shows L + 1 numbers, all of them whole beside the end buttons. */
 export function visibleLimit(pickerWidth: number, max: number): number {
-  const limit = Math.max(Math.floor((pickerWidth - END_BUTTONS_WIDTH) / NUMBER_WIDTH), 0);
-  return Math.min(limit, max);
+  const fitting = Math.floor((pickerWidth - END_BUTTONS_WIDTH) / NUMBER_WIDTH);
+  return Math.min(Math.max(fitting - 1, 0), max);
 }
 
 /** Position of a number in the row, counted in numbers. */
@@ -33,9 +33,11 @@ export function initialScrollOffset(number: number, max: number, limit: number, 
   return clamp(target, 0, maxScroll);
 }
 
-/** An end button scrolls by half the visible numbers. */
-export function steppedScrollOffset(offset: number, visibleWidth: number, direction: 1 | -1, maxScroll: number): number {
-  const first = Math.round(offset / NUMBER_WIDTH);
-  const step = Math.round(Math.round(visibleWidth / NUMBER_WIDTH) / 2);
-  return clamp((first + direction * step) * NUMBER_WIDTH, 0, maxScroll);
+/** The least scroll from `offset` that shows the number whole. */
+export function revealingScrollOffset(
+  number: number, { max, reverse, offset, visibleWidth, maxScroll }: { max: number; reverse: boolean; offset: number; visibleWidth: number; maxScroll: number },
+): number {
+  const left = NUMBER_WIDTH * slotOf(number, max, reverse);
+  const target = left < offset ? left : Math.max(offset, left + NUMBER_WIDTH - visibleWidth);
+  return clamp(target, 0, maxScroll);
 }

@@ -1,4 +1,4 @@
-import { initialScrollOffset, highlightLeft, scoreNumbers, steppedScrollOffset, visibleLimit } from './score-row';
+import { initialScrollOffset, highlightLeft, revealingScrollOffset, scoreNumbers, visibleLimit } from './score-row';
 import { slimeSteps } from './slime';
 
 describe('slime movement', () => {
@@ -29,7 +29,9 @@ describe('score row', () => {
   });
 
   it.each([
-    [200, 13, 4],
+    [200, 13, 3],
+    [360, 13, 8],
+    [391, 13, 8],
     [72, 13, 0],
     [10, 13, 0],
     [1000, 13, 13],
@@ -52,9 +54,12 @@ describe('score row', () => {
     expect(initialScrollOffset(number, 13, 4, reverse, 1000)).toBe(offset);
   });
 
-  it('steps by half the visible numbers and stays in the row', () => {
-    expect(steppedScrollOffset(96, 160, 1, 2000)).toBe(96 + 3 * 32);
-    expect(steppedScrollOffset(32, 160, -1, 2000)).toBe(0);
-    expect(steppedScrollOffset(1990, 160, 1, 2000)).toBe(2000);
+  it.each([
+    ['in view', 5, false, 96, 96],
+    ['right of the view', 10, false, 96, 192],
+    ['left of the view', 1, false, 96, 32],
+    ['right of the view, reversed', 55, true, 0, 128],
+  ])('scrolls as little as shows a number %s', (_case, number, reverse, offset, expected) => {
+    expect(revealingScrollOffset(number, { max: 13, reverse, offset, visibleWidth: 160, maxScroll: 2000 })).toBe(expected);
   });
 });

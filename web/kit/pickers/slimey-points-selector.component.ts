@@ -5,7 +5,7 @@ import { MatIconModule } from '@angular/material/icon';
 
 import { LinkButtonDirective } from '../buttons';
 import { HorizontalScrollDirective } from './horizontal-scroll.directive';
-import { highlightLeft, initialScrollOffset, NUMBER_WIDTH, scoreNumbers, steppedScrollOffset, visibleLimit } from './score-row';
+import { EXTRA_SCORES, highlightLeft, initialScrollOffset, NUMBER_WIDTH, revealingScrollOffset, scoreNumbers, visibleLimit } from './score-row';
 import { SlimeHighlight } from './slime-highlight';
 
 const HIGHLIGHT_WIDTH = 30;
@@ -15,7 +15,10 @@ function selectedScore(points: unknown): number | undefined {
   return typeof points === 'number' && Number.isFinite(points) && points >= 0 ? points : undefined;
 }
 
-/** A scrollable row of scores with a highlight that slides like slime to the chosen one. */
+/**
+ * A scrollable row of scores with a highlight that slides like slime to the chosen one. The ⊕ and ⊖
+ * buttons at the ends add or take off a point (the row itself scrolls with the wheel).
+ */
 @Component({
   selector: 'pel-slimey-points-selector',
   imports: [HorizontalScrollDirective, LinkButtonDirective, MatIconModule],
@@ -40,8 +43,11 @@ export class SlimeyPointsSelectorComponent {
   readonly numbers = computed(() => scoreNumbers(this.max(), this.reverse()));
   readonly limit = signal(0);
   readonly rowWidth = computed(() => NUMBER_WIDTH * (this.limit() + 1));
-  readonly canScrollBack = signal(false);
-  readonly canScrollOn = signal(false);
+  /** Points added by the button at the start and at the end of the row: the ⊖ side and the ⊕ side swap when descending. */
+  readonly startStep = computed<1 | -1>(() => (this.reverse() ? 1 : -1));
+  readonly endStep = computed<1 | -1>(() => (this.reverse() ? -1 : 1));
+  readonly canAdd = computed(() => (this.selected() ?? 0) < this.max() + EXTRA_SCORES);
+  readonly canTakeOff = computed(() => (this.selected() ?? 0) > 0);
 
   constructor() {
     const destroyRef = inject(DestroyRef);
@@ -70,21 +76,20 @@ export class SlimeyPointsSelectorComponent {
     this.pointsChanged.emit(number);
   }
 
-  scrollBy(direction: 1 | -1): void {
+  /** No selection counts as 0. The new score is scrolled into view. */
+  step(points: 1 | -1): void {
+    const next = (this.selected() ?? 0) + points;
+    if (next < 0 || next > this.max() + EXTRA_SCORES) return;
+    this.pick(next);
     const row = this.row().nativeElement;
-    const left = steppedScrollOffset(row.scrollLeft, row.clientWidth, direction, this.maxScroll());
+    const left = revealingScrollOffset(next, {
+      max: this.max(), reverse: this.reverse(), offset: row.scrollLeft, visibleWidth: row.clientWidth, maxScroll: this.maxScroll(),
+    });
     row.scrollTo({ left, behavior: 'smooth' });
-  }
-
-  updateEndButtons(): void {
-    const offset = this.row().nativeElement.scrollLeft;
-    this.canScrollBack.set(offset > 1);
-    this.canScrollOn.set(offset < this.maxScroll() - 1);
   }
 
   private measure(): void {
     this.limit.set(visibleLimit(this.host.clientWidth, this.max()));
-    this.updateEndButtons();
   }
 
   private maxScroll(): number {
@@ -95,7 +100,6 @@ export class SlimeyPointsSelectorComponent {
   private scrollToStart(): void {
     const target = this.selected() ?? this.max();
     this.row().nativeElement.scrollLeft = initialScrollOffset(target, this.max(), this.limit(), this.reverse(), this.maxScroll());
-    this.updateEndButtons();
   }
 
   /** A first selection is placed at once, later ones slide. */

@@ -2,6 +2,7 @@ import { Injectable, inject } from '@angular/core';
 import { TranslateService } from '@ngx-translate/core';
 
 import { DateService } from '../../shell/i18n';
+import { SnackbarService } from '../../shell/toasts';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import { PdfGeneratorService } from './pdf-generator.service';
@@ -27,6 +28,7 @@ export class PrintService {
   private readonly dates = inject(DateService);
   private readonly logos = inject(PrintLogoLoader);
   private readonly pdf = inject(PdfGeneratorService);
+  private readonly snackbar = inject(SnackbarService);
 
   generateScoreSheets(stageId: string, groupId?: string, roundIndex?: number, onlyActive = false): Promise<void> {
     return this.print({ document: 'scoreSheets', stageId, groupId, roundIndex, onlyActive });
@@ -44,7 +46,13 @@ export class PrintService {
   private async print(request: PrintRequest): Promise<void> {
     const data = this.data();
     const chrome = { footerDateText: data.footerDate(this.dates.dateLocale()), logo: await this.logos.loadLogoLargeForPdf() };
-    await this.pdf.openPdf(buildPrintDocument(data, chrome, request), FILE_NAMES[request.document]);
+    const document = buildPrintDocument(data, chrome, request);
+    // Score sheets of no match would be one blank page: say so instead.
+    if (request.document === 'scoreSheets' && Array.isArray(document.content) && document.content.length === 0) {
+      this.snackbar.toast(request.onlyActive ? 'TOURNAMENT-PRINT_MESSAGE-NO_ANNOUNCED_MATCHES' : 'TOURNAMENT-PRINT_MESSAGE-NO_MATCHES');
+      return;
+    }
+    await this.pdf.openPdf(document, FILE_NAMES[request.document]);
   }
 
   private data(): PrintData {

@@ -168,8 +168,22 @@ export abstract class StageOperations extends DisciplineOperations {
     const entryIds = [
       ...new Set(this.reader.assignments(this.tournamentId).filter((a) => stage.disciplineIds.includes(a.disciplineId)).map((a) => a.entryId)),
     ].filter((id) => !deactivated.has(id));
-    if (!createTournamentMode(stage.tournamentMode).isCheckInValid(first.entryType, entryIds))
-      throw new NotEnoughEntriesError(first.name, first.shortName);
+    const mode = createTournamentMode(stage.tournamentMode);
+    if (!mode.isCheckInValid(first.entryType, entryIds)) {
+      const needed = fewestValidEntriesAbove(entryIds.length, (ids) => mode.isCheckInValid(first.entryType, ids));
+      throw new NotEnoughEntriesError(first.name, first.shortName, { count: entryIds.length, needed });
+    }
     return true;
   }
+}
+
+/** Looked for this far above the count; every mode accepts some count within it. */
+const ENTRY_COUNT_SEARCH = 64;
+
+/** The least entry count above `count` that the mode accepts (the mode only counts the ids). */
+function fewestValidEntriesAbove(count: number, valid: (entryIds: string[]) => boolean): number {
+  for (let n = count + 1; n <= count + ENTRY_COUNT_SEARCH; n++) {
+    if (valid(Array.from({ length: n }, (_, i) => `entry-${i}`))) return n;
+  }
+  return count + 1;
 }

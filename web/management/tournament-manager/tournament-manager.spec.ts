@@ -117,6 +117,10 @@ describe('TournamentManager operation frame', () => {
   it('refuses the next stage without enough entries', async () => {
     const f = await managerFixture();
     expect(() => f.manager.checkPrerequisitesForNextStage(f.stage._id)).toThrow(NotEnoughEntriesError);
+    await f.checkIn([player('p1'), player('p2')]);
+    expect(() => f.manager.checkPrerequisitesForNextStage(f.stage._id)).toThrow(
+      expect.objectContaining({ details: expect.objectContaining({ count: 2, needed: 3 }) }),
+    );
   });
 });
 

@@ -15,6 +15,8 @@ export class PelCoreError extends Error {
   // Spelled out per class: the production build renames classes, and error
   // reports must still say which error it was.
   override name = 'PelCoreError';
+  /** False for a condition the user caused and can mend, which a problem report would not help with. */
+  readonly reportable: boolean = true;
 
   override toString(): string {
     return `${this.message} (${JSON.stringify(this.details)})`;
@@ -41,11 +43,19 @@ export class LateCheckInNotPossibleError extends PelCoreError {
   }
 }
 
+export interface EntryCount {
+  /** The active entries the stage has. */
+  count: number;
+  /** The fewest entries above `count` with which the stage can start. */
+  needed: number;
+}
+
 export class NotEnoughEntriesError extends PelCoreError {
   static readonly KEY = 'PEL_CORE-ERROR-NOT_ENOUGH_ENTRIES';
   override name = 'NotEnoughEntriesError';
-  constructor(disciplineName: string, disciplineShortName: string) {
-    super(NotEnoughEntriesError.KEY, { disciplineName, disciplineShortName });
+  override readonly reportable = false;
+  constructor(disciplineName: string, disciplineShortName: string, { count, needed }: EntryCount) {
+    super(NotEnoughEntriesError.KEY, { disciplineName, disciplineShortName, count, needed });
   }
 }
 

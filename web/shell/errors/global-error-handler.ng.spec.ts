@@ -4,7 +4,7 @@ import { Router } from '@angular/router';
 import { provideTranslateCompiler, provideTranslateService, TranslateService } from '@ngx-translate/core';
 import { TranslateMessageFormatCompiler } from 'ngx-translate-messageformat-compiler';
 
-import { NotEnoughEntriesError } from '../../modes/core/errors';
+import { InvalidPouleSizeError, NotEnoughEntriesError } from '../../modes/core/errors';
 import { SnackbarService } from '../toasts';
 import { PEL_ERROR_REPORT_HANDLER } from './error-report-handler';
 import { GlobalErrorHandler } from './global-error-handler';
@@ -37,7 +37,8 @@ function setUp({ url = '/list', opener = 'report' as 'report' | 'none' | 'broken
   });
   const translate = TestBed.inject(TranslateService);
   translate.setTranslation('en', {
-    'PEL_CORE-ERROR-NOT_ENOUGH_ENTRIES': 'Not enough entries to start [{disciplineShortName}] {disciplineName}',
+    'PEL_CORE-ERROR-NOT_ENOUGH_ENTRIES': 'Not enough entries to start [{disciplineShortName}] {disciplineName}: {needed} are needed, it has {count}.',
+    'PEL_CORE-ERROR-INVALID_POULE_SIZE': 'Group {pouleName} has {count} entries',
   });
   translate.use('en');
   return {
@@ -53,14 +54,20 @@ afterEach(() => TestBed.resetTestingModule());
 describe('GlobalErrorHandler', () => {
   it('shows an engine error translated with its details and offers the report', () => {
     const { handler, errToast, openReport, lastError } = setUp();
-    handler.handleError(new NotEnoughEntriesError('Doubles', 'D'));
-    expect(errToast).toHaveBeenCalledWith('Not enough entries to start [D] Doubles', undefined, {
+    handler.handleError(new InvalidPouleSizeError('A', 5));
+    expect(errToast).toHaveBeenCalledWith('Group A has 5 entries', undefined, {
       action: { label: 'COMMON-BTN-REPORT_ERROR', onAction: expect.any(Function) },
     });
     errToast.mock.calls[0]![2].action.onAction();
     expect(openReport).toHaveBeenCalled();
-    expect(lastError()).toMatchObject({ message: 'Not enough entries to start [D] Doubles', url: location.href });
-    expect(lastError()!.stack).toContain('PEL_CORE-ERROR-NOT_ENOUGH_ENTRIES');
+    expect(lastError()).toMatchObject({ message: 'Group A has 5 entries', url: location.href });
+    expect(lastError()!.stack).toContain('PEL_CORE-ERROR-INVALID_POULE_SIZE');
+  });
+
+  it("says how many entries a stage needs and offers no report for the user's own mistake", () => {
+    const { handler, errToast } = setUp();
+    handler.handleError(new NotEnoughEntriesError('Doubles', 'D', { count: 2, needed: 3 }));
+    expect(errToast).toHaveBeenCalledWith('Not enough entries to start [D] Doubles: 3 are needed, it has 2.', undefined, {});
   });
 
   it.each([

@@ -54,7 +54,8 @@ export class GlobalErrorHandler implements ErrorHandler {
       const message = messageOfError(error, (key, params) => this.translate(key, params));
       const recorded = this.lastErrors.record(error, message);
       this.log.error(message, recorded.stack ?? recorded.name);
-      if (!this.onDisplayRoute()) this.showToast(message);
+      const reportable = !(error instanceof PelCoreError) || error.reportable;
+      if (!this.onDisplayRoute()) this.showToast(message, { reportable });
     } catch (failure) {
       console.error('The error handler failed', failure, error);
     }
@@ -70,14 +71,19 @@ export class GlobalErrorHandler implements ErrorHandler {
     return url.split(/[/?#]/).find((part) => part !== '') === 'display';
   }
 
-  private showToast(message: string): void {
-    let action: ToastAction | undefined;
+  /** A user's own mistake gets no report action: there is nothing for the developers to mend. */
+  private showToast(message: string, { reportable }: { reportable: boolean }): void {
+    const action = reportable ? this.reportAction() : undefined;
+    this.injector.get(SnackbarService).errToast(message, undefined, action ? { action } : {});
+  }
+
+  private reportAction(): ToastAction | undefined {
     try {
       const opener = this.injector.get(PEL_ERROR_REPORT_HANDLER, null);
-      if (opener) action = { label: 'COMMON-BTN-REPORT_ERROR', onAction: () => void opener.openReport() };
+      return opener ? { label: 'COMMON-BTN-REPORT_ERROR', onAction: () => void opener.openReport() } : undefined;
     } catch (failure) {
       this.log.warn('Could not resolve the error report handler: ' + (failure instanceof Error ? failure.message : String(failure)));
+      return undefined;
     }
-    this.injector.get(SnackbarService).errToast(message, undefined, action ? { action } : {});
   }
 }

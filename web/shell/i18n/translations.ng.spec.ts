@@ -6,12 +6,16 @@ import { TranslateService } from '@ngx-translate/core';
 import { firstValueFrom } from 'rxjs';
 
 import { AppConfigService } from '../config';
+import { DateAdapter, MAT_DATE_FORMATS } from '@angular/material/core';
+
 import { DateService } from './date.service';
+import { provideLocaleDateAdapter } from './locale-date-adapter';
 import { provideTranslations } from './provide-translations';
 
 function setUp(sport = 'table_soccer') {
   TestBed.configureTestingModule({
     providers: [
+      provideLocaleDateAdapter(),
       provideHttpClient(),
       provideHttpClientTesting(),
       provideTranslations(),
@@ -94,5 +98,17 @@ describe('DateService', () => {
     expect(dates.format('')).toBe('');
     expect(dates.format('not a date', 'dateTime')).toBe('');
     expect(dates.format(new Date(2026, 2, 1))).toMatch(/2026/);
+  });
+
+  it('shows and reads the date fields in the interface language', async () => {
+    const { translate, http } = setUp();
+    const adapter = TestBed.inject(DateAdapter<Date>);
+    const display = TestBed.inject(MAT_DATE_FORMATS).display.dateInput;
+    const loaded = firstValueFrom(translate.use('de'));
+    answer(http, 'de', {});
+    await loaded;
+    TestBed.tick();
+    expect(adapter.format(new Date(2026, 11, 16), display)).toBe('16.12.2026');
+    expect(adapter.parse('16.12.2026', undefined)).toEqual(new Date(2026, 11, 16));
   });
 });

@@ -44,4 +44,9 @@ export class SnackbarService {
     });
     if (action) ref.onAction().subscribe(() => action.onAction());
   }
+
+  /** Closes the toast on screen, for an error that is over (a sign-in that succeeded after a failed one). */
+  dismiss(): void {
+    this.snackBar.dismiss();
+  }
 }

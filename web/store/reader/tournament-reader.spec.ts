@@ -255,6 +255,24 @@ describe('TournamentReader', () => {
     expect(reader.pausedEntryIdsByGroup(group._id)).toEqual(['p4']);
   });
 
+  it('lists played matches by stage, then round, latest first, also those entered without a start', async () => {
+    const { reader, writer } = store;
+    const { tid, discipline, stage, group, round } = seed;
+    const secondRound = await writer.addRound(tid, stage._id, group._id, group.order, { index: 1 });
+    const knockOut = await writer.addStage(tid, [discipline._id], { name: 'KO', tournamentMode: 'elimination', options: {}, standingsConfig: {} });
+    const tree = await writer.addGroup(tid, [discipline._id], knockOut._id, { name: 'A', state: 'running' });
+    const semi = await writer.addRound(tid, knockOut._id, tree._id, tree.order, { index: 0 });
+    const final = await writer.addRound(tid, knockOut._id, tree._id, tree.order, { index: 1 });
+    await writer.addMatches(tid, stage._id, group._id, round._id, 0, [newMatch('swiss-1', ['p1', 'p2'])]);
+    await writer.addMatches(tid, stage._id, group._id, secondRound._id, 1, [newMatch('swiss-2', ['p1', 'p3'])]);
+    await writer.addMatches(tid, knockOut._id, tree._id, semi._id, 0, [newMatch('semi', ['p1', 'p4'])]);
+    await writer.addMatches(tid, knockOut._id, tree._id, final._id, 1, [newMatch('final', ['p1', 'p2'])]);
+    await writer.updateMatch('swiss-1', { state: 'played', startTime: '2026-12-16T10:00:00.000Z' });
+    await writer.updateMatch('swiss-2', { state: 'played', startTime: '2026-12-16T11:00:00.000Z' });
+    for (const id of ['semi', 'final']) await writer.updateMatch(id, { state: 'played' });
+    expect(reader.allPreviousMatches(tid).map((m) => m._id)).toEqual(['final', 'semi', 'swiss-2', 'swiss-1']);
+  });
+
   it('completes pre-registrations by check-in and tells unpaid disciplines', async () => {
     const { reader, writer } = store;
     const { tid, discipline, stage } = seed;

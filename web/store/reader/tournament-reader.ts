@@ -174,8 +174,17 @@ export class TournamentReader extends TournamentEntryQueries {
     return this.db.matches.lastMatchStartDateByGroup(groupId);
   }
 
+  /**
+   * Played matches, latest first: a later stage before an earlier one (a knock-out before the swiss
+   * rounds that seeded it), then a later round, then a later start. A match entered without a court
+   * has no start, so the start alone would put it last.
+   */
   allPreviousMatches(tournamentId: TournamentId): Match[] {
-    return this.db.matches.findPlayedByTournament(tournamentId);
+    const stageOrder = new Map(this.stagesByTournament(tournamentId).map((stage) => [stage._id, stage.order]));
+    const orderOf = (match: Match) => stageOrder.get(match.stageId) ?? 0;
+    return this.db.matches
+      .findPlayedByTournament(tournamentId)
+      .sort((a, b) => orderOf(b) - orderOf(a) || b.roundOrder - a.roundOrder);
   }
 
   nextMatchByGroup(groupId: GroupId): Match | undefined {

@@ -41,6 +41,8 @@ export class AuthenticationService implements Authentication {
   private readonly loadingValue = signal(false);
   private readonly readyValue = signal(false);
   private readonly overriddenValue = signal(false);
+  /** A failed step's error toast is on screen; a sign-in that succeeds closes it. */
+  private errorShown = false;
   private markReady!: () => void;
   private readonly readyPromise = new Promise<void>((resolve) => (this.markReady = resolve));
 
@@ -86,6 +88,9 @@ export class AuthenticationService implements Authentication {
       const user = await this.loginService.login(username, password);
       accepted = true;
       await this.setCognitoUser(user, overrideId);
+      // A failed attempt's toast would otherwise stay on the next page.
+      if (this.errorShown) this.snackbar.dismiss();
+      this.errorShown = false;
       return true;
     } catch (error) {
       // The password was taken but no user could be built: its tokens and keep-alive must not sign in silently later.
@@ -251,5 +256,6 @@ export class AuthenticationService implements Authentication {
     const key = cognitoErrorToKey(error);
     if (key) this.snackbar.errToast(key);
     else this.snackbar.errToast(fallbackKey, errorMessageOf(error));
+    this.errorShown = true;
   }
 }

@@ -51,6 +51,10 @@ describe('AuthenticationService against the local services', () => {
     expect(await auth.login('nobody', 'not-the-password')).toBe(false);
     expect(log.errors).toEqual([{ key: 'ACCOUNT-COGNITO_ERROR-WRONG_CREDENTIALS' }, { key: 'ACCOUNT-COGNITO_ERROR-WRONG_CREDENTIALS' }]);
     expect(auth.user()).toBeUndefined();
+    expect(log.dismissed).toBe(0);
+    // The right password closes the wrong one's toast.
+    expect(await auth.login('plain', accounts.plain.password)).toBe(true);
+    expect(log.dismissed).toBe(1);
   });
 
   it('leads a first sign-in with a temporary password through the new-password step', async () => {

@@ -13,10 +13,11 @@ import { MemoryStorage } from './memory-storage';
 
 let platformReady = false;
 
-/** What the flow showed: every success and error toast, as key (and detail). */
+/** What the flow showed: every success and error toast, as key (and detail), and how often it closed the toast on screen. */
 export interface ToastLog {
   toasts: string[];
   errors: { key: string; detail?: string }[];
+  dismissed: number;
 }
 
 /** The petanque edition's configuration pointed at one run of the local services. */
@@ -39,7 +40,7 @@ export function startApplication(options: { config: AppConfigService; local: Sto
     platformReady = true;
   }
   TestBed.resetTestingModule();
-  const log: ToastLog = { toasts: [], errors: [] };
+  const log: ToastLog = { toasts: [], errors: [], dismissed: 0 };
   const navigations: string[] = [];
   TestBed.configureTestingModule({
     providers: [
@@ -53,6 +54,7 @@ export function startApplication(options: { config: AppConfigService; local: Sto
         useValue: {
           toast: (key: string) => log.toasts.push(key),
           errToast: (key: string, detail?: string) => log.errors.push(detail === undefined ? { key } : { key, detail }),
+          dismiss: () => log.dismissed++,
         },
       },
     ],

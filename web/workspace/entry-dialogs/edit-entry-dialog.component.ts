@@ -35,6 +35,8 @@ export interface EditEntryDialogData {
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './edit-entry-dialog.component.html',
   styleUrl: './edit-entry-dialog.component.scss',
+  // Enter saves, after the field has taken the typed or highlighted player.
+  host: { '(keydown.enter)': 'onEnter($event)' },
 })
 export class EditEntryDialogComponent {
   private readonly log = Logger.get('EditEntryDialogComponent');
@@ -117,5 +119,10 @@ export class EditEntryDialogComponent {
 
   close(): void {
     this.dialogRef.close();
+  }
+
+  protected onEnter(event: Event): void {
+    event.preventDefault();
+    void this.save();
   }
 }

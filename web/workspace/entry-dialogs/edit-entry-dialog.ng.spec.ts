@@ -52,6 +52,20 @@ describe('EditEntryDialogComponent', () => {
     expect(closed).toHaveLength(1);
   });
 
+  it('saves the typed name with Enter in the field', async () => {
+    const { fixture, reader, discipline, closed } = await dialogFor('anna');
+    await fixture.whenStable();
+    const input = (fixture.nativeElement as HTMLElement).querySelector('input')!;
+    input.value = 'Fiona';
+    input.dispatchEvent(new Event('input'));
+    fixture.detectChanges();
+    input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+    await vi.waitFor(() => expect(closed).toHaveLength(1));
+    const names = reader.entryIdsByDiscipline(discipline._id).map((id) => reader.entryById(id)).map((entry) => ('name' in entry ? entry.name : ''));
+    expect(names).toContain('Fiona');
+    expect(reader.entryIdsByDiscipline(discipline._id)).not.toContain('anna');
+  });
+
   it('keeps the shown player when the field is left with its name unchanged', async () => {
     const { component, reader, discipline } = await dialogFor('ben');
     component.choose(0, SimplePlayer.fromString('BEN'));

@@ -1,14 +1,5 @@
-import { isResultEditable } from '../../../kit/atoms/match-functions';
-import type { MatchState } from '../../../store/records/entities';
 import type { EliminationTreeOptions } from './elimination-tree-options';
-import { LayoutPoint, type LayoutMatch } from './layout-types';
-
-/** A box can be clicked and its result edited unless it is a bye or incomplete. */
-export const matchStateEditable: (state: MatchState) => boolean = isResultEditable;
-
-export function matchClickable(match: LayoutMatch, options: EliminationTreeOptions): boolean {
-  return options.clickEnabled && matchStateEditable(match.state);
-}
+import { LayoutPoint } from './layout-types';
 
 /** Column and row pitch and the pair gap. */
 export interface Pitch {

@@ -104,16 +104,6 @@ describe('single elimination layout', () => {
     expect(beside.map((l) => l.position.y)).toEqual([5, 56, 166]);
   });
 
-  it('makes byes and incomplete matches unclickable, and no box at all without clicks', () => {
-    const byState = (t: EliminationTree) => t.controller.boxes.map((b) => [b.match.state, b.clickable]);
-    const boxes = [
-      ['open', true], ['open', true], ['open', true], ['open', true], ['incomplete', false], ['incomplete', false], ['incomplete', false],
-    ];
-    expect(byState(tree('elimination', 8))).toEqual(boxes);
-    expect(byState(tree('elimination', 3))[0]).toEqual(['bye', false]);
-    expect(tree('elimination', 8, { clickEnabled: false }).controller.boxes.some((b) => b.clickable)).toBe(false);
-  });
-
   it('builds nothing without rounds and the same positions for the same input', () => {
     expect(buildEliminationTree([], PAGE)).toBeUndefined();
     expect(placed(tree('elimination', 13))).toEqual(placed(tree('elimination', 13)));

@@ -1,4 +1,4 @@
-import { bottomCenterOf, leftCenterOf, matchClickable, pitchOf, rightCenterOf, type Pitch } from './bracket-geometry';
+import { bottomCenterOf, leftCenterOf, pitchOf, rightCenterOf, type Pitch } from './bracket-geometry';
 import type { EliminationTreeOptions } from './elimination-tree-options';
 import { LayoutPoint, type BracketLayout, type LayoutBox, type LayoutMatch } from './layout-types';
 
@@ -45,6 +45,6 @@ export abstract class LayoutEngine<M extends LayoutMatch = LayoutMatch> implemen
   }
 
   protected place(match: M, position: LayoutPoint, mirrored = false): void {
-    this.boxes.push({ position, match, clickable: matchClickable(match, this.options), mirrored });
+    this.boxes.push({ position, match, mirrored });
   }
 }

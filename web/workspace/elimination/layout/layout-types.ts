@@ -18,8 +18,8 @@ export class LayoutPoint {
 export interface LayoutBox<M extends LayoutMatch = LayoutMatch> {
   /** Top-left corner. */
   position: LayoutPoint;
+  /** The match as it was when laid out; the box follows it live. */
   match: M;
-  clickable: boolean;
   /** Drawn right-to-left. */
   mirrored: boolean;
 }

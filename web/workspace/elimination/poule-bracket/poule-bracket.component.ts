@@ -4,7 +4,7 @@ import { TranslatePipe } from '@ngx-translate/core';
 
 import type { Match } from '../../../store/records/entities';
 import { EliminationTreeBoxComponent } from '../tree/elimination-tree-box.component';
-import { DEFAULT_POULE_BRACKET_OPTIONS, pouleBracketLayout, type PouleBox, type PouleBracketOptions } from './poule-bracket-layout';
+import { DEFAULT_POULE_BRACKET_OPTIONS, pouleBracketLayout, type PouleBracketOptions } from './poule-bracket-layout';
 
 /** The five-match bracket of one poule, one live box per match. */
 @Component({
@@ -26,10 +26,4 @@ export class PouleBracketComponent {
   readonly layout = computed(() => pouleBracketLayout(this.matches(), this.options()));
   /** Built here from numbers only, so it can be inserted as markup. */
   readonly lines = computed(() => this.sanitizer.bypassSecurityTrustHtml(this.layout()?.svg ?? ''));
-
-  clicked(event: Event, box: PouleBox<Match>): void {
-    event.stopPropagation();
-    event.preventDefault();
-    if (box.clickable) this.matchClicked.emit(box.match._id);
-  }
 }

@@ -1,10 +1,10 @@
-import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, inject, input, output } from '@angular/core';
 import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { TranslatePipe } from '@ngx-translate/core';
 import { map, switchMap } from 'rxjs';
 
 import { EntryNamePlaceholderComponent } from '../../../kit/atoms/entry-name-placeholder.component';
-import { showsCourtOfState } from '../../../kit/atoms/match-functions';
+import { isResultEditable, showsCourtOfState } from '../../../kit/atoms/match-functions';
 import { AbstractTournamentService } from '../../../shell/engine';
 import type { EntryId, Match, MatchSide } from '../../../store/records/entities';
 
@@ -30,13 +30,18 @@ interface ResultPart {
   key?: string;
 }
 
-/** One match of a bracket, followed live with its courts. */
+/**
+ * One match of a bracket, followed live with its courts. Whether it takes clicks is decided here
+ * from the live match, so a box becomes clickable as soon as both its sides are known, without
+ * the bracket being laid out again.
+ */
 @Component({
   selector: 'pel-elimination-tree-box',
   imports: [EntryNamePlaceholderComponent, TranslatePipe],
   templateUrl: './elimination-tree-box.component.html',
   styleUrl: './elimination-tree-box.component.scss',
   changeDetection: ChangeDetectionStrategy.OnPush,
+  host: { '(click)': 'onClick($event)' },
 })
 export class EliminationTreeBoxComponent {
   private readonly tournaments = inject(AbstractTournamentService);
@@ -47,9 +52,12 @@ export class EliminationTreeBoxComponent {
   readonly left = input.required<number>();
   readonly width = input.required<number>();
   readonly height = input.required<number>();
-  readonly clickable = input.required<boolean>();
+  /** Whether the bracket takes clicks at all; the box adds the rule for its own match. */
+  readonly clickEnabled = input.required<boolean>();
   readonly mirrored = input.required<boolean>();
   readonly showUnannouncedCourts = input(false);
+  /** The match id, on a click of a match whose result can be entered. */
+  readonly opened = output<string>();
   readonly numberBadge = input<string>();
   /** Upper and lower side. */
   readonly sourceBadges = input<readonly [string, string]>();
@@ -63,6 +71,11 @@ export class EliminationTreeBoxComponent {
     { initialValue: '' },
   );
 
+  /** Byes and matches that still lack a side take no result. */
+  readonly clickable = computed(() => {
+    const match = this.match();
+    return this.clickEnabled() && !!match && isResultEditable(match.state);
+  });
   readonly winner = computed(() => this.match()?.winner ?? -1);
   readonly lucky = computed(() => this.match()?.state === 'bye');
   readonly byeWinner = computed(() => (this.match()?.entries[0] ? 0 : 1));
@@ -86,6 +99,13 @@ export class EliminationTreeBoxComponent {
     return match ? this.resultOf(match) : {};
   });
   readonly stateClass = computed(() => this.match()?.state ?? '');
+
+  /** A click never reaches the page behind the bracket. */
+  onClick(event: Event): void {
+    event.stopPropagation();
+    event.preventDefault();
+    if (this.clickable()) this.opened.emit(this.matchId());
+  }
 
   private resultOf(match: Match): ResultPart {
     switch (match.state) {

@@ -54,6 +54,7 @@ export class EliminationTreeComponent {
   readonly boxes = computed(() => keyed(this.layout()?.boxes ?? []));
   /** Built here from numbers only, so it can be inserted as markup. */
   readonly lines = computed(() => this.sanitizer.bypassSecurityTrustHtml(this.tree()?.lineController.getSvg() ?? ''));
+  readonly clickEnabled = computed(() => this.settings().clickEnabled);
   readonly showUnannouncedCourts = computed(() => this.options().showUnannouncedCourts === true);
   readonly fixed = computed(() => this.options().fixedWidth === true);
   readonly labelTop = computed(() => this.options().labelTopPosition === true);
@@ -80,11 +81,5 @@ export class EliminationTreeComponent {
       const scroller = this.scroller()?.nativeElement;
       if (scroller) scroller.scrollLeft = this.initialOffsetLeft();
     });
-  }
-
-  clicked(event: Event, box: LayoutBox<Match>): void {
-    event.stopPropagation();
-    event.preventDefault();
-    if (box.clickable) this.matchClicked.emit(box.match._id);
   }
 }

@@ -72,6 +72,25 @@ describe('EliminationTreeComponent', () => {
     expect(host.outside).toBe(0);
   });
 
+  it('opens the final as soon as both semi-finals are saved, from the same boxes, and nothing when clicks are off', async () => {
+    const { boxes, fixture, manager, reader, group } = await bracket('elimination', ['a', 'b', 'c', 'd']);
+    const host = fixture.componentInstance;
+    const before = boxes();
+    for (const semi of reader.matchesByGroup(group._id).filter((m) => m.state === 'open')) {
+      await manager.saveMatchResult(semi._id, [[[13, 5]]], true);
+    }
+    await fixture.whenStable();
+    fixture.detectChanges();
+    expect(boxes()).toEqual(before);
+    const final = before[2]!;
+    expect(final.classList).toContain('clickable');
+    final.click();
+    expect(host.clicked).toEqual([final.getAttribute('data-match')]);
+    host.options.set({ ...OPTIONS, clickEnabled: false });
+    fixture.detectChanges();
+    expect(boxes().some((b) => b.classList.contains('clickable'))).toBe(false);
+  });
+
   it('shows points, or W and L with quick entry, and follows a saved result without a rebuild', async () => {
     const { boxes, text, fixture, manager, reader, group } = await bracket('elimination', ['a', 'b', 'c', 'd']);
     const semi = reader.matchesByGroup(group._id).find((m) => m.state === 'open')!;
