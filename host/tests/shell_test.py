@@ -195,7 +195,7 @@ def case_app_display_window(s):
         check("page" in value and value["page"] not in results, f"a page failed: {value}")
         results[value.pop("page")] = value
     check(results["main"] == {"windows": ["display", "main"]}, f"main window: {results['main']}")
-    check(results["display"] == {"title": "Boulemark", "size": [1280, 720]}, f"display window: {results['display']}")
+    check(results["display"] == {"title": "Boulemark – Display", "size": [1280, 720]}, f"display window: {results['display']}")
     display = s.env["DISPLAY"]
     windows = xdotool(display, "search", "--onlyvisible", "--pid", str(host.proc.pid)).split()
     check(len(windows) == 2, f"windows on screen: {windows}")
