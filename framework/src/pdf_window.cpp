@@ -128,7 +128,7 @@ bool is_own_blob_address(std::string_view url) {
 
 void open_pdf_windows_from(WebKitWebView* opener, const PdfWindowOptions& options) {
   // A PDF is opened once it is made, which may be long after the click that
-  // asked for it; the check above decides what opens.
+  // asked for it; on_create decides what opens.
   webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(opener), TRUE);
   g_signal_connect_data(opener, "create", G_CALLBACK(on_create), new PdfWindowOptions(options),
                         [](gpointer p, GClosure*) { delete static_cast<PdfWindowOptions*>(p); },

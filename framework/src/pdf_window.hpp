@@ -1,8 +1,9 @@
 #pragma once
 // Printed documents open in windows of their own. A page's request for a new
 // window is granted only for a document the application made itself (a blob
-// address of the asset origin); the window shows that PDF and nothing else,
-// and it has none of the host's scripts, so it can call no host command.
+// address of the asset origin); the window shows that PDF and nothing else.
+// Never showing a page of the application, it gets none of the host's page
+// scripts and can call no host command.
 
 #include <string>
 #include <string_view>
