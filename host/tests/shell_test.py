@@ -342,7 +342,7 @@ def visible_windows(display, host):
 def case_app_print_window(s):
     """A PDF the application made opens in a window of its own, which shows it, has no host
     commands and stays on its document; other addresses open no window. Closing it leaves the
-    program and its main window as they were."""
+    program and its main window as they were; the main window still ends the program."""
     pdf = base64.b64encode(one_page_pdf("Score sheet, round 3")).decode()
     host = s.launch(app_script("""(async () => {
       await started();
@@ -382,6 +382,19 @@ def case_app_print_window(s):
     check(visible_windows(display, host) == [main], "windows left on screen")
     host_test.close_window(display, main)
     check(host.wait_exit(20) == 0, "closing the main window did not end the program with 0")
+    # With a PDF window open, closing the main window still ends the program.
+    host = s.launch(app_script("""(async () => {
+      await started();
+      const pdf = new Blob([Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0))], { type: 'application/pdf' });
+      return window.open(URL.createObjectURL(pdf), '_blank') !== null;
+    })()""" % pdf))
+    check(host.result(40) is True, "no PDF window opened in the second run")
+    limit = host_test.Limit(10)
+    while len(windows := visible_windows(display, host)) < 2 and limit.remaining() > 0:
+        time.sleep(0.1)
+    check(len(windows) == 2, f"windows on screen in the second run: {windows}")
+    host_test.close_window(display, windows[0])
+    check(host.wait_exit(20) == 0, "closing the main window beside a PDF window did not end the program with 0")
 
 
 LOGIN_SCRIPT = """
