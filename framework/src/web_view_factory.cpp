@@ -1,6 +1,7 @@
 #include "web_view_factory.hpp"
 
 #include "command_bridge.hpp"
+#include "pdf_window.hpp"
 #include "pel/framework/app.hpp"
 #include "pel/framework/log.hpp"
 
@@ -169,6 +170,7 @@ std::unique_ptr<Window> build_window(const WindowConfig& config, const WebViewSe
                                                 "user-content-manager", manager, nullptr));
   connect_invoke_handler(manager, setup, config.label, web_view);
   g_object_unref(manager);
+  open_pdf_windows_from(web_view, {.title = config.title});
   gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(web_view));
   webkit_web_view_load_uri(web_view, resolve_window_url(config.url).c_str());
   if (config.visible) gtk_widget_show_all(widget);

@@ -3,12 +3,14 @@
 start-up, the desktop bridge and the desktop update checks, observed from a
 page script, the host's log, the loopback servers and the X server."""
 
+import base64
 import glob
 import json
 import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import host_test  # noqa: E402  (program runs, displays and their output)
@@ -311,6 +313,7 @@ def save_screenshot(display, name):
                               ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     x11.XGetPixel.restype = ctypes.c_ulong
     x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
     class XImage(ctypes.Structure):
         _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
@@ -344,6 +347,92 @@ def save_screenshot(display, name):
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
     return path
+
+
+def one_page_pdf(text):
+    """A PDF of one A4 page with a line of text, its cross-reference table in order."""
+    content = b"BT /F1 36 Tf 72 720 Td (%s) Tj ET" % text.encode()
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >>"
+        b" /Contents 4 0 R >>",
+        b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content),
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    ]
+    pdf, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(pdf))
+        pdf += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    xref = len(pdf)
+    pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    pdf += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return pdf
+
+
+def visible_windows(display, host):
+    """The program's windows on screen, in the order they were made."""
+    found = xdotool(display, "search", "--onlyvisible", "--pid", str(host.proc.pid)).split()
+    return sorted(found, key=int)
+
+
+def case_app_print_window(s):
+    """A PDF the application made opens in a window of its own, which shows it, has no host
+    commands and stays on its document; other addresses open no window. Closing it leaves the
+    program and its main window as they were; the main window still ends the program."""
+    pdf = base64.b64encode(one_page_pdf("Score sheet, round 3")).decode()
+    host = s.launch(app_script("""(async () => {
+      await started();
+      const blobOf = (parts, type) => URL.createObjectURL(new Blob(parts, { type }));
+      const address = blobOf([Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0))], 'application/pdf');
+      const printed = window.open(address, '_blank');
+      const refused = ['https://example.invalid/', location.origin + '/', 'about:blank']
+        .filter((url) => window.open(url, '_blank') !== null);
+      // A page of the application's own origin is not shown: it would run beside the main window.
+      const page = window.open(blobOf(['<p>page</p>'], 'text/html'), '_blank');
+      await until(() => page.closed, 'the window of a page to close', 10000);
+      await pause(1000);  // the PDF document is in place
+      printed.location.href = location.origin + '/';
+      await pause(1000);
+      const result = {
+        printed: printed !== null, refused, stayed: printed.location.href === address,
+        commands: typeof printed.__PEL_INTERNALS__,
+      };
+      console.log('PEL-RESULT ' + JSON.stringify(result));
+      await until(() => printed.closed, 'the PDF window to close', 30000);
+      return { windows: await __PEL_INTERNALS__.invoke('plugin:window|get_all_windows') };
+    })()""" % pdf))
+    value = host.result(40)
+    check(value == {"printed": True, "refused": [], "stayed": True, "commands": "undefined"},
+          f"the print window: {value}")
+    display = s.env["DISPLAY"]
+    windows = visible_windows(display, host)
+    check(len(windows) == 2, f"windows on screen: {windows}")
+    main, printed = windows
+    check(xdotool(display, "getwindowname", printed) == "Boulemark", "the PDF window's title")
+    geometry = xdotool(display, "getwindowgeometry", printed)
+    check("Geometry: 1000x800" in geometry, f"the PDF window: {geometry}")
+    time.sleep(3 * host_test.stretch())  # the viewer draws the page
+    save_screenshot(display, "print-window")
+    host_test.close_window(display, printed)
+    check(host.result(20) == {"windows": ["main"]}, "the main window's page after the PDF window closed")
+    check(visible_windows(display, host) == [main], "windows left on screen")
+    host_test.close_window(display, main)
+    check(host.wait_exit(20) == 0, "closing the main window did not end the program with 0")
+    # With a PDF window open, closing the main window still ends the program.
+    host = s.launch(app_script("""(async () => {
+      await started();
+      const pdf = new Blob([Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0))], { type: 'application/pdf' });
+      return window.open(URL.createObjectURL(pdf), '_blank') !== null;
+    })()""" % pdf))
+    check(host.result(40) is True, "no PDF window opened in the second run")
+    limit = host_test.Limit(10)
+    while len(windows := visible_windows(display, host)) < 2 and limit.remaining() > 0:
+        time.sleep(0.1)
+    check(len(windows) == 2, f"windows on screen in the second run: {windows}")
+    host_test.close_window(display, windows[0])
+    check(host.wait_exit(20) == 0, "closing the main window beside a PDF window did not end the program with 0")
 
 
 LOGIN_SCRIPT = """
