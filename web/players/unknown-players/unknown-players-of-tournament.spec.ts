@@ -71,7 +71,8 @@ describe('unknown players of an ended tournament', () => {
     const { store, signIn } = openUserStore();
     signIn();
     await store.saveUserSettings({ enabledPlayerDatabases: ['local'], theme: 'system', localDatabaseSettings: { ...LOCAL_SETTINGS, useExternalDatabase: linking } });
-    await vi.waitFor(() => expect(store.userSettings().localDatabaseSettings).toBeDefined());
+    // Loaded, not only set: a save before the first load would wait for it instead.
+    await vi.waitFor(() => expect(store.userSettingsLoaded() && store.userSettings().localDatabaseSettings).toBeTruthy());
     const service = new UnknownPlayerService(store);
     await service.saveUnknownPlayersFromTournament(reader);
     await service.saveUnknownPlayersFromTournament(reader);
