@@ -25,7 +25,7 @@ import { IconComponent } from './icon.component';
       @if (main().icon; as icon) {
         <pel-icon [icon]="icon" />
       }
-      <span>{{ main().label | translate }}</span>
+      <span>{{ main().label | translate: main().labelParams }}</span>
     </button>
     <button
       mat-button
@@ -47,7 +47,7 @@ import { IconComponent } from './icon.component';
               @if (item.icon; as icon) {
                 <pel-icon [icon]="icon" />
               }
-              <span>{{ item.label | translate }}</span>
+              <span>{{ item.label | translate: item.labelParams }}</span>
             </button>
           }
         </div>

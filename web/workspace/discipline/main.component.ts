@@ -152,7 +152,7 @@ export class MainComponent {
     { label: 'TOURNAMENT-MENU-NEXT_STAGE_POULES', value: 'poules' },
   ];
   readonly startItems = computed<DropdownItem<StartChoice>[]>(() => [
-    { label: 'TOURNAMENT-SNACKBAR_BTN-START_DISCIPLINE', value: 'start-stage' },
+    { label: 'TOURNAMENT-SNACKBAR_BTN-START_DISCIPLINE', labelParams: { name: this.disciplineName() }, value: 'start-stage' },
     { label: 'TOURNAMENT-SNACKBAR_BTN-START_ALL_DISCIPLINES', value: 'start-all' },
   ]);
 
