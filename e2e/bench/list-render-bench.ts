@@ -2,10 +2,10 @@
 // Starts the local services and the browser build on loopback, signs a user in, stores the list
 // rows of that many tournaments in the user's event-log database, and measures in Debian's
 // Chromium the time from navigation to every row rendered. Prints JSON.
-import { startLocalServices, restoreSession, sessionStorageOf } from '../../../e2e/support/local-services';
-import { launchChromium, newContext } from '../../../e2e/support/browser';
-import { startStaticServer } from '../../../e2e/support/static-server';
-import { storedTournament, storeInPage } from '../../../e2e/support/stored-tournaments';
+import { startLocalServices, restoreSession, sessionStorageOf } from '../support/local-services';
+import { launchChromium, newContext } from '../support/browser';
+import { startStaticServer } from '../support/static-server';
+import { storedTournament, storeInPage } from '../support/stored-tournaments';
 
 const TOURNAMENTS = Number(process.argv[2] ?? 500);
 
