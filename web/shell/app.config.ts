@@ -18,6 +18,7 @@ import { isDesktop } from './desktop';
 import { provideTournamentEngine } from './engine';
 import { provideGlobalErrorHandler } from './errors';
 import { provideTranslations } from './i18n/provide-translations';
+import { provideKitPorts } from './root/kit-ports';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
@@ -35,6 +36,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       importProvidersFrom(AppConfigModule.forRoot(appConfig, buildInfo), DisplayConfigModule.forRoot(displayConfig)),
       provideRouter(routes),
       provideTranslations(),
+      // The kit's ports: edition, dates, theme, error reports and loggers.
+      provideKitPorts(),
       // The animation engine is loaded with the first component that declares animations.
       provideAnimationsAsync(),
       provideNativeDateAdapter(),
