@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Checks that the engine's folders import only downward: web/modes -> web/store -> web/management,
 // with the shell above them all and no framework code inside the engine; that the kit imports no
-// screen folder; and that no product code imports the browser tests' folder e2e/. Prints what it
+// shell or screen folder; and that no product code imports the browser tests' folder e2e/. Prints what it
 // checked and every import that breaks the order; exits 1 when there is one.
 import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join, relative, resolve, sep } from 'node:path';
@@ -56,8 +56,9 @@ for (const [layer, allowed] of Object.entries(LAYERS)) {
   console.log(`web/${layer}: ${files.length} files, ${imports} imports; may import ${allowed.map((f) => `web/${f}`).join(', ')}, no @angular`);
 }
 
-// The kit is the screens' base: it may use the engine's records, never a screen.
-const SCREENS = ['courts', 'display', 'entries', 'entry-search', 'list', 'match-manager', 'messages', 'players', 'setup', 'sync', 'tournament-debug', 'workspace'];
+// The kit is the screens' base: it may use the engine's records, never the shell or a screen (the
+// shell binds the kit's own injection tokens instead).
+const ABOVE_KIT = ['shell', 'courts', 'display', 'entries', 'entry-search', 'list', 'match-manager', 'messages', 'players', 'setup', 'sync', 'tournament-debug', 'workspace'];
 {
   const files = sourceFiles(join(web, 'kit'));
   let imports = 0;
@@ -66,11 +67,11 @@ const SCREENS = ['courts', 'display', 'entries', 'entry-search', 'list', 'match-
       for (const [, specifier] of line.matchAll(SPECIFIER)) {
         imports++;
         const folder = webFolderOf(file, specifier);
-        if (folder && SCREENS.includes(folder)) violations.push(`${relative(root, file)}:${index + 1}: web/kit imports ${specifier}`);
+        if (folder && ABOVE_KIT.includes(folder)) violations.push(`${relative(root, file)}:${index + 1}: web/kit imports ${specifier}`);
       }
     });
   }
-  console.log(`web/kit: ${files.length} files, ${imports} imports; may import no screen folder (${SCREENS.map((f) => `web/${f}`).join(', ')})`);
+  console.log(`web/kit: ${files.length} files, ${imports} imports; may import no shell or screen folder (${ABOVE_KIT.map((f) => `web/${f}`).join(', ')})`);
 }
 
 // Browser tests and browser benchmarks live under e2e/; product code never reaches into them.
