@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Checks that the engine's folders import only downward: web/modes -> web/store -> web/management,
-// with the shell above them all and no framework code inside the engine. Prints what it checked
-// and every import that breaks the order; exits 1 when there is one.
+// with the shell above them all and no framework code inside the engine; that the kit imports no
+// shell or screen folder; and that no product code imports the browser tests' folder e2e/. Prints what it
+// checked and every import that breaks the order; exits 1 when there is one.
 import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join, relative, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -53,6 +54,42 @@ for (const [layer, allowed] of Object.entries(LAYERS)) {
     });
   }
   console.log(`web/${layer}: ${files.length} files, ${imports} imports; may import ${allowed.map((f) => `web/${f}`).join(', ')}, no @angular`);
+}
+
+// The kit is the screens' base: it may use the engine's records, never the shell or a screen (the
+// shell binds the kit's own injection tokens instead).
+const ABOVE_KIT = ['shell', 'courts', 'display', 'entries', 'entry-search', 'list', 'match-manager', 'messages', 'players', 'setup', 'sync', 'tournament-debug', 'workspace'];
+{
+  const files = sourceFiles(join(web, 'kit'));
+  let imports = 0;
+  for (const file of files) {
+    readFileSync(file, 'utf8').split('\n').forEach((line, index) => {
+      for (const [, specifier] of line.matchAll(SPECIFIER)) {
+        imports++;
+        const folder = webFolderOf(file, specifier);
+        if (folder && ABOVE_KIT.includes(folder)) violations.push(`${relative(root, file)}:${index + 1}: web/kit imports ${specifier}`);
+      }
+    });
+  }
+  console.log(`web/kit: ${files.length} files, ${imports} imports; may import no shell or screen folder (${ABOVE_KIT.map((f) => `web/${f}`).join(', ')})`);
+}
+
+// Browser tests and browser benchmarks live under e2e/; product code never reaches into them.
+const e2e = join(root, 'e2e');
+for (const product of ['web', 'services']) {
+  const files = sourceFiles(join(root, product));
+  let imports = 0;
+  for (const file of files) {
+    readFileSync(file, 'utf8').split('\n').forEach((line, index) => {
+      for (const [, specifier] of line.matchAll(SPECIFIER)) {
+        imports++;
+        if (!specifier.startsWith('.')) continue;
+        const target = relative(e2e, resolve(dirname(file), specifier));
+        if (!target.startsWith('..')) violations.push(`${relative(root, file)}:${index + 1}: ${product} imports ${specifier}`);
+      }
+    });
+  }
+  console.log(`${product}: ${files.length} files, ${imports} imports; may import nothing under e2e/`);
 }
 
 if (violations.length) {

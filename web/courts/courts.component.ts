@@ -48,7 +48,9 @@ export class CourtsComponent implements SavablePage {
     this.form.revision();
     const form = this.form;
     const disciplines = form.disciplines;
-    const showTicks = form.showGroups || disciplines.length > 1;
+    // A multi-discipline tournament has a tick column per discipline even while it lists only one,
+    // so that its select-all line always has columns to select.
+    const showTicks = form.showGroups || this.multiDiscipline();
     return {
       rows: [...form.rows],
       showGroups: form.showGroups,

@@ -1,11 +1,12 @@
 import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
 import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { MatDialog } from '@angular/material/dialog';
-import { TranslatePipe, TranslateService } from '@ngx-translate/core';
+import { TranslatePipe } from '@ngx-translate/core';
 import { filter, firstValueFrom, of, switchMap } from 'rxjs';
 
 import { PelDatePipe } from '../kit/atoms/date.pipe';
 import { formatRoundName } from '../kit/atoms/labels';
+import { injectLiveTranslator } from '../kit/atoms/live-translator';
 import { ButtonComponent, IconButtonComponent } from '../kit/buttons';
 import { ContextMenuService } from '../kit/dialogs/context-menu.service';
 import { LongMatchIndicatorDirective } from '../kit/pickers/long-match-indicator.directive';
@@ -36,7 +37,7 @@ export class ActiveMatchRowComponent {
   private readonly tournaments = injectTournaments();
   private readonly dialog = inject(MatDialog);
   private readonly contextMenu = inject(ContextMenuService);
-  private readonly translate = inject(TranslateService);
+  private readonly translator = injectLiveTranslator();
 
   readonly tournamentId = input<TournamentId>();
   readonly courtId = input<CourtId>();
@@ -74,7 +75,7 @@ export class ActiveMatchRowComponent {
   readonly highlightSeconds = HIGHLIGHT_SECONDS;
 
   readonly groupLabel = computed(() =>
-    groupLabel((key, params) => this.translate.instant(key, params), {
+    groupLabel(this.translator(), {
       multiDiscipline: !!this.tournament()?.options?.multiDisciplineTournament,
       disciplineName: this.disciplineName(),
       group: this.group(),
@@ -82,7 +83,7 @@ export class ActiveMatchRowComponent {
   );
   readonly roundLabel = computed(() => {
     const round = this.round();
-    return round ? formatRoundName((key, params) => this.translate.instant(key, params), round, { short: true }) : '';
+    return round ? formatRoundName(this.translator(), round, { short: true }) : '';
   });
   readonly notes = computed(() => {
     const match = this.match();

@@ -1,7 +1,8 @@
 import { Component, signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { MatDialog } from '@angular/material/dialog';
-import { of } from 'rxjs';
+import { TranslateService } from '@ngx-translate/core';
+import { firstValueFrom, of } from 'rxjs';
 
 import { LongMatchIndicatorDirective } from '../kit/pickers/long-match-indicator.directive';
 import type { TournamentStatisticsDocument } from '../management/statistics/tournament-statistics';
@@ -94,6 +95,24 @@ describe('the rows of the match manager', () => {
     expect(element.querySelector('app-entry-name')).toBeNull();
     expect(element.querySelector('.change-match')).not.toBeNull();
     expect(element.querySelector('.time-button')!.textContent!.trim()).toBe('');
+  });
+});
+
+describe('the labels of a court row', () => {
+  it('follow a change of language', async () => {
+    const bed = await venue();
+    const row = await courtRow(bed, 1);
+    const translate = TestBed.inject(TranslateService);
+    const labels = () => [...row.nativeElement.querySelectorAll('.cell.group, .cell.round')].map((cell: Element) => cell.textContent!.trim());
+    translate.setTranslation('en', { 'COMMON-QUALIFICATION': 'Qualification', 'SHORT_COMMON-TOURNAMENT-ROUND_NAME': 'R{{index}}' });
+    translate.setTranslation('de', { 'COMMON-QUALIFICATION': 'Vorrunde', 'SHORT_COMMON-TOURNAMENT-ROUND_NAME': 'Rd.{{index}}' });
+    await firstValueFrom(translate.use('en'));
+    row.detectChanges();
+    expect(labels()).toEqual(['Qualification', 'R1']);
+
+    await firstValueFrom(translate.use('de'));
+    row.detectChanges();
+    expect(labels()).toEqual(['Vorrunde', 'Rd.1']);
   });
 });
 

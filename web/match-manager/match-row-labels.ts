@@ -1,9 +1,9 @@
-import { computed, inject, type Signal } from '@angular/core';
+import { computed, type Signal } from '@angular/core';
 import { toObservable, toSignal } from '@angular/core/rxjs-interop';
-import { TranslateService } from '@ngx-translate/core';
 import { of, switchMap } from 'rxjs';
 
 import { formatRoundName } from '../kit/atoms/labels';
+import { injectLiveTranslator } from '../kit/atoms/live-translator';
 import type { Match } from '../store/records/entities';
 import { injectTournaments } from '../workspace/workspace-engine';
 import { groupLabel } from './match-labels';
@@ -11,9 +11,8 @@ import { groupLabel } from './match-labels';
 /** The group and round labels of a row's match and the names of the courts it is placed on, followed live. */
 export function injectMatchLabels(match: Signal<Match | undefined>) {
   const tournaments = injectTournaments();
-  const translate = inject(TranslateService);
   const streams = tournaments.streams;
-  const translator = (key: string, params?: Record<string, unknown>) => translate.instant(key, params) as string;
+  const translator = injectLiveTranslator();
   const match$ = toObservable(match);
   const round = toSignal(match$.pipe(switchMap((m) => (m ? streams.roundById(m.roundId) : of(undefined)))));
   const group = toSignal(match$.pipe(switchMap((m) => (m ? streams.groupById(m.groupId) : of(undefined)))));
@@ -22,11 +21,11 @@ export function injectMatchLabels(match: Signal<Match | undefined>) {
   const courts = toSignal(match$.pipe(switchMap((m) => (m ? streams.courtsByMatch(m._id) : of([])))), { initialValue: [] });
   return {
     groupLabel: computed(() =>
-      groupLabel(translator, { multiDiscipline: !!tournament()?.options?.multiDisciplineTournament, disciplineName: disciplineName(), group: group() }),
+      groupLabel(translator(), { multiDiscipline: !!tournament()?.options?.multiDisciplineTournament, disciplineName: disciplineName(), group: group() }),
     ),
     roundLabel: computed(() => {
       const r = round();
-      return r ? formatRoundName(translator, r, { short: true }) : '';
+      return r ? formatRoundName(translator(), r, { short: true }) : '';
     }),
     /** The courts the match is placed on now. */
     courtNames: computed(() => courts().map((c) => c.name).join(',')),

@@ -1,8 +1,8 @@
 import { ChangeDetectionStrategy, Component, DestroyRef, inject, signal } from '@angular/core';
-import { toSignal } from '@angular/core/rxjs-interop';
+import { takeUntilDestroyed, toSignal } from '@angular/core/rxjs-interop';
 import { FormBuilder, ReactiveFormsModule, Validators } from '@angular/forms';
 import { TranslatePipe, TranslateService } from '@ngx-translate/core';
-import { map, type Subscription } from 'rxjs';
+import { map, merge, type Subscription } from 'rxjs';
 
 import { ButtonComponent } from '../kit/buttons';
 import { AutocompleteComponent } from '../kit/forms/autocomplete.component';
@@ -18,6 +18,8 @@ import { TournamentOverflowMenuComponent } from '../workspace/tournament/tournam
 import { injectTournaments } from '../workspace/workspace-engine';
 import { MessagesBackendService } from './messages-backend.service';
 import { ALL_RECIPIENTS, playerIdsOf, recipientOptions, stageOfEntry } from './recipients';
+
+const DEFAULT_TITLE = 'TOURNAMENT-FORM_DEFAULT-MESSAGE_TITLE';
 
 /** Sends a short message to one entry or to every player of a public tournament. */
 @Component({
@@ -56,10 +58,12 @@ export class MessagesComponent {
   private readonly translate = inject(TranslateService);
   private readonly log = Logger.get('MessagesComponent');
   private request?: Subscription;
+  /** The default title in the language shown now. */
+  private defaultTitle = this.translate.instant(DEFAULT_TITLE) as string;
 
   readonly form = inject(FormBuilder).nonNullable.group({
     recipient: ['', Validators.required],
-    title: [this.translate.instant('TOURNAMENT-FORM_DEFAULT-MESSAGE_TITLE') as string, [Validators.required, Validators.minLength(3), Validators.maxLength(50)]],
+    title: [this.defaultTitle, [Validators.required, Validators.minLength(3), Validators.maxLength(50)]],
     message: ['', [Validators.required, Validators.minLength(10), Validators.maxLength(200)]],
   });
   readonly sending = signal(false);
@@ -77,6 +81,17 @@ export class MessagesComponent {
   constructor() {
     // Leaving the page drops a request still under way, and with it its toast.
     inject(DestroyRef).onDestroy(() => this.request?.unsubscribe());
+    merge(this.translate.onLangChange, this.translate.onTranslationChange)
+      .pipe(takeUntilDestroyed())
+      .subscribe(() => this.followLanguage());
+  }
+
+  /** An untouched default title takes the new language; a title the organiser wrote stays. */
+  private followLanguage(): void {
+    const title = this.form.controls.title;
+    const untouched = title.value === this.defaultTitle;
+    this.defaultTitle = this.translate.instant(DEFAULT_TITLE) as string;
+    if (untouched) title.setValue(this.defaultTitle);
   }
 
   sendMessage(): void {
@@ -101,7 +116,7 @@ export class MessagesComponent {
     this.request = request.subscribe({
       next: () => {
         this.sending.set(false);
-        this.form.reset();
+        this.form.reset({ title: this.defaultTitle });
         this.snackbar.toast('TOURNAMENT-SNACKBAR-MESSAGE_SENT');
       },
       error: (error: unknown) => {

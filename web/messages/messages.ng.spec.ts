@@ -2,6 +2,8 @@ import { provideHttpClient } from '@angular/common/http';
 import { HttpTestingController, provideHttpClientTesting } from '@angular/common/http/testing';
 import { signal, type Provider } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
+import { TranslateService } from '@ngx-translate/core';
+import { firstValueFrom } from 'rxjs';
 
 import { AppConfigService } from '../shell/config';
 import { SnackbarService } from '../shell/toasts/snackbar.service';
@@ -88,5 +90,20 @@ describe('messages to players', () => {
     page.sendMessage();
     http.expectNone(() => true);
     expect(errToast).toHaveBeenCalledWith('TOURNAMENT-SNACKBAR-NO_LIVE_PAGE_DATA');
+  });
+
+  it('shows the default title in the language chosen later, but keeps a title the organiser wrote', async () => {
+    const { page } = await messagesPage();
+    const translate = TestBed.inject(TranslateService);
+    translate.setTranslation('en', { 'TOURNAMENT-FORM_DEFAULT-MESSAGE_TITLE': 'From the organizers' });
+    translate.setTranslation('de', { 'TOURNAMENT-FORM_DEFAULT-MESSAGE_TITLE': 'Von der Turnierleitung' });
+    await firstValueFrom(translate.use('en'));
+    expect(page.form.controls.title.value).toBe('From the organizers');
+    await firstValueFrom(translate.use('de'));
+    expect(page.form.controls.title.value).toBe('Von der Turnierleitung');
+
+    page.form.controls.title.setValue('Round 2');
+    await firstValueFrom(translate.use('en'));
+    expect(page.form.controls.title.value).toBe('Round 2');
   });
 });

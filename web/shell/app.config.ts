@@ -19,6 +19,7 @@ import { provideGlobalErrorHandler } from './errors';
 import { provideLocaleDateAdapter } from './i18n/locale-date-adapter';
 import { provideTranslations } from './i18n/provide-translations';
 import { EARLY_ELECTION, type EarlyElection } from './routing/early-election';
+import { provideKitPorts } from './root/kit-ports';
 import { DisplayConfigModule, type PreFlightResult } from './startup';
 import { PwaService } from './updates';
 import { provideSync } from '../sync';
@@ -41,6 +42,8 @@ export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResu
       importProvidersFrom(AppConfigModule.forRoot(appConfig, buildInfo), DisplayConfigModule.forRoot(displayConfig)),
       provideRouter(routes),
       provideTranslations(),
+      // The kit's ports: edition, dates, theme, error reports and loggers.
+      provideKitPorts(),
       // The animation engine is loaded with the first component that declares animations.
       provideAnimationsAsync(),
       provideLocaleDateAdapter(),

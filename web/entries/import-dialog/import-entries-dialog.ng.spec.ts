@@ -1,6 +1,7 @@
 import { signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
+import { provideTranslateService } from '@ngx-translate/core';
 import { BehaviorSubject } from 'rxjs';
 
 import { PLAYER_DB_LOADER_SERVICE } from '../../players/player-db-tokens';
@@ -9,6 +10,7 @@ import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-do
 import { startedTournament } from '../../workspace/testing/workspace-test-bed';
 import { ImportEntriesDialogComponent, type ImportEntriesDialogData } from './import-entries-dialog.component';
 import type { ImportResult } from './import-result';
+import { ImportReviewRowComponent } from './import-review-table.component';
 
 describe('ImportEntriesDialogComponent', () => {
   async function openDialog(apply: ImportEntriesDialogData['apply']) {
@@ -61,5 +63,30 @@ describe('ImportEntriesDialogComponent', () => {
     await dialog.readFile(new File(['Name;Club\nAnna;A\n"Ben;B\nCem;C\n'], 'entries.csv'));
     expect(dialog.fileError()).toEqual({ key: 'CHECK_IN-IMPORT_DIALOG-ERROR-UNTERMINATED_QUOTE', params: { file: 'entries.csv', line: 3 } });
     expect([dialog.csvTable(), dialog.viewState(), toasts.length]).toEqual([undefined, 'input', 1]);
+  });
+});
+
+describe('ImportReviewRowComponent', () => {
+  const federation = { _id: 'w-17', source: 'playerdb-petanque-wlmca', firstName: 'Anna', lastName: 'Meier', categories: ['senior'], nationalId: 'FR-0042' };
+  const local = { _id: 'petanque-player-9', source: 'local', firstName: 'Ben', lastName: 'Ott', categories: [], tags: [], refs: [], memberId: 'M-7' };
+  const linked = (player: { _id: string; source: string; firstName: string; lastName: string }) => ({
+    raw: `${player.firstName} ${player.lastName}`,
+    firstName: player.firstName,
+    lastName: player.lastName,
+    link: { state: 'linked' as const, via: 'id' as const, player: { ...player, categories: [], type: 'player' as const } },
+  });
+
+  it('shows the federation id or the member id in brackets, and the tag chips of the loaded record', () => {
+    const records: Record<string, object> = { [federation._id]: federation, [local._id]: local };
+    TestBed.configureTestingModule({
+      providers: [provideTranslateService(), { provide: PLAYER_DB_LOADER_SERVICE, useValue: { getPlayer: (_source: string, id: string) => records[id] } }],
+    });
+    const fixture = TestBed.createComponent(ImportReviewRowComponent);
+    fixture.componentRef.setInput('entryType', 'byp');
+    fixture.componentRef.setInput('row', { key: 'r1', raw: 'Anna Meier / Ben Ott', issues: [], blocking: false, include: true, players: [linked(federation), linked(local)] });
+    fixture.detectChanges();
+    const lines = [...(fixture.nativeElement as HTMLElement).querySelectorAll('td:nth-child(2) .player')];
+    expect(lines.map((line) => line.querySelector('.db-id')?.textContent)).toEqual(['(FR-0042)', '(M-7)']);
+    expect(lines.map((line) => [...line.querySelectorAll('.pel-simple-tag')].map((tag) => tag.textContent!.trim()))).toEqual([['WLMCA', 'PLAYER_DB-PLAYER_CATEGORY_SHORT-senior'], ['Local']]);
   });
 });

@@ -6,11 +6,18 @@ import { IconComponent } from '../../kit/buttons/icon.component';
 import { CheckboxComponent } from '../../kit/forms/checkbox.component';
 import { SearchAutocompleteComponent } from '../../kit/search/search-autocomplete.component';
 import type { SimplePlayer } from '../../kit/search/simple-player';
+import { PLAYER_DB_LOADER_SERVICE } from '../../players/player-db-tokens';
+import type { DBPlayer } from '../../players/records/db-player';
+import type { LocalDBPlayer } from '../../players/records/local-db-player';
+import { DbPlayerTagsComponent } from '../../players/widgets/db-player-tags.component';
 import type { DisciplineEntryType } from '../../store/records/entities';
 import type { ReviewPlayer, ReviewRow } from '../import-engine/import-types';
 import { ISSUE_TEXTS } from './import-texts';
 
 const ROWS_PER_FRAME = 100;
+
+/** The database record of a linked player as the review shows it. */
+type ReviewRecord = DBPlayer | LocalDBPlayer | SimplePlayer;
 
 export interface PlayerLinkedEvent {
   rowKey: string;
@@ -64,7 +71,7 @@ export class ImportPlayerLinkCellComponent {
 /** One row of the review: its players with their links, and its issues. */
 @Component({
   selector: '[app-import-review-row]',
-  imports: [CheckboxComponent, IconComponent, ImportPlayerLinkCellComponent, TranslatePipe],
+  imports: [CheckboxComponent, DbPlayerTagsComponent, IconComponent, ImportPlayerLinkCellComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './import-review-row.component.html',
   styleUrl: './import-tables.scss',
@@ -79,14 +86,27 @@ export class ImportReviewRowComponent {
 
   protected readonly issueText = ISSUE_TEXTS;
 
+  private readonly loader = inject(PLAYER_DB_LOADER_SERVICE);
+
+  /** Per player the database record its link points to: the loaded record, else the link's own player. */
+  protected readonly records = computed(() => this.row().players.map((player) => this.recordOf(player)));
+
   protected displayName(player: ReviewPlayer): string {
     const link = player.link;
     return link.state === 'linked' ? `${link.player.firstName} ${link.player.lastName}`.trim() : player.raw;
   }
 
-  protected databaseId(player: ReviewPlayer): string | undefined {
+  /** A federation record shows its national id (its own id when it has none), a local player its member id. */
+  protected databaseId(record: ReviewRecord | undefined): string | undefined {
+    if (!record) return undefined;
+    if (record.source === 'local') return (record as LocalDBPlayer).memberId || undefined;
+    return (record as DBPlayer).nationalId || record._id;
+  }
+
+  private recordOf(player: ReviewPlayer): ReviewRecord | undefined {
     const link = player.link;
-    return link.state === 'linked' && link.player.source ? link.player._id : undefined;
+    if (link.state !== 'linked' || !link.player.source) return undefined;
+    return this.loader.getPlayer(link.player.source, link.player._id) ?? link.player;
   }
 }
 

@@ -12,7 +12,7 @@ import { errorMessageOf, Logger } from '../../shell/logging';
 import { SnackbarService } from '../../shell/toasts/snackbar.service';
 import type { DisciplineId, Entry } from '../../store/records/entities';
 import { injectTournaments } from '../../workspace/workspace-engine';
-import { listProblem, presetDiscipline, type RegistrationsImport } from './import-registrations';
+import { listProblem, presetDiscipline, sortRegistrations, type RegistrationsImport } from './import-registrations';
 import type { RegistrationList } from './registration-participants';
 import { RegistrationsBackendService } from './registrations-backend.service';
 
@@ -57,10 +57,11 @@ export class ImportRegistrationsDialogComponent {
   protected readonly importing = signal(false);
 
   protected readonly rows = computed(() => {
-    const known = new Set(this.tournamentEntries().map((e) => e._id));
+    const entries = this.tournamentEntries();
     return (this.lists() ?? []).map((list) => {
       const disciplineId = this.choices()[list.name];
-      const newRegistrations = list.entries.filter((e) => !known.has(e._id));
+      const { fresh: newRegistrations, refused } = sortRegistrations(list.entries, entries);
+      if (refused.length) this.log.warn(`${refused.length} registrations of "${list.name}" carry the id of another entry and are left out`, refused.map((e) => e._id));
       const problem = listProblem(newRegistrations, this.disciplines.find((d) => d._id === disciplineId));
       return { name: list.name, registrations: list.entries, newRegistrations, disciplineId, problem };
     });

@@ -1,5 +1,5 @@
-import type { Discipline, DisciplineId, Entry } from '../../store/records/entities';
-import { entryFitsDiscipline } from './registration-participants';
+import { NO_PARTNER_ID, type Discipline, type DisciplineId, type Entry, type PlayerReference } from '../../store/records/entities';
+import { entryFitsDiscipline, REGISTRATION_DATABASE } from './registration-participants';
 
 /** One list of the registrations import: its new registrations and the discipline they go to. */
 export interface RegistrationsImport {
@@ -19,4 +19,32 @@ export function listProblem(entries: readonly Entry[], discipline: Discipline | 
   if (entries.length === 0) return undefined;
   if (!discipline) return 'CHECK_IN-ERROR-REGISTRATIONS_NO_DISCIPLINE';
   return entries.every((entry) => entryFitsDiscipline(entry, discipline.entryType)) ? undefined : 'CHECK_IN-ERROR-REGISTRATIONS_WRONG_ENTRY_TYPE';
+}
+
+/** A list's registrations against the tournament's entries. */
+export interface SortedRegistrations {
+  /** Not in the tournament yet: these are offered. */
+  fresh: Entry[];
+  /** Their id names another entry of the tournament (or our no-partner placeholder): never added. */
+  refused: Entry[];
+}
+
+const isRegistration = (entry: Entry, participantId: string): boolean =>
+  ((entry as { reference?: PlayerReference[] }).reference ?? []).some((ref) => ref.database === REGISTRATION_DATABASE && ref._id === participantId);
+
+/**
+ * A registration the tournament holds already (under its id, or an entry referring to it) is not
+ * offered again; one whose id another entry carries is refused, so that it never takes that entry's place.
+ */
+export function sortRegistrations(registrations: readonly Entry[], tournamentEntries: readonly Entry[]): SortedRegistrations {
+  const byId = new Map(tournamentEntries.map((entry) => [entry._id, entry]));
+  const sorted: SortedRegistrations = { fresh: [], refused: [] };
+  for (const registration of registrations) {
+    const holder = byId.get(registration._id);
+    if (holder && isRegistration(holder, registration._id)) continue;
+    if (tournamentEntries.some((entry) => isRegistration(entry, registration._id))) continue;
+    if (holder || registration._id === NO_PARTNER_ID) sorted.refused.push(registration);
+    else sorted.fresh.push(registration);
+  }
+  return sorted;
 }

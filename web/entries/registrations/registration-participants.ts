@@ -1,5 +1,5 @@
 import { parsePlayerName } from '../../store/entry-names/parse-player-name';
-import type { DisciplineEntryType, Entry, EntryId } from '../../store/records/entities';
+import type { DisciplineEntryType, Entry } from '../../store/records/entities';
 
 /** One participant as the club registration service answers; only these members are read. */
 export interface RegistrationParticipant {
@@ -15,8 +15,6 @@ export interface RegistrationList {
 }
 
 export const REGISTRATION_DATABASE = 'yrd';
-/** Entry ids of the service's participants carry its name, so they never meet ids of our own. */
-export const registrationEntryId = (participantId: string): EntryId => `${REGISTRATION_DATABASE}:${participantId}`;
 
 const MAX_TEXT = 500;
 const isText = (value: unknown, { min }: { min: number }): value is string =>
@@ -40,8 +38,9 @@ export function parseParticipants(answer: unknown): RegistrationParticipant[] {
   });
 }
 
+/** The entry keeps the participant's id, so a later import recognises it; see `sortRegistrations` for clashes. */
 export function convertParticipantToEntry(participant: RegistrationParticipant): Entry {
-  const _id = registrationEntryId(participant._id);
+  const _id = participant._id;
   const reference = [{ _id: participant._id, database: REGISTRATION_DATABASE }];
   if (participant.type === 'team') return { _id, name: participant.name, type: 'team_name', reference };
   return { _id, type: 'player', categories: [], ...parsePlayerName(participant.name), reference };

@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
 
-import { AppConfigService } from '../../shell/config';
+import { KIT_EDITION } from '../kit-ports';
 import { ModeIconComponent } from './mode-icon.component';
 
 /** A mode's icon in white on a circle of the mode's colour; nothing for a mode the edition does not offer. */
@@ -33,7 +33,7 @@ import { ModeIconComponent } from './mode-icon.component';
   `,
 })
 export class CircleModeIconComponent {
-  private readonly appConfig = inject(AppConfigService);
+  private readonly appConfig = inject(KIT_EDITION);
   readonly modeName = input.required<string>();
   readonly size = input.required<number>();
   readonly padding = input<number>();

@@ -1,13 +1,13 @@
 import { inject, Pipe, type PipeTransform } from '@angular/core';
 
-import { DateService, type DateInput, type DatePreset } from '../../shell/i18n';
+import { KIT_DATES, type KitDateInput, type KitDatePreset } from '../kit-ports';
 
 /** Impure so that a change of the interface language shows at once. */
 @Pipe({ name: 'pelDate', pure: false })
 export class PelDatePipe implements PipeTransform {
-  private readonly dates = inject(DateService);
+  private readonly dates = inject(KIT_DATES);
 
-  transform(value: DateInput, preset: DatePreset = 'date'): string {
+  transform(value: KitDateInput, preset: KitDatePreset = 'date'): string {
     return this.dates.format(value, preset);
   }
 }

@@ -26,7 +26,7 @@ import { IconComponent } from './icon.component';
         @if (main().icon; as icon) {
           <pel-icon [icon]="icon" />
         }
-        <span>{{ main().label | translate }}</span>
+        <span>{{ main().label | translate: main().labelParams }}</span>
       </span>
     </button>
     <button
@@ -49,7 +49,7 @@ import { IconComponent } from './icon.component';
               @if (item.icon; as icon) {
                 <pel-icon [icon]="icon" />
               }
-              <span>{{ item.label | translate }}</span>
+              <span>{{ item.label | translate: item.labelParams }}</span>
             </button>
           }
         </div>

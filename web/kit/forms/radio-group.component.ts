@@ -1,9 +1,9 @@
-import { ChangeDetectionStrategy, Component, type DoCheck, input } from '@angular/core';
+import { ChangeDetectionStrategy, Component, type DoCheck, inject, input } from '@angular/core';
 import { ReactiveFormsModule } from '@angular/forms';
 import { MatRadioButton, MatRadioGroup } from '@angular/material/radio';
 import { TranslatePipe } from '@ngx-translate/core';
 
-import { Logger } from '../../shell/logging';
+import { KIT_LOGGER } from '../kit-ports';
 import { HostFormControl } from './host-form-control';
 import { markChangedByUser } from './mark-changed';
 
@@ -49,7 +49,7 @@ export class RadioGroupComponent<T = unknown> implements DoCheck {
   readonly options = input<RadioOption<T>[]>([]);
 
   protected readonly form = new HostFormControl();
-  private readonly log = Logger.get('PelRadioGroupComponent');
+  private readonly log = inject(KIT_LOGGER)('PelRadioGroupComponent');
 
   ngDoCheck(): void {
     this.form.check();

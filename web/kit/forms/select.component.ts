@@ -32,7 +32,7 @@ export function selectedLabel<T>(options: readonly SelectOption<T>[], value: unk
       <mat-select
         [formControl]="form.control"
         [errorStateMatcher]="errorState"
-        [placeholder]="placeholder()"
+        [placeholder]="placeholder() ? (placeholder() | translate) : ''"
         [hideSingleSelectionIndicator]="true"
       >
         <mat-select-trigger>
@@ -59,6 +59,7 @@ export function selectedLabel<T>(options: readonly SelectOption<T>[], value: unk
 export class SelectComponent<T = unknown> implements DoCheck {
   readonly label = input<string>();
   readonly class = input('');
+  /** A translation key, like the label. */
   readonly placeholder = input('');
   readonly errorMessages = input<unknown>();
   readonly options = input<SelectOption<T>[]>([]);

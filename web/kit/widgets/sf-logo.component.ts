@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, inject, input } from '@angular/core';
 
-import { AppConfigService } from '../../shell/config';
+import { KIT_EDITION } from '../kit-ports';
 
 /**
  * The table-soccer edition's word-mark: a standing figure, two accent bars and the letters. The
@@ -41,5 +41,5 @@ import { AppConfigService } from '../../shell/config';
 })
 export class SfLogoComponent {
   readonly wide = input(false);
-  readonly name = inject(AppConfigService).getAppName();
+  readonly name = inject(KIT_EDITION).getAppName();
 }

@@ -8,8 +8,7 @@ import { MatTooltipModule } from '@angular/material/tooltip';
 import { Router } from '@angular/router';
 import { TranslatePipe } from '@ngx-translate/core';
 
-import { AppConfigService } from '../../shell/config';
-import { ErrorReportService } from '../../shell/errors';
+import { KIT_EDITION, KIT_ERROR_REPORTS } from '../kit-ports';
 import { GravatarIconComponent } from './gravatar-icon.component';
 import { SfLogoComponent } from './sf-logo.component';
 import { SidebarItemComponent } from './sidebar-item.component';
@@ -39,12 +38,12 @@ export const USER_MENU: readonly UserMenuEntry[] = [{ label: 'ACCOUNT-SIDEBAR_ME
   styleUrl: './sidebar.component.scss',
 })
 export class SidebarComponent {
-  private readonly appConfig = inject(AppConfigService);
+  private readonly appConfig = inject(KIT_EDITION);
   private readonly session = inject(SIDEBAR_SESSION);
   private readonly loginDialog = inject(LOGIN_DIALOG_COMPONENT);
   private readonly dialog = inject(MatDialog);
   private readonly router = inject(Router);
-  private readonly errorReport = inject(ErrorReportService);
+  private readonly errorReport = inject(KIT_ERROR_REPORTS);
 
   readonly logoClicked = output<void>();
   readonly wordMark = this.appConfig.getSport() === 'table_soccer';

@@ -8,12 +8,12 @@ import { BehaviorSubject, of } from 'rxjs';
 import SimpleBar from 'simplebar';
 
 import { AppConfigService } from '../../shell/config';
-import { ErrorReportService } from '../../shell/errors';
 import { ThemeService } from '../../shell/theme';
 import { avatarDataUri, GravatarIconComponent } from './gravatar-icon.component';
 import { ScrollbarComponent } from './scrollbar.component';
 import { SidebarComponent } from './sidebar.component';
 import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION, type SidebarUser } from './sidebar-session';
+import { KIT_ERROR_REPORTS } from '../kit-ports';
 
 @Component({ selector: 'fake-login', template: '' })
 class FakeLogin {}
@@ -33,7 +33,7 @@ function renderSidebar(sport: string) {
       { provide: SIDEBAR_SESSION, useValue: session },
       { provide: LOGIN_DIALOG_COMPONENT, useValue: async () => FakeLogin },
       { provide: MatDialog, useValue: dialog },
-      { provide: ErrorReportService, useValue: report },
+      { provide: KIT_ERROR_REPORTS, useValue: report },
     ],
   });
   const fixture = TestBed.createComponent(SidebarComponent);

@@ -1,9 +1,7 @@
 import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 
-import { AppConfigService, type ThemeImage } from '../../shell/config';
-import { Logger } from '../../shell/logging';
-import { ThemeService } from '../../shell/theme';
+import { KIT_EDITION, KIT_LOGGER, KIT_THEME, type KitImage } from '../kit-ports';
 
 export type ThemeImageLimit = 'height' | 'width' | 'both';
 
@@ -31,12 +29,12 @@ export type ThemeImageLimit = 'height' | 'width' | 'both';
   `,
 })
 export class ThemeImageComponent {
-  private readonly log = Logger.get('ThemeImageComponent');
-  private readonly appConfig = inject(AppConfigService);
-  private readonly dark = toSignal(inject(ThemeService).darkMode$, { initialValue: false });
+  private readonly log = inject(KIT_LOGGER)('ThemeImageComponent');
+  private readonly appConfig = inject(KIT_EDITION);
+  private readonly dark = toSignal(inject(KIT_THEME).darkMode$, { initialValue: false });
 
   readonly imageId = input('');
-  readonly override = input<ThemeImage>();
+  readonly override = input<KitImage>();
   readonly alt = input('');
   readonly objectFit = input('contain');
   readonly limit = input<ThemeImageLimit>('height');

@@ -34,7 +34,11 @@ export abstract class StageOperations extends DisciplineOperations {
     await this.writer.updateStage(stageId, partial);
   }
 
-  /** With `alsoGroups` the given options replace each group's options whole. */
+  /**
+   * With `alsoGroups` the given options replace each group's options whole. A group already under
+   * way keeps its own mode: switching a running tree (a double elimination's second tree) would
+   * break the matches it has drawn.
+   */
   @lockedOperation()
   async updateStageAndGroups(
     stageId: StageId,
@@ -48,16 +52,20 @@ export abstract class StageOperations extends DisciplineOperations {
     const withDisciplines = disciplineIds ? { disciplineIds } : {};
     await this.writer.updateStage(stageId, { options, tournamentMode, standingsConfig, ...withDisciplines });
     if (alsoGroups) {
-      for (const group of this.reader.groupsByStage(stageId))
-        await this.writer.updateGroup(group._id, { options, tournamentMode, ...withDisciplines });
+      for (const group of this.reader.groupsByStage(stageId)) {
+        const mode = hasBegun(group) ? {} : { tournamentMode };
+        await this.writer.updateGroup(group._id, { options, ...mode, ...withDisciplines });
+      }
     }
     await this.assignMatches();
   }
 
+  /** The values are merged into every group's options; with `alsoStage` into the stage's own options too. */
   @lockedOperation()
-  async updateOptionsForStage(stageId: StageId, options: StoredOptions): Promise<void> {
-    this.begin('updateOptionsForStage', [stageId, options]);
-    this.reader.stageById(stageId);
+  async updateOptionsForStage(stageId: StageId, options: StoredOptions, { alsoStage = false }: { alsoStage?: boolean } = {}): Promise<void> {
+    this.begin('updateOptionsForStage', [stageId, options, { alsoStage }]);
+    const stage = this.reader.stageById(stageId);
+    if (alsoStage) await this.writer.updateStage(stageId, { options: { ...stage.options, ...options } });
     await this.overlayGroupOptions(stageId, options);
     await this.assignMatches();
   }
@@ -187,3 +195,5 @@ function fewestValidEntriesAbove(count: number, valid: (entryIds: string[]) => b
   }
   return count + 1;
 }
+
+const hasBegun = (group: Group): boolean => group.state === 'running' || group.state === 'finished';

@@ -187,9 +187,25 @@ describe('TournamentManager tournament record', () => {
     await f.writer.updateGroup(group._id, { options: { a: 1, b: 2 } });
     await f.manager.updateOptionsForDiscipline(f.discipline._id, { b: 3 });
     expect(f.reader.groupById(group._id).options).toEqual({ a: 1, b: 3 });
+    const planned = await f.writer.addGroup(f.tournamentId, [f.discipline._id], f.stage._id, { name: 'B', state: 'planned', tournamentMode: 'swiss' });
     await f.manager.updateStageAndGroups(f.stage._id, 'rounds', {}, { c: 4 }, true);
-    expect(f.reader.groupById(group._id)).toMatchObject({ options: { c: 4 }, tournamentMode: 'rounds' });
+    expect(f.reader.groupById(planned._id)).toMatchObject({ options: { c: 4 }, tournamentMode: 'rounds' });
     expect(f.reader.stageById(f.stage._id).options).toEqual({ c: 4 });
+  });
+
+  it('never switches the mode of a tree under way, and overlays only the options given', async () => {
+    const f = await managerFixture();
+    const tree = (name: string, state: 'running' | 'finished', tournamentMode: string, options: Record<string, unknown>) =>
+      f.writer.addGroup(f.tournamentId, [f.discipline._id], f.stage._id, { name, state, tournamentMode, options });
+    const a = await tree('A', 'finished', 'elimination', { eliminationThirdPlace: true, numPlayersPerTeam: 1 });
+    const b = await tree('B', 'running', 'double_elimination', { eliminationThirdPlace: false, numPlayersPerTeam: 2 });
+    await f.manager.updateStageAndGroups(f.stage._id, 'elimination', {}, { eliminationThirdPlace: true }, true);
+    expect([a, b].map((g) => f.reader.groupById(g._id).tournamentMode)).toEqual(['elimination', 'double_elimination']);
+
+    await f.writer.updateGroup(b._id, { options: { eliminationThirdPlace: false, numPlayersPerTeam: 2 } });
+    await f.manager.updateOptionsForStage(f.stage._id, { courtsPerMatch: 2 }, { alsoStage: true });
+    expect(f.reader.groupById(b._id)).toMatchObject({ tournamentMode: 'double_elimination', options: { eliminationThirdPlace: false, numPlayersPerTeam: 2, courtsPerMatch: 2 } });
+    expect(f.reader.stageById(f.stage._id).options).toMatchObject({ eliminationThirdPlace: true, courtsPerMatch: 2 });
   });
 });
 

@@ -23,7 +23,7 @@ function bracketedShortNames(tournaments: ReturnType<typeof injectTournaments>, 
       <span class="label">{{ shortNames() }}</span>
       <span class="grow">{{ stage().name }}</span>
       @if (stage().state === 'ready') {
-        <pel-button class="start-stage" size="small" color="primary" label="TOURNAMENT-MANAGER_BTN-START_DISCIPLINE" (click)="startStage.emit(stage())" />
+        <pel-button class="start-stage" size="small" color="primary" [label]="'TOURNAMENT-MANAGER_BTN-START_DISCIPLINE' | translate: { name: shortNames() }" (click)="startStage.emit(stage())" />
       } @else {
         <span class="muted">{{ 'COMMON-TOURNAMENT_STATE-' + stage().state | translate }}</span>
       }

@@ -11,7 +11,10 @@ import { SnackbarService } from '../../shell/toasts';
 import type { Entry } from '../../store/records/entities';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import { testAppConfig } from '../settings/testing-config';
+import { defaultStageOptions } from '../../modes/core';
+import type { Discipline } from '../../store/records/entities';
 import { CreateEliminationComponent } from './create-elimination.component';
+import { EliminationTreesForm } from './elimination-trees-form';
 
 /** Where the page moves after a start. */
 @Component({ template: '' })
@@ -87,5 +90,27 @@ describe('CreateEliminationComponent', () => {
     await page.startElimination();
     expect(newStages()).toEqual([]);
     expect(errToast).toHaveBeenCalledWith('TOURNAMENT_SETUP-ERROR-EMPTY_TREE', 'TOURNAMENT_SETUP-ERROR-EMPTY_TREE_DETAIL');
+  });
+});
+
+describe('the empty trees of a discipline', () => {
+  it('are named by their place among all trees, poule-seeded ones included', () => {
+    const form = new EliminationTreesForm({
+      discipline: { _id: 'd', name: 'Singles', shortName: 'S' } as Discipline,
+      numEntries: 8,
+      singlePlayer: true,
+      defaultOptions: defaultStageOptions(),
+      knownTreeNames: [],
+      unknownTreeName: (index) => `Tree ${index}`,
+      preset: {
+        mutable: true,
+        trees: [
+          { name: 'A', poulesSeeding: 'poules-principale', fromPlace: 1, toPlace: 4 },
+          { name: 'C', fromPlace: 5, toPlace: 8 },
+          { name: 'D', fromPlace: 9, toPlace: 8 },
+        ],
+      },
+    });
+    expect(form.rangeCheck().emptyTrees.map((index) => form.treeValues()[index]!.name)).toEqual(['D']);
   });
 });

@@ -165,9 +165,11 @@ export class EliminationTreesForm {
     this.repairing = false;
   }
 
+  /** Poule-seeded trees take no place range; the empty trees are still named by their position among all trees. */
   rangeCheck(): RangeCheck {
-    const ranged = this.treeValues().filter((tree) => !tree.poulesSeeding);
-    return checkRanges(ranged, this.numEntries);
+    const ranged = this.treeValues().flatMap((tree, index) => (tree.poulesSeeding ? [] : [{ tree, index }]));
+    const check = checkRanges(ranged.map(({ tree }) => tree), this.numEntries);
+    return { ...check, emptyTrees: check.emptyTrees.map((at) => ranged[at]!.index) };
   }
 
   treeValues(): TreeConfig[] {

@@ -53,6 +53,8 @@ export class CreatePoulesComponent {
   readonly poulesValid = computed(() => poulesValid(this.poules()));
   readonly matchSettings = computed<MatchSettingsForm>(() => createMatchSettingsForm(this.sourceOptions()));
   readonly pouleName = PoulesService.pouleName;
+  /** Set while the poules are made and started: a second click must not make a second stage. */
+  readonly starting = signal(false);
 
   constructor() {
     effect(() => {
@@ -82,7 +84,16 @@ export class CreatePoulesComponent {
   }
 
   async startPoules(): Promise<void> {
-    if (!this.poulesValid()) return;
+    if (!this.poulesValid() || this.starting()) return;
+    this.starting.set(true);
+    try {
+      await this.createAndStart();
+    } finally {
+      this.starting.set(false);
+    }
+  }
+
+  private async createAndStart(): Promise<void> {
     const { manager, reader } = this.tournaments;
     const source = reader.stageById(this.stageId());
     const sourceOptions = this.sourceOptions();

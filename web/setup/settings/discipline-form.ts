@@ -78,6 +78,19 @@ export function createDisciplineForm(init: DisciplineFormInit): DisciplineForm {
   return new FormGroup(controls);
 }
 
+/** The controls a stage option is built from, where they are not the one control of its own name. */
+const OPTION_SOURCES: Partial<Record<keyof StageOptions, readonly string[]>> = {
+  matchConfigurations: ['matchConfigurations', 'numEncounters', 'hasMatchConfiguration'],
+  useCloseMatchRating: ['useCloseMatchRating', 'matchConfigurations'],
+  numRoundsPlanned: ['numRoundsPlanned', 'preDrawMatches'],
+};
+
+/** The options among `options` that the organiser changed in the form: those built from a dirty control. */
+export function changedStageOptions(form: DisciplineForm, options: StageOptions): Partial<StageOptions> {
+  const changed = (key: string) => (OPTION_SOURCES[key as keyof StageOptions] ?? [key]).some((name) => form.get(name)?.dirty);
+  return Object.fromEntries(Object.entries(options).filter(([key]) => changed(key))) as Partial<StageOptions>;
+}
+
 export const encountersOf = (form: DisciplineForm) => form.get('matchConfigurations') as FormArray<EncounterGroup>;
 export const categoriesOf = (form: DisciplineForm) => form.get('bucketCategories') as FormArray<FormGroup>;
 export const control = (form: AbstractControl, name: string) => form.get(name) as FormControl;

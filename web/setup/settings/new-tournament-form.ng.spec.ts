@@ -5,7 +5,8 @@ import { provideTranslateService } from '@ngx-translate/core';
 import { AppConfigService } from '../../shell/config';
 import { provideTournamentEngine } from '../../shell/engine';
 import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
-import type { StageOptions } from '../../modes/core';
+import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
+import type { StageSeed } from '../../management/seeding';
 import type { Entry } from '../../store/records/entities';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import type { EngineTournamentService } from '../../management/engine';
@@ -159,5 +160,31 @@ describe('NewTournamentForm', () => {
     expect(control(form.infoForm, 'multiDisciplineTournament').enabled).toBe(true);
     await form.saveTournament();
     expect(service.reader.disciplinesByTournament(service.tournamentId()).map((d) => d.name)).toEqual(['Singles']);
+  });
+
+  it('a save during a running knock-out of two trees writes only the changed option and switches no tree', async () => {
+    const tree = (name: string, tournamentMode: TournamentMode, options: Partial<StageOptions>, seed: string[][]): StageSeed => ({ name, tournamentMode, options: { ...defaultStageOptions(), ...options }, seed, newEntries: [] });
+    let trees: string[] = [];
+    const { service, form, first } = await setUp(async (s) => {
+      await s.manager.prepareForCheckIn();
+      const discipline = await s.manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', 'swiss', {}, {});
+      await s.manager.addEntriesToDiscipline(['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'].map(player), discipline._id);
+      await s.manager.startStages([s.reader.stagesByDiscipline(discipline._id)[0]!._id]);
+      const stage = await s.manager.createStageFromSeeds(discipline._id, 'KO', { columns: [] }, [
+        tree('A', 'elimination', { eliminationThirdPlace: true, numPlayersPerTeam: 1 }, [['a', 'b'], ['c', 'd']]),
+        tree('B', 'double_elimination', { eliminationThirdPlace: false, numPlayersPerTeam: 1, courtsPerMatch: 1 }, [['e', 'f'], ['g', 'h']]),
+      ]);
+      await s.manager.startStages([stage._id], { skipGroupCreation: true });
+      trees = s.reader.groupsByStage(stage._id).map((group) => group._id);
+    });
+    const treeB = () => service.reader.groupById(trees[1]!);
+    const before = treeB();
+    control(first(), 'courtsPerMatch').setValue(2);
+    control(first(), 'courtsPerMatch').markAsDirty();
+    await form.saveTournament();
+
+    expect(treeB().tournamentMode).toBe('double_elimination');
+    expect(treeB().options).toEqual({ ...before.options, courtsPerMatch: 2 });
+    expect(service.reader.groupById(trees[0]!)).toMatchObject({ tournamentMode: 'elimination', options: { eliminationThirdPlace: true, courtsPerMatch: 2 } });
   });
 });

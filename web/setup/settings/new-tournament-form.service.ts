@@ -6,11 +6,12 @@ import { BehaviorSubject, combineLatest, startWith, Subscription } from 'rxjs';
 import { defaultStageOptions, type DisciplineEntryType, type MatchConfiguration, type StageOptions } from '../../modes/core';
 import { isEliminationMode } from '../../modes/registry';
 import { AppConfigService } from '../../shell/config';
-import type { Discipline, Tournament, TournamentId, TournamentState } from '../../store/records/entities';
+import type { Discipline, Stage, Tournament, TournamentId, TournamentState } from '../../store/records/entities';
 import { injectTournaments } from '../setup-engine';
 import {
   applyModeRules,
   attachDisciplineRules,
+  changedStageOptions,
   checkByeRatingEnabledStatus,
   checkDrawDisabledStatus,
   checkNumRoundsPlannedStatus,
@@ -312,10 +313,12 @@ export class NewTournamentForm {
         });
       }
       if (saveStages) {
-        if (value.stageId) await this.updateStage(value.stageId, mode, options);
+        if (value.stageId) await this.updateStage(value.stageId, mode, options, { form });
         else
-          for (const stage of this.tournaments.reader.stagesByDiscipline(value._id))
-            await manager.updateStage(stage._id, { tournamentMode: mode, options: { ...options } });
+          for (const stage of this.tournaments.reader.stagesByDiscipline(value._id)) {
+            if (stage.state === 'planned') await manager.updateStage(stage._id, { tournamentMode: mode, options: { ...options } });
+            else await this.updateBegunStage(stage, changedStageOptions(form, options));
+          }
       }
     } else {
       const extra = value.preRegistrationLimit ? { preRegistrationLimit: value.preRegistrationLimit } : {};
@@ -330,11 +333,24 @@ export class NewTournamentForm {
     form.markAsUntouched();
   }
 
-  private async updateStage(stageId: string, mode: string, options: StageOptions, disciplineIds?: string[]): Promise<void> {
+  /**
+   * A planned stage takes the form's mode and options whole. A stage under way keeps its mode and its
+   * trees' own settings: it takes only the options the organiser changed.
+   */
+  private async updateStage(stageId: string, mode: string, options: StageOptions, { form, disciplineIds }: { form: DisciplineForm; disciplineIds?: string[] }): Promise<void> {
     const stage = this.tournaments.reader.stageById(stageId);
+    if (stage.state !== 'planned') {
+      await this.updateBegunStage(stage, changedStageOptions(form, options));
+      return;
+    }
     const keep = stage.tournamentMode === mode && stage.standingsConfig && Object.keys(stage.standingsConfig).length > 0;
     const standings = keep ? stage.standingsConfig : { ...this.appConfig.getStandingsConfig(mode) };
     await this.tournaments.manager.updateStageAndGroups(stageId, mode, standings, { ...options }, true, disciplineIds);
+  }
+
+  private async updateBegunStage(stage: Stage, changed: Partial<StageOptions>): Promise<void> {
+    if (Object.keys(changed).length === 0) return;
+    await this.tournaments.manager.updateOptionsForStage(stage._id, { ...changed }, { alsoStage: true });
   }
 
   async updateSharedPreliminaryStage(form: DisciplineForm): Promise<void> {
@@ -343,7 +359,7 @@ export class NewTournamentForm {
     const disciplineIds = this.tournaments.reader.disciplinesByTournament(this.tournaments.tournamentId()).map((d) => d._id);
     const stageId = control(form, 'stageId').value as string | undefined;
     if (stageId) {
-      await this.updateStage(stageId, mode, options, disciplineIds);
+      await this.updateStage(stageId, mode, options, { form, disciplineIds });
       return;
     }
     const stage = await this.tournaments.manager.addStage(this.stageName(mode), mode, { ...this.appConfig.getStandingsConfig(mode) }, { ...options }, disciplineIds);

@@ -220,9 +220,15 @@ export class GnvbChallengerForm {
       const options = { ...challengerStageOptions(form.getRawValue().entryType) };
       if (id) {
         if (['entryType', 'category', 'gender', 'maxNumEntries'].some((name) => form.get(name)!.dirty)) await manager.updateDiscipline(id, record);
+        // The fixed stage settings belong to a stage before its start; a stage under way (an
+        // elimination after the preliminary round) keeps its own mode and trees.
         const stageId = form.get('stageId')!.value as string | undefined;
-        if (stageId) await manager.updateStageAndGroups(stageId, MODE, standings, options, true);
-        else for (const stage of reader.stagesByDiscipline(id)) await manager.updateStage(stage._id, { tournamentMode: MODE, options });
+        const stored = stageId ? reader.stageOrNullById(stageId) : undefined;
+        if (stored) {
+          if (stored.state === 'planned') await manager.updateStageAndGroups(stored._id, MODE, standings, options, true);
+        } else
+          for (const stage of reader.stagesByDiscipline(id))
+            if (stage.state === 'planned') await manager.updateStage(stage._id, { tournamentMode: MODE, options });
       } else {
         const { name, shortName, entryType, ...extra } = record;
         const discipline = await manager.addDisciplineWithStage(name, shortName, this.translate.instant('COMMON-PRELIMINARY_ROUND') as string, entryType, MODE, options, standings, extra);

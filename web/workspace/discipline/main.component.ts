@@ -13,6 +13,7 @@ import { ViewSwitcherComponent } from '../../kit/pickers/view-switcher.component
 import type { SwitcherItem } from '../../kit/pickers/switcher-item';
 import { HeaderActionsComponent, HeaderComponent } from '../../kit/widgets/header.component';
 import { TabComponent, TabsComponent } from '../../kit/widgets/tabs.component';
+import { SeedBuilder } from '../../management/seeding';
 import { getTournamentModeConfig } from '../../modes/registry';
 import { stageKindOf, type StageKind } from '../../modes/core';
 import { AppConfigService } from '../../shell/config';
@@ -152,7 +153,7 @@ export class MainComponent {
     { label: 'TOURNAMENT-MENU-NEXT_STAGE_POULES', value: 'poules' },
   ];
   readonly startItems = computed<DropdownItem<StartChoice>[]>(() => [
-    { label: 'TOURNAMENT-SNACKBAR_BTN-START_DISCIPLINE', value: 'start-stage' },
+    { label: 'TOURNAMENT-SNACKBAR_BTN-START_DISCIPLINE', labelParams: { name: this.disciplineName() }, value: 'start-stage' },
     { label: 'TOURNAMENT-SNACKBAR_BTN-START_ALL_DISCIPLINES', value: 'start-all' },
   ]);
 
@@ -209,7 +210,8 @@ export class MainComponent {
   async createElimination(): Promise<void> {
     this.log.info('createElimination');
     if (this.isPoules()) {
-      const finished = this.tournaments.reader.matchesByStage(this.stageId()).every((m) => m.state === 'played' || m.state === 'bye' || m.state === 'skipped');
+      // Only this discipline's poules count: another discipline's poule of the same stage does not block it.
+      const finished = new SeedBuilder(this.tournaments.reader, this.stageId()).poulesFinished({ disciplineId: this.disciplineId() });
       if (!finished) {
         await this.confirm({
           headline: 'TOURNAMENT-DIALOG_HEADLINE-POULES_NOT_FINISHED',

@@ -47,6 +47,9 @@ export class EntryNameContextMenuComponent {
 
   readonly closeMenu = output<void>();
   readonly selectingColor = signal(false);
+  /** The selector's switches: a colour picked next carries them, not the flags stored so far. */
+  protected readonly markPublic = signal(false);
+  protected readonly markGlow = signal(false);
 
   private readonly entryId = this.data.entry.data._id;
   /** Pause and deactivation as they were when the menu opened; the mark follows the live entry. */
@@ -101,14 +104,27 @@ export class EntryNameContextMenuComponent {
       .catch((error) => this.data.log.error('markParticipant failed', error));
   }
 
-  onPublicChange(isPublic: boolean): void {
+  openColorSelector(): void {
     const entry = this.liveEntry();
-    if (entry?.color) this.markParticipant(entry.color as PaletteColor, isPublic, !!entry.colorGlow);
+    this.markPublic.set(!!entry?.colorPublic);
+    this.markGlow.set(!!entry?.colorGlow);
+    this.selectingColor.set(true);
+  }
+
+  onPublicChange(isPublic: boolean): void {
+    this.markPublic.set(isPublic);
+    this.rewriteMark();
   }
 
   onGlowChange(glow: boolean): void {
-    const entry = this.liveEntry();
-    if (entry?.color) this.markParticipant(entry.color as PaletteColor, !!entry.colorPublic, glow);
+    this.markGlow.set(glow);
+    this.rewriteMark();
+  }
+
+  /** A switch changed: an entry with a colour keeps it with the new switches; without one nothing is written. */
+  private rewriteMark(): void {
+    const color = this.liveEntry()?.color;
+    if (color) this.markParticipant(color as PaletteColor, this.markPublic(), this.markGlow());
   }
 
   reactivate(): void {

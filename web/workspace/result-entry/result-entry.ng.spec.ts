@@ -1,7 +1,12 @@
+import { TestBed } from '@angular/core/testing';
+import { provideTranslateService, TranslateService } from '@ngx-translate/core';
+import { firstValueFrom } from 'rxjs';
+
 import type { MatchConfiguration } from '../../modes/core';
 import type { MatchState } from '../../store/records/entities';
 import { checkOtherSide, quickChoiceOf, quickSetOf, setPoints, type Points, type SetPair } from './completion-rules';
 import { ResultEntryModel, type SaveDecision } from './result-entry-model';
+import { SetQuickEntryComponent } from './set-quick-entry.component';
 import { TypedNumber } from './typed-number';
 
 function config(overrides: Partial<MatchConfiguration> = {}): MatchConfiguration {
@@ -110,6 +115,22 @@ describe('quick entry', () => {
 
   it('turns a choice into its set', () => {
     expect([quickSetOf('left'), quickSetOf('right'), quickSetOf('draw')]).toEqual([[1, 0], [0, 1], [1, 1]]);
+  });
+
+  it('writes the middle choice in the language chosen after it opened', async () => {
+    TestBed.configureTestingModule({ providers: [provideTranslateService()] });
+    const translate = TestBed.inject(TranslateService);
+    translate.setTranslation('en', { 'COMMON-DRAW': 'Draw' });
+    translate.setTranslation('de', { 'COMMON-DRAW': 'Unentschieden' });
+    await firstValueFrom(translate.use('en'));
+    const fixture = TestBed.createComponent(SetQuickEntryComponent);
+    fixture.componentRef.setInput('set', [null, null]);
+    fixture.componentRef.setInput('config', config({ quickEntry: true, draw: true }));
+    fixture.componentRef.setInput('entries', ['A', 'B']);
+    const middle = () => fixture.componentInstance.items()[1]!.label;
+    expect(middle()).toBe('Draw');
+    await firstValueFrom(translate.use('de'));
+    expect(middle()).toBe('Unentschieden');
   });
 });
 

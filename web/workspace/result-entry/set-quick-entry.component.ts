@@ -1,7 +1,6 @@
 import { ChangeDetectionStrategy, Component, computed, input, output } from '@angular/core';
-import { TranslateService } from '@ngx-translate/core';
-import { inject } from '@angular/core';
 
+import { injectLiveTranslator } from '../../kit/atoms/live-translator';
 import { SlimeySelectorComponent, type SlimeyItem } from '../../kit/pickers/slimey-selector.component';
 import type { MatchConfiguration } from '../../modes/core';
 import { quickChoiceOf, quickSetOf, type QuickChoice, type SetPair } from './completion-rules';
@@ -15,7 +14,7 @@ import { quickChoiceOf, quickSetOf, type QuickChoice, type SetPair } from './com
   styles: `:host { display: flex; justify-content: center; width: 795px; max-width: 100%; margin: 0 auto; }`,
 })
 export class SetQuickEntryComponent {
-  private readonly translate = inject(TranslateService);
+  private readonly translator = injectLiveTranslator();
   readonly set = input.required<SetPair>();
   readonly config = input.required<MatchConfiguration>();
   readonly entries = input.required<[string, string]>();
@@ -27,7 +26,7 @@ export class SetQuickEntryComponent {
     const draw = !!this.config().draw;
     return [
       { value: 'left', label: left },
-      { value: 'draw', label: this.translate.instant(draw ? 'COMMON-DRAW' : 'COMMON-VS') as string, disabled: !draw },
+      { value: 'draw', label: this.translator()(draw ? 'COMMON-DRAW' : 'COMMON-VS'), disabled: !draw },
       { value: 'right', label: right },
     ];
   });

@@ -2,17 +2,18 @@ import type { StandingsColumn, StandingsConfig } from '../../modes/core';
 import { sortStandings, type StandingsRow } from '../../management/standings';
 
 /**
- * The columns the table shows: the visible selected ones, at most `max` of them. When there are
- * more, the first configured columns stay (they carry the sort priority and the main column);
- * `rtl` then draws them right-to-left, so the first configured column is the rightmost.
+ * The columns the table shows: the visible selected ones in drawing order (`rtl` draws the first
+ * configured column rightmost), at most `max` of them. When there are more, the last `max` of the
+ * drawing order stay: with `rtl` the first configured columns, with `ltr` the last configured ones.
  */
 export function visibleStandingsColumns(
   selected: readonly StandingsColumn[],
   direction: StandingsConfig['direction'],
   max: number,
 ): StandingsColumn[] {
-  const kept = selected.filter((column) => column.visible).slice(0, Math.max(0, max));
-  return direction === 'rtl' ? kept.reverse() : kept;
+  const visible = selected.filter((column) => column.visible);
+  const drawn = direction === 'rtl' ? visible.reverse() : visible;
+  return drawn.slice(Math.max(0, drawn.length - Math.max(0, max)));
 }
 
 /** The rows as stored, less hidden ones; sorted copies when asked, the stored rows untouched. */

@@ -61,9 +61,10 @@ describe('TournamentStandingsTableComponent', () => {
   const six = ['points', 'bh1', 'bh2', 'sb', 'matches', 'matchesWon'];
 
   it.each([
-    // More columns than room: the first configured stay, whichever the direction.
+    // More columns than room: the last five of the drawing order stay, so the first configured with
+    // rtl and the last configured with ltr.
     ['rtl', six, ['matches', 'sb', 'bh2', 'bh1', 'points']],
-    ['ltr', six, ['points', 'bh1', 'bh2', 'sb', 'matches']],
+    ['ltr', six, ['bh1', 'bh2', 'sb', 'matches', 'matchesWon']],
     ['ltr', ['matchesWon', 'points'], ['matchesWon', 'points']],
     ['rtl', ['matchesWon', 'points'], ['points', 'matchesWon']],
     // Hidden columns, columns the mode does not offer and the name column take no place.

@@ -5,11 +5,11 @@
 // many lines and times it from choosing the file to the review screen. Prints JSON.
 import { performance } from 'node:perf_hooks';
 
-import { launchChromium, newContext } from '../../../e2e/support/browser';
-import { checkInTournament, startDeskServices } from '../../../e2e/support/check-in-tournament';
-import { writeEventLog } from '../../../e2e/support/event-log-seed';
-import { storeSession } from '../../../e2e/support/signed-in';
-import { startStaticServer } from '../../../e2e/support/static-server';
+import { launchChromium, newContext } from '../support/browser';
+import { checkInTournament, startDeskServices } from '../support/check-in-tournament';
+import { writeEventLog } from '../support/event-log-seed';
+import { storeSession } from '../support/signed-in';
+import { startStaticServer } from '../support/static-server';
 
 const PLAYERS = Number(process.argv[2] ?? 200);
 const CSV_LINES = Number(process.argv[3] ?? 2000);

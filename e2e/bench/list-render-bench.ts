@@ -3,11 +3,11 @@
 // rows of that many tournaments in the user's event-log database, and measures in Debian's
 // Chromium the time from navigation to every row rendered, beside a bare page that reads as many
 // rows from its indexed database and draws them. Prints JSON.
-import { startLocalServices, restoreSession, sessionStorageOf } from '../../../e2e/support/local-services';
-import { launchChromium, newContext } from '../../../e2e/support/browser';
-import { startStaticServer } from '../../../e2e/support/static-server';
-import { storedTournament, storeInPage } from '../../../e2e/support/stored-tournaments';
-import { machineLoad, median, ratioLine, startBareFloor } from '../../../e2e/bench/bare-floor';
+import { startLocalServices, restoreSession, sessionStorageOf } from '../support/local-services';
+import { launchChromium, newContext } from '../support/browser';
+import { startStaticServer } from '../support/static-server';
+import { storedTournament, storeInPage } from '../support/stored-tournaments';
+import { machineLoad, median, ratioLine, startBareFloor } from './bare-floor';
 
 const TOURNAMENTS = Number(process.argv[2] ?? 500);
 const RUNS = 3;

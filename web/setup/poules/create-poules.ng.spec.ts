@@ -1,0 +1,56 @@
+import { Component } from '@angular/core';
+import { TestBed } from '@angular/core/testing';
+import { provideRouter } from '@angular/router';
+import { provideTranslateService } from '@ngx-translate/core';
+
+import type { EngineTournamentService } from '../../management/engine';
+import { AppConfigService } from '../../shell/config';
+import { provideTournamentEngine } from '../../shell/engine';
+import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
+import type { Entry } from '../../store/records/entities';
+import { TournamentService } from '../../store/tournament-service/tournament-service';
+import { testAppConfig } from '../settings/testing-config';
+import { CreatePoulesComponent } from './create-poules.component';
+
+/** Where the page moves after a start. */
+@Component({ template: '' })
+class StagePage {}
+
+/** The poules page of a swiss stage of eight entries whose standings are known. */
+async function poulesPage() {
+  useFakeIndexedDB();
+  TestBed.configureTestingModule({
+    providers: [provideRouter([{ path: '**', component: StagePage }]), provideTranslateService(), provideTournamentEngine(), { provide: AppConfigService, useValue: testAppConfig() }],
+  });
+  const service = TestBed.inject(TournamentService) as EngineTournamentService;
+  await service.newTournament({ id: `poules-${Math.random().toString(36).slice(2)}` });
+  const { manager, reader } = service;
+  await manager.prepareForCheckIn();
+  const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, {});
+  const ids = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'];
+  await manager.addEntriesToDiscipline(ids.map((id) => ({ _id: id, type: 'player_name', name: id }) as Entry), discipline._id);
+  const stage = reader.stagesByDiscipline(discipline._id)[0]!;
+  await manager.startStages([stage._id]);
+  await service.persistence.standingsSettled();
+  const fixture = TestBed.createComponent(CreatePoulesComponent);
+  fixture.componentRef.setInput('tournamentId', service.tournamentId());
+  fixture.componentRef.setInput('stageId', stage._id);
+  fixture.detectChanges();
+  await fixture.whenStable();
+  const laterStages = () => reader.stagesByDiscipline(discipline._id).filter((s) => s._id !== stage._id);
+  return { page: fixture.componentInstance, fixture, laterStages };
+}
+
+describe('CreatePoulesComponent', () => {
+  it('makes one poules stage however often "Start Poules" is clicked while it works', async () => {
+    const { page, fixture, laterStages } = await poulesPage();
+    expect(page.poulesValid()).toBe(true);
+    const button = (fixture.nativeElement as HTMLElement).querySelector('.start-poules button') as HTMLButtonElement;
+    const first = page.startPoules();
+    fixture.detectChanges();
+    expect(button.disabled).toBe(true);
+    await Promise.all([first, page.startPoules()]);
+    expect(laterStages()).toHaveLength(1);
+    expect(page.starting()).toBe(false);
+  });
+});
