@@ -1,8 +1,9 @@
-import { ChangeDetectionStrategy, Component, input, output } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, input, output } from '@angular/core';
 import { MatTooltip } from '@angular/material/tooltip';
 import { TranslatePipe } from '@ngx-translate/core';
 
 import { PelDatePipe } from '../../kit/atoms/date.pipe';
+import { formatDisciplineLabel } from '../../kit/atoms/labels';
 import { StateTagComponent } from '../../kit/atoms/state-tag.component';
 import type { TournamentMeta } from '../../store/event-log';
 import { DisciplineSummaryComponent } from '../parts/discipline-summary.component';
@@ -28,4 +29,10 @@ export class TournamentRowComponent {
   readonly stale = input(false);
   readonly deleteTournament = output<void>();
   readonly exportTournament = output<ExportFormat>();
+
+  /** Several disciplines share the row's one line as a count; their names show on hovering it. */
+  protected readonly disciplineNames = computed(() => {
+    const { disciplines } = this.row();
+    return disciplines.length > 1 ? disciplines.map((discipline) => formatDisciplineLabel(discipline)).join(', ') : '';
+  });
 }

@@ -1,4 +1,6 @@
 import { TestBed } from '@angular/core/testing';
+import { MatTooltip } from '@angular/material/tooltip';
+import { By } from '@angular/platform-browser';
 import { provideTranslateService } from '@ngx-translate/core';
 import { BehaviorSubject, of } from 'rxjs';
 
@@ -69,7 +71,7 @@ describe('TournamentTableComponent', () => {
   });
 
   it('sorts by a clicked header, marks the stale row, and a changed row is redrawn while the others stay', async () => {
-    const { host, list$, settle, rows, names } = await setUp(3);
+    const { fixture, host, list$, settle, rows, names } = await setUp(3);
     const name = [...host.querySelectorAll<HTMLElement>('th')].find((th) => th.textContent?.includes('TOURNAMENT_LIST-TABLE_HEADER-NAME'))!;
     name.querySelector<HTMLElement>('.mat-sort-header-container')!.click();
     await settle();
@@ -77,9 +79,14 @@ describe('TournamentTableComponent', () => {
     expect(rows().map((row) => row.querySelector('[data-test=stale-row]') !== null)).toEqual([false, true, false]);
 
     const before = rows();
-    list$.next([meta(0), meta(1, { name: 'Cup 1 renamed' }), meta(2)]);
+    const disciplines = [1, 2].map((n) => ({ _id: `d${n}`, name: `Open ${n}`, shortName: `O${n}`, modes: ['swiss'], entryType: 'team' }));
+    list$.next([meta(0), meta(1, { name: 'Cup 1 renamed', disciplines }), meta(2)]);
     await settle();
     expect(names()).toEqual(['Cup 0', 'Cup 1 renamed', 'Cup 2']);
     expect(rows()).toEqual(before);
+    // Several disciplines keep the row one line high: a count, their names in the cell's tooltip.
+    expect(rows()[1]!.querySelector('td.mode')!.textContent).toContain('COMMON-NUM-DISCIPLINES');
+    const tooltips = fixture.debugElement.queryAll(By.css('td.mode')).map((cell) => cell.injector.get(MatTooltip).message);
+    expect(tooltips).toEqual(['', '[O1] Open 1, [O2] Open 2', '']);
   });
 });
