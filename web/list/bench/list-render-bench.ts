@@ -15,13 +15,13 @@ import { machineLoad, median, ratioLine, startBareFloor } from '../../../e2e/ben
 const TOURNAMENTS = Number(process.argv[2] ?? 500);
 const RUNS = 3;
 
-/** In the page: the table holds `count` rows and the rows drawn reach the bottom of its viewport. */
+/** In the page: the table holds `count` rows, and all are drawn or those drawn reach the bottom of its viewport. */
 function screenFilled(count: number): boolean {
   const table = document.querySelector('app-tournament-table');
   const viewport = table?.querySelector('cdk-virtual-scroll-viewport');
   const rows = table?.querySelectorAll('tr.tournament-row');
   if (!viewport || !rows?.length || table!.getAttribute('data-rows') !== String(count)) return false;
-  return rows[rows.length - 1]!.getBoundingClientRect().bottom >= viewport.getBoundingClientRect().bottom;
+  return rows.length === count || rows[rows.length - 1]!.getBoundingClientRect().bottom >= viewport.getBoundingClientRect().bottom;
 }
 
 /** Scrolls the list to its end: the time until the oldest tournament's row is drawn. */
