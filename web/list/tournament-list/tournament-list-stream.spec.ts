@@ -15,7 +15,7 @@ describe('tournamentList$', () => {
     const lists: string[][] = [];
     const subscription = tournamentList$(db, user$).subscribe((list) => lists.push(list.map((row) => row._id)));
 
-    await vi.advanceTimersByTimeAsync(100);
+    await vi.advanceTimersByTimeAsync(0);
     expect(lists).toEqual([['read-1']]);
 
     for (let i = 0; i < 50; i++) metaUpdated$.next(`t${i}`);

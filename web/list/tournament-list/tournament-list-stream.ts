@@ -11,12 +11,12 @@ export interface TournamentListSource {
 }
 
 /**
- * Every row of the event-log database, read again after each row change and each change of the
- * signed-in user (whose own database the store switches to); a newer read supersedes one in flight.
+ * Every row of the event-log database: read at once, again after each burst of row changes and
+ * after each change of the signed-in user (whose own database the store switches to); a newer read
+ * supersedes one in flight.
  */
 export function tournamentList$(db: TournamentListSource, user$: Observable<unknown>): Observable<TournamentMeta[]> {
-  return combineLatest([db.metaUpdated$.pipe(startWith(undefined)), user$]).pipe(
-    debounceTime(LIST_DEBOUNCE_MS),
+  return combineLatest([db.metaUpdated$.pipe(debounceTime(LIST_DEBOUNCE_MS), startWith(undefined)), user$]).pipe(
     switchMap(() => db.listTournamentMeta()),
   );
 }

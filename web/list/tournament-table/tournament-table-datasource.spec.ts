@@ -1,27 +1,10 @@
 import { BehaviorSubject, firstValueFrom, Subject } from 'rxjs';
 
 import type { TournamentMeta, TournamentMetaDiscipline } from '../../store/event-log';
+import { tournamentRow } from './tournament-row.fixture';
 import { TournamentTableDatasource, type TableSort } from './tournament-table-datasource';
 
-function row(name: string, fields: Partial<TournamentMeta> = {}): TournamentMeta {
-  return {
-    _id: `pel:${name}`,
-    name,
-    adminIds: [],
-    sport: 'petanque',
-    disciplines: [],
-    numPlayers: 0,
-    numTeams: 0,
-    state: 'planned',
-    stage: 0,
-    seriesId: 'none',
-    entryFee: false,
-    createdAt: new Date('2026-01-01'),
-    updatedAt: new Date('2026-01-01'),
-    hash: name,
-    ...fields,
-  };
-}
+const row = tournamentRow;
 
 function discipline(name: string, modes: string[]): TournamentMetaDiscipline {
   return { _id: name, name, shortName: name, modes, entryType: 'single' };
@@ -44,6 +27,16 @@ describe('TournamentTableDatasource', () => {
     expect(await visible()).toHaveLength(1);
     list$.next([]);
     expect(await visible()).toEqual([]);
+  });
+
+  it('a new read keeps the objects of unchanged rows, so only a changed row is drawn again', async () => {
+    const { list$, visible } = open([row('A'), row('B')], { active: 'name', direction: 'asc' });
+    const [a, b] = await visible();
+    list$.next([row('A'), row('B', { numPlayers: 8 })]);
+    const [keptA, changedB] = await visible();
+    expect(keptA).toBe(a);
+    expect(changedB).not.toBe(b);
+    expect(changedB!.numPlayers).toBe(8);
   });
 
   it('a row without start time shows and sorts by its creation time', async () => {

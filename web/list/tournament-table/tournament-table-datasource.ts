@@ -18,6 +18,8 @@ export class TournamentTableDatasource {
   private readonly rows$ = new BehaviorSubject<TournamentMeta[]>([]);
   private readonly query$ = new BehaviorSubject('');
   private readonly subscriptions: Subscription[] = [];
+  /** The rows of the last read by id, with their text, to tell which rows a new read changed. */
+  private previous = new Map<string, { row: TournamentMeta; text: string }>();
 
   constructor(
     list$: Observable<TournamentMeta[] | null | undefined>,
@@ -26,7 +28,7 @@ export class TournamentTableDatasource {
   ) {
     this.subscriptions.push(
       list$.subscribe((list) => {
-        if (list) this.rows$.next(this.transform(list));
+        if (list) this.rows$.next(this.keepUnchanged(this.transform(list)));
       }),
       query$.subscribe((query) => this.query$.next(query.toLowerCase())),
     );
@@ -52,6 +54,23 @@ export class TournamentTableDatasource {
   transform(list: TournamentMeta[]): TournamentMeta[] {
     for (const row of list) row.startTime ??= row.createdAt;
     return list;
+  }
+
+  /**
+   * Each row equal to its previous read stays the same object, so the table redraws only the rows
+   * that changed.
+   */
+  keepUnchanged(list: TournamentMeta[]): TournamentMeta[] {
+    const next = new Map<string, { row: TournamentMeta; text: string }>();
+    const rows = list.map((row) => {
+      const text = JSON.stringify(row);
+      const before = this.previous.get(row._id);
+      const kept = before?.text === text ? before.row : row;
+      next.set(row._id, { row: kept, text });
+      return kept;
+    });
+    this.previous = next;
+    return rows;
   }
 
   search(rows: TournamentMeta[], query: string): TournamentMeta[] {

@@ -1,19 +1,14 @@
-import { ChangeDetectionStrategy, Component, DestroyRef, inject, input, output, type OnInit } from '@angular/core';
+import { CdkFixedSizeVirtualScroll, CdkVirtualForOf, CdkVirtualScrollViewport } from '@angular/cdk/scrolling';
+import { ChangeDetectionStrategy, Component, DestroyRef, inject, input, output, signal, type OnInit } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 import { MatSortModule, type Sort } from '@angular/material/sort';
-import { MatTableModule } from '@angular/material/table';
-import { MatTooltip } from '@angular/material/tooltip';
 import { TranslatePipe } from '@ngx-translate/core';
 import { BehaviorSubject, type Observable } from 'rxjs';
 
-import { PelDatePipe } from '../../kit/atoms/date.pipe';
-import { StateTagComponent } from '../../kit/atoms/state-tag.component';
 import type { TournamentMeta } from '../../store/event-log';
-import { DisciplineSummaryComponent } from '../parts/discipline-summary.component';
 import type { ExportFormat } from '../parts/export-format';
-import { ListItemActionsComponent } from '../parts/list-item-actions.component';
-import { NumEntitiesComponent } from '../parts/num-entities.component';
 import { TournamentProcessorService } from '../tournament-processor/tournament-processor.service';
+import { TournamentRowComponent } from './tournament-row.component';
 import { TournamentTableDatasource, type TableSort } from './tournament-table-datasource';
 
 export interface ExportRequest {
@@ -22,24 +17,20 @@ export interface ExportRequest {
 }
 
 const INITIAL_SORT: TableSort = { active: 'date', direction: 'desc' };
+/** Every row is this high (see the row's style), so the list scrolls without measuring rows. */
+const ROW_HEIGHT_PX = 52;
 
-/** The table of tournament rows; sorted by date, newest first, until a header is clicked. */
+/**
+ * The table of tournament rows; sorted by date, newest first, until a header is clicked. Only the
+ * rows on screen are drawn, however long the list.
+ */
 @Component({
   selector: 'app-tournament-table',
-  imports: [
-    MatTableModule,
-    MatSortModule,
-    MatTooltip,
-    TranslatePipe,
-    PelDatePipe,
-    StateTagComponent,
-    DisciplineSummaryComponent,
-    NumEntitiesComponent,
-    ListItemActionsComponent,
-  ],
+  imports: [MatSortModule, TranslatePipe, CdkVirtualScrollViewport, CdkFixedSizeVirtualScroll, CdkVirtualForOf, TournamentRowComponent],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './tournament-table.component.html',
   styleUrl: './tournament-table.component.scss',
+  host: { '[attr.data-rows]': 'rows().length' },
 })
 export class TournamentTableComponent implements OnInit {
   readonly data = input.required<Observable<TournamentMeta[] | null | undefined>>();
@@ -50,20 +41,36 @@ export class TournamentTableComponent implements OnInit {
   /** Part of the table's contract; nothing here emits it. */
   readonly setPublic = output<TournamentMeta>();
 
-  protected readonly columns = ['state', 'name', 'date', 'mode', 'numParticipants', 'actions'];
   protected readonly initialSort = INITIAL_SORT;
+  protected readonly rowHeight = ROW_HEIGHT_PX;
   protected dataSource: TournamentTableDatasource | undefined;
+  /** The visible rows, filtered and sorted. */
+  protected readonly rows = signal<readonly TournamentMeta[]>([]);
   /** Rows whose latest summary could not be stored. */
   protected readonly staleIds = toSignal(inject(TournamentProcessorService).staleTournamentIds$, { requireSync: true });
   private readonly sort$ = new BehaviorSubject<TableSort>(INITIAL_SORT);
   private readonly destroyRef = inject(DestroyRef);
 
   ngOnInit(): void {
-    this.dataSource = new TournamentTableDatasource(this.data(), this.sort$, this.searchQuery());
-    this.destroyRef.onDestroy(() => this.dataSource?.disconnect());
+    const dataSource = new TournamentTableDatasource(this.data(), this.sort$, this.searchQuery());
+    this.dataSource = dataSource;
+    const subscription = dataSource.connect().subscribe((rows) => this.rows.set(rows));
+    this.destroyRef.onDestroy(() => {
+      subscription.unsubscribe();
+      dataSource.disconnect();
+    });
   }
+
+  protected readonly trackById = (_index: number, row: TournamentMeta) => row._id;
 
   protected onSortChange({ active, direction }: Sort): void {
     this.sort$.next({ active, direction });
+  }
+
+  /** Enter on a focused row opens it; Enter on one of its buttons is that button's. */
+  protected openFromKeyboard(event: Event, row: TournamentMeta): void {
+    if (event.target !== event.currentTarget) return;
+    event.preventDefault();
+    this.tournamentClicked.emit(row);
   }
 }
