@@ -4,19 +4,12 @@ import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fix
 import { saveScreenshot } from './support/browser';
 import { namedPlayers, seedTournament } from './support/engine-seed';
 import { writeEventLog } from './support/event-log-seed';
-import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
+import { saveLeftPoints } from './support/result-entry';
+import { inUserDatabase, routeIdentity, storeSession, useSignedInServices } from './support/signed-in';
 
 const app = useBrowserApp();
 const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 20_000 });
-let session: SignedInSession;
-
-// The services start slowly on a busy machine.
-beforeAll(async () => {
-  session = await startServicesWithAccount();
-}, 180_000);
-afterAll(async () => {
-  await session?.services.stop();
-});
+const session = useSignedInServices();
 
 /** Eight players in a knock-out with a third-place match; the match ids of every round in round order. */
 function knockOutOfEight(id: string) {
@@ -40,9 +33,9 @@ function knockOutOfEight(id: string) {
 async function openBracket(seed: Awaited<ReturnType<typeof knockOutOfEight>>): Promise<Page> {
   const page = await app.open('/pel-components');
   await waitForStart(page);
-  await routeIdentity(page, session.services);
-  await storeSession(page, session.storage);
-  await writeEventLog(page, seed.rows);
+  await routeIdentity(page, session().services);
+  await storeSession(page, session().storage);
+  await writeEventLog(page, inUserDatabase(seed.rows, session()));
   await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}${seed.path}`));
   await page.locator('app-elimination .elimination-box').first().waitFor();
   return page;
@@ -53,13 +46,7 @@ async function enterFromBox(page: Page, matchId: string): Promise<void> {
   const box = page.locator(`app-elimination .elimination-box[data-match="${matchId}"]`);
   await poll(() => box.getAttribute('class')).toContain('clickable');
   await box.locator('.result').click();
-  const dialog = page.locator('app-points-input-dialog');
-  await dialog.waitFor();
-  await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
-  await page.keyboard.type('3');
-  await dialog.locator('.result').filter({ hasText: '3 : 7' }).waitFor();
-  await page.keyboard.press('Enter');
-  await dialog.waitFor({ state: 'detached' });
+  await saveLeftPoints(page, '3');
   await poll(() => box.getAttribute('class')).toContain('played');
 }
 

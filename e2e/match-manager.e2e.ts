@@ -4,6 +4,7 @@ import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { COURT_COUNT, courtsTournament } from './support/courts-tournament';
 import { writeEventLog } from './support/event-log-seed';
+import { saveLeftPoints } from './support/result-entry';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
 import type { SeededTournament } from './support/swiss-tournament';
 
@@ -39,13 +40,7 @@ const namesOf = (page: Page, court: number) => courtRow(page, court).locator('.c
 /** Opens result entry from a court's row and saves a win of the right side. */
 async function enterResultFromRow(page: Page, court: number): Promise<void> {
   await courtRow(page, court).locator('.enter-result').click();
-  const dialog = page.locator('app-points-input-dialog');
-  await dialog.waitFor();
-  await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
-  await page.keyboard.type('3');
-  await dialog.locator('.result').filter({ hasText: '3 : 7' }).waitFor();
-  await page.keyboard.press('Enter');
-  await dialog.waitFor({ state: 'detached' });
+  await saveLeftPoints(page, '3');
 }
 
 /** The court's menu from its time cell: announce or withdraw the announcement. */

@@ -3,26 +3,18 @@ import type { Page } from 'playwright-core';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
-import { routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
+import { inUserDatabase, routeIdentity, storeSession, useSignedInServices } from './support/signed-in';
 import { swissTournamentInRound, type SeededTournament } from './support/swiss-tournament';
 
 const app = useBrowserApp();
-let session: SignedInSession;
-
-// The services start slowly on a busy machine.
-beforeAll(async () => {
-  session = await startServicesWithAccount();
-}, 180_000);
-afterAll(async () => {
-  await session?.services.stop();
-});
+const session = useSignedInServices();
 
 async function openMatchManager(seed: SeededTournament): Promise<Page> {
   const page = await app.open('/pel-components');
   await waitForStart(page);
-  await routeIdentity(page, session.services);
-  await storeSession(page, session.storage);
-  await writeEventLog(page, seed.rows);
+  await routeIdentity(page, session().services);
+  await storeSession(page, session().storage);
+  await writeEventLog(page, inUserDatabase(seed.rows, session()));
   await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}/active`));
   await page.locator('app-active-match').waitFor();
   return page;

@@ -1,6 +1,7 @@
 // Sign-in for browser tests: the real local services on free ports, an account made by their
 // account tool, and the identity client's session stored in the page as a sign-in stores it.
 import type { Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
 
 import type { EventLogRows } from './engine-seed';
 
@@ -33,6 +34,19 @@ export interface AccountOptions {
 }
 
 const ORGANISER: AccountOptions = { username: 'organiser', email: 'organiser@example.test' };
+
+/** One signed-in account for a whole test file: started before its tests, stopped after them. */
+export function useSignedInServices(options?: AccountOptions): () => SignedInSession {
+  let session: SignedInSession | undefined;
+  // The services start slowly on a busy machine.
+  beforeAll(async () => {
+    session = await startServicesWithAccount(options);
+  }, 180_000);
+  afterAll(async () => {
+    await session?.services.stop();
+  });
+  return () => session!;
+}
 
 /** The local services on free ports with one account, signed in. */
 export async function startServicesWithAccount(options: AccountOptions = ORGANISER): Promise<SignedInSession> {
