@@ -218,7 +218,7 @@ describe('entries at the check-in desk', () => {
 
     await rows(page).first().locator('app-check-in-bucket-badges .badge').click();
     const menu = page.locator('.cdk-overlay-container .entries-popover');
-    expect(await menu.locator('.headline').innerText()).toBe('CHANGE POT TO');
+    expect(await menu.locator('.headline').innerText()).toBe('CHANGE SNAKE DRAW BUCKET TO');
     await saveScreenshot(page, 'pot menu');
     await menu.locator('.choice').filter({ hasText: 'Unseeded' }).click();
     await menu.waitFor({ state: 'detached' });

@@ -121,6 +121,8 @@ describe('tournament workspace', () => {
     expect(backdrop).not.toBe('rgba(0, 0, 0, 0)');
     await saveScreenshot(page, 'print dialog');
 
+    // The seeded round is not announced: with only announced matches there would be no sheet to print.
+    await dialog.getByText('Only announced matches').click();
     const opened = page.context().waitForEvent('page');
     await dialog.locator('pel-button').last().click();
     const pdf = await opened;
