@@ -28,12 +28,14 @@ export function numberRange(min: number, max: number): number[] {
       [attr.tabindex]="tabindex() ?? null"
       (click)="onMainClick($event)"
     >
-      @if (icon(); as icon) {
-        <pel-icon [icon]="icon" />
-      }
-      @if (label()) {
-        <span>{{ label() | translate: { value: min() } }}</span>
-      }
+      <span class="content">
+        @if (icon(); as icon) {
+          <pel-icon [icon]="icon" />
+        }
+        @if (label()) {
+          <span>{{ label() | translate: { value: min() } }}</span>
+        }
+      </span>
     </button>
     <button
       mat-button
