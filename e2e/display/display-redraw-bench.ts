@@ -1,11 +1,11 @@
 // Benchmark, not a test: a display following a 256-entry tournament. Measures, 50 times, the time
 // from a result saved in the tournament tab to the last redraw of the display's standings widget,
 // and prints the median. Run after `npx ng build`: npx tsx e2e/display/display-redraw-bench.ts
-import { chromium, type Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 
-import { createAccount, newDataDir, startServiceProcess } from '../../services/testing/service-process';
+import { launchChromium, newContext } from '../support/browser';
 import { writeEventLog } from '../support/event-log-seed';
-import { routeConfigToServices, storeSession } from '../support/local-services';
+import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
 import { startStaticServer } from '../support/static-server';
 import { tournamentOnCourts } from './courts-tournament';
 
@@ -17,26 +17,21 @@ const QUIET_MS = 400;
 async function main(): Promise<void> {
   const names = Array.from({ length: ENTRIES }, (_, index) => `Player ${String(index + 1).padStart(3, '0')}`);
   const seed = await tournamentOnCourts('bench-display-256', 'table_soccer', names);
-  const dataDir = newDataDir();
-  const account = createAccount(dataDir, { username: 'bench', email: 'bench@example.test' });
-  const services = await startServiceProcess(dataDir);
+  // Signed in, without the backend: the seeded chain never reached it, so a result sent there would
+  // ask for a full sync and a reload of the tournament.
+  const session = await startServicesWithAccount({ username: 'bench', email: 'bench@example.test' });
   const server = await startStaticServer();
-  const browser = await chromium.launch({
-    executablePath: process.env['PEL_CHROMIUM'] ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-dev-shm-usage', '--lang=en-US'],
-  });
+  const browser = await launchChromium();
   try {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' });
-    await context.route((url) => !/^(127\.0\.0\.1|localhost)$/.test(url.hostname), (route) => route.abort('blockedbyclient'));
-    await routeConfigToServices(context, services);
-    await storeSession(context, services, account);
+    const context = await newContext(browser);
     const origin = `http://localhost:${server.port}`;
     const main = await context.newPage();
     main.setDefaultTimeout(60_000);
+    await routeIdentity(main, session.services);
     await main.goto(`${origin}/pel-components`);
     await main.locator('#startscreen').waitFor({ state: 'detached' });
-    await writeEventLog(main, seed.rows);
+    await storeSession(main, session.storage);
+    await writeEventLog(main, inUserDatabase(seed.rows, session));
     const discipline = `${origin}/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
     await main.goto(discipline);
     await main.locator('app-discipline app-round-list').waitFor();
@@ -66,7 +61,7 @@ async function main(): Promise<void> {
   } finally {
     await browser.close();
     await server.close();
-    await services.stop();
+    await session.services.stop();
   }
 }
 

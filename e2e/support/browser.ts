@@ -26,6 +26,8 @@ export function launchChromium(): Promise<Browser> {
  * A fresh context (own storage) per test; it reaches nothing but loopback. The service worker is
  * blocked unless a test asks for it: the worker's own requests pass the context's routes, so a
  * worker would send the page's requests to the default service ports, perhaps of another copy.
+ * Those ports are refused as a closed port would refuse them: a test's own services listen on
+ * free ports, and a request that no route of the test sent there must not reach another copy.
  */
 export async function newContext(browser: Browser, options: Pick<BrowserContextOptions, 'serviceWorkers'> = {}): Promise<BrowserContext> {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', serviceWorkers: 'block', ...options });
@@ -33,8 +35,16 @@ export async function newContext(browser: Browser, options: Pick<BrowserContextO
     (url) => !LOOPBACK_HOST.test(url.hostname),
     (route) => route.abort('blockedbyclient'),
   );
+  await context.route(isDefaultServicePort, (route) => route.abort('connectionrefused'));
+  // Not connected to any server: the socket closes as one to a closed port does.
+  await context.routeWebSocket(isDefaultServicePort, (socket) => socket.close({ code: 1006 }));
   return context;
 }
+
+/** The ports the editions name for the local services (identity, backend, documents, partner display). */
+const DEFAULT_SERVICE_PORTS = new Set(['47310', '47311', '47312', '47313']);
+
+const isDefaultServicePort = (url: URL) => LOOPBACK_HOST.test(url.hostname) && DEFAULT_SERVICE_PORTS.has(url.port);
 
 const LOOPBACK_HOST = /^(127\.0\.0\.1|\[::1\]|localhost|[a-z0-9-]+\.localhost)$/;
 
