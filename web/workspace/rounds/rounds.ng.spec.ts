@@ -1,6 +1,5 @@
 import { getViewFromStage } from '../discipline/stage-view';
-import { interleave } from './round-list-item.component';
-import { dropThirdPlaceRows } from './round-list.component';
+import { dropThirdPlaceRows, interleave, roundListLines } from './round-list.component';
 import { matchStateEditable } from './match-state';
 
 describe('round rows', () => {
