@@ -127,7 +127,7 @@ async function navigateInApp(page: Page, path: string): Promise<void> {
 
 /**
  * One more navigation from the list under a Chromium trace: the layouts the application's scripts
- * forced (a layout with a script's stack) until the screen is filled, each named by the function that asked.
+ * forced (a layout with a script's stack) until the screen is filled, each named by the functions that asked.
  */
 async function forcedLayoutsOfNavigation(browser: Browser, page: Page, path: string): Promise<string[]> {
   await navigateInApp(page, '/list');
@@ -139,10 +139,12 @@ async function forcedLayoutsOfNavigation(browser: Browser, page: Page, path: str
   return trace.traceEvents
     // The benchmark's own polling for the filled screen runs as an evaluated script without an address.
     .filter((event) => event.name === 'Layout' && event.args?.beginData?.stackTrace?.[0]?.url)
-    .map((event) => {
-      const frame = event.args!.beginData!.stackTrace![0]!;
-      return `${frame.functionName || '(anonymous)'} ${frame.url.split('/').at(-1)}:${frame.lineNumber}`;
-    });
+    .map((event) =>
+      event
+        .args!.beginData!.stackTrace!.slice(0, 4)
+        .map((frame) => `${frame.functionName || '(anonymous)'} ${frame.url.split('/').at(-1)}:${frame.lineNumber}`)
+        .join(' ← '),
+    );
 }
 
 interface TraceEvent {
