@@ -9,7 +9,7 @@ import {
   type StandingsConfig,
   type TournamentMode,
 } from '../../modes/core';
-import { assignHash } from '../../store/records/object-hash';
+import { hashString } from '../../store/records/object-hash';
 import type { EntryRelation, Group, Match, Stage, StandingsRow as StoredRow } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { TournamentWriter } from '../../store/writer/tournament-writer';
@@ -157,8 +157,16 @@ export class StandingsCalculator {
 
     const selected = getSelectedColumns(mode, options, config?.columns ?? []);
     sortStandings(rows, { hideRemoved: config?.hideRemoved ?? true, hidePaused: config?.hidePaused ?? false }, selected);
-    return rows.map((row) => assignHash(row));
+    return rows.map(withHash);
   }
+}
+
+/**
+ * The row with its digest, the same as `assignHash` gives: a row just built has no `hash` of its
+ * own to leave out, so its text is digested as it stands, without a copy of the row.
+ */
+function withHash(row: StandingsRow): StandingsRow {
+  return Object.assign(row, { hash: hashString(JSON.stringify(row)) });
 }
 
 /** An entry assigned in several disciplines of a shared stage gets one row, from its first assignment. */
