@@ -51,6 +51,11 @@ describe('recalculateGroup', () => {
     // The digest of the row without its hash, as every other record is digested.
     const computed = StandingsCalculator.computeGroup(fixture.reader, groupId);
     expect(computed.map((row) => row.hash)).toEqual(computed.map((row) => hashObject(row)));
+    // Rows that read as before keep their digest; the changed ones get their own.
+    await fixture.play(m2!._id, [[5, 13]]);
+    const again = StandingsCalculator.computeGroup(fixture.reader, groupId);
+    expect(again.map((row) => row.hash)).toEqual(again.map((row) => hashObject(row)));
+    expect(new Set(again.map((row) => row.hash))).not.toEqual(new Set(computed.map((row) => row.hash)));
     expect(Object.keys(rows[0]!).slice(0, 10)).toEqual([
       '_id', 'entryId', 'tournamentId', 'stageId', 'disciplineId', 'groupId', 'startIndex', 'order', 'deactivated', 'paused',
     ]);
