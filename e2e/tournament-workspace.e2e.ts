@@ -8,7 +8,8 @@ import { newContext, saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { enterResultFromKeyboard } from './support/result-entry';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
-import { runningEliminationTournament, runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
+import { runningEliminationTournament, runningSwissTournament, swissTournamentInRound, type SeededTournament } from './support/swiss-tournament';
+import { ROUND_LIST_BOX, scrollRowIntoView, STANDINGS_BOX } from './support/virtual-rows';
 
 const app = useBrowserApp();
 /** Polls long enough for a machine that runs several browser tests at once. */
@@ -83,6 +84,66 @@ describe('tournament workspace', () => {
     await matchRows(page).nth(1).locator('pel-match-result').waitFor({ state: 'attached' });
     expect(await matchRows(page).nth(1).locator('pel-match-result').innerText()).toMatch(/5\s*:\s*7/);
     await saveScreenshot(page, 'after leaving');
+    expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
+  });
+
+  it('draws the rows on screen of a long round list and standings, reaches the others by scrolling, and a result redraws only its own match row', async () => {
+    // 64 players in round 3: 96 match rows under three round headers, 64 standings rows.
+    const seed = await swissTournamentInRound('e2e-long-swiss', 64, 2);
+    const page = await openTournament(seed);
+    await matchRows(page).first().locator('.vs').waitFor();
+    await poll(() => standingsNames(page).then((names) => names.length)).toBeGreaterThan(5);
+    expect(await matchRows(page).count()).toBeLessThan(96);
+    expect((await standingsNames(page)).length).toBeLessThan(64);
+
+    // Newest first: round 1 is the last card, far below the first screen; its matches are played.
+    const header = await scrollRowIntoView(page, ROUND_LIST_BOX, page.locator('app-round-list-item', { hasText: 'Round 1' }));
+    expect(await header.isVisible()).toBe(true);
+    // At the end of the list: the last match of round 1, played, in view above the bottom of the box.
+    const box = page.locator(ROUND_LIST_BOX);
+    await box.evaluate((element) => element.scrollTo({ top: element.scrollHeight }));
+    const lastRow = matchRows(page).last();
+    await poll(() => lastRow.getAttribute('class')).toMatch(/played.*last-row|last-row.*played/);
+    const [rowBox, listBox] = [await lastRow.boundingBox(), await box.boundingBox()];
+    expect(rowBox!.y + rowBox!.height).toBeLessThanOrEqual(listBox!.y + listBox!.height);
+    expect(await lastRow.locator('pel-match-result').innerText()).toMatch(/\d+\s*:\s*\d+/);
+    // The standings' last row, without the rule below it.
+    const lastPlace = await scrollRowIntoView(page, STANDINGS_BOX, page.locator('app-standings-table .row.last:not(.head)'));
+    expect(await lastPlace.locator(':scope > .name').innerText()).toMatch(/^Player \d{3}$/);
+    expect(Number(await lastPlace.locator(':scope > .position').innerText())).toBeGreaterThan(32);
+    await saveScreenshot(page, 'scrolled to the ends');
+
+    // Back at the top: the rows drawn now are the ones a result may touch.
+    await page.locator(ROUND_LIST_BOX).evaluate((element) => element.scrollTo({ top: 0 }));
+    await page.locator(STANDINGS_BOX).evaluate((element) => element.scrollTo({ top: 0 }));
+    await matchRows(page).first().locator('.vs').waitFor();
+    // The lists draw their new range on the next frames.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100)))));
+    await page.evaluate(() => {
+      const marked = window as unknown as { matchRows: { row: Element; html: string }[]; standingsRows: Element[]; standingsNames: string[] };
+      marked.matchRows = [...document.querySelectorAll('app-match-row')].map((row) => ({ row, html: row.innerHTML }));
+      marked.standingsRows = [...document.querySelectorAll('app-standings-table .row:not(.head)')];
+      marked.standingsNames = marked.standingsRows.map((row) => row.querySelector(':scope > .name')!.textContent!.trim());
+    });
+    await enterResultFromKeyboard(page, 0, '3');
+    await poll(() => matchRows(page).first().getAttribute('class')).toContain('played');
+    await poll(() => standingsNames(page).then((names) => names[0])).toBe((await matchRows(page).first().locator('app-entry-name').nth(1).innerText()).trim());
+    const kept = await page.evaluate(() => {
+      const marked = window as unknown as { matchRows: { row: Element; html: string }[]; standingsRows: Element[]; standingsNames: string[] };
+      const before = new Set(marked.standingsRows);
+      const namesBefore = new Set(marked.standingsNames);
+      const drawn = [...document.querySelectorAll('app-standings-table .row:not(.head)')];
+      return {
+        matchRows: marked.matchRows.map(({ row, html }) => (!row.isConnected ? 'gone' : row.innerHTML === html ? 'same' : 'redrawn')),
+        // Standings rows new in the page that show an entry drawn before the result.
+        standingsRows: drawn.filter((row) => !before.has(row) && namesBefore.has(row.querySelector(':scope > .name')!.textContent!.trim())).length,
+      };
+    });
+    // The played row is redrawn; every other row is the same element with the same content.
+    expect(kept.matchRows[0]).toBe('redrawn');
+    expect(kept.matchRows.slice(1).every((state) => state === 'same')).toBe(true);
+    // An entry's standings row is moved and changed in place; only an entry that comes into view may get a new one.
+    expect(kept.standingsRows).toBe(0);
     expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
 

@@ -1,8 +1,13 @@
 // Benchmark of the discipline page in Debian's Chromium (a script, not a test): a swiss
-// tournament of 256 entries in round 5. Prints the time from confirming a result in the dialog
-// to the standings showing the new order, and the time to the first drawing of the page beside a
-// bare page that fetches and parses the same transaction log and draws as many rows.
+// tournament of 256 entries in round 5. Prints the time from the application's own navigation
+// (started, on the tournament list) to the discipline page with its screen filled by drawn match
+// rows and standings rows, the tournament loaded anew from the event-log database, beside a bare
+// page that fetches and parses the same transaction log and draws as many rows; the full load of
+// the address for information; the forced layouts while the page is built; and the time from
+// confirming a result in the dialog to the standings showing the new order.
 // Run after `npx ng build`: npx tsx e2e/bench/workspace-bench.ts
+import type { Browser, Page } from 'playwright-core';
+
 import { TRANSACTION_CLOSE_DELAY_MS } from '../../web/store/transactions/change-handler';
 import { launchChromium, newContext } from '../support/browser';
 import { machineLoad, median, ratioLine, startBareFloor } from './bare-floor';
@@ -46,17 +51,24 @@ async function main(): Promise<void> {
     await writeEventLog(page, inUserDatabase(seed.rows, session));
     const path = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
 
-    const renders: number[] = [];
+    const loads: number[] = [];
+    const navigations: number[] = [];
     const floors: number[] = [];
     const bare = { records: seed.rows.tournamentTransactions, source: 'fetch', tables: [MATCH_ROWS, ENTRIES] } as const;
     for (let run = 0; run < RUNS; run++) {
       floors.push(await floor.measure(page, bare));
-      const started = Date.now();
+      let started = Date.now();
       await page.goto(`${server.origin}${path}`, { waitUntil: 'commit' });
-      await page.locator('app-match-row pel-match-result, app-match-row .vs').first().waitFor();
-      await page.locator('app-standings-table .row:not(.head)').nth(ENTRIES - 1).waitFor({ state: 'attached' });
-      renders.push(Date.now() - started);
+      await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
+      loads.push(Date.now() - started);
+      await navigateInApp(page, '/list');
+      await page.locator('app-tournament-list').waitFor();
+      started = Date.now();
+      await navigateInApp(page, path);
+      await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
+      navigations.push(Date.now() - started);
     }
+    const forced = await forcedLayoutsOfNavigation(browser, page, path);
 
     const confirmations: number[] = [];
     const dialogCloses: number[] = [];
@@ -73,9 +85,11 @@ async function main(): Promise<void> {
       await page.locator('app-points-input-dialog').waitFor({ state: 'detached' });
     }
 
-    console.log(`Discipline page, address opened to matches and all ${ENTRIES} standings rows in the page (${machineLoad()}):`);
-    console.log(`  ${ratioLine('page', renders, floors, 3)}`);
-    console.log(`  ours ${renders.map(ms).join(', ')} (the first run includes the application's start); bare ${floors.map(ms).join(', ')}`);
+    console.log(`Discipline page, the app's navigation from the tournament list to the screen filled with drawn match and standings rows (${machineLoad()}):`);
+    console.log(`  ${ratioLine('page', navigations, floors, 3)}`);
+    console.log(`  ours ${navigations.map(ms).join(', ')}; bare ${floors.map(ms).join(', ')}`);
+    console.log(`  for information, the address opened (the application's start, the main-tab election's wait): median ${ms(median(loads))} of ${loads.map(ms).join(', ')}`);
+    console.log(`  forced layouts while the page is built: ${forced.length}${forced.length ? ` (${forced.join('; ')})` : ''}`);
     console.log('Result confirmed in the dialog to the standings in their new order:');
     console.log(`  median ${ms(median(confirmations))} of ${confirmations.map(ms).join(', ')}`);
     const beyond = median(confirmations) - TRANSACTION_CLOSE_DELAY_MS;
@@ -87,6 +101,55 @@ async function main(): Promise<void> {
     await server.close();
     await session.services.stop();
   }
+}
+
+/** In the page: match rows and standings rows are drawn, each list down to the bottom of its scroll box (or to its end). */
+function screenFilled(): boolean {
+  const filled = (box: Element | null, rows: NodeListOf<Element>) => {
+    if (!box || !rows.length) return false;
+    return box.scrollHeight <= box.clientHeight || rows[rows.length - 1]!.getBoundingClientRect().bottom >= box.getBoundingClientRect().bottom;
+  };
+  const matches = document.querySelectorAll('app-round-list app-match-row:has(pel-match-result, .vs)');
+  const standings = document.querySelectorAll('app-standings-table .row:not(.head):has(app-entry-name)');
+  return (
+    filled(document.querySelector('app-round-list .simplebar-content-wrapper'), matches) &&
+    filled(document.querySelector('app-standings-table pel-scroll-container'), standings)
+  );
+}
+
+/** The application's own navigation, as a link inside it would start it. */
+async function navigateInApp(page: Page, path: string): Promise<void> {
+  await page.evaluate((to) => {
+    history.pushState(null, '', to);
+    dispatchEvent(new PopStateEvent('popstate', { state: null }));
+  }, path);
+}
+
+/**
+ * One more navigation from the list under a Chromium trace: the layouts the application's scripts
+ * forced (a layout with a script's stack) until the screen is filled, each named by the functions that asked.
+ */
+async function forcedLayoutsOfNavigation(browser: Browser, page: Page, path: string): Promise<string[]> {
+  await navigateInApp(page, '/list');
+  await page.locator('app-tournament-list').waitFor();
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline.stack'] });
+  await navigateInApp(page, path);
+  await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
+  const trace = JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: TraceEvent[] };
+  return trace.traceEvents
+    // The benchmark's own polling for the filled screen runs as an evaluated script without an address.
+    .filter((event) => event.name === 'Layout' && event.args?.beginData?.stackTrace?.[0]?.url)
+    .map((event) =>
+      event
+        .args!.beginData!.stackTrace!.slice(0, 4)
+        .map((frame) => `${frame.functionName || '(anonymous)'} ${frame.url.split('/').at(-1)}:${frame.lineNumber}`)
+        .join(' ← '),
+    );
+}
+
+interface TraceEvent {
+  name: string;
+  args?: { beginData?: { stackTrace?: { functionName: string; url: string; lineNumber: number }[] } };
 }
 
 /** The first open match of round 5 whose right side stands below its left side: its win reorders the standings. */

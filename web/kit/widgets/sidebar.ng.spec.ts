@@ -108,8 +108,9 @@ describe('ScrollbarComponent', () => {
   it('wraps its content in a custom scroll area and removes it when destroyed', async () => {
     const { fixture, element } = await drawn();
     expect(element.classList).toContain('pel-scrollbar');
-    // Put up after the first paint, when the browser is idle.
-    await vi.waitFor(() => expect(element.querySelector('.simplebar-content-wrapper')).not.toBeNull());
+    // The scrolling markup is there at once; the bars go up after the first paint, when the browser is idle.
+    expect(element.querySelector('.simplebar-content-wrapper')).not.toBeNull();
+    await vi.waitFor(() => expect(element.getAttribute('data-simplebar')).toBe('init'));
     const unMount = vi.spyOn(SimpleBar.prototype, 'unMount');
     fixture.destroy();
     expect(unMount).toHaveBeenCalled();
@@ -119,6 +120,6 @@ describe('ScrollbarComponent', () => {
     const { fixture, element } = await drawn();
     fixture.destroy();
     await new Promise((resolve) => setTimeout(resolve, 300));
-    expect(element.querySelector('.simplebar-content-wrapper')).toBeNull();
+    expect(element.getAttribute('data-simplebar')).toBeNull();
   });
 });

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { Change } from '../../store/changes/changes';
+import { hashObject } from '../../store/records/object-hash';
 import type { StandingsRow as StoredRow } from '../../store/records/entities';
 import type { Transaction } from '../../store/transactions/transaction';
 import { TournamentFixture } from '../testing/tournament-fixture';
@@ -47,6 +48,14 @@ describe('recalculateGroup', () => {
     ]);
     expect(rows[0]).toMatchObject({ _id: `${groupId}_a`, groupId, disciplineId: fixture.disciplineId, bh1: 0, firstRound: 1 });
     expect(rows[0]!.hash).toMatch(/^[0-9a-f]{40}$/);
+    // The digest of the row without its hash, as every other record is digested.
+    const computed = StandingsCalculator.computeGroup(fixture.reader, groupId);
+    expect(computed.map((row) => row.hash)).toEqual(computed.map((row) => hashObject(row)));
+    // Rows that read as before keep their digest; the changed ones get their own.
+    await fixture.play(m2!._id, [[5, 13]]);
+    const again = StandingsCalculator.computeGroup(fixture.reader, groupId);
+    expect(again.map((row) => row.hash)).toEqual(again.map((row) => hashObject(row)));
+    expect(new Set(again.map((row) => row.hash))).not.toEqual(new Set(computed.map((row) => row.hash)));
     expect(Object.keys(rows[0]!).slice(0, 10)).toEqual([
       '_id', 'entryId', 'tournamentId', 'stageId', 'disciplineId', 'groupId', 'startIndex', 'order', 'deactivated', 'paused',
     ]);

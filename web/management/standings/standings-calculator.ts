@@ -9,7 +9,7 @@ import {
   type StandingsConfig,
   type TournamentMode,
 } from '../../modes/core';
-import { assignHash } from '../../store/records/object-hash';
+import { hashString } from '../../store/records/object-hash';
 import type { EntryRelation, Group, Match, Stage, StandingsRow as StoredRow } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { TournamentWriter } from '../../store/writer/tournament-writer';
@@ -72,7 +72,7 @@ export function effectiveOptions(stage: Pick<Stage, 'options'>, group: Pick<Grou
 
 /**
  * Recomputes the standings of an open tournament and writes them as transient changes. It holds no
- * state; every operation receives the engine instance of the tournament.
+ * state but a memo of row digests; every operation receives the engine instance of the tournament.
  */
 export class StandingsCalculator {
   static getAllColumnsMap = getAllColumnsMap;
@@ -157,8 +157,31 @@ export class StandingsCalculator {
 
     const selected = getSelectedColumns(mode, options, config?.columns ?? []);
     sortStandings(rows, { hideRemoved: config?.hideRemoved ?? true, hidePaused: config?.hidePaused ?? false }, selected);
-    return rows.map((row) => assignHash(row));
+    return rows.map(withHash);
   }
+}
+
+/**
+ * Digests of row texts met before. After one result most rows of a group read as they did, so
+ * they take their digest from here instead of hashing again; a digest depends on the text alone.
+ */
+const digestsByText = new Map<string, string>();
+/** A few large tournaments' rows; the memo starts afresh beyond it. */
+const DIGESTS_KEPT = 8192;
+
+/**
+ * The row with its digest, the same as `assignHash` gives: a row just built has no `hash` of its
+ * own to leave out, so its text is digested as it stands, without a copy of the row.
+ */
+function withHash(row: StandingsRow): StandingsRow {
+  const text = JSON.stringify(row);
+  let hash = digestsByText.get(text);
+  if (hash === undefined) {
+    if (digestsByText.size >= DIGESTS_KEPT) digestsByText.clear();
+    hash = hashString(text);
+    digestsByText.set(text, hash);
+  }
+  return Object.assign(row, { hash });
 }
 
 /** An entry assigned in several disciplines of a shared stage gets one row, from its first assignment. */

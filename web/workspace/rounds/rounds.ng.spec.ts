@@ -1,11 +1,23 @@
 import { getViewFromStage } from '../discipline/stage-view';
-import { interleave } from './round-list-item.component';
-import { dropThirdPlaceRows } from './round-list.component';
+import { dropThirdPlaceRows, interleave, roundListLines } from './round-list.component';
 import { matchStateEditable } from './match-state';
 
 describe('round rows', () => {
   it('lists the first match of every poule, then the second of every poule', () => {
     expect(interleave([['p1a', 'p1b', 'p1c'], ['p2a', 'p2b']])).toEqual(['p1a', 'p2a', 'p1b', 'p2b', 'p1c']);
+  });
+
+  it.each([
+    ['marks the last row newest', false, [false, true]],
+    ['marks the first row newest when rounds are listed newest first', true, [true, false]],
+  ])('lines: %s; a header before its matches, the last match ends the card', (_case, reverseRoundOrder, newest) => {
+    const lines = roundListLines([['r1'], ['r2']], [['m1', 'm2'], []], { reverseRoundOrder });
+    expect(lines).toEqual([
+      { kind: 'round', key: 'round:r1', roundIds: ['r1'], isLast: newest[0], empty: false },
+      { kind: 'match', key: 'match:m1', matchId: 'm1', lastRow: false },
+      { kind: 'match', key: 'match:m2', matchId: 'm2', lastRow: true },
+      { kind: 'round', key: 'round:r2', roundIds: ['r2'], isLast: newest[1], empty: true },
+    ]);
   });
 
   it.each<[string, string[][], string[], string[][]]>([

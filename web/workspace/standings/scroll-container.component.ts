@@ -1,3 +1,4 @@
+import { VIRTUAL_SCROLLABLE } from '@angular/cdk/scrolling';
 import {
   afterNextRender,
   ChangeDetectionStrategy,
@@ -10,6 +11,8 @@ import {
   signal,
   untracked,
 } from '@angular/core';
+
+import { ObservedScrollable } from '../../kit/widgets/scrollbar-virtual';
 
 /** The first measure waits until the content has been drawn. */
 const FIRST_MEASURE_MS = 2000;
@@ -31,6 +34,8 @@ const SCROLL_THRESHOLD_PX = 10;
     .content.grid { display: grid; gap: 1em; }
   `,
   changeDetection: ChangeDetectionStrategy.OnPush,
+  // A virtual table inside scrolls with the host.
+  providers: [{ provide: VIRTUAL_SCROLLABLE, useClass: ObservedScrollable }],
   host: {
     '[class.manual]': 'manualScroll()',
     '[class.automatic]': 'automaticScrolling()',

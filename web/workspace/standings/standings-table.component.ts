@@ -27,7 +27,7 @@ function keptGroup(groups: readonly Group[], current: string | undefined): strin
       </pel-tabs>
     }
     @if (currentGroup(); as groupId) {
-      <pel-tournament-standings-table [groupId]="groupId" [stageId]="stageId()" [config]="config()" [sort]="sort()" [noBorder]="true" />
+      <pel-tournament-standings-table [groupId]="groupId" [stageId]="stageId()" [config]="config()" [sort]="sort()" [noBorder]="true" [virtualRows]="true" />
     }
   `,
   styles: `
