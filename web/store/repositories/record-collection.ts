@@ -138,7 +138,8 @@ const SPLICE_AT_MOST = 16;
 
 /**
  * One indexed in-memory collection. Stored records are replaced, never
- * changed in place, so a record handed out earlier stays as it was.
+ * changed in place, so a record handed out earlier stays as it was (during a
+ * bulk load, records nobody outside it has seen yet are the one exception).
  * Results are in insertion order unless a caller sorts them.
  *
  * Queries that no binary index can serve are answered by one pass over the
@@ -320,7 +321,9 @@ export class RecordCollection<T extends object> implements BulkLoadMember {
       this.context.unseen &&
       this.writesDirectly &&
       (stored['$loki'] as number) >= this.loadedFrom &&
-      (!this.key || !hasOwn.call(partial, this.key))
+      (!this.key || !hasOwn.call(partial, this.key)) &&
+      // The record itself, not an earlier version of it that a caller held on to.
+      this.internals.data[this.positionOf(stored['$loki'])] === stored
     );
   }
 
