@@ -19,7 +19,8 @@ import type { TournamentDump } from '../database/tournament-dump';
 import { TournamentStreams } from '../reader/tournament-streams';
 import { TournamentReader } from '../reader/tournament-reader';
 import { validateTransactionChain } from './transaction-chain';
-import type { Transaction } from './transaction';
+import { createTransactionRecord, type Transaction } from './transaction';
+import * as C from '../changes/changes';
 
 type Operation = (s: TestStore) => Promise<unknown>;
 
@@ -654,6 +655,40 @@ describe('replay into the empty database (a bulk load)', () => {
     await handler.replayTransactions(transactions);
     expect(dumpOf(db, handler)).toEqual(dumpOf(live.db, live.changeHandler));
     expect(JSON.stringify(handler.getTransactionLog())).toBe(untouched);
+  });
+
+  it.each([
+    // Without force the replay stops at the failing change: what came before it stays, the head stays.
+    ['with force', { force: true }, { beyondChain: 2, paused: ['p1', 'p2'] }],
+    ['without force', { force: false }, { beyondChain: 0, paused: ['p1'] }],
+  ])('a failing change mid-chain, %s', async (_, options, expected) => {
+    const chain = await chainOfOneMatch();
+    const head = chain.length - 1;
+    const failing = createTransactionRecord(
+      TID,
+      9,
+      [C.PAUSE_ENTRY.create('p1'), C.PAUSE_ENTRY.create('gone'), C.PAUSE_ENTRY.create('p2')],
+      undefined,
+      chain[head]!.number,
+      chain[head]!.internalId,
+    );
+    const after = createTransactionRecord(
+      TID,
+      10,
+      [C.UPDATE_MATCH.create('m', { state: 'played' })],
+      undefined,
+      failing.number,
+      failing.internalId,
+    );
+    const { db, handler } = emptyEngine(false);
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const replay = handler.replayTransactions([...chain, failing, after], options);
+    if (options.force) await replay;
+    else await expect(replay).rejects.toThrow('Entry (gone) not found');
+    vi.restoreAllMocks();
+    expect(handler.lastTransactionNumber - chain[head]!.number).toBe(expected.beyondChain);
+    expect(db.entries.findAll().filter((e) => e.paused).map((e) => e._id)).toEqual(expected.paused);
+    expect(db.matches.findById('m')!.state).toBe(options.force ? 'played' : 'open');
   });
 
   it('a record read from outside during the load stays as it was read', async () => {
