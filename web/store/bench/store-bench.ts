@@ -3,6 +3,7 @@
 // opening each, a dump, and one live change with no stream and under 200 streams.
 // Each size's line gives the open beside `JSON.parse` of the same text as a ratio.
 // Run: npm run bench:store [-- 50000 ...]
+import { loadavg } from 'node:os';
 import { setFlagsFromString } from 'node:v8';
 import { runInNewContext } from 'node:vm';
 import type { Subscription } from 'rxjs';
@@ -22,6 +23,11 @@ import { TournamentReader } from '../reader/tournament-reader';
 import { TournamentStreams } from '../reader/tournament-streams';
 import { validateTransactionChain } from '../transactions/transaction-chain';
 import type { Transaction } from '../transactions/transaction';
+import { setEngineLoggerFactory } from '../../modes/core';
+import type { StandingsFollower } from '../persistence/standings-follower';
+import type { TournamentDbService } from '../event-log/tournament-db-service';
+import { TournamentLoaderService } from '../tournament-service/tournament-loader';
+import type { TournamentManagerApi } from '../tournament-service/tournament-service-ports';
 
 const DISCIPLINES = 4;
 const PLAYERS_PER_DISCIPLINE = 32;
@@ -156,6 +162,31 @@ function openDatabase(): {
   return { db, reader, streams, handler: new ChangeHandler(db, streams, { manualMode: true }) };
 }
 
+// The standings of the opened tournament are computed by the management's calculator, measured by
+// its own benchmark (bench:standings); the store cannot reach it, so here they follow nothing.
+const NO_STANDINGS: StandingsFollower = {
+  triggersRecalculation: () => false,
+  recalculateFromTransaction: async () => undefined,
+  recalculateTournament: async () => undefined,
+};
+
+/**
+ * Opens the tournament as the tournament service does: the loader checks the chain and has a new
+ * engine instance replay it with streams off. The stored chain is the parsed text here, where the
+ * application reads it from the event-log database.
+ */
+function tournamentLoader(): TournamentLoaderService<TournamentManagerApi> {
+  const refuse = () => Promise.reject(new Error('not part of opening a sound chain'));
+  return new TournamentLoaderService<TournamentManagerApi>({
+    db: {} as TournamentDbService,
+    clock: { now: () => Date.now() },
+    standings: NO_STANDINGS,
+    createManager: (_persistence, tournamentId) => ({ tournamentId }) as TournamentManagerApi,
+    dialogs: { resolveConflict: refuse },
+    router: { navigate: refuse },
+  });
+}
+
 /** About 200 streams of the kinds the workspace keeps open. */
 function subscribeStreams(reader: TournamentReader, streams: TournamentStreams): Subscription[] {
   const subscriptions: Subscription[] = [];
@@ -215,11 +246,13 @@ async function measure(size: number) {
     const { handler } = openDatabase();
     await handler.replayTransactions(transactions, { force: true, emit: false });
   });
-  // Opening as a whole: parse the stored chain, check it, replay it with streams off.
+  // Opening as a whole, as the tournament service opens: parse the stored chain, then the loader.
+  const loader = tournamentLoader();
   const open = await timedWithCpu(async () => {
     const chain = JSON.parse(text) as Transaction[];
-    if (!validateTransactionChain(chain).isValid) throw new Error('broken chain');
-    await openDatabase().handler.replayTransactions(chain, { force: true, emit: false });
+    const loaded = await loader.loadTournament(TID, { resolveConflicts: true, transactions: chain });
+    if (loaded.error) throw new Error('broken chain');
+    loaded.persistence.destroy();
   });
   const opening = openDatabase();
   await opening.handler.replayTransactions(transactions, { force: true, emit: false });
@@ -246,6 +279,7 @@ async function measure(size: number) {
   subscriptions.forEach((s) => s.unsubscribe());
 
   return {
+    machineLoad: Number(loadavg()[0]!.toFixed(1)),
     transactions: transactions.length,
     changes,
     jsonBytes: text.length,
@@ -283,6 +317,8 @@ function requestedSizes(): number[] {
 }
 
 async function main(): Promise<void> {
+  // The loader's log lines would land between the figures.
+  setEngineLoggerFactory(() => ({ debug: () => {}, info: () => {}, warn: () => {}, error: console.error }));
   const results = [];
   for (const size of requestedSizes()) {
     const result = await measure(size);
@@ -290,7 +326,8 @@ async function main(): Promise<void> {
     console.error(
       `${result.transactions} transactions: open ${result.openMs} ms = ${result.ratioOpenToJsonParse}× JSON.parse ` +
         `(cpu ${result.cpu.openMs} ms = ${result.cpu.ratioOpenToJsonParse}×); ` +
-        `live change ${live.withoutStreams} ms without streams, ${live.with200Streams} ms with ${live.streams}`,
+        `live change ${live.withoutStreams} ms without streams, ${live.with200Streams} ms with ${live.streams}; ` +
+        `machine load ${result.machineLoad}`,
     );
     results.push(result);
   }

@@ -1,340 +1,227 @@
-import type { Change } from './changes';
+import type { Change, ChangeName, ChangeOf } from './changes';
 import type { DisciplineId, EntryFeePayment, Reannouncement, StageId } from '../records/entities';
 import { entryFeePaymentId, reannouncementId } from '../records/ids';
 import type { TournamentDatabase } from '../database/tournament-database';
 
-/** Applies one change to one repository; other change names are ignored. */
-export type ApplyHandler = (db: TournamentDatabase, change: Change) => void;
+/** What one repository does for each change name it knows; other names it ignores. */
+export type ApplyHandler = {
+  readonly [N in ChangeName]?: (db: TournamentDatabase, change: ChangeOf<N>) => void;
+};
 
 const stageIdsOfDiscipline = (db: TournamentDatabase, disciplineId: DisciplineId): StageId[] =>
   db.stages.findByDiscipline(disciplineId).map((s) => s._id);
 
-const applyToReannouncements: ApplyHandler = (db, c) => {
-  const repo = db.reannouncements;
-  switch (c.change) {
-    case 'REPLACE_ENTRY_IN_DISCIPLINE':
-      return repo.replaceEntryInDiscipline(c.stageIds, c.oldEntryId, c.newEntryId);
-    case 'REMOVE_GROUP_DATA':
-      return repo.removeByGroupId(c.groupId);
-    case 'ADD_REANNOUNCEMENT': {
-      const call = { time: c.time, cleared: false };
-      const stored = repo.findOne(c.matchId, c.entryId);
-      if (stored)
-        return repo.saveAll([
-          { ...stored, active: true, reannouncements: [...stored.reannouncements, call] },
-        ]);
-      const activeMatch = db.activeMatches.findByMatchId(c.matchId)[0];
-      if (!activeMatch) return;
-      const record: Reannouncement = {
-        _id: reannouncementId(c.matchId, c.entryId),
-        tournamentId: activeMatch.tournamentId,
-        stageId: activeMatch.stageId,
-        groupId: activeMatch.groupId,
-        matchId: c.matchId,
-        entryId: c.entryId,
-        active: true,
-        reannouncements: [call],
-      };
-      return repo.addAll([record]);
-    }
-    case 'CLEAR_REANNOUNCEMENTS': {
-      const stored = repo.findOne(c.matchId, c.entryId);
-      if (!stored) return;
+const applyToReannouncements: ApplyHandler = {
+  REPLACE_ENTRY_IN_DISCIPLINE: (db, c) =>
+    db.reannouncements.replaceEntryInDiscipline(c.stageIds, c.oldEntryId, c.newEntryId),
+  REMOVE_GROUP_DATA: (db, c) => db.reannouncements.removeByGroupId(c.groupId),
+  ADD_REANNOUNCEMENT: (db, c) => {
+    const repo = db.reannouncements;
+    const call = { time: c.time, cleared: false };
+    const stored = repo.findOne(c.matchId, c.entryId);
+    if (stored)
       return repo.saveAll([
-        {
-          ...stored,
-          active: false,
-          reannouncements: stored.reannouncements.map((r) => ({ ...r, cleared: true })),
-        },
+        { ...stored, active: true, reannouncements: [...stored.reannouncements, call] },
       ]);
-    }
-    default:
-      return;
-  }
+    const activeMatch = db.activeMatches.findByMatchId(c.matchId)[0];
+    if (!activeMatch) return;
+    const record: Reannouncement = {
+      _id: reannouncementId(c.matchId, c.entryId),
+      tournamentId: activeMatch.tournamentId,
+      stageId: activeMatch.stageId,
+      groupId: activeMatch.groupId,
+      matchId: c.matchId,
+      entryId: c.entryId,
+      active: true,
+      reannouncements: [call],
+    };
+    return repo.addAll([record]);
+  },
+  CLEAR_REANNOUNCEMENTS: (db, c) => {
+    const repo = db.reannouncements;
+    const stored = repo.findOne(c.matchId, c.entryId);
+    if (!stored) return;
+    return repo.saveAll([
+      {
+        ...stored,
+        active: false,
+        reannouncements: stored.reannouncements.map((r) => ({ ...r, cleared: true })),
+      },
+    ]);
+  },
 };
 
-const applyToActiveMatches: ApplyHandler = (db, c) => {
-  const repo = db.activeMatches;
-  switch (c.change) {
-    case 'ADD_ACTIVE_MATCHES':
-      return repo.saveAll(c.activeMatches);
-    case 'REMOVE_ACTIVE_MATCHES':
-    case 'REMOVE_COURTS':
-      return repo.removeByCourtIds(c.courtIds);
-    case 'REMOVE_ACTIVE_MATCHES_FROM_DISCIPLINE':
-    case 'REMOVE_DISCIPLINE':
-      return repo.removeByStageIds(stageIdsOfDiscipline(db, c.disciplineId));
-    case 'REPLACE_ENTRY_IN_DISCIPLINE':
-      return repo.replaceEntryInDiscipline(c.stageIds, c.oldEntryId, c.newEntryId);
-    case 'REMOVE_GROUP_DATA':
-      return repo.removeByGroupId(c.groupId);
-    case 'REMOVE_MATCHES':
-      return repo.removeByMatchIs(c.matchIds);
-    default:
-      return;
-  }
+const removeActiveMatchesOfDiscipline = (db: TournamentDatabase, disciplineId: DisciplineId) =>
+  db.activeMatches.removeByStageIds(stageIdsOfDiscipline(db, disciplineId));
+
+const applyToActiveMatches: ApplyHandler = {
+  ADD_ACTIVE_MATCHES: (db, c) => db.activeMatches.saveAll(c.activeMatches),
+  REMOVE_ACTIVE_MATCHES: (db, c) => db.activeMatches.removeByCourtIds(c.courtIds),
+  REMOVE_COURTS: (db, c) => db.activeMatches.removeByCourtIds(c.courtIds),
+  REMOVE_ACTIVE_MATCHES_FROM_DISCIPLINE: (db, c) => removeActiveMatchesOfDiscipline(db, c.disciplineId),
+  REMOVE_DISCIPLINE: (db, c) => removeActiveMatchesOfDiscipline(db, c.disciplineId),
+  REPLACE_ENTRY_IN_DISCIPLINE: (db, c) =>
+    db.activeMatches.replaceEntryInDiscipline(c.stageIds, c.oldEntryId, c.newEntryId),
+  REMOVE_GROUP_DATA: (db, c) => db.activeMatches.removeByGroupId(c.groupId),
+  REMOVE_MATCHES: (db, c) => db.activeMatches.removeByMatchIs(c.matchIds),
 };
 
-const applyToStandings: ApplyHandler = (db, c) => {
-  const repo = db.standings;
-  switch (c.change) {
-    case 'REPLACE_ENTRY_IN_DISCIPLINE':
-      return repo.replaceEntry(c.stageIds, c.oldEntryId, c.newEntryId);
-    case 'MOVE_ENTRY_TO_DISCIPLINE':
-      if (!c.groupId) return;
-      return repo.moveEntryToDiscipline(
-        c.entryId,
-        c.fromDisciplineId,
-        c.fromStageId,
-        c.toDisciplineId,
-        c.toStageId,
-        c.groupId,
-      );
-    case 'REMOVE_GROUP_DATA':
-      return repo.removeByGroupId(c.groupId);
-    case 'UPDATE_STANDINGS':
-      return repo.saveAll(c.standings);
-    case 'REMOVE_STANDINGS':
-      return repo.removeByIds(c.standingIds);
-    default:
-      return;
-  }
+const applyToStandings: ApplyHandler = {
+  REPLACE_ENTRY_IN_DISCIPLINE: (db, c) => db.standings.replaceEntry(c.stageIds, c.oldEntryId, c.newEntryId),
+  MOVE_ENTRY_TO_DISCIPLINE: (db, c) => {
+    if (!c.groupId) return;
+    return db.standings.moveEntryToDiscipline(
+      c.entryId,
+      c.fromDisciplineId,
+      c.fromStageId,
+      c.toDisciplineId,
+      c.toStageId,
+      c.groupId,
+    );
+  },
+  REMOVE_GROUP_DATA: (db, c) => db.standings.removeByGroupId(c.groupId),
+  UPDATE_STANDINGS: (db, c) => db.standings.saveAll(c.standings),
+  REMOVE_STANDINGS: (db, c) => db.standings.removeByIds(c.standingIds),
 };
 
-const applyToEntryFeePayments: ApplyHandler = (db, c) => {
-  const repo = db.entryFeePayments;
-  switch (c.change) {
-    case 'REMOVE_DISCIPLINE':
-      return repo.removeByDisciplineId(c.disciplineId);
-    case 'REPLACE_ENTRY_IN_DISCIPLINE':
-      return repo.replaceEntryInDiscipline(c.disciplineId, c.oldEntryId, c.newEntryId);
-    case 'MARK_DISCIPLINES_PAID': {
-      // Every payment is built before any is saved: one unknown discipline saves none.
-      const payments: EntryFeePayment[] = c.paymentFlags.map(({ disciplineId, paid }) => {
-        const discipline = db.disciplines.findById(disciplineId);
-        if (!discipline) throw new Error(`Discipline not found: ${disciplineId}`);
-        return {
-          _id: entryFeePaymentId(c.playerId, disciplineId),
-          tournamentId: discipline.tournamentId,
-          disciplineId,
-          playerId: c.playerId,
-          paid,
-        };
-      });
-      return repo.saveAll(payments);
-    }
-    default:
-      return;
-  }
+const applyToEntryFeePayments: ApplyHandler = {
+  REMOVE_DISCIPLINE: (db, c) => db.entryFeePayments.removeByDisciplineId(c.disciplineId),
+  REPLACE_ENTRY_IN_DISCIPLINE: (db, c) =>
+    db.entryFeePayments.replaceEntryInDiscipline(c.disciplineId, c.oldEntryId, c.newEntryId),
+  MARK_DISCIPLINES_PAID: (db, c) => {
+    // Every payment is built before any is saved: one unknown discipline saves none.
+    const payments: EntryFeePayment[] = c.paymentFlags.map(({ disciplineId, paid }) => {
+      const discipline = db.disciplines.findById(disciplineId);
+      if (!discipline) throw new Error(`Discipline not found: ${disciplineId}`);
+      return {
+        _id: entryFeePaymentId(c.playerId, disciplineId),
+        tournamentId: discipline.tournamentId,
+        disciplineId,
+        playerId: c.playerId,
+        paid,
+      };
+    });
+    return db.entryFeePayments.saveAll(payments);
+  },
 };
 
-const applyToCourts: ApplyHandler = (db, c) => {
-  const repo = db.courts;
-  switch (c.change) {
-    case 'ADD_COURTS':
-    case 'SAVE_COURTS':
-      return repo.saveAll(c.courts);
-    case 'REMOVE_COURTS':
-      return repo.removeById(c.courtIds);
-    case 'SAVE_COURT_ASSIGNMENTS':
-      return repo.saveAllAssignments(c.assignments);
-    case 'REMOVE_DISCIPLINE':
-      return repo.removeDisciplineIdFromAssignments(c.disciplineId);
-    case 'REMOVE_GROUP':
-      return repo.removeGroupIdFromAssignments(c.groupId);
-    default:
-      return;
-  }
+const applyToCourts: ApplyHandler = {
+  ADD_COURTS: (db, c) => db.courts.saveAll(c.courts),
+  SAVE_COURTS: (db, c) => db.courts.saveAll(c.courts),
+  REMOVE_COURTS: (db, c) => db.courts.removeById(c.courtIds),
+  SAVE_COURT_ASSIGNMENTS: (db, c) => db.courts.saveAllAssignments(c.assignments),
+  REMOVE_DISCIPLINE: (db, c) => db.courts.removeDisciplineIdFromAssignments(c.disciplineId),
+  REMOVE_GROUP: (db, c) => db.courts.removeGroupIdFromAssignments(c.groupId),
 };
 
-const applyToEntries: ApplyHandler = (db, c) => {
-  const repo = db.entries;
-  switch (c.change) {
-    case 'REMOVE_DISCIPLINE':
-      return repo.unassignFromDiscipline(c.disciplineId);
-    case 'ADD_ENTRY':
-      return repo.add(c.entry);
-    case 'ADD_ENTRIES':
-      return repo.addAll(c.entries);
-    case 'REPLACE_ENTRY_IN_DISCIPLINE':
-      return repo.replaceInDiscipline(c.disciplineId, c.oldEntryId, c.newEntryId);
-    case 'ASSIGN_ENTRIES':
-      return repo.assignAll(
-        c.entryIds,
-        c.tournamentId,
-        c.disciplineId,
-        c.stageId,
-        c.groupId,
-        c.replaceOrder,
-        c.meta,
-      );
-    case 'UPDATE_ENTRY_ASSIGNMENTS':
-      return repo.updateAllAssignments(c.entryIds, c.stageId, c.groupId, c.replaceOrder);
-    case 'UNASSIGN_ENTRIES':
-      return repo.unassignAll(c.entryIds, c.disciplineId);
-    case 'MARK_ENTRY':
-      return repo.mark(c.entryId, c.color, c.isPublic, c.glow);
-    case 'PAUSE_ENTRY':
-      return repo.pause(c.entryId);
-    case 'UNPAUSE_ENTRY':
-      return repo.unpause(c.entryId);
-    case 'DEACTIVATE_ENTRY':
-      return repo.deactivate(c.entryId, c.disciplineId);
-    case 'REACTIVATE_ENTRY':
-      return repo.reactivate(c.entryId, c.disciplineId);
-    case 'REMOVE_ENTRY':
-      return repo.removeById(c.entryId);
-    case 'UPDATE_CHECK_IN_ORDER':
-      return repo.updateCheckInOrder(c.entryIds, c.disciplineId, c.stageId);
-    case 'UPDATE_DRAW_ORDER':
-      return repo.updateDrawOrder(c.groupId, c.entryIds);
-    case 'MOVE_ENTRY_TO_DISCIPLINE':
-      return repo.updateDisciplineForAssignment(
-        c.entryId,
-        c.fromDisciplineId,
-        c.fromStageId,
-        c.toDisciplineId,
-        c.toStageId,
-        c.groupId,
-      );
-    case 'UPDATE_ENTRY_BUCKETS':
-      return repo.updateBuckets(c.entryId, c.disciplineId, c.stageId, c.bucketAssignments);
-    case 'REMOVE_GROUP': {
-      // Reads the group before the groups handler removes it.
-      const group = db.groups.findById(c.groupId);
-      if (group) repo.leaveGroup(group._id, group.stageId);
-      return;
-    }
-    default:
-      return;
-  }
+const applyToEntries: ApplyHandler = {
+  REMOVE_DISCIPLINE: (db, c) => db.entries.unassignFromDiscipline(c.disciplineId),
+  ADD_ENTRY: (db, c) => db.entries.add(c.entry),
+  ADD_ENTRIES: (db, c) => db.entries.addAll(c.entries),
+  REPLACE_ENTRY_IN_DISCIPLINE: (db, c) =>
+    db.entries.replaceInDiscipline(c.disciplineId, c.oldEntryId, c.newEntryId),
+  ASSIGN_ENTRIES: (db, c) =>
+    db.entries.assignAll(
+      c.entryIds,
+      c.tournamentId,
+      c.disciplineId,
+      c.stageId,
+      c.groupId,
+      c.replaceOrder,
+      c.meta,
+    ),
+  UPDATE_ENTRY_ASSIGNMENTS: (db, c) =>
+    db.entries.updateAllAssignments(c.entryIds, c.stageId, c.groupId, c.replaceOrder),
+  UNASSIGN_ENTRIES: (db, c) => db.entries.unassignAll(c.entryIds, c.disciplineId),
+  MARK_ENTRY: (db, c) => db.entries.mark(c.entryId, c.color, c.isPublic, c.glow),
+  PAUSE_ENTRY: (db, c) => db.entries.pause(c.entryId),
+  UNPAUSE_ENTRY: (db, c) => db.entries.unpause(c.entryId),
+  DEACTIVATE_ENTRY: (db, c) => db.entries.deactivate(c.entryId, c.disciplineId),
+  REACTIVATE_ENTRY: (db, c) => db.entries.reactivate(c.entryId, c.disciplineId),
+  REMOVE_ENTRY: (db, c) => db.entries.removeById(c.entryId),
+  UPDATE_CHECK_IN_ORDER: (db, c) => db.entries.updateCheckInOrder(c.entryIds, c.disciplineId, c.stageId),
+  UPDATE_DRAW_ORDER: (db, c) => db.entries.updateDrawOrder(c.groupId, c.entryIds),
+  MOVE_ENTRY_TO_DISCIPLINE: (db, c) =>
+    db.entries.updateDisciplineForAssignment(
+      c.entryId,
+      c.fromDisciplineId,
+      c.fromStageId,
+      c.toDisciplineId,
+      c.toStageId,
+      c.groupId,
+    ),
+  UPDATE_ENTRY_BUCKETS: (db, c) =>
+    db.entries.updateBuckets(c.entryId, c.disciplineId, c.stageId, c.bucketAssignments),
+  REMOVE_GROUP: (db, c) => {
+    // Reads the group before the groups handler removes it.
+    const group = db.groups.findById(c.groupId);
+    if (group) db.entries.leaveGroup(group._id, group.stageId);
+  },
 };
 
-const applyToPreRegistrations: ApplyHandler = (db, c) => {
-  const repo = db.preRegistrations;
-  switch (c.change) {
-    case 'REMOVE_DISCIPLINE':
-      return repo.removeByDisciplineId(c.disciplineId);
-    case 'REPLACE_ENTRY_IN_DISCIPLINE':
-      return repo.replaceInDiscipline(c.disciplineId, c.oldEntryId, c.newEntryId);
-    case 'ADD_PRE_REGISTRATION':
-      return repo.addMany(c.entryIds, c.tournamentId, c.disciplineId, c.order, c.meta);
-    case 'REMOVE_PRE_REGISTRATION':
-      return repo.removeMany(c.entryIds, c.disciplineId);
-    case 'UPDATE_PRE_REGISTRATION_ORDER':
-      return repo.updateOrder(c.entryIds, c.disciplineId);
-    case 'UPDATE_PRE_REGISTRATION_BUCKETS':
-      return repo.updateBuckets(c.entryId, c.disciplineId, c.bucketAssignments);
-    default:
-      return;
-  }
+const applyToPreRegistrations: ApplyHandler = {
+  REMOVE_DISCIPLINE: (db, c) => db.preRegistrations.removeByDisciplineId(c.disciplineId),
+  REPLACE_ENTRY_IN_DISCIPLINE: (db, c) =>
+    db.preRegistrations.replaceInDiscipline(c.disciplineId, c.oldEntryId, c.newEntryId),
+  ADD_PRE_REGISTRATION: (db, c) =>
+    db.preRegistrations.addMany(c.entryIds, c.tournamentId, c.disciplineId, c.order, c.meta),
+  REMOVE_PRE_REGISTRATION: (db, c) => db.preRegistrations.removeMany(c.entryIds, c.disciplineId),
+  UPDATE_PRE_REGISTRATION_ORDER: (db, c) => db.preRegistrations.updateOrder(c.entryIds, c.disciplineId),
+  UPDATE_PRE_REGISTRATION_BUCKETS: (db, c) =>
+    db.preRegistrations.updateBuckets(c.entryId, c.disciplineId, c.bucketAssignments),
 };
 
-const applyToRounds: ApplyHandler = (db, c) => {
-  const repo = db.rounds;
-  switch (c.change) {
-    case 'ADD_ROUND':
-      return repo.add(c.round);
-    case 'UPDATE_ROUND':
-      return void repo.update(c.roundId, c.round);
-    case 'REMOVE_ROUND':
-      return repo.remove(c.roundId);
-    case 'REMOVE_GROUP_DATA':
-      return repo.removeByGroupId(c.groupId);
-    default:
-      return;
-  }
+const applyToRounds: ApplyHandler = {
+  ADD_ROUND: (db, c) => db.rounds.add(c.round),
+  UPDATE_ROUND: (db, c) => void db.rounds.update(c.roundId, c.round),
+  REMOVE_ROUND: (db, c) => db.rounds.remove(c.roundId),
+  REMOVE_GROUP_DATA: (db, c) => db.rounds.removeByGroupId(c.groupId),
 };
 
-const applyToMatches: ApplyHandler = (db, c) => {
-  const repo = db.matches;
-  switch (c.change) {
-    case 'REMOVE_ACTIVE_MATCHES_FROM_DISCIPLINE':
-      return repo.setStateOfStages(
-        stageIdsOfDiscipline(db, c.disciplineId),
-        ['planned', 'running'],
-        'open',
-      );
-    case 'REPLACE_ENTRY_IN_DISCIPLINE':
-      return repo.replaceEntryInDiscipline(c.stageIds, c.oldEntryId, c.newEntryId);
-    case 'REMOVE_GROUP_DATA':
-      return repo.removeByGroupId(c.groupId);
-    case 'ADD_MATCHES':
-      return repo.addAll(c.matches);
-    case 'UPDATE_MATCH':
-      return void repo.update(c.matchId, c.match);
-    case 'REMOVE_MATCHES':
-      return repo.removeByIds(c.matchIds);
-    case 'PLAN_MATCHES':
-      return repo.updateAll(c.matchIds, { state: 'planned' });
-    case 'ANNOUNCE_MATCHES':
-      // The matches handler sets the flag of the active match for both announce kinds.
-      repo.updateAll(c.matchIds, { state: 'running', startTime: c.startTime });
-      return c.matchIds.forEach((id) => db.activeMatches.updateByMatchId(id, { announced: true }));
-    case 'UNANNOUNCE_MATCHES':
-      repo.updateAll(c.matchIds, { state: 'planned', startTime: null });
-      return c.matchIds.forEach((id) => db.activeMatches.updateByMatchId(id, { announced: false }));
-    case 'UNPLAN_MATCHES':
-      return repo.updateAll(c.matchIds, { state: 'open', startTime: null });
-    default:
-      return;
-  }
+const applyToMatches: ApplyHandler = {
+  REMOVE_ACTIVE_MATCHES_FROM_DISCIPLINE: (db, c) =>
+    db.matches.setStateOfStages(stageIdsOfDiscipline(db, c.disciplineId), ['planned', 'running'], 'open'),
+  REPLACE_ENTRY_IN_DISCIPLINE: (db, c) =>
+    db.matches.replaceEntryInDiscipline(c.stageIds, c.oldEntryId, c.newEntryId),
+  REMOVE_GROUP_DATA: (db, c) => db.matches.removeByGroupId(c.groupId),
+  ADD_MATCHES: (db, c) => db.matches.addAll(c.matches),
+  UPDATE_MATCH: (db, c) => void db.matches.update(c.matchId, c.match),
+  REMOVE_MATCHES: (db, c) => db.matches.removeByIds(c.matchIds),
+  PLAN_MATCHES: (db, c) => db.matches.updateAll(c.matchIds, { state: 'planned' }),
+  // The matches handler sets the flag of the active match for both announce kinds.
+  ANNOUNCE_MATCHES: (db, c) => {
+    db.matches.updateAll(c.matchIds, { state: 'running', startTime: c.startTime });
+    c.matchIds.forEach((id) => db.activeMatches.updateByMatchId(id, { announced: true }));
+  },
+  UNANNOUNCE_MATCHES: (db, c) => {
+    db.matches.updateAll(c.matchIds, { state: 'planned', startTime: null });
+    c.matchIds.forEach((id) => db.activeMatches.updateByMatchId(id, { announced: false }));
+  },
+  UNPLAN_MATCHES: (db, c) => db.matches.updateAll(c.matchIds, { state: 'open', startTime: null }),
 };
 
-const applyToGroups: ApplyHandler = (db, c) => {
-  const repo = db.groups;
-  switch (c.change) {
-    case 'ADD_GROUP':
-      return repo.add(c.group);
-    case 'UPDATE_GROUP':
-      return void repo.update(c.groupId, c.group);
-    case 'REMOVE_GROUP':
-      return repo.remove(c.groupId);
-    default:
-      return;
-  }
+const applyToGroups: ApplyHandler = {
+  ADD_GROUP: (db, c) => db.groups.add(c.group),
+  UPDATE_GROUP: (db, c) => void db.groups.update(c.groupId, c.group),
+  REMOVE_GROUP: (db, c) => db.groups.remove(c.groupId),
 };
 
-const applyToStages: ApplyHandler = (db, c) => {
-  const repo = db.stages;
-  switch (c.change) {
-    case 'ADD_STAGE':
-      return repo.add(c.stage);
-    case 'UPDATE_STAGE':
-      return void repo.update(c.stageId, c.stage);
-    case 'REMOVE_STAGE':
-      return repo.removeById(c.stageId);
-    default:
-      return;
-  }
+const applyToStages: ApplyHandler = {
+  ADD_STAGE: (db, c) => db.stages.add(c.stage),
+  UPDATE_STAGE: (db, c) => void db.stages.update(c.stageId, c.stage),
+  REMOVE_STAGE: (db, c) => db.stages.removeById(c.stageId),
 };
 
-const applyToDisciplines: ApplyHandler = (db, c) => {
-  const repo = db.disciplines;
-  switch (c.change) {
-    case 'ADD_DISCIPLINE':
-      return repo.add(c.discipline);
-    case 'UPDATE_DISCIPLINE':
-      return void repo.update(c.disciplineId, c.discipline);
-    case 'REMOVE_DISCIPLINE':
-      return repo.remove(c.disciplineId);
-    default:
-      return;
-  }
+const applyToDisciplines: ApplyHandler = {
+  ADD_DISCIPLINE: (db, c) => db.disciplines.add(c.discipline),
+  UPDATE_DISCIPLINE: (db, c) => void db.disciplines.update(c.disciplineId, c.discipline),
+  REMOVE_DISCIPLINE: (db, c) => db.disciplines.remove(c.disciplineId),
 };
 
-const applyToTournament: ApplyHandler = (db, c) => {
-  const repo = db.tournaments;
-  switch (c.change) {
-    case 'ADD_TOURNAMENT':
-      return void repo.add(c.tournament);
-    case 'UPDATE_TOURNAMENT':
-      return void repo.update(c.tournamentId, c.tournament);
-    case 'UPDATE_TOURNAMENT_OPTIONS':
-      return void repo.updateOptions(c.tournamentId, c.options);
-    default:
-      return;
-  }
+const applyToTournament: ApplyHandler = {
+  ADD_TOURNAMENT: (db, c) => void db.tournaments.add(c.tournament),
+  UPDATE_TOURNAMENT: (db, c) => void db.tournaments.update(c.tournamentId, c.tournament),
+  UPDATE_TOURNAMENT_OPTIONS: (db, c) => void db.tournaments.updateOptions(c.tournamentId, c.options),
 };
 
 /**
@@ -358,7 +245,27 @@ export const APPLY_HANDLERS: readonly ApplyHandler[] = [
   applyToTournament,
 ];
 
-/** Runs the thirteen handlers in order; a failing handler stops the rest for this change. */
+type Step = (db: TournamentDatabase, change: Change) => void;
+
+/**
+ * For each change name, the steps of the handlers that know it, in apply order: a change passes
+ * only those instead of asking all thirteen. A name no handler knows (no change record at all)
+ * has no steps.
+ */
+const APPLY_PLAN: ReadonlyMap<string, readonly Step[]> = (() => {
+  const plan = new Map<string, Step[]>();
+  for (const handler of APPLY_HANDLERS) {
+    for (const name of Object.keys(handler) as ChangeName[]) {
+      const step = handler[name] as Step;
+      plan.set(name, [...(plan.get(name) ?? []), step]);
+    }
+  }
+  return plan;
+})();
+
+/** Runs the handlers in order; a failing handler stops the rest for this change. */
 export function applyChangeToCollections(db: TournamentDatabase, change: Change): void {
-  for (const handler of APPLY_HANDLERS) handler(db, change);
+  const steps = APPLY_PLAN.get(change.change);
+  if (!steps) return;
+  for (let i = 0; i < steps.length; i++) steps[i]!(db, change);
 }

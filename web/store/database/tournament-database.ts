@@ -15,6 +15,7 @@ import { RoundRepo } from '../repositories/round-repo';
 import { StageRepo } from '../repositories/stage-repo';
 import { StandingsRepo } from '../repositories/standings-repo';
 import { TournamentRepo } from '../repositories/tournament-repo';
+import { WriteContext } from '../repositories/write-context';
 import { TournamentDumpWriter, type TournamentDump } from './tournament-dump';
 
 /** The in-memory collections of one open tournament. */
@@ -33,6 +34,8 @@ export class TournamentDatabase {
   readonly activeMatches: ActiveMatchRepo;
   readonly reannouncements: ReannouncementRepo;
   readonly entryFeePayments: EntryFeePaymentRepo;
+  /** What the collections share about the writes made to them (bulk loads, the change handler's own changes). */
+  readonly writeContext: WriteContext;
   private streamsEnabled: boolean;
 
   constructor(
@@ -40,6 +43,7 @@ export class TournamentDatabase {
     streamsEnabled: boolean,
   ) {
     this.loki = new Loki(`${tournamentId}.db`);
+    this.writeContext = WriteContext.of(this.loki);
     this.tournaments = new TournamentRepo();
     this.disciplines = new DisciplineRepo(this.loki);
     this.stages = new StageRepo(this.loki);
@@ -103,12 +107,18 @@ export class TournamentDatabase {
     }
   }
 
-  /** Runs a bulk load, such as a replay into the empty database, with index upkeep deferred to its end. */
+  /**
+   * Runs a bulk load, such as a replay into the empty database, with index upkeep deferred to its
+   * end. With the feeds off, the records it inserts are changed in place until somebody reads the
+   * collections from outside the change handler (see `WriteContext`).
+   */
   async bulkLoad(load: () => Promise<void>): Promise<void> {
     const resume = suspendIndexUpkeep(this.loki);
+    this.writeContext.beginBulkLoad(!this.streamsEnabled);
     try {
       await load();
     } finally {
+      this.writeContext.endBulkLoad();
       resume();
     }
   }
@@ -153,6 +163,7 @@ export class TournamentDatabase {
   }
 
   setStreamsEnabled(enabled: boolean): void {
+    if (enabled) this.writeContext.seen();
     this.streamsEnabled = enabled;
     for (const repository of this.repositories()) repository.setStreamsEnabled(enabled);
   }
@@ -167,6 +178,7 @@ export class TournamentDatabase {
 
   /** For debugging views only. */
   _getInternalLokiDb(): Loki {
+    this.writeContext.seen();
     return this.loki;
   }
 }

@@ -9,7 +9,9 @@ export abstract class IdRecordRepo<T extends { _id: string }> extends Repository
   protected abstract notFoundMessage(id: string): string;
 
   add(record: T): void {
-    this.feed.send(record._id, [this.records.insert(record)]);
+    const stored = this.records.insert(record);
+    // The list of touched records is built only for a feed that emits (a bulk load has them off).
+    if (this.feed.enabled) this.feed.send(record._id, [stored]);
   }
 
   addAll(records: T[]): void {
@@ -20,7 +22,7 @@ export abstract class IdRecordRepo<T extends { _id: string }> extends Repository
     const stored = this.records.byKey(id);
     if (!stored) throw new Error(this.notFoundMessage(id));
     const merged = this.records.merge(stored, partial);
-    this.feed.send(id, [stored, merged]);
+    if (this.feed.enabled) this.feed.send(id, [stored, merged]);
     return merged;
   }
 

@@ -56,7 +56,8 @@ export class MatchRepo extends IdRecordRepo<Match> {
     for (const id of ids) {
       const stored = this.records.byKey(id);
       if (!stored) continue;
-      this.feed.send(id, [stored, this.records.merge(stored, partial)]);
+      const merged = this.records.merge(stored, partial);
+      if (this.feed.enabled) this.feed.send(id, [stored, merged]);
     }
   }
 

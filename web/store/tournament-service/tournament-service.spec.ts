@@ -358,6 +358,8 @@ describe('TournamentService keeps every acknowledged transaction', () => {
   it('a followed replay that meets a busy tournament is tried again instead of reloading, with a bound', async () => {
     const { env, tid } = await openStored(2);
     const busy = () => Promise.reject(new Error(lockTimeoutMessage(tid)));
+    // A replay takes a free lock at once and waits only for a held one: here every one waits.
+    vi.spyOn(TournamentLock, 'tryLock').mockReturnValue(false);
     const lock = vi.spyOn(TournamentLock, 'withTournamentLock').mockImplementationOnce(busy);
     const head = (await env.db.getLatestTransaction(tid))!;
     const remote = (name: string, previous: { number: number; internalId: string }) =>

@@ -38,8 +38,6 @@ export const TRANSACTION_CLOSE_DELAY_MS = 100;
 // what a stored or received copy replays, and the collections never share an
 // object with a change record (the collections add members to what they hold).
 
-const IN_LIST = { inList: true };
-const IN_RECORD = { inList: false };
 const OWN_MEMBER = (value: unknown): PropertyDescriptor => ({
   value,
   enumerable: true,
@@ -47,41 +45,56 @@ const OWN_MEMBER = (value: unknown): PropertyDescriptor => ({
   configurable: true,
 });
 
+const hasOwn = Object.prototype.hasOwnProperty;
+
 /**
  * What `JSON.parse(JSON.stringify(value))` gives, built without the text in
  * between; a replay copies every change, and the text costs most of that time.
  */
 export function jsonCopy<T>(value: T): T {
-  return copyJsonValue(value, IN_RECORD) as T;
+  return copyJsonValue(value, false) as T;
 }
 
-function copyJsonValue(value: unknown, { inList }: { inList: boolean }): unknown {
-  if (typeof value === 'string' || typeof value === 'boolean' || value === null) return value;
-  // The text of -0 is 0, and JSON has no infinite numbers.
-  if (typeof value === 'number') return Number.isFinite(value) ? value + 0 : null;
-  if (value === undefined || typeof value === 'function' || typeof value === 'symbol')
-    return inList ? null : undefined;
-  if (Array.isArray(value)) {
-    const list = new Array<unknown>(value.length);
-    for (let i = 0; i < value.length; i++) list[i] = copyJsonValue(value[i], IN_LIST);
-    return list;
+function copyJsonValue(value: unknown, inList: boolean): unknown {
+  switch (typeof value) {
+    case 'string':
+    case 'boolean':
+      return value;
+    // The text of -0 is 0, and JSON has no infinite numbers.
+    case 'number':
+      return Number.isFinite(value) ? value + 0 : null;
+    case 'undefined':
+    case 'function':
+    case 'symbol':
+      return inList ? null : undefined;
+    case 'object': {
+      if (value === null) return null;
+      if (Array.isArray(value)) {
+        const list = new Array<unknown>(value.length);
+        for (let i = 0; i < value.length; i++) list[i] = copyJsonValue(value[i], true);
+        return list;
+      }
+      const prototype = Object.getPrototypeOf(value);
+      const plain = prototype === Object.prototype || prototype === null;
+      if (!plain || typeof (value as { toJSON?: unknown }).toJSON === 'function') break;
+      const record = value as Record<string, unknown>;
+      const copy: Record<string, unknown> = {};
+      for (const member in record) {
+        if (!hasOwn.call(record, member)) continue;
+        const copied = copyJsonValue(record[member], false);
+        if (copied === undefined) continue;
+        // A parsed "__proto__" member is an own member; assigning it would swap the prototype.
+        if (member === '__proto__') Object.defineProperty(copy, member, OWN_MEMBER(copied));
+        else copy[member] = copied;
+      }
+      return copy;
+    }
   }
-  const prototype = Object.getPrototypeOf(value);
-  const plain = prototype === Object.prototype || prototype === null;
   // Dates, other classes and big integers take the round trip itself.
-  if (!plain || typeof (value as { toJSON?: unknown }).toJSON === 'function')
-    return JSON.parse(JSON.stringify(value));
-  const record = value as Record<string, unknown>;
-  const copy: Record<string, unknown> = {};
-  for (const member of Object.keys(record)) {
-    const copied = copyJsonValue(record[member], IN_RECORD);
-    if (copied === undefined) continue;
-    // A parsed "__proto__" member is an own member; assigning it would swap the prototype.
-    if (member === '__proto__') Object.defineProperty(copy, member, OWN_MEMBER(copied));
-    else copy[member] = copied;
-  }
-  return copy;
+  return JSON.parse(JSON.stringify(value));
 }
+
+const isStoredChange = (change: Change) => !isTransientChange(change);
 
 /** The name of a change for the log; stored chains may hold what is no change record at all. */
 const changeName = (change: Change | null | undefined): string => String(change?.change);
@@ -129,7 +142,7 @@ export class ChangeHandler {
 
   /** Whether stored changes wait for the transaction being collected, so the head does not cover them yet. */
   get collecting(): boolean {
-    return this.changeLog.some((change) => !isTransientChange(change));
+    return this.changeLog.some(isStoredChange);
   }
 
   /** Logs the change for the next transaction (when `log`), then applies it to the collections. */
@@ -139,16 +152,30 @@ export class ChangeHandler {
 
   private applyAtOnce(change: Change, { log }: { log: boolean }): void {
     const recorded = jsonCopy(change);
-    if (!log) return applyChangeToCollections(this.db, recorded);
+    if (!log) return this.applyOwnCopy(recorded);
     this.changeLog.push(recorded);
     try {
-      applyChangeToCollections(this.db, jsonCopy(recorded));
+      this.applyOwnCopy(jsonCopy(recorded));
     } catch (error) {
       // A change the collections refuse must not be stored: replaying it would fail the same way.
       this.changeLog.splice(this.changeLog.lastIndexOf(recorded), 1);
       throw error;
     }
     if (!this.manualMode) this.restartCloseTimer();
+  }
+
+  /** Applies a copy of a change that nobody else holds: the collections may keep its records. */
+  private applyOwnCopy(change: Change): void {
+    const context = this.db.writeContext;
+    const { internal, ownsPayload } = context;
+    context.internal = true;
+    context.ownsPayload = true;
+    try {
+      applyChangeToCollections(this.db, change);
+    } finally {
+      context.internal = internal;
+      context.ownsPayload = ownsPayload;
+    }
   }
 
   /** Names the transaction being collected; the first name wins. */
@@ -158,7 +185,7 @@ export class ChangeHandler {
 
   /** Closes the transaction being collected; transient changes alone make none. */
   createTransaction(): Transaction | undefined {
-    const changes = this.changeLog.filter((change) => !isTransientChange(change));
+    const changes = this.changeLog.filter(isStoredChange);
     if (changes.length === 0) {
       this.changeLog = [];
       this.currentTransactionName = undefined;
@@ -204,12 +231,30 @@ export class ChangeHandler {
     );
   }
 
+  /**
+   * Replays the transactions in list order, each under the tournament lock. A free lock is taken and
+   * the transaction applied without waiting; a held one is waited for, so an operation that holds or
+   * waits for the tournament comes first. Between two transactions the replay yields, so what waits
+   * for the lock meanwhile gets it at the next boundary.
+   */
   async replayTransactions(
     transactions: Transaction[],
     options: ReplayOptions = {},
   ): Promise<void> {
     const replayAll = async () => {
-      for (const transaction of transactions) await this.replayTransaction(transaction, options);
+      for (const transaction of transactions) {
+        const key = transaction.tournamentId;
+        if (!TournamentLock.tryLock(key)) {
+          await this.replayTransaction(transaction, options);
+          continue;
+        }
+        try {
+          this.replayLocked(transaction, options);
+        } finally {
+          TournamentLock.releaseLock(key);
+        }
+        await undefined;
+      }
     };
     // A chain replayed into the empty database (opening, reloading) is a bulk load.
     if (this.head.number === -1) await this.db.bulkLoad(replayAll);
@@ -228,10 +273,27 @@ export class ChangeHandler {
     this.cancelCloseTimer();
   }
 
-  private async replayLocked(transaction: Transaction, options: ReplayOptions): Promise<boolean> {
+  private replayLocked(transaction: Transaction, options: ReplayOptions): boolean {
     const force = options.force ?? false;
     // Local changes still collecting came first: they are numbered before what arrives now.
-    if (this.changeLog.some((change) => !isTransientChange(change))) this.createTransaction();
+    if (this.changeLog.length > 0 && this.changeLog.some(isStoredChange)) this.createTransaction();
+    // What the migration and the apply handlers read of the collections they keep to themselves.
+    const context = this.db.writeContext;
+    const internal = context.internal;
+    context.internal = true;
+    try {
+      if (!this.applyReplayed(transaction, force)) return false;
+    } finally {
+      context.internal = internal;
+    }
+    this.transactionLog.push(transaction);
+    this.moveHead(transaction, transaction.internalId ?? String(transaction.timestamp));
+    if (options.emit ?? true) this.streams.transactionStream.next(transaction);
+    return true;
+  }
+
+  /** Checks that the transaction continues the head and applies its changes; false when it is skipped. */
+  private applyReplayed(transaction: Transaction, force: boolean): boolean {
     TransactionFormatMigration.migrate(transaction, this.db);
     const { number, internalId, basedOn } = transaction;
     const last = this.head.number;
@@ -261,14 +323,15 @@ export class ChangeHandler {
         console.error(error);
       }
     }
-    this.transactionLog.push(transaction);
-    this.moveHead(transaction, internalId ?? String(transaction.timestamp));
-    if (options.emit ?? true) this.streams.transactionStream.next(transaction);
     return true;
   }
 
+  // The head is this handler's own record: moved in place, once per replayed transaction.
   private moveHead(transaction: Transaction, internalId: string): void {
-    this.head = { number: transaction.number, timestamp: transaction.timestamp, internalId };
+    const head = this.head;
+    head.number = transaction.number;
+    head.timestamp = transaction.timestamp;
+    head.internalId = internalId;
   }
 
   private restartCloseTimer(): void {

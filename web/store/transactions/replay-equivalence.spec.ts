@@ -3,12 +3,13 @@
 import { seededRandom, type RandomSource } from '../../modes/core';
 import { ChangeHandler } from './change-handler';
 import type { ChangeName } from '../changes/changes';
-import type { Entry, EntryId, Match } from '../records/entities';
+import type { ActiveMatch, Entry, EntryId, Match } from '../records/entities';
 import { createTournamentRecord } from '../records/records';
 import {
   newMatch,
   openTestStore,
   player,
+  seedTournament,
   team,
   TEST_TOURNAMENT_ID,
   type TestStore,
@@ -18,7 +19,8 @@ import type { TournamentDump } from '../database/tournament-dump';
 import { TournamentStreams } from '../reader/tournament-streams';
 import { TournamentReader } from '../reader/tournament-reader';
 import { validateTransactionChain } from './transaction-chain';
-import type { Transaction } from './transaction';
+import { createTransactionRecord, type Transaction } from './transaction';
+import * as C from '../changes/changes';
 
 type Operation = (s: TestStore) => Promise<unknown>;
 
@@ -615,5 +617,106 @@ describe('replay equivalence', () => {
       const match = store.reader.matchById('m');
       expect([match.state, 'points' in match, 'winner' in match]).toEqual(['open', false, false]);
     }
+  });
+});
+
+describe('replay into the empty database (a bulk load)', () => {
+  /** A chain in which match m is added, then changed three times, and court c1 gets and loses it. */
+  async function chainOfOneMatch(): Promise<Transaction[]> {
+    const live = openTestStore();
+    const { tid, stage, group, round } = await seedTournament(live, ['p1', 'p2']);
+    await live.writer.addCourts([{ _id: 'c1', number: 1, name: '1' }]);
+    await live.writer.addMatches(tid, stage._id, group._id, round._id, 0, [newMatch('m', ['p1', 'p2'])]);
+    live.changeHandler.createTransaction();
+    await live.writer.addActiveMatch('c1', 'm', false);
+    live.changeHandler.createTransaction();
+    await live.writer.announceMatches(['m']);
+    live.changeHandler.createTransaction();
+    await live.writer.updateMatch('m', { points: [1, 0], winner: 0, state: 'played' });
+    await live.writer.removeActiveMatch(tid, 'c1');
+    live.changeHandler.createTransaction();
+    await live.writer.updateMatch('m', { points: undefined, winner: undefined, state: 'open' });
+    return JSON.parse(JSON.stringify(live.changeHandler.getTransactionLog()));
+  }
+
+  function emptyEngine(streamsEnabled: boolean) {
+    const db = new TournamentDatabase(TID, streamsEnabled);
+    const handler = new ChangeHandler(db, new TournamentStreams(db, new TournamentReader(db)), {
+      manualMode: true,
+    });
+    return { db, handler };
+  }
+
+  it('rebuilds the live tournament in one replay, and leaves the replayed transactions as they were', async () => {
+    const { store: live } = await liveRun(5, 600);
+    const transactions: Transaction[] = JSON.parse(JSON.stringify(live.changeHandler.getTransactionLog()));
+    const untouched = JSON.stringify(transactions);
+    const { db, handler } = emptyEngine(false);
+    await handler.replayTransactions(transactions);
+    expect(dumpOf(db, handler)).toEqual(dumpOf(live.db, live.changeHandler));
+    expect(JSON.stringify(handler.getTransactionLog())).toBe(untouched);
+  });
+
+  it.each([
+    // Without force the replay stops at the failing change: what came before it stays, the head stays.
+    ['with force', { force: true }, { beyondChain: 2, paused: ['p1', 'p2'] }],
+    ['without force', { force: false }, { beyondChain: 0, paused: ['p1'] }],
+  ])('a failing change mid-chain, %s', async (_, options, expected) => {
+    const chain = await chainOfOneMatch();
+    const head = chain.length - 1;
+    const failing = createTransactionRecord(
+      TID,
+      9,
+      [C.PAUSE_ENTRY.create('p1'), C.PAUSE_ENTRY.create('gone'), C.PAUSE_ENTRY.create('p2')],
+      undefined,
+      chain[head]!.number,
+      chain[head]!.internalId,
+    );
+    const after = createTransactionRecord(
+      TID,
+      10,
+      [C.UPDATE_MATCH.create('m', { state: 'played' })],
+      undefined,
+      failing.number,
+      failing.internalId,
+    );
+    const { db, handler } = emptyEngine(false);
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const replay = handler.replayTransactions([...chain, failing, after], options);
+    if (options.force) await replay;
+    else await expect(replay).rejects.toThrow('Entry (gone) not found');
+    vi.restoreAllMocks();
+    expect(handler.lastTransactionNumber - chain[head]!.number).toBe(expected.beyondChain);
+    expect(db.entries.findAll().filter((e) => e.paused).map((e) => e._id)).toEqual(expected.paused);
+    expect(db.matches.findById('m')!.state).toBe(options.force ? 'played' : 'open');
+  });
+
+  it('a record read from outside during the load stays as it was read', async () => {
+    const transactions = await chainOfOneMatch();
+    const { db, handler } = emptyEngine(false);
+    const replay = handler.replayTransactions(transactions);
+    // The replay yields between transactions: read the match as soon as it is there.
+    let seen: Match | undefined;
+    while (!seen) {
+      await Promise.resolve();
+      seen = db.matches.findById('m');
+    }
+    const asSeen = JSON.parse(JSON.stringify(seen));
+    await replay;
+    expect(JSON.parse(JSON.stringify(seen))).toEqual(asSeen);
+    const final = db.matches.findById('m')!;
+    expect([final.state, 'points' in final, 'startTime' in final]).toEqual(['open', false, true]);
+  });
+
+  it('with the feeds on, a record a feed announced stays as it was announced', async () => {
+    const transactions = await chainOfOneMatch();
+    const { db, handler } = emptyEngine(true);
+    const announced: ActiveMatch[] = [];
+    db.activeMatches.changes$.subscribe((record) => announced.push(record));
+    await handler.replayTransactions(transactions);
+    // Added unannounced, announced, removed: three versions, each kept as it was sent.
+    expect(announced.map((a) => a.announced)).toEqual([false, true, true]);
+    expect(new Set(announced).size).toBe(2);
+    expect(db.activeMatches.findAll(TID)).toEqual([]);
   });
 });

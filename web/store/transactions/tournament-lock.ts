@@ -10,6 +10,11 @@ interface LockEntry {
   waitQueue: Waiter[];
 }
 
+// An entry stays in the table once its key has been locked (one per tournament of the window): a
+// replay takes and frees the lock once per transaction, and removing the entry each time and adding
+// it again costs more than the replay of a small transaction.
+
+
 export const DEFAULT_ACQUIRE_TIMEOUT_MS = 10_000;
 export const DEFAULT_OPERATION_TIMEOUT_MS = 5_000;
 
@@ -24,6 +29,8 @@ export function lockTimeoutMessage(key: string): string {
  */
 export class TournamentLock {
   private static readonly table = new Map<string, LockEntry>();
+  private static lastKey: string | undefined;
+  private static lastEntry: LockEntry | undefined;
 
   static acquireLock(key: string, timeout = DEFAULT_ACQUIRE_TIMEOUT_MS): Promise<ReleaseLock> {
     let entry = this.table.get(key);
@@ -52,13 +59,29 @@ export class TournamentLock {
     });
   }
 
+  /**
+   * Takes the lock of the key at once when nobody holds it: true, and the caller gives it back with
+   * `releaseLock`; false when it is held (the caller then waits with `acquireLock`). For callers that
+   * run synchronously while they hold it, such as a replay transaction by transaction.
+   */
+  static tryLock(key: string): boolean {
+    // A replay asks for the same key once per transaction: the entry of the last key is at hand.
+    let entry = key === this.lastKey ? this.lastEntry : this.table.get(key);
+    if (!entry) this.table.set(key, (entry = { locked: false, waitQueue: [] }));
+    this.lastKey = key;
+    this.lastEntry = entry;
+    if (entry.locked) return false;
+    entry.locked = true;
+    return true;
+  }
+
   /** Hands the lock of the key to its next waiter, or frees it. */
   static releaseLock(key: string): void {
-    const entry = this.table.get(key);
+    const entry = key === this.lastKey ? this.lastEntry : this.table.get(key);
     if (!entry?.locked) return;
     const next = entry.waitQueue.shift();
     if (next) next.serve(this.releaseOnce(key));
-    else this.table.delete(key);
+    else entry.locked = false;
   }
 
   static async withTournamentLock<T>(
