@@ -10,11 +10,6 @@ interface LockEntry {
   waitQueue: Waiter[];
 }
 
-// An entry stays in the table once its key has been locked (one per tournament of the window): a
-// replay takes and frees the lock once per transaction, and removing the entry each time and adding
-// it again costs more than the replay of a small transaction.
-
-
 export const DEFAULT_ACQUIRE_TIMEOUT_MS = 10_000;
 export const DEFAULT_OPERATION_TIMEOUT_MS = 5_000;
 
@@ -28,6 +23,9 @@ export function lockTimeoutMessage(key: string): string {
  * passes directly from the releaser to the next waiter.
  */
 export class TournamentLock {
+  // An entry stays in the table once its key has been locked (one per tournament of the window): a
+  // replay takes and frees the lock once per transaction, and removing the entry each time and adding
+  // it again costs more than the replay of a small transaction.
   private static readonly table = new Map<string, LockEntry>();
   private static lastKey: string | undefined;
   private static lastEntry: LockEntry | undefined;
