@@ -223,17 +223,22 @@ describe('player database', () => {
     const desk = page.locator('app-add-entries app-search-field input');
     await desk.waitFor();
 
+    // The organiser types once the desk lists the federation's players (the local database holds only the one
+    // taken over before): a name typed earlier keeps "Without Database" highlighted when they come in.
+    const players = page.locator('app-add-entries app-db-player-option');
+    await expect.poll(() => players.count(), { timeout: 40_000 }).toBeGreaterThan(1);
     await desk.fill('Berger');
-    const federationOption = page.locator('app-add-entries app-db-player-option').first();
-    await federationOption.waitFor({ timeout: 40_000 });
-    expect(await federationOption.innerText()).toContain('Berger');
+    // "Without Database" is listed once the rows of the typed name are drawn.
+    await page.locator('app-add-entries app-command-option').waitFor();
+    const highlighted = page.locator('app-add-entries app-search-list .row.active app-db-player-option');
+    await expect.poll(() => highlighted.innerText()).toContain('Berger');
     await saveScreenshot(page, 'desk federation search');
-    // The first row is chosen: Enter takes the player, Enter checks it in to the only discipline.
-    await page.keyboard.press('Enter');
+    // With the one discipline, Enter on the player checks it in at once.
     await page.keyboard.press('Enter');
 
     const checkedIn = page.locator('app-check-in-entry-list app-check-in-entry-list-item app-entry-name');
     await expect.poll(() => checkedIn.allInnerTexts(), { timeout: 30_000 }).toEqual([expect.stringContaining('Berger')]);
+    expect(await desk.inputValue()).toBe('');
     await saveScreenshot(page, 'desk federation player checked in');
   });
 

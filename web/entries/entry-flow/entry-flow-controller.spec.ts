@@ -54,6 +54,13 @@ function type(d: Desk, text: string): Promise<void> {
   return d.flow.selectOption({ query: text, item });
 }
 
+/** Enter as the field passes it on: the highlighted row's item, or the bare query when no row is highlighted. */
+function pressEnter(d: Desk, text: string): Promise<void> {
+  d.model.setQuery(text);
+  return d.flow.selectOption({ query: text, item: d.model.confirmSelection() });
+}
+
+const itemIds = (d: Desk) => d.model.rows().flatMap((row) => (row.kind === 'item' ? [row.item.id] : []));
 const entryIds = (d: Desk) => d.tournaments.reader.entryIdsByDiscipline(d.tournaments.reader.disciplinesByTournament(d.tournaments.tournamentId())[0]!._id);
 const SINGLES: DisciplineSpec = { name: 'Singles', shortName: 'S', entryType: 'single' };
 const DOUBLES: DisciplineSpec = { name: 'Doubles', shortName: 'D', entryType: 'byp', numPlayersPerTeam: 2 };
@@ -127,8 +134,7 @@ describe('entry flow, check-in', () => {
     const d = await desk([SINGLES, DOUBLES], { db: [] });
     // As the field does: Enter confirms the highlighted row of this moment, or hands on the bare query.
     const press = (text: string) => {
-      d.model.setQuery(text);
-      const pending = d.flow.selectOption({ query: text, item: d.model.confirmSelection() });
+      const pending = pressEnter(d, text);
       return new Promise((resolve) => setImmediate(resolve)).then(() => pending);
     };
     const keys: Promise<unknown>[] = [];
@@ -142,6 +148,40 @@ describe('entry flow, check-in', () => {
     expect(names(reader.entryIdsByDiscipline(singles!._id))).toEqual(['Anna Meier', 'Ben Ott', 'Cem Kaya']);
     expect(names(reader.entryIdsByDiscipline(doubles!._id))).toEqual(['Dora Linde / Emil Fox']);
     expect(d.flow.state()).toBe('player-search');
+  });
+
+  it('players arriving after the name was typed leave the highlight where it was, and Enter takes that row', async () => {
+    const bergers = [dbPlayer('p-felix', 'Felix', 'Berger'), dbPlayer('p-greta', 'Greta', 'Berger')];
+    const early = await desk([SINGLES], { db: [] });
+    early.model.setQuery('Berger');
+    early.flow.setPlayerDbs(bergers);
+    expect(itemIds(early)).toEqual(['p-felix', 'p-greta', 'no-database']);
+    expect(early.model.selectedItem()?.id).toBe('no-database');
+    await pressEnter(early, 'Berger');
+    expect(entryIds(early)).toEqual([sha1('berger')]);
+
+    const loaded = await desk([SINGLES], { db: bergers });
+    await pressEnter(loaded, 'Berger');
+    expect(entryIds(loaded)).toEqual(['p-felix']);
+  });
+
+  it.each([
+    { state: 'player-search', disciplines: [SINGLES], first: [] },
+    { state: 'partner-search', disciplines: [DOUBLES], first: ['anna'] },
+  ])('$state: Enter after a new player list took the highlighted player away chooses nothing', async ({ state, disciplines, first }) => {
+    const d = await desk(disciplines);
+    for (const name of first) await type(d, name);
+    d.model.setQuery('ben');
+    expect(d.model.selectedItem()?.id).toBe('p-ben');
+    d.flow.setPlayerDbs(DB.filter((player) => player._id !== 'p-ben'));
+    expect(itemIds(d)).toEqual(['no-database']);
+    expect(d.model.selectedItem()).toBeUndefined();
+
+    await pressEnter(d, 'ben');
+    await d.flow.idle();
+    expect(entryIds(d)).toEqual([]);
+    expect(d.flow.state()).toBe(state);
+    expect(d.model.query()).toBe('ben');
   });
 
   it('Escape goes back one teammate at a time in teams of three', async () => {

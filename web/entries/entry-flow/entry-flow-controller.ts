@@ -27,7 +27,10 @@ export interface EntryFlowDeps {
 
 export interface FlowSelection {
   query: string;
-  /** None: Enter was pressed on rows that are still being replaced; the query picks the row once they are. */
+  /**
+   * None: Enter without a highlighted row. It chooses nothing, unless the rows it was pressed on are replaced by
+   * the next state before it is handled: then the query picks the row there.
+   */
   item?: SearchItem;
 }
 
@@ -70,6 +73,8 @@ export class EntryFlowController {
   private preRegistrationBase = EMPTY_BASE;
   private readonly subscriptions = new Subscription();
   private work: Promise<void> = Promise.resolve();
+  /** Choices and steps back confirmed but not yet handled to the end. */
+  private pending = 0;
   /** Counts state entries: a choice belongs to the rows of the entry it was made in. */
   private generation = 0;
   /** The row highlighted when the current state was entered. */
@@ -116,10 +121,13 @@ export class EntryFlowController {
 
   /** The field's confirmation. The query is emptied at once, so what is typed next starts a new name. */
   selectOption(selection: FlowSelection): Promise<void> {
+    // Nothing highlighted, and no earlier choice still running that could bring new rows: the typed text stays.
+    if (!selection.item && this.pending === 0) return Promise.resolve();
     this.model.setQuery('');
     const shownIn = this.generation;
     return this.enqueue(() => {
-      const current = selection.item && shownIn === this.generation ? selection : this.resolveAgain(selection);
+      // In the state it was pressed in, Enter takes the row highlighted then and nothing else.
+      const current = shownIn === this.generation ? selection : this.resolveAgain(selection);
       return current?.item ? this.handleOption(current as Required<FlowSelection>) : Promise.resolve();
     });
   }
@@ -141,7 +149,8 @@ export class EntryFlowController {
   }
 
   private enqueue(task: () => Promise<void>): Promise<void> {
-    const run = this.work.then(task);
+    this.pending++;
+    const run = this.work.then(task).finally(() => this.pending--);
     this.work = run.catch(() => undefined);
     return run;
   }
