@@ -5,7 +5,7 @@ import { installExternalLinkHandler, isDesktop } from './desktop';
 import { registerLocales } from './i18n/locale-data';
 import { AppComponent } from './root';
 import { startElectionEarly } from './routing/early-election';
-import { PreFlight } from './startup';
+import { markStart, PreFlight } from './startup';
 
 registerLocales();
 // Before anything can render a link.
@@ -17,7 +17,11 @@ const election = startElectionEarly(location.pathname);
 // A failed start leaves the start screen standing until the page is reloaded. Such a page must not
 // stay in the election either: as main it would park the tabs that can work.
 PreFlight()
-  .then((loaded) => bootstrapApplication(AppComponent, appConfig(loaded, { election })))
+  .then((loaded) => {
+    markStart('config');
+    return bootstrapApplication(AppComponent, appConfig(loaded, { election }));
+  })
+  .then(() => markStart('framework'))
   .catch((error: unknown) => {
     election?.election.stop();
     console.error(error);

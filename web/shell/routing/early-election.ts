@@ -1,6 +1,7 @@
 import { InjectionToken } from '@angular/core';
 
 import { Logger } from '../logging';
+import { markStart } from '../startup/start-marks';
 import { browserElectionEnvironment, TabElection } from './tab-election';
 
 /**
@@ -33,6 +34,7 @@ export function startElectionEarly(path: string): EarlyElection | undefined {
     }),
   );
   election.start();
+  void election.isMainTab().then(() => markStart('election'));
   return {
     election,
     whenNotMain(next) {
