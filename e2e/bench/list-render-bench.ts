@@ -100,6 +100,8 @@ async function main(): Promise<void> {
     }));
     await storeInPage(page, account!.sub, rows);
     await page.locator('app-tournament-list').waitFor();
+    // The welcome dialog of a new session would stand over the sidebar.
+    await page.evaluate(() => sessionStorage.setItem('pel-welcome-dialog-checked', 'true'));
 
     const floor = await startBareFloor();
     const floors: number[] = [];
