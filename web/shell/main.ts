@@ -1,27 +1,16 @@
-import { bootstrapApplication } from '@angular/platform-browser';
+import { loadStartAreaCode } from './routing/area-code';
+import { startElectionEarly } from './routing/election-start';
 
-import { appConfig } from './app.config';
-import { installExternalLinkHandler, isDesktop } from './desktop';
-import { registerLocales } from './i18n/locale-data';
-import { AppComponent } from './root';
-import { startElectionEarly } from './routing/early-election';
-import { markStart, PreFlight } from './startup';
-
-registerLocales();
-// Before anything can render a link.
-if (isDesktop()) installExternalLinkHandler();
-
-// Its wait runs beside the loading below.
+// The main-tab election begins before the application's code is loaded: this entry holds only
+// the election, so its fixed wait runs beside the loading and evaluation of that code, the
+// configuration, the framework's start and the translations.
 const election = startElectionEarly(location.pathname);
+// The code of the page the address opens loads beside them too, not after the framework started.
+loadStartAreaCode(location.pathname);
 
-// A failed start leaves the start screen standing until the page is reloaded. Such a page must not
-// stay in the election either: as main it would park the tabs that can work.
-PreFlight()
-  .then((loaded) => {
-    markStart('config');
-    return bootstrapApplication(AppComponent, appConfig(loaded, { election }));
-  })
-  .then(() => markStart('framework'))
+// A page that failed to start must not stay in the election: as main it would park the tabs that can work.
+import('./start-application')
+  .then(({ startApplication }) => startApplication({ election }))
   .catch((error: unknown) => {
     election?.election.stop();
     console.error(error);

@@ -3,7 +3,7 @@
  * "start:<step>" the first time it is reached (tools and benchmarks read them; nothing in the
  * application does).
  */
-export type StartStep = 'config' | 'framework' | 'election' | 'translations' | 'signed-in' | 'first-navigation' | 'list-read';
+export type StartStep = 'election-begun' | 'config' | 'framework' | 'election' | 'translations' | 'signed-in' | 'first-navigation' | 'list-read';
 
 const reached = new Set<StartStep>();
 
