@@ -31,9 +31,17 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
 (async () => {
   try {
     const field = (control) => document.querySelector('app-login-form [formcontrolname="' + control + '"] input');
+    // The start screen fades for 0.2 s over the page it uncovers; from the fade's start the page beneath is drawn and usable.
+    const fading = () => { const screen = document.getElementById('startscreen'); return !screen || screen.style.opacity === '0'; };
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    // The page counts as there once its texts are: the translations may come after its first drawing.
+    const worded = () => document.querySelector('app-login-form pel-button.main-button button')?.textContent.trim();
+    while (!(location.pathname === '/login' && field('password') && worded() && fading())) await frame();
+    await painted();
+    const uncovered = now();
     await started();
     const bootstrapped = now();
-    await until(() => location.pathname === '/login' && field('password'), 'the login form', 60000);
+    await until(() => location.pathname === '/login' && field('password') && worded(), 'the login form', 60000);
     await painted();
     const login = now();
     const loaded = performance.timeOrigin + performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd;
@@ -44,7 +52,7 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
     document.querySelector('app-login-form pel-button.main-button button').click();
     await until(() => location.pathname === '/list' && document.querySelector('app-tournament-list table'), 'the tournament list', 60000);
     await painted();
-    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, bootstrapped, login, clicked, list: now() }));
+    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, uncovered, bootstrapped, login, clicked, list: now() }));
   } catch (error) {
     console.log('PEL-BENCH ' + JSON.stringify({ error: String(error) }));
   }
@@ -98,6 +106,7 @@ def bare_angular_page():
 
 NAVIGATION = "start to the page's navigation"
 LOADED = "start to the document loaded"
+UNCOVERED = "start to the login page painted under the fading start screen"
 BOOTSTRAPPED = "start to the start screen gone"
 LOGIN = "start to the login page painted"
 LIST = "sign-in to the list painted"
@@ -113,7 +122,8 @@ def one_run(exe, display, services):
         host_test.check("error" not in found, f"a run failed: {found}")
         host.stop()
         return {NAVIGATION: found["navigation"] - started, LOADED: found["loaded"] - started,
-                BOOTSTRAPPED: found["bootstrapped"] - started, LOGIN: found["login"] - started,
+                UNCOVERED: found["uncovered"] - started, BOOTSTRAPPED: found["bootstrapped"] - started,
+                LOGIN: found["login"] - started,
                 LIST: found["list"] - found["clicked"]}
     finally:
         session.close()
@@ -156,7 +166,7 @@ def main():
             services.stop()
             services_session.close()
     print(f"Desktop program, {args.runs} starts on fresh profiles (load {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores):")
-    for name, aim in ((NAVIGATION, None), (LOADED, None), (BOOTSTRAPPED, None), (LOGIN, 2000), (LIST, None)):
+    for name, aim in ((NAVIGATION, None), (LOADED, None), (UNCOVERED, None), (BOOTSTRAPPED, None), (LOGIN, 2000), (LIST, None)):
         values = [run[name] for run in runs]
         print(f"  {name}: median {statistics.median(values):.0f} ms, min {min(values):.0f} ms, max {max(values):.0f} ms"
               + (f" (aim under {aim} ms)" if aim else ""))
@@ -168,6 +178,9 @@ def main():
           f" login page at {login / static:.1f} times that")
     print(f"  start to a bare Angular page painted in the same window: median {bare:.0f} ms;"
           f" login page at {ratio:.1f} times that (aim at most 2, {'met' if ratio <= 2 else 'not met'})")
+    uncovered = statistics.median(run[UNCOVERED] for run in runs) / bare
+    print(f"  the login page painted under the fading start screen (its 0.2 s fade not counted) at {uncovered:.1f} times"
+          f" the bare Angular page")
 
 if __name__ == "__main__":
     try:
