@@ -1,17 +1,18 @@
 import { loadStartAreaCode } from './routing/area-code';
-import { startElectionEarly } from './routing/election-start';
 
-// The main-tab election begins before the application's code is loaded: this entry holds only
-// the election, so its fixed wait runs beside the loading and evaluation of that code, the
-// configuration, the framework's start and the translations.
-const election = startElectionEarly(location.pathname);
-// The code of the page the address opens loads beside them too, not after the framework started.
+// This entry imports no code of its own: everything it asks for is requested at once, side by
+// side. The main-tab election starts as soon as its own small part has arrived, so its fixed
+// wait runs beside the loading and evaluation of the rest of the application, the configuration,
+// the framework's start and the translations; the code of the page the address opens loads
+// beside them too.
+const application = import('./start-application');
+const election = import('./routing/election-start').then(({ startElectionEarly }) => startElectionEarly(location.pathname));
 loadStartAreaCode(location.pathname);
 
 // A page that failed to start must not stay in the election: as main it would park the tabs that can work.
-import('./start-application')
-  .then(({ startApplication }) => startApplication({ election }))
-  .catch((error: unknown) => {
-    election?.election.stop();
+Promise.all([application, election])
+  .then(([{ startApplication }, early]) => startApplication({ election: early }))
+  .catch(async (error: unknown) => {
+    (await election.catch(() => undefined))?.election.stop();
     console.error(error);
   });
