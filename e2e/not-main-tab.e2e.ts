@@ -38,4 +38,16 @@ describe('main tab', () => {
     await second.waitForTimeout(1_000);
     expect(await parkedPage(second).count()).toBe(0);
   });
+
+  it("asks for the list page's code while the guards still decide, even where they then park the tab", async () => {
+    const first = await app.open('/not-main-tab');
+    await waitForStart(first);
+
+    // The page's own code names its element; the routes that load it do not.
+    const second = await app.open('/list');
+    const pageCode = second.waitForResponse(async (response) => response.url().endsWith('.js') && (await response.text()).includes('"app-tournament-list"'));
+    await waitForStart(second);
+    await parkedPage(second).waitFor();
+    await expect(pageCode).resolves.toBeTruthy();
+  });
 });

@@ -22,4 +22,24 @@ describe('start-up', () => {
     // The areas are not built yet: nothing but the frame, and nothing failed on the way.
     expect(unexpectedErrors(app.errors)).toEqual([]);
   });
+
+  it('asks for the code of the page its address opens without waiting for the configuration', async () => {
+    // A file of the build opens the tab, so that the configuration can be held before the page loads.
+    const page = await app.open('/manifest.webmanifest');
+    let releaseConfig!: () => void;
+    const configHeld = new Promise<void>((resolve) => (releaseConfig = resolve));
+    await page.route('**/pel-app-config.json', async (route) => {
+      await configHeld;
+      await route.continue();
+    });
+    // The page's own code names its element; the routes that load it do not.
+    const pageCode = page.waitForResponse(async (response) => response.url().endsWith('.js') && (await response.text()).includes('"app-tournament-list"'));
+    await page.goto(new URL('/list', page.url()).href, { waitUntil: 'commit' });
+    await expect(pageCode).resolves.toBeTruthy();
+    await expect(page.locator('#startscreen').isVisible()).resolves.toBe(true);
+
+    releaseConfig();
+    await waitForStart(page);
+    expect(unexpectedErrors(app.errors)).toEqual([]);
+  });
 });

@@ -1,10 +1,15 @@
-// The floor a screen's figure is set against: a bare page in the same browser, measured in the same
-// run, that reads the same data and draws as many rows, without the application. A figure is
-// printed as a ratio to it, so a busy machine slows both sides alike.
+// The floor a screen's figure is set against: a bare Angular page (one standalone component with
+// signals, none of the application's code) in the same browser, measured in the same run, that reads
+// the same data and draws as many rows. A figure is printed as a ratio to it, so a busy machine
+// slows both sides alike. The page is built by the benchmarks themselves (bare-app/build.ts).
+import { readFile } from 'node:fs/promises';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { cpus, loadavg } from 'node:os';
+import { extname, join, normalize } from 'node:path';
 import type { Page } from 'playwright-core';
+
+import { ensureBareApp } from './bare-app/build';
 
 export interface BareWork {
   /** The records the screen reads, stored or sent as the application stores them. */
@@ -21,72 +26,39 @@ export interface BareFloor {
   close(): Promise<void>;
 }
 
-const DATABASE = 'bare-floor';
+const CONTENT_TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+};
 
-/** Runs in the bare page: reads the records, draws the rows. Written as plain browser script. */
-const PAGE_SCRIPT = `
-const params = new URLSearchParams(location.search);
-const tables = params.get('tables').split(',').map(Number);
-function openDatabase() {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open('${DATABASE}', 1);
-    request.onupgradeneeded = () => request.result.createObjectStore('records', { autoIncrement: true });
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-async function read() {
-  if (params.get('source') === 'fetch') return JSON.parse(await (await fetch('/records')).text());
-  const db = await openDatabase();
-  return new Promise((resolve, reject) => {
-    const request = db.transaction('records').objectStore('records').getAll();
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-async function store() {
-  const records = JSON.parse(await (await fetch('/records')).text());
-  const db = await openDatabase();
-  const tx = db.transaction('records', 'readwrite');
-  tx.objectStore('records').clear();
-  for (const record of records) tx.objectStore('records').add(record);
-  await new Promise((resolve, reject) => ((tx.oncomplete = resolve), (tx.onerror = () => reject(tx.error))));
-  document.body.dataset.stored = 'yes';
-}
-function draw(records) {
-  let at = 0;
-  for (const rows of tables) {
-    const table = document.createElement('div');
-    for (let row = 0; row < rows; row++) {
-      const line = document.createElement('div');
-      line.className = 'bare-row';
-      const record = records.length ? records[at++ % records.length] : {};
-      for (const text of [String(row + 1), String(record._id ?? record.name ?? row), JSON.stringify(record).slice(0, 24)]) {
-        const cell = document.createElement('span');
-        cell.textContent = text;
-        line.append(cell);
-      }
-      table.append(line);
+/** A file of the built page, or its index page for any other address. */
+async function pageFile(folder: string, path: string): Promise<{ type: string; body: Buffer }> {
+  const file = normalize(join(folder, decodeURIComponent(path)));
+  const type = CONTENT_TYPES[extname(file)];
+  if (type && file.startsWith(folder + '/')) {
+    try {
+      return { type, body: await readFile(file) };
+    } catch {
+      // Not one of its files: the index page.
     }
-    document.body.append(table);
   }
+  return { type: CONTENT_TYPES['.html']!, body: await readFile(join(folder, 'index.html')) };
 }
-if (params.get('store')) store();
-else read().then(draw);
-`;
-
-const PAGE = `<!doctype html><html><head><meta charset="utf-8"><title>bare</title>
-<style>.bare-row { display: flex; gap: 8px; height: 36px; align-items: center; border-bottom: 1px solid #ddd; font: 14px sans-serif; }</style>
-</head><body><script>${PAGE_SCRIPT}</script></body></html>`;
 
 export async function startBareFloor(): Promise<BareFloor> {
+  const folder = ensureBareApp();
   let records = '[]';
   const server: Server = createServer((request, response) => {
-    if (request.url?.startsWith('/records')) {
+    const path = new URL(request.url ?? '/', 'http://bare').pathname;
+    if (path === '/records') {
       response.writeHead(200, { 'content-type': 'application/json', 'cache-control': 'no-store' }).end(records);
-    } else {
-      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' }).end(PAGE);
+      return;
     }
+    pageFile(folder, path).then(
+      ({ type, body }) => response.writeHead(200, { 'content-type': type, 'cache-control': 'no-store' }).end(body),
+      () => response.writeHead(500).end(),
+    );
   });
   await new Promise<void>((resolve, reject) => {
     server.once('error', reject);
@@ -101,7 +73,7 @@ export async function startBareFloor(): Promise<BareFloor> {
       const query = `tables=${work.tables.join(',')}&source=${work.source}`;
       if (work.source === 'indexeddb' && storedFor !== work.records) {
         await page.goto(`${origin}/bare?${query}&store=1`);
-        await page.locator('body[data-stored="yes"]').waitFor({ state: 'attached' });
+        await page.locator('.bare-stored').waitFor({ state: 'attached' });
         storedFor = work.records;
       }
       const total = work.tables.reduce((sum, rows) => sum + rows, 0);
@@ -116,11 +88,11 @@ export async function startBareFloor(): Promise<BareFloor> {
 
 export const median = (values: readonly number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 
-/** "name: ours 512 ms, bare page 128 ms, ratio 4.0 (aim ≤ 3)", with the machine's load. */
+/** "name: median 512 ms, bare Angular page 128 ms, ratio 4.0 (aim ≤ 3, not met)". */
 export function ratioLine(name: string, ours: readonly number[], floor: readonly number[], aim?: number): string {
   const ratio = median(ours) / Math.max(median(floor), 1);
   const target = aim === undefined ? '' : ` (aim ≤ ${aim}${ratio <= aim ? ', met' : ', not met'})`;
-  return `${name}: median ${Math.round(median(ours))} ms, bare page ${Math.round(median(floor))} ms, ratio ${ratio.toFixed(1)}${target}`;
+  return `${name}: median ${Math.round(median(ours))} ms, bare Angular page ${Math.round(median(floor))} ms, ratio ${ratio.toFixed(1)}${target}`;
 }
 
 /** The one-minute load average beside the core count, as the figures were measured. */

@@ -1,9 +1,13 @@
 // List page benchmark: `npm run bench:list-render [-- tournaments]` (default 500), after `npx ng build`.
-// Starts the local services and the browser build on loopback, signs a user in, stores the list
-// rows of that many tournaments in the user's event-log database, and measures in Debian's
-// Chromium the time from navigation to the list holding every row with the screen filled by drawn
-// rows (the list draws only the rows on screen; the others are drawn as they scroll in), beside a
-// bare page that reads as many rows from its indexed database and draws them all. Prints JSON.
+// Starts the local services and the browser build on loopback, signs a user in and stores the list
+// rows of that many tournaments in the user's event-log database. Its figure is the list opened
+// through the application's own navigation, the application already started: a click on the
+// player database's sidebar item for the tournaments → the list holding every row with the screen
+// filled by drawn rows (the list draws only the rows on screen; the others are drawn as they
+// scroll in). The floor is a bare Angular page that reads as many rows from its indexed database
+// and draws them all. Beside it, for information: the full start (address entered → the same
+// screen), whose main-tab election alone waits 500 ms, with the steps of the start as the
+// application marks them.
 import type { Page } from 'playwright-core';
 
 import { startLocalServices, restoreSession, sessionStorageOf } from '../support/local-services';
@@ -13,7 +17,10 @@ import { storedTournament, storeInPage } from '../support/stored-tournaments';
 import { machineLoad, median, ratioLine, startBareFloor } from './bare-floor';
 
 const TOURNAMENTS = Number(process.argv[2] ?? 500);
-const RUNS = 3;
+const RUNS = 5;
+
+/** The marks the application leaves on its start, in the order they are printed. */
+const START_STEPS = ['config', 'framework', 'translations', 'election', 'signed-in', 'first-navigation'] as const;
 
 /** In the page: the table holds `count` rows, and all are drawn or those drawn reach the bottom of its viewport. */
 function screenFilled(count: number): boolean {
@@ -24,12 +31,52 @@ function screenFilled(count: number): boolean {
   return rows.length === count || rows[rows.length - 1]!.getBoundingClientRect().bottom >= viewport.getBoundingClientRect().bottom;
 }
 
+/** In the page: when each step of the start was reached, and the last list read, in ms from the navigation. */
+function startMarks(): Record<string, number> {
+  const marks: Record<string, number> = {};
+  for (const mark of performance.getEntriesByType('mark')) {
+    if (mark.name.startsWith('start:') || mark.name === 'list:read') marks[mark.name] = Math.round(mark.startTime);
+  }
+  const navigation = performance.getEntriesByType('navigation')[0] as PerformanceNavigationTiming | undefined;
+  marks['document loaded'] = Math.round(navigation?.domContentLoadedEventEnd ?? 0);
+  return marks;
+}
+
 /** Scrolls the list to its end: the time until the oldest tournament's row is drawn. */
 async function scrollToLastRow(page: Page): Promise<number> {
   const started = Date.now();
   await page.locator('app-tournament-table cdk-virtual-scroll-viewport').evaluate((viewport) => viewport.scrollTo({ top: viewport.scrollHeight }));
   await page.locator('tr.tournament-row', { hasText: 'Cup 0' }).waitFor({ timeout: 30_000 });
   return Date.now() - started;
+}
+
+/** Address entered → the list's screen filled, with the marks of that start. */
+async function fullStart(page: Page, url: string): Promise<{ ms: number; marks: Record<string, number> }> {
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(screenFilled, TOURNAMENTS, { timeout: 120_000 });
+  const ms = Date.now() - started;
+  return { ms, marks: await page.evaluate(startMarks) };
+}
+
+/** From the list to the player database and back by the sidebar: the time of the way back. */
+async function inAppNavigation(page: Page): Promise<number> {
+  await page.locator('app-tournament-list app-sidebar-item[icon="badge"]').click();
+  await page.locator('app-player-db').waitFor({ timeout: 60_000 });
+  await page.locator('app-tournament-list').waitFor({ state: 'detached' });
+  const item = page.locator('app-player-db [data-test="sidebar-tournaments"]');
+  await item.waitFor();
+  const started = Date.now();
+  await item.click();
+  await page.waitForFunction(screenFilled, TOURNAMENTS, { timeout: 120_000, polling: 'raf' });
+  return Date.now() - started;
+}
+
+function startBreakdown(runs: readonly Record<string, number>[]): string {
+  const steps = [...START_STEPS.map((step) => `start:${step}`), 'list:read'];
+  const at = (name: string) => median(runs.map((marks) => marks[name] ?? Number.NaN));
+  const named = (name: string) => name.replace('start:', '').replace('list:read', 'last list read');
+  return ['document loaded', ...steps].map((name) => `${named(name)} ${at(name)} ms`).join(', ');
 }
 
 async function main(): Promise<void> {
@@ -40,7 +87,8 @@ async function main(): Promise<void> {
     const [account] = services.accounts;
     const session = await sessionStorageOf(account!);
     const page = await (await newContext(browser)).newPage();
-    await page.goto(`http://petanque.localhost:${server.port}/list`);
+    const listUrl = `http://petanque.localhost:${server.port}/list`;
+    await page.goto(listUrl);
     await page.locator('#startscreen').waitFor({ state: 'detached', timeout: 30_000 });
     await restoreSession(page, session);
     await page.locator('app-tournament-list').waitFor({ timeout: 30_000 });
@@ -52,43 +100,29 @@ async function main(): Promise<void> {
     }));
     await storeInPage(page, account!.sub, rows);
     await page.locator('app-tournament-list').waitFor();
+    // The welcome dialog of a new session would stand over the sidebar.
+    await page.evaluate(() => sessionStorage.setItem('pel-welcome-dialog-checked', 'true'));
 
     const floor = await startBareFloor();
     const floors: number[] = [];
-    const renders: number[] = [];
-    let pageShownMs = 0;
+    const navigations: number[] = [];
+    const starts: number[] = [];
+    const marks: Record<string, number>[] = [];
     for (let run = 0; run < RUNS; run++) {
       floors.push(await floor.measure(page, { records: rows.map((row) => row.meta), source: 'indexeddb', tables: [TOURNAMENTS] }));
-      const started = Date.now();
-      await page.goto(`http://petanque.localhost:${server.port}/list`);
-      await page.locator('app-tournament-list').waitFor({ timeout: 120_000 });
-      pageShownMs = Date.now() - started;
-      await page.waitForFunction(screenFilled, TOURNAMENTS, { timeout: 120_000 });
-      renders.push(Date.now() - started);
+      const start = await fullStart(page, listUrl);
+      starts.push(start.ms);
+      marks.push(start.marks);
+      navigations.push(await inAppNavigation(page));
     }
     await floor.close();
     const lastRowShown = await scrollToLastRow(page);
-    const timing = await page.evaluate(() => {
-      const navigation = performance.getEntriesByType('navigation')[0] as PerformanceNavigationTiming | undefined;
-      return { domContentLoadedMs: Math.round(navigation?.domContentLoadedEventEnd ?? 0) };
-    });
-    const renderedMs = renders.at(-1)!;
-    console.log(
-      JSON.stringify(
-        {
-          tournaments: TOURNAMENTS,
-          navigationToRowsRenderedMs: median(renders),
-          bareFloorMs: median(floors),
-          listPageToRowsMs: renderedMs - pageShownMs,
-          ...timing,
-          lastRowShownAfterScrollMs: lastRowShown,
-          ratio: ratioLine('list', renders, floors, 3),
-          machine: machineLoad(),
-        },
-        null,
-        2,
-      ),
-    );
+    console.log(`Tournament list, ${TOURNAMENTS} tournaments, ${RUNS} runs (${machineLoad()}):`);
+    console.log(`  ${ratioLine('sidebar click → list screen filled', navigations, floors, 3)}`);
+    console.log(`  runs: ours ${navigations.join(', ')} ms; bare Angular page ${floors.join(', ')} ms`);
+    console.log(`  for information, address entered → list screen filled (a full start): median ${median(starts)} ms; runs ${starts.join(', ')} ms`);
+    console.log(`    its steps, median ms from the navigation: ${startBreakdown(marks)}`);
+    console.log(`  scrolled to the end → the last row drawn: ${lastRowShown} ms`);
   } finally {
     await browser.close();
     await server.close();

@@ -4,15 +4,19 @@ server, each run on a fresh profile against the local services. Prints the
 time from the program's start to the login page painted (aim under 2 s) with
 the steps on the way (the page's navigation begun, its document loaded, the
 start screen gone), and the time from the click on "Log in" to the tournament
-list painted. Beside the login figure it prints a floor measured in the same
-run: the same program and window showing a static page in place of the
-application, and the ratio of the two.
+list painted. Beside the login figure it prints two floors measured in the same
+run, the same program and window showing in place of the application a static
+page and a bare Angular page (one standalone component, none of the
+application's code; built by e2e/bench/bare-app/build.ts when missing or
+stale), and the login figure as a ratio to the bare Angular page.
 Run after scripts/build.sh: python3 host/tests/desktop_bench.py [--runs N]"""
 
 import argparse
 import json
 import os
+import re
 import statistics
+import subprocess
 import sys
 import time
 
@@ -27,9 +31,17 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
 (async () => {
   try {
     const field = (control) => document.querySelector('app-login-form [formcontrolname="' + control + '"] input');
+    // The start screen fades for 0.2 s over the page it uncovers; from the fade's start the page beneath is drawn and usable.
+    const fading = () => { const screen = document.getElementById('startscreen'); return !screen || screen.style.opacity === '0'; };
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    // The page counts as there once its texts are: the translations may come after its first drawing.
+    const worded = () => document.querySelector('app-login-form pel-button.main-button button')?.textContent.trim();
+    while (!(location.pathname === '/login' && field('password') && worded() && fading())) await frame();
+    await painted();
+    const uncovered = now();
     await started();
     const bootstrapped = now();
-    await until(() => location.pathname === '/login' && field('password'), 'the login form', 60000);
+    await until(() => location.pathname === '/login' && field('password') && worded(), 'the login form', 60000);
     await painted();
     const login = now();
     const loaded = performance.timeOrigin + performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd;
@@ -40,29 +52,61 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
     document.querySelector('app-login-form pel-button.main-button button').click();
     await until(() => location.pathname === '/list' && document.querySelector('app-tournament-list table'), 'the tournament list', 60000);
     await painted();
-    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, bootstrapped, login, clicked, list: now() }));
+    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, uncovered, bootstrapped, login, clicked, list: now() }));
   } catch (error) {
     console.log('PEL-BENCH ' + JSON.stringify({ error: String(error) }));
   }
 })();
 """
 
-# The floor: before any script of the application's page runs, its document is
-# replaced by a static one, painted in the same window.
-STATIC_PAGE = """
-if (!globalThis.pelStaticPage) {
-  globalThis.pelStaticPage = true;
+# The floors: before any script of the application's page runs, its loading is
+# stopped and the document is given other content, painted in the same window:
+# a static page, or the bare Angular page with its script inlined. Each is
+# reported once its element is drawn.
+REPLACED_PAGE = """
+if (!globalThis.pelReplacedPage) {
+  globalThis.pelReplacedPage = true;
   window.stop();
-  document.open();
-  document.write('<!doctype html><title>static</title><p>A static page</p>');
-  document.close();
-  requestAnimationFrame(() => requestAnimationFrame(() =>
+  const root = document.documentElement ?? document.appendChild(document.createElement('html'));
+  root.innerHTML = %s;
+  const script = %s;
+  if (script) {
+    const element = document.createElement('script');
+    element.type = 'module';
+    element.textContent = script;
+    document.head.append(element);
+  }
+  const painted = () => requestAnimationFrame(() => requestAnimationFrame(() =>
     console.log('PEL-BENCH ' + JSON.stringify({ painted: performance.timeOrigin + performance.now() }))));
+  const drawn = () => (document.querySelector(%s) ? painted() : requestAnimationFrame(drawn));
+  drawn();
 }
 """
 
+
+def replaced_page(html, drawn, script=None):
+    """The page script that shows `html` (and runs `script`), reported once the element `drawn` is painted."""
+    return REPLACED_PAGE % (json.dumps(html), json.dumps(script), json.dumps(drawn))
+
+
+STATIC_PAGE = replaced_page("<head><title>static</title></head><body><p>A static page</p></body>", "p")
+
+
+def bare_angular_page():
+    """The page script that shows the bare Angular page, built first when needed."""
+    folder = subprocess.run(["npx", "tsx", os.path.join(ROOT, "e2e", "bench", "bare-app", "build.ts")], cwd=ROOT,
+                            check=True, capture_output=True, text=True).stdout.strip().splitlines()[-1]
+    with open(os.path.join(folder, "index.html")) as f:
+        index = f.read()
+    with open(os.path.join(folder, "main.js")) as f:
+        script = f.read()
+    inner = re.search(r"<html[^>]*>(.*)</html>", re.sub(r"<script[^>]*></script>", "", index), re.S).group(1)
+    return replaced_page(inner, ".bare-drawn", script)
+
+
 NAVIGATION = "start to the page's navigation"
 LOADED = "start to the document loaded"
+UNCOVERED = "start to the login page painted under the fading start screen"
 BOOTSTRAPPED = "start to the start screen gone"
 LOGIN = "start to the login page painted"
 LIST = "sign-in to the list painted"
@@ -78,17 +122,18 @@ def one_run(exe, display, services):
         host_test.check("error" not in found, f"a run failed: {found}")
         host.stop()
         return {NAVIGATION: found["navigation"] - started, LOADED: found["loaded"] - started,
-                BOOTSTRAPPED: found["bootstrapped"] - started, LOGIN: found["login"] - started,
+                UNCOVERED: found["uncovered"] - started, BOOTSTRAPPED: found["bootstrapped"] - started,
+                LOGIN: found["login"] - started,
                 LIST: found["list"] - found["clicked"]}
     finally:
         session.close()
 
 
-def static_run(exe, display):
+def floor_run(exe, display, page_script):
     session = host_test.Session(exe, display)
     try:
         started = time.time() * 1000
-        host = session.launch(STATIC_PAGE)
+        host = session.launch(page_script)
         found = json.loads(host.wait_line(r"PEL-BENCH (.*)$", 180).group(1))
         host.stop()
         return found["painted"] - started
@@ -102,30 +147,40 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
+    bare_page = bare_angular_page()
     with host_test.Display() as display:
         services_session = host_test.Session(exe, display)
         services = LocalServices(services_session)
         try:
             runs = []
-            floors = []
+            statics = []
+            bares = []
             for number in range(args.runs):
-                floors.append(static_run(exe, display))
+                statics.append(floor_run(exe, display, STATIC_PAGE))
+                bares.append(floor_run(exe, display, bare_page))
                 runs.append(one_run(exe, display, services))
                 print(f"run {number + 1}: " + ", ".join(f"{name} {value:.0f} ms" for name, value in runs[-1].items())
-                      + f"; static page {floors[-1]:.0f} ms (load {os.getloadavg()[0]:.1f})")
+                      + f"; static page {statics[-1]:.0f} ms, bare Angular page {bares[-1]:.0f} ms"
+                      + f" (load {os.getloadavg()[0]:.1f})")
         finally:
             services.stop()
             services_session.close()
     print(f"Desktop program, {args.runs} starts on fresh profiles (load {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores):")
-    for name, aim in ((NAVIGATION, None), (LOADED, None), (BOOTSTRAPPED, None), (LOGIN, 2000), (LIST, None)):
+    for name, aim in ((NAVIGATION, None), (LOADED, None), (UNCOVERED, None), (BOOTSTRAPPED, None), (LOGIN, 2000), (LIST, None)):
         values = [run[name] for run in runs]
         print(f"  {name}: median {statistics.median(values):.0f} ms, min {min(values):.0f} ms, max {max(values):.0f} ms"
               + (f" (aim under {aim} ms)" if aim else ""))
-    floor = statistics.median(floors)
-    ratio = statistics.median(run[LOGIN] for run in runs) / floor
-    print(f"  start to a static page painted in the same window: median {floor:.0f} ms;"
-          f" login page at {ratio:.1f} times that (aim: at most 2 times a bare framework page, which"
-          f" stands above this static floor)")
+    login = statistics.median(run[LOGIN] for run in runs)
+    static = statistics.median(statics)
+    bare = statistics.median(bares)
+    ratio = login / bare
+    print(f"  start to a static page painted in the same window: median {static:.0f} ms;"
+          f" login page at {login / static:.1f} times that")
+    print(f"  start to a bare Angular page painted in the same window: median {bare:.0f} ms;"
+          f" login page at {ratio:.1f} times that (aim at most 2, {'met' if ratio <= 2 else 'not met'})")
+    uncovered = statistics.median(run[UNCOVERED] for run in runs) / bare
+    print(f"  the login page painted under the fading start screen (its 0.2 s fade not counted) at {uncovered:.1f} times"
+          f" the bare Angular page")
 
 if __name__ == "__main__":
     try:

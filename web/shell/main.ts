@@ -1,24 +1,18 @@
-import { bootstrapApplication } from '@angular/platform-browser';
+import { loadStartAreaCode } from './routing/area-code';
 
-import { appConfig } from './app.config';
-import { installExternalLinkHandler, isDesktop } from './desktop';
-import { registerLocales } from './i18n/locale-data';
-import { AppComponent } from './root';
-import { startElectionEarly } from './routing/early-election';
-import { PreFlight } from './startup';
+// This entry imports no code of its own: everything it asks for is requested at once, side by
+// side. The main-tab election starts as soon as its own small part has arrived, so its fixed
+// wait runs beside the loading and evaluation of the rest of the application, the configuration,
+// the framework's start and the translations; the code of the page the address opens loads
+// beside them too.
+const application = import('./start-application');
+const election = import('./routing/election-start').then(({ startElectionEarly }) => startElectionEarly(location.pathname));
+loadStartAreaCode(location.pathname);
 
-registerLocales();
-// Before anything can render a link.
-if (isDesktop()) installExternalLinkHandler();
-
-// Its wait runs beside the loading below.
-const election = startElectionEarly(location.pathname);
-
-// A failed start leaves the start screen standing until the page is reloaded. Such a page must not
-// stay in the election either: as main it would park the tabs that can work.
-PreFlight()
-  .then((loaded) => bootstrapApplication(AppComponent, appConfig(loaded, { election })))
-  .catch((error: unknown) => {
-    election?.election.stop();
+// A page that failed to start must not stay in the election: as main it would park the tabs that can work.
+Promise.all([application, election])
+  .then(([{ startApplication }, early]) => startApplication({ election: early }))
+  .catch(async (error: unknown) => {
+    (await election.catch(() => undefined))?.election.stop();
     console.error(error);
   });

@@ -3,7 +3,7 @@ import { ChangeDetectionStrategy, Component, effect, inject, signal, untracked }
 import { MatDialog } from '@angular/material/dialog';
 import { Router } from '@angular/router';
 import { TranslatePipe } from '@ngx-translate/core';
-import { BehaviorSubject, firstValueFrom } from 'rxjs';
+import { BehaviorSubject, firstValueFrom, tap } from 'rxjs';
 
 import { HiddenDevContainerComponent } from '../../kit/atoms/hidden-dev-container.component';
 import { ButtonComponent } from '../../kit/buttons/button.component';
@@ -70,7 +70,8 @@ export class TournamentListComponent {
   private readonly storage = availableStorage('localStorage');
   private readonly welcome = new WelcomeDialogDecision(availableStorage('sessionStorage'));
 
-  readonly tournaments$ = tournamentList$(this.db, inject(LIST_SESSION).user$);
+  // Each read leaves a user-timing mark for profiles of the start and of the list.
+  readonly tournaments$ = tournamentList$(this.db, inject(LIST_SESSION).user$).pipe(tap(() => performance.mark('list:read')));
   readonly searchQuery$ = new BehaviorSubject('');
   readonly initialSyncRunning = this.sync.initialSyncRunning;
   readonly syncProgressCurrent = this.sync.fullSyncProgress;

@@ -8,6 +8,7 @@ import { AppConfigService, buildEnvironment, SportService } from '../config';
 import { applyInitialLanguage, followSettingsLanguage } from '../i18n/language';
 import { browserLanguages } from '../i18n/locale';
 import { DatabaseLogTransport, Logger } from '../logging';
+import { markStart } from '../startup/start-marks';
 import { ThemeService } from '../theme';
 import { PwaService, UpdateBannerComponent } from '../updates';
 import { BACKGROUND_SERVICES, LOG_STORAGE, USER_SETTINGS } from './root-services';
@@ -40,6 +41,7 @@ export class AppComponent implements OnInit {
     const supported = this.appConfig.getSupportedLanguages();
     applyInitialLanguage(this.translate, supported, globalThis.localStorage, browserLanguages());
     this.theme.setPrimaryColors(this.appConfig.getTheme().colors);
+    this.translate.onLangChange.pipe(take(1)).subscribe(() => markStart('translations'));
     this.removeSplashScreenAfterFirstNavigation();
     this.subscriptions.push(
       this.settings.userSettings$.subscribe((settings) => this.theme.applyThemeFromSettings(settings.theme ?? 'system')),
@@ -95,7 +97,10 @@ export class AppComponent implements OnInit {
         filter((event) => event instanceof NavigationEnd || event instanceof NavigationError || event instanceof NavigationCancel),
         take(1),
       )
-      .subscribe(() => this.pwa.removeSplashScreen());
+      .subscribe(() => {
+        markStart('first-navigation');
+        this.pwa.removeSplashScreen();
+      });
   }
 
   private destroy(): void {

@@ -1,44 +1,11 @@
 import { InjectionToken } from '@angular/core';
 
-import { Logger } from '../logging';
-import { browserElectionEnvironment, TabElection } from './tab-election';
+import type { EarlyElection } from './election-start';
 
-/**
- * The election of this page, begun before the framework starts, so that its wait overlaps the
- * loading of the configuration and the translations instead of following them.
- */
-export interface EarlyElection {
-  readonly election: TabElection;
-  /** Where a lost election leads; a loss decided before this is set is passed on when it is. */
-  whenNotMain(handler: () => void): void;
-}
+export { startElectionEarly, type EarlyElection } from './election-start';
 
+/** The election begun before the framework, which the election service takes over. */
 export const EARLY_ELECTION = new InjectionToken<EarlyElection | undefined>('EARLY_ELECTION', {
   providedIn: 'root',
   factory: () => undefined,
 });
-
-/**
- * Starts the election at once unless the page opens under "display", where it never runs. Any other
- * first address starts it anyway with the first navigation ("/" leads to the list).
- */
-export function startElectionEarly(path: string): EarlyElection | undefined {
-  if (path.split('/').find((part) => part !== '') === 'display') return undefined;
-  let handler: (() => void) | undefined;
-  let lostBeforeHandler = false;
-  const election = new TabElection(
-    browserElectionEnvironment(Logger.get('TabMasterElectionService'), () => {
-      if (handler) handler();
-      else lostBeforeHandler = true;
-    }),
-  );
-  election.start();
-  return {
-    election,
-    whenNotMain(next) {
-      handler = next;
-      if (lostBeforeHandler) next();
-      lostBeforeHandler = false;
-    },
-  };
-}

@@ -1,5 +1,6 @@
 import type { CanActivateFn, Route, Routes } from '@angular/router';
 
+import { AREA_CODE } from './area-code';
 import { mainTabGuard, notMainTabGuard, WORKING_AREA_GUARDS } from './guards';
 
 /** One first-level area: its guards are fixed here, its code is loaded on demand. */
@@ -16,29 +17,13 @@ export interface AppArea {
  * once it gives its `loadChildren`; until then its URL matches no route and the outlet stays empty.
  */
 export const APP_AREAS: readonly AppArea[] = [
-  { path: 'login', guards: [mainTabGuard], loadChildren: () => import('../../sync/login').then((login) => login.LoginModule) },
-  { path: 'list', guards: WORKING_AREA_GUARDS, loadChildren: () => import('../../list').then((list) => list.LIST_ROUTES) },
-  { path: 'display', guards: [], loadChildren: () => import('../../display/display.routes').then((m) => m.DISPLAY_ROUTES) },
-  {
-    path: 'account',
-    guards: WORKING_AREA_GUARDS,
-    loadChildren: () => import('../../sync/account/account.routes').then((account) => account.ACCOUNT_ROUTES),
-  },
-  {
-    path: 'player-db',
-    guards: WORKING_AREA_GUARDS,
-    loadChildren: () => import('../../players/player-db.routes').then((area) => area.PLAYER_DB_ROUTES),
-  },
-  {
-    path: 'pel-components',
-    guards: [],
-    loadChildren: () => import('../../kit/demo').then((demo) => demo.PelComponentsDemoModule),
-  },
-  {
-    path: ':tournamentId',
-    guards: WORKING_AREA_GUARDS,
-    loadChildren: () => import('../../workspace/tournament/tournament.routes').then((m) => m.TOURNAMENT_ROUTES),
-  },
+  { path: 'login', guards: [mainTabGuard], loadChildren: AREA_CODE.login },
+  { path: 'list', guards: WORKING_AREA_GUARDS, loadChildren: AREA_CODE.list },
+  { path: 'display', guards: [], loadChildren: AREA_CODE.display },
+  { path: 'account', guards: WORKING_AREA_GUARDS, loadChildren: AREA_CODE.account },
+  { path: 'player-db', guards: WORKING_AREA_GUARDS, loadChildren: AREA_CODE['player-db'] },
+  { path: 'pel-components', guards: [], loadChildren: AREA_CODE['pel-components'] },
+  { path: ':tournamentId', guards: WORKING_AREA_GUARDS, loadChildren: AREA_CODE.tournament },
 ];
 
 /** The top-level route table of the areas, with the router's default options and no catch-all route. */

@@ -6,6 +6,7 @@ import type { CognitoUser, CognitoUserSession } from 'amazon-cognito-identity-js
 import { AppConfigService } from '../../shell/config';
 import { errorMessageOf, Logger } from '../../shell/logging';
 import type { Authentication } from '../../shell/routing/session-services';
+import { markStart } from '../../shell/startup/start-marks';
 import { SnackbarService } from '../../shell/toasts';
 import { LOCAL_STORAGE, SESSION_STORAGE } from './browser-storage';
 import { cognitoErrorToKey } from './cognito-errors';
@@ -70,6 +71,7 @@ export class AuthenticationService implements Authentication {
     this.setUser(candidate, { overrideId: candidate?.admin && override ? override : undefined });
     this.readyValue.set(true);
     this.markReady();
+    markStart('signed-in');
   }
 
   changeViewState(state: LoginViewState): void {

@@ -1,0 +1,19 @@
+import { startArea } from './area-code';
+
+describe('the area a first address opens', () => {
+  it.each([
+    ['/', 'list'],
+    ['/list', 'list'],
+    ['/login', 'login'],
+    ['//player-db/settings', 'player-db'],
+    ['/display/partner/t1', 'display'],
+    ['/pel-components', 'pel-components'],
+    ['/pel:cup-1/setup', 'tournament'],
+    // Names of every object's members are tournament ids like any other.
+    ['/toString', 'tournament'],
+    ['/constructor', 'tournament'],
+    ['/not-main-tab', undefined],
+  ])('%s opens %s', (path, area) => {
+    expect(startArea(path)).toBe(area);
+  });
+});
