@@ -10,7 +10,8 @@
 // application marks them.
 import type { Page } from 'playwright-core';
 
-import { startLocalServices, restoreSession, sessionStorageOf } from '../support/local-services';
+import { restoreSession, routeConfigToServices } from '../support/local-services';
+import { startServicesWithAccount } from '../support/signed-in';
 import { launchChromium, newContext } from '../support/browser';
 import { startStaticServer } from '../support/static-server';
 import { storedTournament, storeInPage } from '../support/stored-tournaments';
@@ -80,17 +81,18 @@ function startBreakdown(runs: readonly Record<string, number>[]): string {
 }
 
 async function main(): Promise<void> {
-  const services = await startLocalServices({ accounts: [{ username: 'bench', email: 'bench@example.test' }] });
+  // On free ports, the edition configuration pointed at them.
+  const session = await startServicesWithAccount({ username: 'bench', email: 'bench@example.test' });
   const server = await startStaticServer();
   const browser = await launchChromium();
   try {
-    const [account] = services.accounts;
-    const session = await sessionStorageOf(account!);
-    const page = await (await newContext(browser)).newPage();
+    const context = await newContext(browser);
+    await routeConfigToServices(context, session.services);
+    const page = await context.newPage();
     const listUrl = `http://petanque.localhost:${server.port}/list`;
     await page.goto(listUrl);
     await page.locator('#startscreen').waitFor({ state: 'detached', timeout: 30_000 });
-    await restoreSession(page, session);
+    await restoreSession(page, session.storage);
     await page.locator('app-tournament-list').waitFor({ timeout: 30_000 });
 
     const template = await storedTournament('Bench Cup', '2026-06-01T09:00:00.000Z');
@@ -98,7 +100,7 @@ async function main(): Promise<void> {
       meta: { ...template.meta, _id: `pel:bench${index}`, name: `Cup ${index}`, startTime: new Date(Date.UTC(2026, 0, 1 + index)) },
       transactions: [],
     }));
-    await storeInPage(page, account!.sub, rows);
+    await storeInPage(page, session.userId, rows);
     await page.locator('app-tournament-list').waitFor();
     // The welcome dialog of a new session would stand over the sidebar.
     await page.evaluate(() => sessionStorage.setItem('pel-welcome-dialog-checked', 'true'));
@@ -126,7 +128,7 @@ async function main(): Promise<void> {
   } finally {
     await browser.close();
     await server.close();
-    await services.stop();
+    await session.services.stop();
   }
 }
 

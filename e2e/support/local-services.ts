@@ -1,65 +1,12 @@
-// The local services for browser tests: on the loopback ports the editions name with a fresh data
-// folder, or on free ports with the edition configuration pointed at them; and signed-in sessions
-// placed where the identity client keeps them in a browser's local storage.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+// The local services for browser tests, on free ports with the edition configuration pointed at
+// them, and signed-in sessions placed where the identity client keeps them in a browser's local storage.
 import type { BrowserContext, Page } from 'playwright-core';
 import { AuthenticationDetails, CognitoUser, CognitoUserPool, type ICognitoStorage } from 'amazon-cognito-identity-js';
 
-import {
-  CLIENT_ID,
-  createAccount,
-  newDataDir,
-  signIn,
-  USER_POOL_ID,
-  userPool,
-  type ServiceProcess,
-} from '../../services/testing/service-process';
-
-const ROOT = resolve(import.meta.dirname, '..', '..');
-export const IDENTITY_URL = 'http://127.0.0.1:47310/';
-export const DOCUMENT_URL = 'http://127.0.0.1:47312';
-
-export interface LocalServices {
-  dataDir: string;
-  stop(): Promise<void>;
-}
-
-/** Starts the services; the accounts are made first, while the data folder is not in use. */
-export async function startLocalServices(options: {
-  accounts: { username: string; email: string }[];
-  changelog?: unknown;
-}): Promise<LocalServices & { accounts: { username: string; password: string; sub: string }[] }> {
-  const dataDir = newDataDir();
-  const accounts = options.accounts.map((account) => createAccount(dataDir, account));
-  if (options.changelog) writeFileSync(join(dataDir, 'changelog.json'), JSON.stringify(options.changelog));
-  const child: ChildProcess = spawn(join(ROOT, 'node_modules', '.bin', 'tsx'), [join(ROOT, 'services', 'main.ts'), '--data-dir', dataDir], {
-    cwd: ROOT,
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  let output = '';
-  await new Promise<void>((ready, fail) => {
-    child.stdout!.on('data', (chunk: Buffer) => {
-      output += chunk.toString();
-      if (output.includes('services ready')) ready();
-    });
-    child.stderr!.on('data', (chunk: Buffer) => (output += chunk.toString()));
-    child.once('exit', (code) => fail(new Error(`services exited with ${code}: ${output}`)));
-  });
-  const exited = new Promise<void>((done) => child.once('exit', () => done()));
-  return {
-    dataDir,
-    accounts,
-    async stop() {
-      if (child.exitCode === null) child.kill('SIGTERM');
-      await exited;
-    },
-  };
-}
+import { CLIENT_ID, signIn, USER_POOL_ID, userPool, type ServiceProcess } from '../../services/testing/service-process';
 
 /** Signs in through the identity client and answers what it stored: the session a browser would keep. */
-export async function sessionStorageOf(account: { username: string; password: string }, identityUrl = IDENTITY_URL): Promise<Record<string, string>> {
+export async function sessionStorageOf(account: { username: string; password: string }, identityUrl: string): Promise<Record<string, string>> {
   const items: Record<string, string> = {};
   const storage: ICognitoStorage = {
     setItem: (key, value) => void (items[key] = value),
