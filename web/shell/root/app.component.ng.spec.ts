@@ -1,8 +1,8 @@
-import { Component, signal } from '@angular/core';
+import { Component, Injectable, signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideRouter, Router } from '@angular/router';
-import { provideTranslateService, TranslateService } from '@ngx-translate/core';
-import { BehaviorSubject } from 'rxjs';
+import { provideTranslateLoader, provideTranslateService, TranslateLoader, TranslateService, type TranslationObject } from '@ngx-translate/core';
+import { BehaviorSubject, Subject, take } from 'rxjs';
 
 import { MotamaService } from '../analytics';
 import { AppConfigService, BUILD_INFO, type PelAppConfig } from '../config';
@@ -31,7 +31,16 @@ const EDITION = {
   },
 } as unknown as PelAppConfig;
 
-function setUp() {
+/** Texts that arrive when the test lets them. */
+const heldTexts = new Subject<TranslationObject>();
+@Injectable()
+class HeldTextsLoader extends TranslateLoader {
+  getTranslation() {
+    return heldTexts.pipe(take(1));
+  }
+}
+
+function setUp(options: { textsHeld?: boolean } = {}) {
   const settings = new BehaviorSubject<ShellUserSettings>({ theme: 'dark' });
   const logStorage = { configure: vi.fn(), addLog: vi.fn(), flush: vi.fn(async () => undefined) };
   const analytics = { initMain: vi.fn(), destroy: vi.fn() };
@@ -39,7 +48,7 @@ function setUp() {
   TestBed.configureTestingModule({
     providers: [
       provideRouter([{ path: '', component: BlankPage }]),
-      provideTranslateService(),
+      options.textsHeld ? provideTranslateService({ loader: provideTranslateLoader(HeldTextsLoader) }) : provideTranslateService(),
       { provide: AppConfigService, useValue: new AppConfigService(EDITION, BUILD_INFO, true) },
       { provide: USER_SETTINGS, useValue: { userSettings$: settings, userSettings: () => settings.value } },
       { provide: LOG_STORAGE, useValue: logStorage },
@@ -114,6 +123,32 @@ describe('AppComponent', () => {
     await TestBed.inject(Router).navigateByUrl('/?again');
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(pwa.removeSplashScreen).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps the start screen over a first page whose texts are still loading, until they are in', async () => {
+    const { fixture, pwa } = setUp({ textsHeld: true });
+    fixture.detectChanges();
+    await TestBed.inject(Router).navigateByUrl('/');
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(pwa.removeSplashScreen).not.toHaveBeenCalled();
+    heldTexts.next({});
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(pwa.removeSplashScreen).toHaveBeenCalledTimes(1);
+  });
+
+  it('removes the start screen 2 s after the first page when its texts never come', async () => {
+    const { fixture, pwa } = setUp({ textsHeld: true });
+    fixture.detectChanges();
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
+    try {
+      await TestBed.inject(Router).navigateByUrl('/');
+      vi.advanceTimersByTime(1_900);
+      expect(pwa.removeSplashScreen).not.toHaveBeenCalled();
+      vi.advanceTimersByTime(200);
+      expect(pwa.removeSplashScreen).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('stops analytics and flushes the logs at teardown; a failed flush goes to the console', async () => {

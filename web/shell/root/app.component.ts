@@ -1,7 +1,7 @@
 import { Component, DestroyRef, inject, type OnInit } from '@angular/core';
 import { NavigationCancel, NavigationEnd, NavigationError, Router, RouterOutlet } from '@angular/router';
 import { TranslateService } from '@ngx-translate/core';
-import { filter, take, type Subscription } from 'rxjs';
+import { filter, race, ReplaySubject, switchMap, take, timer, type Observable, type Subscription } from 'rxjs';
 
 import { MotamaService } from '../analytics';
 import { AppConfigService, buildEnvironment, SportService } from '../config';
@@ -15,6 +15,8 @@ import { BACKGROUND_SERVICES, LOG_STORAGE, USER_SETTINGS } from './root-services
 import { startBanner } from './start-banner';
 
 const LOG_BATCH_INTERVAL_MS = 1_000;
+/** How long the start screen stays at most, once the first page is there, for the interface's texts. */
+const TEXTS_WAIT_MS = 2_000;
 const MAX_LOCAL_STORAGE_LOGS = 1_000;
 
 /** The one component the start-up creates: the update banner above the routed pages. */
@@ -39,10 +41,11 @@ export class AppComponent implements OnInit {
   constructor() {
     inject(BACKGROUND_SERVICES, { optional: true });
     const supported = this.appConfig.getSupportedLanguages();
+    // Followed before the language is chosen: texts at hand already arrive at once.
+    const texts = this.textsLoaded();
     applyInitialLanguage(this.translate, supported, globalThis.localStorage, browserLanguages());
     this.theme.setPrimaryColors(this.appConfig.getTheme().colors);
-    this.translate.onLangChange.pipe(take(1)).subscribe(() => markStart('translations'));
-    this.removeSplashScreenAfterFirstNavigation();
+    this.removeSplashScreenOnceShown(texts);
     this.subscriptions.push(
       this.settings.userSettings$.subscribe((settings) => this.theme.applyThemeFromSettings(settings.theme ?? 'system')),
       followSettingsLanguage(this.translate, supported, globalThis.localStorage, this.settings.userSettings$),
@@ -88,19 +91,32 @@ export class AppComponent implements OnInit {
   }
 
   /**
-   * Also after a navigation that a guard cancelled or redirected, so the start screen never stays.
-   * The fade begins as the first page draws beneath it, not a frame later.
+   * The start screen fades once the first navigation has ended (also one that a guard cancelled or
+   * redirected, so the screen never stays) and the interface's texts are in: the first page may be
+   * drawn before them, and its labels would stand empty. Texts that never come keep it no longer
+   * than a moment. The fade begins as the first page draws beneath it, not a frame later.
    */
-  private removeSplashScreenAfterFirstNavigation(): void {
+  private removeSplashScreenOnceShown(texts: Observable<void>): void {
     this.router.events
       .pipe(
         filter((event) => event instanceof NavigationEnd || event instanceof NavigationError || event instanceof NavigationCancel),
         take(1),
+        switchMap(() => {
+          markStart('first-navigation');
+          return race(texts, timer(TEXTS_WAIT_MS)).pipe(take(1));
+        }),
       )
-      .subscribe(() => {
-        markStart('first-navigation');
-        this.pwa.removeSplashScreen();
-      });
+      .subscribe(() => this.pwa.removeSplashScreen());
+  }
+
+  /** Answers once the first language's texts are in, also to a later subscriber. */
+  private textsLoaded(): Observable<void> {
+    const texts = new ReplaySubject<void>(1);
+    this.translate.onLangChange.pipe(take(1)).subscribe(() => {
+      markStart('translations');
+      texts.next();
+    });
+    return texts;
   }
 
   private destroy(): void {
