@@ -77,6 +77,8 @@ export async function startBareFloor(): Promise<BareFloor> {
         storedFor = work.records;
       }
       const total = work.tables.reduce((sum, rows) => sum + rows, 0);
+      // Leaving the page before is no part of the floor: the application's page may take long to unload.
+      await page.goto('about:blank');
       const started = Date.now();
       await page.goto(`${origin}/bare?${query}`, { waitUntil: 'commit' });
       await page.locator('.bare-row').nth(total - 1).waitFor({ state: 'attached' });

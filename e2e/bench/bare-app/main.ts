@@ -59,7 +59,8 @@ function rowsOf(records: readonly BareRecord[], tables: readonly number[]): Bare
     Array.from({ length: count }, (_, row) => {
       const record = records.length ? records[at++ % records.length]! : {};
       const name = String(record['_id'] ?? record['name'] ?? row);
-      return { key: `${table}-${row}`, cells: [String(row + 1), name, JSON.stringify(record).slice(0, 24)] };
+      // A member as a cell: a transaction may be large, and its text per row would be work no screen does.
+      return { key: `${table}-${row}`, cells: [String(row + 1), name, String(record['number'] ?? record['startTime'] ?? '')] };
     }),
   );
 }
