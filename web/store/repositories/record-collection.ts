@@ -214,23 +214,14 @@ export class RecordCollection<T extends object> implements BulkLoadMember {
     this.context.read();
     if (!query) return this.collection.count();
     const count = this.scannable(query);
-    if (!count) return this.collection.count(guarded(query));
-    const { data } = this.internals;
-    let n = 0;
-    for (let i = 0; i < data.length; i++) if (passes(data[i]!, this.terms, count)) n++;
-    return n;
+    return count ? this.scan(count).length : this.collection.count(guarded(query));
   }
 
   /** Operators other than `anyOf` and `containing` are read as values unless the query is trusted. */
   find(query: Query, trusted = false): T[] {
     this.context.read();
     const count = trusted ? 0 : this.scannable(query);
-    if (count) {
-      const { data } = this.internals;
-      const found: T[] = [];
-      for (let i = 0; i < data.length; i++) if (passes(data[i]!, this.terms, count)) found.push(data[i] as T);
-      return found;
-    }
+    if (count) return this.scan(count);
     const found = this.collection.find(trusted ? query : guarded(query)) as (Loose & {
       $loki: number;
     })[];
@@ -240,10 +231,19 @@ export class RecordCollection<T extends object> implements BulkLoadMember {
   findOne(query: Query): T | undefined {
     this.context.read();
     const count = this.scannable(query);
-    if (!count) return this.find(query)[0];
+    return count ? this.scan(count, { first: true })[0] : this.find(query)[0];
+  }
+
+  /** The records, in stored order, that pass the first `count` terms of `scannable`; only the first one if asked. */
+  private scan(count: number, { first = false } = {}): T[] {
     const { data } = this.internals;
-    for (let i = 0; i < data.length; i++) if (passes(data[i]!, this.terms, count)) return data[i] as T;
-    return undefined;
+    const found: T[] = [];
+    for (let i = 0; i < data.length; i++) {
+      if (!passes(data[i]!, this.terms, count)) continue;
+      found.push(data[i] as T);
+      if (first) break;
+    }
+    return found;
   }
 
   where(test: (record: T) => boolean): T[] {

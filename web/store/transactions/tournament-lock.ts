@@ -27,15 +27,15 @@ export class TournamentLock {
   // replay takes and frees the lock once per transaction, and removing the entry each time and adding
   // it again costs more than the replay of a small transaction.
   private static readonly table = new Map<string, LockEntry>();
-  private static lastKey: string | undefined;
-  private static lastEntry: LockEntry | undefined;
+
+  private static entryOf(key: string): LockEntry {
+    let entry = this.table.get(key);
+    if (!entry) this.table.set(key, (entry = { locked: false, waitQueue: [] }));
+    return entry;
+  }
 
   static acquireLock(key: string, timeout = DEFAULT_ACQUIRE_TIMEOUT_MS): Promise<ReleaseLock> {
-    let entry = this.table.get(key);
-    if (!entry) {
-      entry = { locked: false, waitQueue: [] };
-      this.table.set(key, entry);
-    }
+    const entry = this.entryOf(key);
     if (!entry.locked) {
       entry.locked = true;
       return Promise.resolve(this.releaseOnce(key));
@@ -63,11 +63,7 @@ export class TournamentLock {
    * run synchronously while they hold it, such as a replay transaction by transaction.
    */
   static tryLock(key: string): boolean {
-    // A replay asks for the same key once per transaction: the entry of the last key is at hand.
-    let entry = key === this.lastKey ? this.lastEntry : this.table.get(key);
-    if (!entry) this.table.set(key, (entry = { locked: false, waitQueue: [] }));
-    this.lastKey = key;
-    this.lastEntry = entry;
+    const entry = this.entryOf(key);
     if (entry.locked) return false;
     entry.locked = true;
     return true;
@@ -75,7 +71,7 @@ export class TournamentLock {
 
   /** Hands the lock of the key to its next waiter, or frees it. */
   static releaseLock(key: string): void {
-    const entry = key === this.lastKey ? this.lastEntry : this.table.get(key);
+    const entry = this.table.get(key);
     if (!entry?.locked) return;
     const next = entry.waitQueue.shift();
     if (next) next.serve(this.releaseOnce(key));
