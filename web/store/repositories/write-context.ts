@@ -34,6 +34,19 @@ export class WriteContext {
     return context;
   }
 
+  /** Runs the work with the flags given, then sets them back as they were. */
+  within<T>(flags: Partial<Pick<WriteContext, 'ownsPayload' | 'internal'>>, work: () => T): T {
+    const { ownsPayload, internal } = this;
+    this.ownsPayload = flags.ownsPayload ?? ownsPayload;
+    this.internal = flags.internal ?? internal;
+    try {
+      return work();
+    } finally {
+      this.ownsPayload = ownsPayload;
+      this.internal = internal;
+    }
+  }
+
   join(member: BulkLoadMember): void {
     this.members.push(member);
   }

@@ -166,16 +166,7 @@ export class ChangeHandler {
 
   /** Applies a copy of a change that nobody else holds: the collections may keep its records. */
   private applyOwnCopy(change: Change): void {
-    const context = this.db.writeContext;
-    const { internal, ownsPayload } = context;
-    context.internal = true;
-    context.ownsPayload = true;
-    try {
-      applyChangeToCollections(this.db, change);
-    } finally {
-      context.internal = internal;
-      context.ownsPayload = ownsPayload;
-    }
+    this.db.writeContext.within({ internal: true, ownsPayload: true }, () => applyChangeToCollections(this.db, change));
   }
 
   /** Names the transaction being collected; the first name wins. */
@@ -276,16 +267,9 @@ export class ChangeHandler {
   private replayLocked(transaction: Transaction, options: ReplayOptions): boolean {
     const force = options.force ?? false;
     // Local changes still collecting came first: they are numbered before what arrives now.
-    if (this.changeLog.length > 0 && this.changeLog.some(isStoredChange)) this.createTransaction();
+    if (this.collecting) this.createTransaction();
     // What the migration and the apply handlers read of the collections they keep to themselves.
-    const context = this.db.writeContext;
-    const internal = context.internal;
-    context.internal = true;
-    try {
-      if (!this.applyReplayed(transaction, force)) return false;
-    } finally {
-      context.internal = internal;
-    }
+    if (!this.db.writeContext.within({ internal: true }, () => this.applyReplayed(transaction, force))) return false;
     this.transactionLog.push(transaction);
     this.moveHead(transaction, transaction.internalId ?? String(transaction.timestamp));
     if (options.emit ?? true) this.streams.transactionStream.next(transaction);
