@@ -4,6 +4,7 @@
 // Each size's line gives the open beside `JSON.parse` of the same text as a ratio.
 // Run: npm run bench:store [-- 50000 ...]
 import { loadavg } from 'node:os';
+import { PerformanceObserver } from 'node:perf_hooks';
 import { setFlagsFromString } from 'node:v8';
 import { runInNewContext } from 'node:vm';
 import type { Subscription } from 'rxjs';
@@ -47,31 +48,66 @@ function median(values: number[]): number {
 setFlagsFromString('--expose-gc');
 const collectGarbage = runInNewContext('gc') as () => void;
 
+interface Timing {
+  ms: number;
+  cpuMs: number;
+  /** The pauses of the script engine's garbage collections during the run. */
+  gcMs: number;
+}
+
+// The collections' pauses, as the engine reports them (after the run, in a later task).
+const gcPauses: { start: number; ms: number }[] = [];
+new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) gcPauses.push({ start: entry.startTime, ms: entry.duration });
+}).observe({ entryTypes: ['gc'] });
+
+/** One run on a collected heap: its wall time, and the processor time of the process (all threads). */
+async function sample(run: () => unknown | Promise<unknown>): Promise<Timing> {
+  collectGarbage();
+  const start = performance.now();
+  const cpuStart = process.cpuUsage();
+  await run();
+  const cpu = process.cpuUsage(cpuStart);
+  const end = performance.now();
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  const gcMs = gcPauses
+    .filter((pause) => pause.start >= start && pause.start < end)
+    .reduce((sum, pause) => sum + pause.ms, 0);
+  return { ms: end - start, cpuMs: (cpu.user + cpu.system) / 1000, gcMs };
+}
+
+const medianTiming = (samples: Timing[]): Timing => ({
+  ms: median(samples.map((s) => s.ms)),
+  cpuMs: median(samples.map((s) => s.cpuMs)),
+  gcMs: median(samples.map((s) => s.gcMs)),
+});
+
+/** The median wall time of the runs, each on a collected heap. */
 async function timed(run: () => unknown | Promise<unknown>, repeats = REPEATS): Promise<number> {
-  return (await timedWithCpu(run, repeats)).ms;
+  const samples: Timing[] = [];
+  for (let i = 0; i < repeats; i++) samples.push(await sample(run));
+  return medianTiming(samples).ms;
 }
 
 /**
- * The median wall time, and the median processor time of the process (all its threads), which a busy
- * machine inflates far less.
+ * A step and its floor, run in turns, so that both see the machine as it is at the same moments;
+ * the medians of each.
  */
-async function timedWithCpu(
-  run: () => unknown | Promise<unknown>,
-  repeats = REPEATS,
-): Promise<{ ms: number; cpuMs: number }> {
-  const times: number[] = [];
-  const cpuTimes: number[] = [];
+async function timedBesideFloor(
+  runs: { floor: () => unknown; step: () => unknown | Promise<unknown> },
+  repeats: number,
+): Promise<{ floor: Timing; step: Timing }> {
+  const floor: Timing[] = [];
+  const step: Timing[] = [];
   for (let i = 0; i < repeats; i++) {
-    collectGarbage();
-    const start = performance.now();
-    const cpuStart = process.cpuUsage();
-    await run();
-    const cpu = process.cpuUsage(cpuStart);
-    times.push(performance.now() - start);
-    cpuTimes.push((cpu.user + cpu.system) / 1000);
+    floor.push(await sample(runs.floor));
+    step.push(await sample(runs.step));
   }
-  return { ms: median(times), cpuMs: median(cpuTimes) };
+  return { floor: medianTiming(floor), step: medianTiming(step) };
 }
+
+/** Turns of the open beside its floor: more for small chains, which a moment of noise sways most. */
+const openRepeats = (transactions: number) => (transactions > 20_000 ? 7 : 15);
 
 /** Every operation closes its own transaction, as the 100 ms close would at a club's pace. */
 async function buildTournament(rounds: number): Promise<TestStore> {
@@ -240,7 +276,6 @@ async function measure(size: number) {
   const transactions: Transaction[] = JSON.parse(text);
   const changes = transactions.reduce((n, t) => n + t.changes.length, 0);
 
-  const jsonParse = await timedWithCpu(() => JSON.parse(text));
   const chainCheckMs = await timed(() => validateTransactionChain([...transactions]));
   const replayMs = await timed(async () => {
     const { handler } = openDatabase();
@@ -248,12 +283,21 @@ async function measure(size: number) {
   });
   // Opening as a whole, as the tournament service opens: parse the stored chain, then the loader.
   const loader = tournamentLoader();
-  const open = await timedWithCpu(async () => {
-    const chain = JSON.parse(text) as Transaction[];
-    const loaded = await loader.loadTournament(TID, { resolveConflicts: true, transactions: chain });
-    if (loaded.error) throw new Error('broken chain');
-    loaded.persistence.destroy();
-  });
+  const { floor: jsonParse, step: open } = await timedBesideFloor(
+    {
+      floor: () => JSON.parse(text),
+      step: async () => {
+        const chain = JSON.parse(text) as Transaction[];
+        const loaded = await loader.loadTournament(TID, {
+          resolveConflicts: true,
+          transactions: chain,
+        });
+        if (loaded.error) throw new Error('broken chain');
+        loaded.persistence.destroy();
+      },
+    },
+    openRepeats(transactions.length),
+  );
   const opening = openDatabase();
   await opening.handler.replayTransactions(transactions, { force: true, emit: false });
   const head = [
@@ -291,6 +335,7 @@ async function measure(size: number) {
     openMs: open.ms,
     openMicrosPerTransaction: Number(((open.ms * 1000) / transactions.length).toFixed(1)),
     ratioOpenToJsonParse: Number((open.ms / jsonParse.ms).toFixed(1)),
+    garbageCollectionMs: { jsonParse: jsonParse.gcMs, open: open.gcMs },
     cpu: {
       jsonParseMs: jsonParse.cpuMs,
       openMs: open.cpuMs,
@@ -325,7 +370,9 @@ async function main(): Promise<void> {
     const live = result.applyChangeMs;
     console.error(
       `${result.transactions} transactions: open ${result.openMs} ms = ${result.ratioOpenToJsonParse}× JSON.parse ` +
-        `(cpu ${result.cpu.openMs} ms = ${result.cpu.ratioOpenToJsonParse}×); ` +
+        `${result.jsonParseMs} ms (cpu ${result.cpu.openMs} ms = ${result.cpu.ratioOpenToJsonParse}×; ` +
+        `collector pauses ${result.garbageCollectionMs.open} ms in the open, ` +
+        `${result.garbageCollectionMs.jsonParse} ms in the parse); ` +
         `live change ${live.withoutStreams} ms without streams, ${live.with200Streams} ms with ${live.streams}; ` +
         `machine load ${result.machineLoad}`,
     );

@@ -8,6 +8,9 @@ export interface BulkLoadMember {
 
 const contexts = new WeakMap<Loki, WriteContext>();
 
+/** The flags a piece of work sets; those not named stay as they are. */
+export type WriteFlags = Partial<Pick<WriteContext, 'ownsPayload' | 'internal'>>;
+
 /**
  * What the collections of one in-memory database share about the writes made to them.
  *
@@ -34,13 +37,17 @@ export class WriteContext {
     return context;
   }
 
-  /** Runs the work with the flags given, then sets them back as they were. */
-  within<T>(flags: Partial<Pick<WriteContext, 'ownsPayload' | 'internal'>>, work: () => T): T {
+  /**
+   * Runs the work on the input with the flags given, then sets them back as they were. The input is
+   * handed through so that a caller on a hot path (a replay applies every change through here) can
+   * pass work made once instead of a new closure per call.
+   */
+  within<T, I = undefined>(flags: WriteFlags, work: (input: I) => T, input?: I): T {
     const { ownsPayload, internal } = this;
     this.ownsPayload = flags.ownsPayload ?? ownsPayload;
     this.internal = flags.internal ?? internal;
     try {
-      return work();
+      return work(input as I);
     } finally {
       this.ownsPayload = ownsPayload;
       this.internal = internal;

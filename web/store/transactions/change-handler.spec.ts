@@ -1,5 +1,5 @@
 import * as C from '../changes/changes';
-import { jsonCopy } from './change-handler';
+import { jsonCopy, REPLAY_RUN } from './change-handler';
 import type { Transaction } from './transaction';
 import { createTransactionRecord } from './transaction';
 import { TournamentLock } from './tournament-lock';
@@ -220,6 +220,18 @@ describe('ChangeHandler: replay', () => {
     return JSON.parse(JSON.stringify(source.changeHandler.getTransactionLog()));
   }
 
+  /** The seeded tournament, then the given number of transactions that pause or unpause an entry. */
+  async function chainOfPauses(count: number): Promise<Transaction[]> {
+    const source = openTestStore();
+    await seedTournament(source);
+    source.changeHandler.createTransaction();
+    for (let i = 0; i < count; i++) {
+      await (i % 2 ? source.writer.unpauseEntry('p1') : source.writer.pauseEntry('p1'));
+      source.changeHandler.createTransaction();
+    }
+    return JSON.parse(JSON.stringify(source.changeHandler.getTransactionLog()));
+  }
+
   it('replays a chain, skips what the head already reflects and publishes with emit', async () => {
     const transactions = await chain();
     const target = openTestStore();
@@ -356,6 +368,40 @@ describe('ChangeHandler: replay', () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+
+  it('a replay waits for a held lock, and an operation that asks for it meanwhile gets it after the run', async () => {
+    const transactions = await chainOfPauses(REPLAY_RUN + 1);
+    const target = openTestStore();
+    const release = await TournamentLock.acquireLock(TEST_TOURNAMENT_ID);
+    const replay = target.changeHandler.replayTransactions(transactions);
+    await Promise.resolve();
+    expect(target.changeHandler.lastTransactionNumber).toBe(-1);
+    release();
+    // Served first come, first served: the replay's wait comes first, then this operation.
+    const headMeanwhile = TournamentLock.withTournamentLock(
+      TEST_TOURNAMENT_ID,
+      () => target.changeHandler.lastTransactionNumber,
+    );
+    await replay;
+    // The replay's wait served the first transaction alone; the operation came before the next run.
+    expect(await headMeanwhile).toBe(0);
+    expect(target.changeHandler.lastTransactionNumber).toBe(transactions.length - 1);
+    expect(TournamentLock.isLocked(TEST_TOURNAMENT_ID)).toBe(false);
+  });
+
+  it('an operation asking for the lock during a replay gets it at the end of the run', async () => {
+    const transactions = await chainOfPauses(2 * REPLAY_RUN);
+    const target = openTestStore();
+    const replay = target.changeHandler.replayTransactions(transactions);
+    // The first run has been applied synchronously; the lock is free until the replay takes it again.
+    const headMeanwhile = TournamentLock.withTournamentLock(
+      TEST_TOURNAMENT_ID,
+      () => target.changeHandler.lastTransactionNumber,
+    );
+    await replay;
+    expect(await headMeanwhile).toBe(REPLAY_RUN - 1);
+    expect(target.changeHandler.lastTransactionNumber).toBe(transactions.length - 1);
   });
 
   it('a replay arriving while local changes collect closes the local transaction first', async () => {

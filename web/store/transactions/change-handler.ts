@@ -2,6 +2,7 @@ import type { Subject } from 'rxjs';
 import { applyChangeToCollections } from '../changes/apply-handlers';
 import { isTransientChange, type Change } from '../changes/changes';
 import type { TournamentDatabase } from '../database/tournament-database';
+import type { WriteFlags } from '../repositories/write-context';
 import { TournamentLock } from './tournament-lock';
 import { TransactionFormatMigration } from './transaction-format-migration';
 import { createTransactionRecord, type Transaction, type TransactionName } from './transaction';
@@ -33,6 +34,12 @@ export interface TransactionPublisher {
 }
 
 export const TRANSACTION_CLOSE_DELAY_MS = 100;
+
+/**
+ * Transactions a replay applies under one taking of the lock before it yields: an opening replays
+ * tens of thousands, and a wait per transaction would cost more than most of them take to apply.
+ */
+export const REPLAY_RUN = 64;
 
 // Changes are kept and applied as their JSON form: what is logged is exactly
 // what a stored or received copy replays, and the collections never share an
@@ -96,6 +103,11 @@ function copyJsonValue(value: unknown, inList: boolean): unknown {
 
 const isStoredChange = (change: Change) => !isTransientChange(change);
 
+// The write flags and apply options of the hot paths, made once.
+const OWN_COPY: WriteFlags = { internal: true, ownsPayload: true };
+const INTERNAL: WriteFlags = { internal: true };
+const UNLOGGED = { log: false };
+
 /** The name of a change for the log; stored chains may hold what is no change record at all. */
 const changeName = (change: Change | null | undefined): string => String(change?.change);
 
@@ -113,6 +125,11 @@ export class ChangeHandler {
   private readonly manualMode: boolean;
   private readonly timestampGenerator: TimestampGenerator;
   private head: { number: number; timestamp: number; internalId: string | undefined };
+  // The work the write context runs, made once: a replay passes every change through it.
+  private readonly applyToCollections = (change: Change) =>
+    applyChangeToCollections(this.db, change);
+  private readonly applyReplayedOne = (replayed: { transaction: Transaction; force: boolean }) =>
+    this.applyReplayed(replayed.transaction, replayed.force);
 
   constructor(
     private readonly db: TournamentDatabase,
@@ -166,7 +183,7 @@ export class ChangeHandler {
 
   /** Applies a copy of a change that nobody else holds: the collections may keep its records. */
   private applyOwnCopy(change: Change): void {
-    this.db.writeContext.within({ internal: true, ownsPayload: true }, () => applyChangeToCollections(this.db, change));
+    this.db.writeContext.within(OWN_COPY, this.applyToCollections, change);
   }
 
   /** Names the transaction being collected; the first name wins. */
@@ -223,24 +240,27 @@ export class ChangeHandler {
   }
 
   /**
-   * Replays the transactions in list order, each under the tournament lock. A free lock is taken and
-   * the transaction applied without waiting; a held one is waited for, so an operation that holds or
-   * waits for the tournament comes first. Between two transactions the replay yields, so what waits
-   * for the lock meanwhile gets it at the next boundary.
+   * Replays the transactions in list order under the tournament lock. A free lock is taken without
+   * waiting and held for a run of up to `REPLAY_RUN` transactions of that tournament; a held one is
+   * waited for, so an operation that holds or waits for the tournament comes first. After each run
+   * the replay gives the lock back and yields, so what waits for it meanwhile gets it then.
    */
   async replayTransactions(
     transactions: Transaction[],
     options: ReplayOptions = {},
   ): Promise<void> {
     const replayAll = async () => {
-      for (const transaction of transactions) {
-        const key = transaction.tournamentId;
+      let next = 0;
+      while (next < transactions.length) {
+        const key = transactions[next]!.tournamentId;
         if (!TournamentLock.tryLock(key)) {
-          await this.replayTransaction(transaction, options);
+          await this.replayTransaction(transactions[next++]!, options);
           continue;
         }
         try {
-          this.replayLocked(transaction, options);
+          const end = Math.min(next + REPLAY_RUN, transactions.length);
+          do this.replayLocked(transactions[next++]!, options);
+          while (next < end && transactions[next]!.tournamentId === key);
         } finally {
           TournamentLock.releaseLock(key);
         }
@@ -269,7 +289,8 @@ export class ChangeHandler {
     // Local changes still collecting came first: they are numbered before what arrives now.
     if (this.collecting) this.createTransaction();
     // What the migration and the apply handlers read of the collections they keep to themselves.
-    if (!this.db.writeContext.within({ internal: true }, () => this.applyReplayed(transaction, force))) return false;
+    const replayed = { transaction, force };
+    if (!this.db.writeContext.within(INTERNAL, this.applyReplayedOne, replayed)) return false;
     this.transactionLog.push(transaction);
     this.moveHead(transaction, transaction.internalId ?? String(transaction.timestamp));
     if (options.emit ?? true) this.streams.transactionStream.next(transaction);
@@ -300,7 +321,7 @@ export class ChangeHandler {
     for (const change of transaction.changes) {
       try {
         // Applied without a wait per change: a chain of an opening holds a hundred thousand of them.
-        this.applyAtOnce(change, { log: false });
+        this.applyAtOnce(change, UNLOGGED);
       } catch (error) {
         console.error(`Error while applying change ${changeName(change)} from transaction ${number}`);
         if (!force) throw error;

@@ -1,7 +1,7 @@
 // A long random run of writer operations, stored as transactions, must rebuild
 // the same tournament when its JSON form is replayed into a fresh database.
 import { seededRandom, type RandomSource } from '../../modes/core';
-import { ChangeHandler } from './change-handler';
+import { ChangeHandler, REPLAY_RUN } from './change-handler';
 import type { ChangeName } from '../changes/changes';
 import type { ActiveMatch, Entry, EntryId, Match } from '../records/entities';
 import { createTournamentRecord } from '../records/records';
@@ -628,6 +628,11 @@ describe('replay into the empty database (a bulk load)', () => {
     await live.writer.addCourts([{ _id: 'c1', number: 1, name: '1' }]);
     await live.writer.addMatches(tid, stage._id, group._id, round._id, 0, [newMatch('m', ['p1', 'p2'])]);
     live.changeHandler.createTransaction();
+    // A run of other transactions, so that the replay yields while the match is as added.
+    for (let i = 0; i < REPLAY_RUN; i++) {
+      await (i % 2 ? live.writer.unpauseEntry('p1') : live.writer.pauseEntry('p1'));
+      live.changeHandler.createTransaction();
+    }
     await live.writer.addActiveMatch('c1', 'm', false);
     live.changeHandler.createTransaction();
     await live.writer.announceMatches(['m']);
@@ -695,13 +700,15 @@ describe('replay into the empty database (a bulk load)', () => {
     const transactions = await chainOfOneMatch();
     const { db, handler } = emptyEngine(false);
     const replay = handler.replayTransactions(transactions);
-    // The replay yields between transactions: read the match as soon as it is there.
-    let seen: Match | undefined;
+    // The replay yields after each run of transactions: read the match as soon as it is there.
+    let seen: Match | undefined = db.matches.findById('m');
     while (!seen) {
       await Promise.resolve();
       seen = db.matches.findById('m');
     }
     const asSeen = JSON.parse(JSON.stringify(seen));
+    // Read as added, before its announcement.
+    expect('startTime' in asSeen).toBe(false);
     await replay;
     expect(JSON.parse(JSON.stringify(seen))).toEqual(asSeen);
     const final = db.matches.findById('m')!;
