@@ -44,7 +44,7 @@ describe('the election begun before the framework', () => {
     older.postMessage({ type: 'election', id: 0 } satisfies TabElectionMessage);
     await settle();
     older.close();
-    expect(early.election.isMain$.value).toBe(false);
+    expect(early.election.state.value).toBe(false);
     const handler = vi.fn();
     early.whenNotMain(handler);
     expect(handler).toHaveBeenCalledTimes(1);

@@ -1,6 +1,8 @@
-import { Logger } from '../logging';
 import { markStart } from '../startup/start-marks';
-import { browserElectionEnvironment, TabElection } from './tab-election';
+import { browserElectionEnvironment, TabElection, type TabElectionEnvironment } from './tab-election';
+
+// This module and what it imports are the start's first code: no library and not the logger, whose
+// code comes with the framework's, so that the election begins as soon as this small part is in.
 
 /**
  * The election of this page, begun before the application's code is loaded, so that its wait
@@ -21,7 +23,7 @@ export function startElectionEarly(path: string): EarlyElection | undefined {
   let handler: (() => void) | undefined;
   let lostBeforeHandler = false;
   const election = new TabElection(
-    browserElectionEnvironment(Logger.get('TabMasterElectionService'), () => {
+    browserElectionEnvironment(deferredLog('TabMasterElectionService'), () => {
       if (handler) handler();
       else lostBeforeHandler = true;
     }),
@@ -37,4 +39,17 @@ export function startElectionEarly(path: string): EarlyElection | undefined {
       lostBeforeHandler = false;
     },
   };
+}
+
+/** Log lines written through the application's logger once its code is in, in their order. */
+function deferredLog(name: string): TabElectionEnvironment['log'] {
+  const logger = import('../logging/logger').then(({ Logger }) => Logger.get(name));
+  const write =
+    (level: 'debug' | 'warn') =>
+    (...args: unknown[]) =>
+      void logger.then(
+        (log) => log[level](...args),
+        () => console[level](...args),
+      );
+  return { debug: write('debug'), warn: write('warn') };
 }

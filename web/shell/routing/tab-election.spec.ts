@@ -67,7 +67,7 @@ function openTab(hub: ChannelHub, local: MemoryStorage, session = new MemoryStor
   return tab;
 }
 
-const state = (tab: Tab) => tab.election.isMain$.value;
+const state = (tab: Tab) => tab.election.state.value;
 
 describe('TabElection', () => {
   let hub: ChannelHub;

@@ -1,4 +1,5 @@
-import { BehaviorSubject, filter, firstValueFrom, type Subscription } from 'rxjs';
+// This module is part of the start's first code (see `election-start.ts`): it imports no library,
+// so the election can begin before the framework's code has arrived.
 
 export type TabElectionMessageType = 'election' | 'vote' | 'heartbeat' | 'main_closed' | 'keepalive';
 
@@ -54,13 +55,49 @@ export function browserElectionEnvironment(
   };
 }
 
+/** A value with listeners told of each value set, the current one first (as a behaviour subject). */
+export class ElectionState<T> {
+  private readonly listeners = new Set<(value: T) => void>();
+
+  constructor(private current: T) {}
+
+  get value(): T {
+    return this.current;
+  }
+
+  next(value: T): void {
+    this.current = value;
+    for (const listener of [...this.listeners]) listener(value);
+  }
+
+  /** The first value, the current one included, that passes the test. */
+  first<S extends T>(test: (value: T) => value is S): Promise<S> {
+    const current = this.current;
+    if (test(current)) return Promise.resolve(current);
+    return new Promise((resolve) => {
+      const stop = this.listen((value) => {
+        if (!test(value)) return;
+        stop();
+        resolve(value);
+      });
+    });
+  }
+
+  /** Tells the listener the current value at once, then every new one; the answer stops it. */
+  listen(listener: (value: T) => void): () => void {
+    this.listeners.add(listener);
+    listener(this.current);
+    return () => this.listeners.delete(listener);
+  }
+}
+
 /**
  * Elects one main tab among the tabs of this origin: the lowest tab id that answers within
  * ELECTION_TIMEOUT wins. Tabs share one local database and one sync connection, so only the
  * main tab may work on tournaments.
  */
 export class TabElection {
-  readonly isMain$ = new BehaviorSubject<MainTabState>(undefined);
+  readonly state = new ElectionState<MainTabState>(undefined);
 
   private tabId: number;
   private running = false;
@@ -71,7 +108,7 @@ export class TabElection {
   private heartbeatWatchdog: ReturnType<typeof setTimeout> | undefined;
   private heartbeatSender: ReturnType<typeof setInterval> | undefined;
   private keepAliveSender: ReturnType<typeof setInterval> | undefined;
-  private stateSubscription: Subscription | undefined;
+  private stopAnnouncing: (() => void) | undefined;
 
   private readonly onUnload = () => this.unload();
   private readonly onVisibilityChange = () => this.followVisibility();
@@ -92,7 +129,7 @@ export class TabElection {
   /** Starts the election when it is not running; resolves with the first decided state. */
   isMainTab(): Promise<boolean> {
     this.start();
-    return firstValueFrom(this.isMain$.pipe(filter((state): state is boolean => state !== undefined)));
+    return this.state.first((state): state is boolean => state !== undefined);
   }
 
   start(): void {
@@ -105,7 +142,7 @@ export class TabElection {
     this.beginElection();
     this.env.document.addEventListener('visibilitychange', this.onVisibilityChange);
     this.followVisibility();
-    this.stateSubscription = this.isMain$.subscribe((state) => this.announce(state));
+    this.stopAnnouncing = this.state.listen((state) => this.announce(state));
   }
 
   /** The state keeps its last value until the next start. */
@@ -117,7 +154,7 @@ export class TabElection {
     clearTimeout(this.electionTimeout);
     clearTimeout(this.heartbeatWatchdog);
     this.stopSenders();
-    this.stateSubscription?.unsubscribe();
+    this.stopAnnouncing?.();
     this.env.window.removeEventListener('beforeunload', this.onUnload);
     this.env.document.removeEventListener('visibilitychange', this.onVisibilityChange);
   }
@@ -148,15 +185,15 @@ export class TabElection {
 
   private beginElection(): void {
     this.lowestIdSeen = this.tabId;
-    this.isMain$.next(undefined);
+    this.state.next(undefined);
     this.send('election');
     this.armElectionTimeout();
   }
 
   private armElectionTimeout(): void {
-    this.isMain$.next(undefined);
+    this.state.next(undefined);
     clearTimeout(this.electionTimeout);
-    this.electionTimeout = setTimeout(() => this.isMain$.next(this.tabId <= this.lowestIdSeen), ELECTION_TIMEOUT);
+    this.electionTimeout = setTimeout(() => this.state.next(this.tabId <= this.lowestIdSeen), ELECTION_TIMEOUT);
   }
 
   private receive(message: TabElectionMessage): void {
@@ -177,7 +214,7 @@ export class TabElection {
       case 'heartbeat':
         return this.receiveHeartbeat(message.id);
       case 'keepalive':
-        if (this.isMain$.value === true) this.send('heartbeat');
+        if (this.state.value === true) this.send('heartbeat');
         return;
       case 'main_closed':
         return this.beginElection();
@@ -188,7 +225,7 @@ export class TabElection {
     clearTimeout(this.electionTimeout);
     this.lowestIdSeen = this.tabId;
     if (this.tabId > starterId) {
-      this.isMain$.next(false);
+      this.state.next(false);
       return;
     }
     this.armElectionTimeout();
@@ -207,7 +244,7 @@ export class TabElection {
   private followVisibility(): void {
     this.isVisible = !this.env.document.hidden;
     if (!this.isVisible) this.stopSenders();
-    else if (this.isMain$.value === true) this.startSender('heartbeat');
+    else if (this.state.value === true) this.startSender('heartbeat');
     else this.startSender('keepalive');
   }
 
@@ -226,7 +263,7 @@ export class TabElection {
   }
 
   private unload(): void {
-    if (this.isMain$.value === true) this.send('main_closed');
+    if (this.state.value === true) this.send('main_closed');
     this.stop();
   }
 }

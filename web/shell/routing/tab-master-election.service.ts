@@ -1,11 +1,12 @@
 import { Injectable, inject } from '@angular/core';
 import { takeUntilDestroyed, toSignal } from '@angular/core/rxjs-interop';
 import { Router } from '@angular/router';
+import { Observable } from 'rxjs';
 
 import { Logger } from '../logging';
 import { EARLY_ELECTION } from './early-election';
 import { RouterStateService } from './router-state.service';
-import { browserElectionEnvironment, TabElection } from './tab-election';
+import { browserElectionEnvironment, TabElection, type MainTabState } from './tab-election';
 
 /**
  * The main-tab election of this page, run while the router shows a working area. It takes over the
@@ -16,7 +17,9 @@ export class TabMasterElectionService {
   private readonly router = inject(Router);
   private readonly election = this.takeOverOrCreate();
 
-  readonly isMain$ = this.election.isMain$.asObservable();
+  readonly isMain$ = new Observable<MainTabState>((subscriber) =>
+    this.election.state.listen((state) => subscriber.next(state)),
+  );
   readonly isMain = toSignal(this.isMain$, { requireSync: true });
 
   constructor() {
