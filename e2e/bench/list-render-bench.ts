@@ -21,7 +21,7 @@ const TOURNAMENTS = Number(process.argv[2] ?? 500);
 const RUNS = 5;
 
 /** The marks the application leaves on its start, in the order they are printed. */
-const START_STEPS = ['config', 'framework', 'translations', 'election', 'signed-in', 'first-navigation'] as const;
+const START_STEPS = ['election-begun', 'config', 'framework', 'translations', 'election', 'signed-in', 'first-navigation'] as const;
 
 /** In the page: the table holds `count` rows, and all are drawn or those drawn reach the bottom of its viewport. */
 function screenFilled(count: number): boolean {

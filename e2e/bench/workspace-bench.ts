@@ -89,7 +89,9 @@ async function main(): Promise<void> {
     console.log(`  ${ratioLine('page', navigations, floors, 3)}`);
     console.log(`  ours ${navigations.map(ms).join(', ')}; bare ${floors.map(ms).join(', ')}`);
     console.log(`  for information, the address opened (the application's start, the main-tab election's wait): median ${ms(median(loads))} of ${loads.map(ms).join(', ')}`);
-    console.log(`  forced layouts while the page is built: ${forced.length}${forced.length ? ` (${forced.join('; ')})` : ''}`);
+    const listed = (layouts: string[]) => `${layouts.length}${layouts.length ? ` (${layouts.join('; ')})` : ''}`;
+    console.log(`  forced layouts while the page is built: ${listed(forced.building)}`);
+    console.log(`  forced layouts at idle moments before the screen was seen filled: ${listed(forced.atIdle)}`);
     console.log('Result confirmed in the dialog to the standings in their new order:');
     console.log(`  median ${ms(median(confirmations))} of ${confirmations.map(ms).join(', ')}`);
     const beyond = median(confirmations) - TRANSACTION_CLOSE_DELAY_MS;
@@ -127,28 +129,43 @@ async function navigateInApp(page: Page, path: string): Promise<void> {
 
 /**
  * One more navigation from the list under a Chromium trace: the layouts the application's scripts
- * forced (a layout with a script's stack) until the screen is filled, each named by the functions that asked.
+ * forced (a layout with a script's stack) until the screen is filled, each named by the functions that
+ * asked; apart, those of idle callbacks, which run once the browser has nothing else to do (the
+ * custom scroll bars go up then).
  */
-async function forcedLayoutsOfNavigation(browser: Browser, page: Page, path: string): Promise<string[]> {
+async function forcedLayoutsOfNavigation(
+  browser: Browser,
+  page: Page,
+  path: string,
+): Promise<{ building: string[]; atIdle: string[] }> {
   await navigateInApp(page, '/list');
   await page.locator('app-tournament-list').waitFor();
   await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline.stack'] });
   await navigateInApp(page, path);
   await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
   const trace = JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: TraceEvent[] };
-  return trace.traceEvents
+  const idle = trace.traceEvents.filter((event) => event.name === 'FireIdleCallback' && event.dur !== undefined);
+  const atIdle = (event: TraceEvent) =>
+    idle.some((callback) => callback.tid === event.tid && event.ts >= callback.ts && event.ts <= callback.ts + callback.dur!);
+  const forced = trace.traceEvents
     // The benchmark's own polling for the filled screen runs as an evaluated script without an address.
-    .filter((event) => event.name === 'Layout' && event.args?.beginData?.stackTrace?.[0]?.url)
-    .map((event) =>
-      event
-        .args!.beginData!.stackTrace!.slice(0, 4)
-        .map((frame) => `${frame.functionName || '(anonymous)'} ${frame.url.split('/').at(-1)}:${frame.lineNumber}`)
-        .join(' ← '),
-    );
+    .filter((event) => event.name === 'Layout' && event.args?.beginData?.stackTrace?.[0]?.url);
+  const named = (event: TraceEvent) =>
+    event
+      .args!.beginData!.stackTrace!.slice(0, 4)
+      .map((frame) => `${frame.functionName || '(anonymous)'} ${frame.url.split('/').at(-1)}:${frame.lineNumber}`)
+      .join(' ← ');
+  return {
+    building: forced.filter((event) => !atIdle(event)).map(named),
+    atIdle: forced.filter(atIdle).map(named),
+  };
 }
 
 interface TraceEvent {
   name: string;
+  ts: number;
+  dur?: number;
+  tid: number;
   args?: { beginData?: { stackTrace?: { functionName: string; url: string; lineNumber: number }[] } };
 }
 
