@@ -21,13 +21,29 @@ export interface UnknownPlayersStore {
   readonly ids: Pick<UserDocumentIds, 'unknownPlayersPrefix'>;
 }
 
+/**
+ * How long the ending of a tournament waits for user settings that are not known yet. The local copy
+ * comes within a moment of the start; only settings that must first come from the server (a new
+ * machine) take longer, and the save then follows them without holding the ending.
+ */
+export const SETTINGS_WAIT_MS = 2_000;
+
+export interface UnknownPlayerServiceOptions {
+  settingsWaitMs?: number;
+}
+
 /** The unknown players of ended tournaments, kept until the user adds or discards them. */
 export class UnknownPlayerService {
   readonly unknownPlayersUpdate$: Observable<void>;
   private readonly log = Logger.get('UnknownPlayerService');
+  private readonly settingsWaitMs: number;
 
-  constructor(private readonly store: UnknownPlayersStore) {
+  constructor(
+    private readonly store: UnknownPlayersStore,
+    options: UnknownPlayerServiceOptions = {},
+  ) {
     this.unknownPlayersUpdate$ = store.unknownPlayersUpdate$;
+    this.settingsWaitMs = options.settingsWaitMs ?? SETTINGS_WAIT_MS;
   }
 
   async getUnknownPlayers(): Promise<UnknownPlayersList[]> {
@@ -44,17 +60,24 @@ export class UnknownPlayerService {
 
   /**
    * Keeps the unknown players of the tournament that has just ended, replacing an earlier list of
-   * it; only while players may be linked with the federation databases. Settings that are not known
-   * yet (just signed in) are waited for by the save, not by the ending of the tournament.
+   * it; only while players may be linked with the federation databases. Completes once the list is
+   * stored, so that a page left right after the ending loses nothing. Settings not known yet (just
+   * signed in, the page just loaded) are waited for up to `settingsWaitMs`; beyond that the save
+   * waits for them alone and the ending completes.
    */
   async saveUnknownPlayersFromTournament(reader: UnknownPlayersReader): Promise<void> {
     // Taken now: the tournament may be closed before settings not known yet are.
     const list = unknownPlayersOfTournament(reader, { idPrefix: this.store.ids.unknownPlayersPrefix });
     if (this.store.userSettingsLoaded()) return this.saveWhenLinking(this.store.userSettings(), list);
-    void this.store
-      .loadedUserSettings()
-      .then((settings) => settings && this.saveWhenLinking(settings, list))
-      .catch((error) => this.log.error('Error saving unknown players', error));
+    const saved = this.store.loadedUserSettings().then((settings) => settings && this.saveWhenLinking(settings, list));
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const waited = new Promise<'waited'>((resolve) => (timer = setTimeout(() => resolve('waited'), this.settingsWaitMs)));
+    try {
+      if ((await Promise.race([saved, waited])) !== 'waited') return;
+    } finally {
+      clearTimeout(timer);
+    }
+    saved.catch((error: unknown) => this.log.error('Error saving unknown players', error));
   }
 
   private async saveWhenLinking(settings: UserSettings, list: UnknownPlayersList): Promise<void> {

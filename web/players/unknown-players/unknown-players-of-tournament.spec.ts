@@ -82,7 +82,8 @@ describe('unknown players of an ended tournament', () => {
     await store.close();
   });
 
-  it('a tournament ended right after sign-in, before the settings came from the server, keeps its list once they have', async () => {
+  /** A user whose settings (linking on) are on the server only, signed in with the server's answers held. */
+  async function signedInBeforeSettings() {
     const { reader } = await endedTournament();
     const server = new MemoryDocumentServer();
     const { store, signIn, userId } = openUserStore({ server });
@@ -90,7 +91,22 @@ describe('unknown players of an ended tournament', () => {
     await server.database(`userdb-${PelDatabasePouch.convertUserNameToHex(userId)}`).upsert('petanque-pel-user-settings', { ...settings, type: 'user-settings' });
     server.holdPull();
     signIn();
-    const service = new UnknownPlayerService(store);
+    return { reader, server, store };
+  }
+
+  it('a tournament ended just before the settings are known completes its ending once its list is stored', async () => {
+    const { reader, server, store } = await signedInBeforeSettings();
+    const service = new UnknownPlayerService(store, { settingsWaitMs: 10_000 });
+    setTimeout(() => server.releasePull(), 50);
+    await service.saveUnknownPlayersFromTournament(reader);
+    // No wait after the ending: a page left now keeps the list.
+    expect(await service.getUnknownPlayers()).toHaveLength(1);
+    await store.close();
+  });
+
+  it('a tournament ended right after sign-in, with the settings long in coming, keeps its list once they have', async () => {
+    const { reader, server, store } = await signedInBeforeSettings();
+    const service = new UnknownPlayerService(store, { settingsWaitMs: 50 });
     await service.saveUnknownPlayersFromTournament(reader);
     expect(store.userSettingsLoaded()).toBe(false);
 
