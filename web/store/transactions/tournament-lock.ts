@@ -24,8 +24,8 @@ export function lockTimeoutMessage(key: string): string {
  */
 export class TournamentLock {
   // An entry stays in the table once its key has been locked (one per tournament of the window): a
-  // replay takes and frees the lock once per transaction, and removing the entry each time and adding
-  // it again costs more than the replay of a small transaction.
+  // replay takes and frees the lock once per run of transactions, and removing the entry each time
+  // and adding it again would cost as much as the taking itself.
   private static readonly table = new Map<string, LockEntry>();
 
   private static entryOf(key: string): LockEntry {
@@ -60,7 +60,7 @@ export class TournamentLock {
   /**
    * Takes the lock of the key at once when nobody holds it: true, and the caller gives it back with
    * `releaseLock`; false when it is held (the caller then waits with `acquireLock`). For callers that
-   * run synchronously while they hold it, such as a replay transaction by transaction.
+   * run synchronously while they hold it, such as a replay run by run of transactions.
    */
   static tryLock(key: string): boolean {
     const entry = this.entryOf(key);
