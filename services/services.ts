@@ -4,6 +4,7 @@ import type { AddressInfo } from 'node:net';
 import express from 'express';
 import { attachBackend } from './backend/backend-server.js';
 import { OriginPolicy } from './cors-policy.js';
+import { closableServer } from './server-shutdown.js';
 import { createDocumentServer } from './documents/document-server.js';
 import { Accounts } from './identity/accounts.js';
 import { Decoys } from './identity/decoys.js';
@@ -27,12 +28,6 @@ function listen(server: Server, host: string, port: number): Promise<number> {
   });
 }
 
-const closeServer = (server: Server) =>
-  new Promise<void>((resolve) => {
-    server.closeAllConnections();
-    server.close(() => resolve());
-  });
-
 /** Opens the data folder and starts identity, backend, document server and the partner display stand-in on loopback. */
 export async function startServices(settings: ServiceSettings): Promise<RunningServices> {
   mkdirSync(settings.dataDir, { recursive: true, mode: 0o700 });
@@ -44,6 +39,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   const host = settings.host.includes(':') ? `[${settings.host}]` : settings.host;
 
   const identityServer = createServer();
+  const identity = closableServer(identityServer);
   const identityPort = await listen(identityServer, settings.host, settings.identityPort);
   const tokens = await TokenService.open(settings.dataDir, {
     // From the configured address, so that tokens stay valid over a restart.
@@ -60,6 +56,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   identityServer.on('request', identityApp);
 
   const backendServer = createServer();
+  const backend = closableServer(backendServer);
   const backendPort = await listen(backendServer, settings.host, settings.backendPort);
   const realtime = attachBackend(backendServer, {
     dataDir: settings.dataDir,
@@ -72,6 +69,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   });
 
   const documentServer = createServer(await createDocumentServer(settings.dataDir, tokens, { federationPlayers: settings.federationPlayers, origins }));
+  const documents = closableServer(documentServer);
   const documentPort = await listen(documentServer, settings.host, settings.documentPort);
 
   // Serves no tournament of its own: a display on the partner route connects and waits.
@@ -80,9 +78,12 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   return {
     ports: { identity: identityPort, backend: backendPort, document: documentPort, presentation: presentation.port },
     async close() {
-      await realtime.close();
-      await presentation.close();
-      await Promise.all([identityServer, backendServer, documentServer].map(closeServer));
+      await Promise.all([
+        presentation.close(),
+        identity.close(),
+        backend.close(() => realtime.close()),
+        documents.close(),
+      ]);
       await srp.close();
       lock.release();
     },

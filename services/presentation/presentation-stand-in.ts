@@ -3,6 +3,7 @@ import type { AddressInfo } from 'node:net';
 import express from 'express';
 import { Server as SocketServer } from 'socket.io';
 import { OriginPolicy } from '../cors-policy.js';
+import { closableServer } from '../server-shutdown.js';
 
 /**
  * A stand-in for a partner display server on loopback: the two HTTP reads under `/commander` and
@@ -50,6 +51,7 @@ export async function startPresentationStandIn({ host = '127.0.0.1', port = 0, o
   app.get('/commander/tournaments/:tournamentId/export', answer(dumps));
 
   const server: Server = createServer(app);
+  const closable = closableServer(server);
   const io = new SocketServer(server, origins.socketOptions());
   const presentation = io.of('/presentation');
   presentation.on('connection', (socket) => {
@@ -73,9 +75,6 @@ export async function startPresentationStandIn({ host = '127.0.0.1', port = 0, o
     pushState: (id, state) => void presentation.to(id).emit('update:state', state),
     pushTransactions: (id, transactions) => void presentation.to(id).emit('update:transaction', { transactions }),
     disconnectAll: () => presentation.sockets.forEach((socket) => socket.conn.close()),
-    async close() {
-      await io.close();
-      server.closeAllConnections();
-    },
+    close: () => closable.close(() => io.close()),
   };
 }

@@ -9,6 +9,8 @@ const ROOT = resolve(import.meta.dirname, '..', '..');
 const TSX = join(ROOT, 'node_modules', '.bin', 'tsx');
 export const USER_POOL_ID = 'eu-central-1_localonly';
 export const CLIENT_ID = 'local-only-client';
+/** A stop that takes longer is a fault of the services: they are killed and the stop fails. */
+const STOP_LIMIT_MS = 10_000;
 
 /** The real services process on ports the system picks, with its own data folder. */
 export interface ServiceProcess {
@@ -72,8 +74,14 @@ export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: S
     documentUrl: `http://127.0.0.1:${ports.document}`,
     output: () => output,
     async stop() {
-      if (child.exitCode === null) child.kill('SIGTERM');
-      await exited;
+      if (child.exitCode !== null) return;
+      child.kill('SIGTERM');
+      const timer = new Promise<'late'>((resolveLate) => setTimeout(() => resolveLate('late'), STOP_LIMIT_MS).unref());
+      if ((await Promise.race([exited, timer])) === 'late') {
+        child.kill('SIGKILL');
+        await exited;
+        throw new Error(`the services did not stop within ${STOP_LIMIT_MS} ms of SIGTERM: ${output.slice(-2000)}`);
+      }
     },
   };
 }
