@@ -172,7 +172,8 @@ export class ChangeHandler {
     if (!log) return this.applyOwnCopy(recorded);
     this.changeLog.push(recorded);
     try {
-      this.applyOwnCopy(jsonCopy(recorded));
+      // A transient change is never stored nor read back from the log: the collections may keep the logged copy.
+      this.applyOwnCopy(isTransientChange(recorded) ? recorded : jsonCopy(recorded));
     } catch (error) {
       // A change the collections refuse must not be stored: replaying it would fail the same way.
       this.changeLog.splice(this.changeLog.lastIndexOf(recorded), 1);
