@@ -253,6 +253,12 @@ describe('player database', () => {
     await page.locator('app-tournament-overflow-menu .overflow-trigger button').click();
     await page.locator('.end-tournament').click();
     await page.locator('app-snackbar-tournament-finished').waitFor();
+    // The tournament shows as finished before the ending has stored the list; the page is left only once
+    // the list has gone on to the server, so that a slow moment of the machine cannot cut the save short.
+    const server = await serverDatabase(accounts.cleo);
+    const listed = async () => (await server.pouch.allDocs()).rows.some((row) => row.id.includes('unknown-players-'));
+    await expect.poll(listed, { timeout: 30_000 }).toBe(true);
+    await server.pouch.close();
 
     await page.goto(new URL('/player-db', page.url()).href);
     const banner = page.locator('[data-test="unknown-players-banner"]');

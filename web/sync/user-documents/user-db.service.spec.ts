@@ -208,6 +208,25 @@ describe('UserDBService players and unknown players', () => {
     expect(players.find((player) => player._id !== 'petanque-player-AAAA')!._id).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
   });
 
+  it('a list read before the user is known is read anew once the user database opens, and again at sign-out', async () => {
+    const first = track(openStore());
+    first.signIn();
+    await first.store.saveUnknownPlayers({ _id: 'petanque-unknown-players-t1', players: [{ _id: 'p1' }] });
+    await first.store.close();
+
+    // A page that reads the lists at once, before the session is restored.
+    const { store, user$, signIn } = track(openStore({ userId: first.userId }));
+    const counts: number[] = [];
+    const read = async () => counts.push((await store.getUnknownPlayers()).length);
+    await read();
+    store.unknownPlayersUpdate$.subscribe(() => void read());
+    signIn();
+    await eventually(() => expect(counts.at(-1)).toBe(1));
+    expect(counts[0]).toBe(0);
+    user$.next(null);
+    await eventually(() => expect(counts.at(-1)).toBe(0));
+  });
+
   it('deleting one unknown player rewrites the list; deleting the last one removes it', async () => {
     const { store, signIn } = track(openStore());
     signIn();

@@ -92,8 +92,12 @@ export class UserDBService {
     // The previous user's database is closed, not left open beside the next one.
     this.open?.local.close().catch((error: unknown) => this.log.warn('Error closing the previous user database', error));
     this.open = undefined;
-    if (!userId) return;
+    if (userId) this.openUserDb(userId);
+    // The change feed tells of changes only: lists read before (from no database, or another user's) are read anew.
+    this.unknownPlayersUpdate$.next();
+  }
 
+  private openUserDb(userId: string): void {
     const local = new PelDatabasePouch(`userdb-${userId}`, { adapter: this.deps.adapter });
     const database: OpenDatabase = {
       userId,
