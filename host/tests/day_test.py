@@ -55,7 +55,10 @@ async function fill(input, expected, attempts = 3) {
       step('filled');
       return;
     } catch (error) {
-      if (attempt === attempts) throw error;
+      // What the field holds and where the focus is tell a key gone missing from keys gone elsewhere.
+      const focus = document.activeElement;
+      if (attempt === attempts) throw new Error(`${error.message}: the field holds ${input.value.length} of ${expected.length} `
+        + `characters${input.isConnected ? '' : ', no longer on the page'}, the focus is on ${focus?.tagName} ${focus?.getAttribute('formcontrolname') ?? focus?.className ?? ''}`);
     }
     input.value = '';
     input.dispatchEvent(new Event('input', { bubbles: true }));
