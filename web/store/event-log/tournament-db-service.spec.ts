@@ -387,7 +387,10 @@ describe('TournamentDbService keeps stored chains sound', () => {
     service.close();
   });
 
-  it('restores only the records of the last deletion, not branches an undo deleted', async () => {
+  it.each([
+    ['a clock that runs on', 5000],
+    ['a clock an hour behind the undo', 3000 - 3_600_000],
+  ])('restores the records the tournament deletion deleted, not branches an undo deleted, with %s', async (_clock, deletedAt) => {
     const { service } = makeService();
     const tid = 'pel:restore-last';
     const original = chain(tid, 6);
@@ -402,7 +405,7 @@ describe('TournamentDbService keeps stored chains sound', () => {
     }, []);
     now = 4000;
     await service.saveTournament(tid, redo);
-    now = 5000;
+    now = deletedAt;
     await service.deleteAllTransactions(tid);
 
     await service.restoreTournament(tid);

@@ -324,14 +324,18 @@ export class TournamentDbService {
   }
 
   /**
-   * Undeletes the records of the tournament's last deletion, which all carry its time; branches that an
-   * undo or a conflict resolution deleted before stay deleted.
+   * Undeletes the records that the tournament's deletion deleted: those stamped together with its first
+   * transaction, which only that deletion removes. The stamp names the batch, it is not compared with
+   * others, so a machine whose clock is behind cannot make an undone branch look like the tournament;
+   * branches that an undo or a conflict resolution deleted before stay deleted.
    */
   restoreTournament(tid: TournamentId): Promise<void> {
     return this.timed('restoreTournament', async () => {
       const deleted = await this.chain(tid, 1).toArray();
-      const last = Math.max(...deleted.map((transaction) => transaction.sync.timestamp));
-      await this.markAll(deleted.filter((transaction) => transaction.sync.timestamp === last), 0);
+      const first = deleted.find((transaction) => transaction.number === 0);
+      if (!first) return;
+      const batch = first.sync.timestamp;
+      await this.markAll(deleted.filter((transaction) => transaction.sync.timestamp === batch), 0);
       this.transactionsUpdated$.next(tid);
     });
   }
