@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { externalLinkOf, renderChangelogMarkdown } from './changelog-markdown';
+import { externalLinkOf, MAX_NESTING, renderChangelogMarkdown } from './changelog-markdown';
 
 function rendered(source: string): HTMLElement {
   const element = document.createElement('div');
@@ -40,6 +40,34 @@ describe('renderChangelogMarkdown', () => {
 
   it('a Markdown image with a script address is dropped', () => {
     expect(rendered('![x](javascript:alert(1))').querySelector('img')).toBeNull();
+  });
+});
+
+/** How many elements deep the rendered notes go. */
+function depth(element: Element): number {
+  return Math.max(0, ...Array.from(element.children, (child) => 1 + depth(child)));
+}
+
+describe('renderChangelogMarkdown of hostile notes', () => {
+  // Unbounded, the first took over two minutes and the indented list over a minute.
+  it.each([
+    { name: '5,000 nested quotes', source: `${'>'.repeat(5000)} deep`, text: 'deep' },
+    { name: 'nested quotes with blanks', source: `${'> '.repeat(2500)}deep`, text: 'deep' },
+    { name: 'a list indented a level a line', source: Array.from({ length: 120 }, (_, i) => `${' '.repeat(2 * i)}- item ${i}`).join('\n'), text: 'item 119' },
+    { name: 'list markers on one line', source: `${'- '.repeat(3000)}deep`, text: 'deep' },
+    { name: 'a paragraph of unclosed emphasis', source: '*a _b '.repeat(3000), text: '*a _b *a _b' },
+  ])('$name render shallow and keep the text', ({ source, text }) => {
+    const element = rendered(source);
+    expect(depth(element)).toBeLessThanOrEqual(2 * MAX_NESTING + 2);
+    expect(element.textContent).toContain(text);
+  });
+
+  it('keeps ordinary nesting and long lists as written', () => {
+    const list = Array.from({ length: 60 }, (_, i) => `- **Fixed** a fault in the _draw_ of round ${i}, seen on the day`).join('\n');
+    const element = rendered(`> quoted\n>\n> - one\n>   - two\n\n- a\n  - b\n    - c\n\n${list}`);
+    expect(element.querySelectorAll('strong')).toHaveLength(60);
+    expect(element.querySelector('blockquote ul ul li')?.textContent).toBe('two');
+    expect(element.querySelector(':scope > ul ul ul li')?.textContent).toBe('c');
   });
 });
 
