@@ -9,11 +9,13 @@ import { jsonBody } from '../json-body.js';
 import { forbiddenIdsOf, refusalOf, type Refusal } from './document-access.js';
 import { coalesceLevelDbWrites, type PouchAdapters } from './write-coalescing.js';
 import { seedFederationDatabases, type FixtureDatabase } from './federation-fixtures.js';
+import { recoverFromStoreFailures } from './store-failures.js';
 
 const require = createRequire(import.meta.url);
 const PouchDB = require('pouchdb-node') as PouchAdapters & { defaults(options: { prefix: string }): new (name: string) => FixtureDatabase };
 // Many small writes at once (users saving documents, several machines replicating) share LevelDB batches.
 coalesceLevelDbWrites(PouchDB);
+recoverFromStoreFailures(PouchDB);
 const expressPouchDB = require('express-pouchdb') as (pouch: unknown, options: Record<string, unknown>) => express.Express;
 
 const parseJson = jsonBody();
