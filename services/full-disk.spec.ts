@@ -3,7 +3,7 @@ import { dirname, join } from 'node:path';
 import { io } from 'socket.io-client';
 import { freePorts, signedInUser, startServiceProcess, type ServiceProcess } from './testing/service-process.js';
 import { mountSmallDisk, type SmallDisk } from './testing/small-disk.js';
-import { storedTransaction } from './testing/transactions.js';
+import { storedTransaction, syncCalls } from './testing/transactions.js';
 
 const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
 const T = 'pel:full-disk';
@@ -21,14 +21,7 @@ describe('a full disk', () => {
   let dataDir: string;
   let ports: ServiceProcess['ports'];
 
-  const sync = async (path: string, body: unknown) => {
-    const response = await fetch(`${services.backendUrl}/petanque/tournaments/sync/${path}`, {
-      method: 'POST',
-      headers: { Authorization: token, 'Content-Type': 'application/json' },
-      body: JSON.stringify(body),
-    });
-    return { status: response.status, body: (await response.json()) as Record<string, unknown> };
-  };
+  const sync = syncCalls(() => services.backendUrl, () => token);
   const push = (from: number, to: number) =>
     sync(`tournament/${encodeURIComponent(T)}/missing`, { machineId: 'm1', transactions: Array.from({ length: to - from }, (_, index) => large(from + index)) });
   const storedNumbers = async () => {
