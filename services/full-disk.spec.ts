@@ -13,6 +13,15 @@ const large = (number: number) => ({
   changes: [{ change: 'ADD_COURTS', courts: Array.from({ length: 200 }, (_, index) => ({ _id: `court-${number}-${index}`, name: 'x'.repeat(90) })) }],
 });
 
+/** The processor time a process spends in the next `ms` milliseconds. */
+async function cpuSecondsOver(ms: number, pid: number): Promise<number> {
+  // Fields 14 and 15 of /proc/<pid>/stat, after the command in brackets: user and system time in ticks of 1/100 s.
+  const ticks = () => readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ').slice(11, 13).reduce((sum, field) => sum + Number(field), 0);
+  const before = ticks();
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  return (ticks() - before) / 100;
+}
+
 describe('a full disk', () => {
   let disk: SmallDisk;
   let services: ServiceProcess;
@@ -28,6 +37,7 @@ describe('a full disk', () => {
     const { body } = await sync(`tournament/${encodeURIComponent(T)}`, []);
     return (body['newTransactions'] as { number: number }[]).map((transaction) => transaction.number).sort((a, b) => a - b);
   };
+  // Started again with their output in a pipe: a full disk would not take the line that tells they are ready.
   const restart = async () => {
     await services.stop();
     services = await startServiceProcess(dataDir, ports);
@@ -39,7 +49,8 @@ describe('a full disk', () => {
     disk = mountSmallDisk('48m');
     dataDir = join(disk.dir, 'data');
     ports = await freePorts();
-    services = await startServiceProcess(dataDir, ports);
+    // As the start script runs them: the log on the same disk as the data.
+    services = await startServiceProcess(dataDir, ports, { logFile: join(disk.dir, 'services.log') });
     ({ accessToken: token, sub } = await signedInUser(services, 'alice'));
   }, 60_000);
   afterAll(async () => {
@@ -67,6 +78,9 @@ describe('a full disk', () => {
     expect(logBytes().equals(before)).toBe(true);
     expect(await storedNumbers()).toEqual([0, 1]);
     expect((await sync('tournament-list', [])).body).toEqual([T]);
+    // The refusals' reports do not fit into the log either; that costs the services no work.
+    for (let attempt = 0; attempt < 10; attempt++) expect((await push(2, 3)).status).toBe(503);
+    expect(await cpuSecondsOver(2_000, Number(readFileSync(join(dataDir, 'services.lock'), 'utf8')))).toBeLessThan(1);
 
     // Started again while the disk is still full: every acknowledged push is served.
     await restart();

@@ -1,5 +1,5 @@
 import { closeSync, existsSync, fstatSync, fsyncSync, ftruncateSync, openSync, readFileSync, readSync, renameSync, rmSync } from 'node:fs';
-import { dirname } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { DiskWriteError, isDiskError, writeAll } from '../storage/disk-write.js';
 import { writeFileDurably } from '../storage/json-file.js';
 import type { StoredTransaction } from './stored-transaction.js';
@@ -51,10 +51,12 @@ const isPush = (value: unknown): value is StoredTransaction[] =>
       (transaction['sync']['deleted'] === 0 || transaction['sync']['deleted'] === 1),
   );
 
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+
 /** The line's JSON value, or nothing when the bytes are no JSON text (or not UTF-8). */
 function parseLine(bytes: Buffer): unknown {
   try {
-    return JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(bytes));
+    return JSON.parse(utf8.decode(bytes));
   } catch {
     return undefined;
   }
@@ -76,6 +78,12 @@ function firstLine(path: string): unknown {
   } finally {
     closeSync(fd);
   }
+}
+
+/** Where damaged bytes of a file are kept: beside it, within the 255 bytes a file name may have. */
+function asidePath(path: string): string {
+  const suffix = `.damaged-${Date.now()}`;
+  return join(dirname(path), `${basename(path).slice(0, 255 - suffix.length)}${suffix}`);
 }
 
 function syncDirectory(path: string): void {
@@ -173,9 +181,14 @@ export class TournamentLog {
   read(): TournamentLogContent | undefined {
     this.migrate();
     if (!existsSync(this.path)) return undefined;
-    const content = readFileSync(this.path);
-    const end = content.lastIndexOf(NEWLINE) + 1;
-    if (end < content.length) {
+    let content = readFileSync(this.path);
+    let end = content.lastIndexOf(NEWLINE) + 1;
+    if (end < content.length && end > 0 && isPush(parseLine(content.subarray(end)))) {
+      // A whole push that lost only its line feed (damage, or a kill between the two): it is kept.
+      this.terminate(content.length);
+      content = Buffer.concat([content, Buffer.from([NEWLINE])]);
+      end = content.length;
+    } else if (end < content.length) {
       console.error(`tournament log ${this.path}: dropped ${content.length - end} bytes of an unfinished push at byte ${end}`);
       this.truncate(end);
     }
@@ -198,7 +211,7 @@ export class TournamentLog {
    * header the whole file goes aside. A disk that cannot take the copy leaves the log as it is.
    */
   private setAside<T>(content: Buffer, offset: number, kept: T): T {
-    const aside = `${this.path}.damaged-${Date.now()}`;
+    const aside = asidePath(this.path);
     if (offset === 0) {
       renameSync(this.path, aside);
     } else {
@@ -210,6 +223,17 @@ export class TournamentLog {
         (offset === 0 ? ' (the header is damaged: the tournament is not served)' : ''),
     );
     return kept;
+  }
+
+  /** Ends the last line of a log of `length` bytes. */
+  private terminate(length: number): void {
+    const fd = openSync(this.path, 'r+');
+    try {
+      writeAll(fd, Buffer.from([NEWLINE]), length);
+      fsyncSync(fd);
+    } finally {
+      closeSync(fd);
+    }
   }
 
   private truncate(length: number): void {
@@ -232,7 +256,7 @@ export class TournamentLog {
       const record = parseLine(readFileSync(this.legacyPath));
       const transactions = isObject(record) ? record['transactions'] : undefined;
       if (!this.isOwnHeader(record) || !isPush(transactions)) {
-        const aside = `${this.legacyPath}.damaged-${Date.now()}`;
+        const aside = asidePath(this.legacyPath);
         renameSync(this.legacyPath, aside);
         console.error(`tournament file ${this.legacyPath}: damaged; set aside in ${aside} (the tournament is not served)`);
         return;

@@ -36,6 +36,18 @@ describe('tournament store', () => {
     expect(storedIds(new TournamentStore(dir))).toEqual(['i0', 'i1', 'i2', 'i3', 'i4', 'i5']);
   });
 
+  it('keeps a whole last push that lost only its line feed, and continues the log after it', () => {
+    const dir = newDataDir();
+    new TournamentStore(dir).store('petanque', 'alice', T, chainOf(T, 0, 2));
+    new TournamentStore(dir).store('petanque', 'alice', T, chainOf(T, 2, 3));
+    writeFileSync(logPath(dir), readFileSync(logPath(dir)).subarray(0, -1));
+
+    const reopened = new TournamentStore(dir);
+    expect(storedIds(reopened)).toEqual(['i0', 'i1', 'i2']);
+    expect(reopened.store('petanque', 'alice', T, chainOf(T, 3, 4))).toHaveLength(1);
+    expect(storedIds(new TournamentStore(dir))).toEqual(['i0', 'i1', 'i2', 'i3']);
+  });
+
   it('checks revisions and deletions against the whole chain, also after a reload', () => {
     const dir = newDataDir();
     const store = new TournamentStore(dir);
