@@ -71,8 +71,8 @@ export function recoverFromStoreFailures(pouch: PouchAdapters): void {
   if (!adapter || RECOVERING in adapter) return;
   const databases = new Map<string, Set<Database>>();
   const freshlyOpened = new Set<string>();
-  /** Databases whose log ends in a failed write. */
-  const torn = new Set<string>();
+  /** Databases whose log ends in a failed write, with its error. */
+  const torn = new Map<string, unknown>();
 
   const forget = (database: Database) => {
     const cache = database.constructor.__dbCacheMap;
@@ -83,22 +83,26 @@ export function recoverFromStoreFailures(pouch: PouchAdapters): void {
     if (!open) return;
     databases.delete(location);
     console.error(`documents: the disk has room again; ${basename(location)} is opened anew for the next request`);
+    // Forgotten once closed: a database made for the name meanwhile would share the handle being closed.
     for (const database of open) {
-      forget(database);
-      setImmediate(() => database.close().catch(() => undefined));
+      void database
+        .close()
+        .catch(() => undefined)
+        .finally(() => forget(database));
     }
   };
   /** Runs a write unless the log is torn; a failing write tears it. */
   const guarded = (location: string, write: (callback: Callback) => void, callback: Callback): void => {
     if (torn.has(location)) {
+      const failure = torn.get(location);
       if (hasRoomToReopen(location)) reopenLater(location);
-      setImmediate(() => callback(clientError(new Error('IO error: No space left on device'), { opening: false })));
+      setImmediate(() => callback(clientError(failure, { opening: false })));
       return;
     }
     write((error, ...results) => {
       if (!isStoreFailure(error)) return callback(error, ...results);
       if (!torn.has(location)) console.error(`documents: a write to ${basename(location)} failed (${(error as Error).message}); it takes no writes until the disk has room`);
-      torn.add(location);
+      torn.set(location, error);
       callback(clientError(error, { opening: false }));
     });
   };
