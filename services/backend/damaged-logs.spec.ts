@@ -77,7 +77,10 @@ describe('damaged tournament files', () => {
     // The transactions sent again continue the clean log and stay over a restart.
     const missing = [0, 1, 2].filter((number) => !numbers.includes(number)).map((number) => transaction(tournamentId, number));
     if (missing.length > 0) expect((await sync(`tournament/${encodeURIComponent(tournamentId)}/missing`, { machineId: 'm1', transactions: missing })).status).toBe(200);
-    expect((await served(tournamentId)).numbers).toEqual([0, 1, 2]);
+    const after = await served(tournamentId);
+    expect(after.numbers).toEqual([0, 1, 2]);
+    // Told until the client has sent what it has.
+    if (missing.length > 0) expect(after.damage).toBeUndefined();
   });
 
   it('keeps every transaction sent again over a restart', async () => {

@@ -71,7 +71,7 @@ export const DEFAULT_CACHE_LIMITS: CacheLimits = { entries: 64, size: 64 * 1024 
 export class TournamentStore {
   private readonly cache: LruCache<string, TournamentChain>;
   private readonly summaries = new Map<string, Summary>();
-  /** Logs found damaged since the start, so that the clients reading them are told. */
+  /** Logs found damaged since the start, so that clients are told until one sends the tournament a push. */
   private readonly damages = new Map<string, LogDamage>();
 
   constructor(
@@ -231,6 +231,7 @@ export class TournamentStore {
       if (!chain.extendsWith(push) && !isValidChain(chain.mergedWith(push))) throw new ChainConflictError();
       chain.take(push, log.append(push, chain.bytes));
       this.remember(log.path, chain);
+      this.damages.delete(log.path);
     } else {
       if (!isValidChain(push)) throw new ChainConflictError();
       const header = { ownerId: userId, tournamentId };
