@@ -12,7 +12,7 @@ interface NativeStore {
   _batch(operations: unknown, options: unknown, callback: Callback): void;
 }
 
-type LevelDown = (location: string) => NativeStore;
+type LevelDown = ((location: string) => NativeStore) & { destroy?: unknown; repair?: unknown };
 
 /** A database object as PouchDB makes it; `__dbCacheMap` is where the server middleware keeps the open ones. */
 interface Database {
@@ -116,8 +116,10 @@ export function recoverFromStoreFailures(pouch: PouchAdapters): void {
     freshlyOpened.add(location);
     return store;
   };
-  // PouchDB shares one LevelDB handle among the databases of one name through the factory's name.
+  // PouchDB shares one LevelDB handle among the databases of one name through the factory's name, and
+  // removes a database's files through its `destroy`.
   Object.defineProperty(trackedLevelDown, 'name', { value: (leveldown as { name: string }).name });
+  Object.assign(trackedLevelDown, { destroy: leveldown.destroy, repair: leveldown.repair });
 
   const wrapped = function (this: Database, options: AdapterOptions, callback: Callback) {
     const location = options.name;
