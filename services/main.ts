@@ -9,6 +9,9 @@ async function main(): Promise<void> {
   // One process serves all four services: a fault while answering one request is logged, and the others go on.
   process.on('uncaughtException', (error) => console.error('services: unhandled error', error));
   process.on('unhandledRejection', (reason) => console.error('services: unhandled rejection', reason));
+  // A log on a full disk fails its writes. They are dropped and the log goes on once there is room, instead
+  // of each failure coming back as an unhandled error whose report fails again, without end.
+  for (const stream of [process.stdout, process.stderr]) stream.on('error', () => undefined);
   const settings = settingsFromArgs(process.argv.slice(2));
   const services = await startServices(settings);
   console.log(`services ready ${JSON.stringify({ ...services.ports, dataDir: settings.dataDir })}`);

@@ -36,6 +36,18 @@ describe('tournament store', () => {
     expect(storedIds(new TournamentStore(dir))).toEqual(['i0', 'i1', 'i2', 'i3', 'i4', 'i5']);
   });
 
+  it('keeps a whole last push that lost only its line feed, and continues the log after it', () => {
+    const dir = newDataDir();
+    new TournamentStore(dir).store('petanque', 'alice', T, chainOf(T, 0, 2));
+    new TournamentStore(dir).store('petanque', 'alice', T, chainOf(T, 2, 3));
+    writeFileSync(logPath(dir), readFileSync(logPath(dir)).subarray(0, -1));
+
+    const reopened = new TournamentStore(dir);
+    expect(storedIds(reopened)).toEqual(['i0', 'i1', 'i2']);
+    expect(reopened.store('petanque', 'alice', T, chainOf(T, 3, 4))).toHaveLength(1);
+    expect(storedIds(new TournamentStore(dir))).toEqual(['i0', 'i1', 'i2', 'i3']);
+  });
+
   it('checks revisions and deletions against the whole chain, also after a reload', () => {
     const dir = newDataDir();
     const store = new TournamentStore(dir);
@@ -78,6 +90,35 @@ describe('tournament store', () => {
     const bySize = new TournamentStore(dir, { cacheLimits: { entries: 100, size: 1 } });
     for (const id of ids) storedIds(bySize, id);
     expect(bySize.cached.tournaments).toBe(1);
+  });
+});
+
+describe('tournament ids of any length', () => {
+  it.each([
+    ['126 bytes', `pel:${'x'.repeat(122)}`],
+    ['the most bytes a transaction id leaves room for', `pel:${'ü'.repeat(480)}`],
+  ])('are stored, listed and read again with an id of %s', (_case, tournamentId) => {
+    const dir = newDataDir();
+    expect(new TournamentStore(dir).store('petanque', 'alice', tournamentId, chainOf(tournamentId, 0, 2))).toHaveLength(2);
+    const reopened = new TournamentStore(dir);
+    expect(reopened.differingTournaments('petanque', 'alice', [])).toEqual([tournamentId]);
+    expect(reopened.store('petanque', 'alice', tournamentId, chainOf(tournamentId, 2, 3))).toHaveLength(1);
+    expect(storedIds(new TournamentStore(dir), tournamentId)).toEqual(['i0', 'i1', 'i2']);
+    for (const name of readdirSync(join(dir, hex('petanque')))) expect(Buffer.byteLength(name)).toBeLessThan(100);
+  });
+
+  it('keeps reading and extending a long id stored under its hexadecimal name', () => {
+    const dir = newDataDir();
+    const tournamentId = `pel:${'y'.repeat(110)}`;
+    mkdirSync(join(dir, hex('petanque')), { recursive: true });
+    const lines = [{ ownerId: 'alice', tournamentId }, chainOf(tournamentId, 0, 2)].map((value) => `${JSON.stringify(value)}\n`);
+    writeFileSync(logPath(dir, tournamentId), lines.join(''));
+
+    const store = new TournamentStore(dir);
+    expect(store.differingTournaments('petanque', 'alice', [])).toEqual([tournamentId]);
+    expect(store.store('petanque', 'alice', tournamentId, chainOf(tournamentId, 2, 3))).toHaveLength(1);
+    expect(readdirSync(join(dir, hex('petanque')))).toEqual([`${hex(tournamentId)}.log`]);
+    expect(storedIds(new TournamentStore(dir), tournamentId)).toEqual(['i0', 'i1', 'i2']);
   });
 });
 

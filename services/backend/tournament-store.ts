@@ -1,9 +1,10 @@
+import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { LruCache, type CacheLimits } from '../storage/lru-cache.js';
 import { isOwnTransactionId, isValidChain, revisionGeneration, type StoredTransaction } from './stored-transaction.js';
 import { TournamentChain } from './tournament-chain.js';
-import { TournamentLog, type TournamentHeader } from './tournament-log.js';
+import { TournamentLog, type LogDamage, type TournamentHeader } from './tournament-log.js';
 
 export interface TransactionRef {
   id: string;
@@ -41,6 +42,19 @@ const isNewerRevision = (candidate: string, stored: string) => {
 const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
 const LOG = '.log';
 const LEGACY = '.json';
+/**
+ * Tournament ids up to this many bytes name their log in hexadecimal; longer ones by a hash of the id,
+ * so that every name, with the suffixes of its temporary and set-aside copies, stays within the 255
+ * bytes a file name may have. The header of a hashed log names its tournament.
+ */
+const HEX_NAME_BYTES = 100;
+const HASHED = 'sha256-';
+const hashedName = (tournamentId: string) => `${HASHED}${createHash('sha256').update(tournamentId, 'utf8').digest('hex')}`;
+
+const damageReport = ({ offset }: LogDamage) => ({
+  offset,
+  message: `The stored tournament was damaged at byte ${offset}: the transactions stored before it are served, send the later ones again`,
+});
 
 /** What the tournament list needs of every tournament, kept for all of them (a few hundred bytes each). */
 interface Summary extends TournamentHeader {
@@ -57,6 +71,8 @@ export const DEFAULT_CACHE_LIMITS: CacheLimits = { entries: 64, size: 64 * 1024 
 export class TournamentStore {
   private readonly cache: LruCache<string, TournamentChain>;
   private readonly summaries = new Map<string, Summary>();
+  /** Logs found damaged since the start, so that clients are told until one sends the tournament a push. */
+  private readonly damages = new Map<string, LogDamage>();
 
   constructor(
     private readonly dir: string,
@@ -70,8 +86,14 @@ export class TournamentStore {
   }
 
   private logOf(sport: string, tournamentId: string): TournamentLog {
-    const base = join(this.sportDir(sport), hex(tournamentId));
-    return new TournamentLog(`${base}${LOG}`, `${base}${LEGACY}`);
+    const files = (name: string) => {
+      const base = join(this.sportDir(sport), name);
+      return new TournamentLog({ path: `${base}${LOG}`, legacyPath: `${base}${LEGACY}`, tournamentId });
+    };
+    const byHex = files(hex(tournamentId));
+    if (Buffer.byteLength(tournamentId, 'utf8') <= HEX_NAME_BYTES) return byHex;
+    // A long id stored before its name was hashed keeps the file it has.
+    return hex(tournamentId).length + LEGACY.length <= 255 && byHex.exists() ? byHex : files(hashedName(tournamentId));
   }
 
   private read(sport: string, tournamentId: string): TournamentChain | undefined {
@@ -80,6 +102,7 @@ export class TournamentStore {
     if (cached) return cached;
     const content = log.read();
     if (!content) return undefined;
+    if (content.damage) this.damages.set(log.path, content.damage);
     const chain = TournamentChain.fromLog(content);
     this.remember(log.path, chain);
     return chain;
@@ -115,8 +138,29 @@ export class TournamentStore {
   private tournamentIdsOf(sport: string): string[] {
     const dir = this.sportDir(sport);
     if (!existsSync(dir)) return [];
-    const names = readdirSync(dir).filter((name) => name.endsWith(LOG) || name.endsWith(LEGACY));
-    return [...new Set(names.map((name) => Buffer.from(name.slice(0, name.lastIndexOf('.')), 'hex').toString('utf8')))];
+    const ids = new Set<string>();
+    for (const name of readdirSync(dir)) {
+      if (!name.endsWith(LOG) && !name.endsWith(LEGACY)) continue;
+      const base = name.slice(0, name.lastIndexOf('.'));
+      if (!base.startsWith(HASHED)) {
+        ids.add(Buffer.from(base, 'hex').toString('utf8'));
+        continue;
+      }
+      const path = join(dir, name);
+      const known = this.summaries.get(path)?.tournamentId ?? this.readOrReport(path, () => TournamentLog.tournamentIn(path));
+      if (known !== undefined) ids.add(known);
+    }
+    return [...ids];
+  }
+
+  /** A tournament that cannot be read is logged and left out, so that the others are still answered. */
+  private readOrReport<T>(what: string, read: () => T): T | undefined {
+    try {
+      return read();
+    } catch (error) {
+      console.error(`tournament store: could not read ${what}`, error);
+      return undefined;
+    }
   }
 
   /** The ids whose state differs from the client's texts, and the user's tournaments the client lacks. */
@@ -130,20 +174,24 @@ export class TournamentStore {
     }
     const differing: string[] = [];
     for (const [tournamentId, text] of clientTexts) {
-      const summary = this.summary(sport, tournamentId);
+      const summary = this.readOrReport(tournamentId, () => this.summary(sport, tournamentId));
       if (summary && summary.ownerId !== userId) continue;
       if (!summary || summary.state !== text) differing.push(tournamentId);
     }
     for (const tournamentId of this.tournamentIdsOf(sport)) {
-      if (clientTexts.has(tournamentId) || this.ownerOf(sport, tournamentId) !== userId) continue;
+      if (clientTexts.has(tournamentId) || this.readOrReport(tournamentId, () => this.ownerOf(sport, tournamentId)) !== userId) continue;
       differing.push(tournamentId);
     }
     return differing;
   }
 
-  /** What the server has and the client lacks (or holds in an older revision), and what the server lacks. */
+  /**
+   * What the server has and the client lacks (or holds in an older revision), and what the server lacks;
+   * with `damage` when the stored log was found damaged and only what came before the damage is served.
+   */
   compare(sport: string, userId: string, tournamentId: string, refs: readonly TransactionRef[]) {
     const server = this.owned(sport, tournamentId, userId)?.byId ?? new Map<string, StoredTransaction>();
+    const damage = this.damages.get(this.logOf(sport, tournamentId).path);
     const clientIds = new Set(refs.map((ref) => ref.id));
     const missingTransactions: string[] = [];
     const newTransactions: StoredTransaction[] = [];
@@ -156,7 +204,7 @@ export class TournamentStore {
       }
     }
     for (const transaction of server.values()) if (!clientIds.has(transaction.internalId)) newTransactions.push(transaction);
-    return { newTransactions, missingTransactions };
+    return { newTransactions, missingTransactions, ...(damage && { damage: damageReport(damage) }) };
   }
 
   /**
@@ -181,8 +229,9 @@ export class TournamentStore {
     const log = this.logOf(sport, tournamentId);
     if (chain) {
       if (!chain.extendsWith(push) && !isValidChain(chain.mergedWith(push))) throw new ChainConflictError();
-      chain.take(push, log.append(push));
+      chain.take(push, log.append(push, chain.bytes));
       this.remember(log.path, chain);
+      this.damages.delete(log.path);
     } else {
       if (!isValidChain(push)) throw new ChainConflictError();
       const header = { ownerId: userId, tournamentId };

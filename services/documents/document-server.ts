@@ -7,13 +7,16 @@ import { OriginPolicy } from '../cors-policy.js';
 import type { TokenService } from '../identity/tokens.js';
 import { jsonBody } from '../json-body.js';
 import { forbiddenIdsOf, refusalOf, type Refusal } from './document-access.js';
+import { holdsPrototypeMember } from './document-members.js';
 import { coalesceLevelDbWrites, type PouchAdapters } from './write-coalescing.js';
 import { seedFederationDatabases, type FixtureDatabase } from './federation-fixtures.js';
+import { recoverFromStoreFailures } from './store-failures.js';
 
 const require = createRequire(import.meta.url);
 const PouchDB = require('pouchdb-node') as PouchAdapters & { defaults(options: { prefix: string }): new (name: string) => FixtureDatabase };
 // Many small writes at once (users saving documents, several machines replicating) share LevelDB batches.
 coalesceLevelDbWrites(PouchDB);
+recoverFromStoreFailures(PouchDB);
 const expressPouchDB = require('express-pouchdb') as (pouch: unknown, options: Record<string, unknown>) => express.Express;
 
 const parseJson = jsonBody();
@@ -34,6 +37,7 @@ function guard(tokens: TokenService) {
           const tooLarge = (error as { type?: string } | undefined)?.type === 'entity.too.large';
           if (tooLarge) refuse(response, { status: 413, error: 'too_large', reason: 'the request entity is too large' });
           else if (error) refuse(response, { status: 400, error: 'bad_request', reason: 'invalid_json' });
+          else if (holdsPrototypeMember(request.body)) refuse(response, { status: 400, error: 'bad_request', reason: 'A document may not hold a member named __proto__.' });
           else if (forbiddenIdsOf(request).length > 0) refuse(response, { status: 403, error: 'forbidden', reason: 'Only documents can be written here.' });
           else next();
         });

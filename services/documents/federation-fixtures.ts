@@ -50,7 +50,11 @@ export interface FixtureDatabase {
   close(): Promise<void>;
 }
 
-/** Fills every empty fixture database; a database that holds documents is left as it is. */
+/**
+ * Fills every empty fixture database; a database that holds documents is left as it is. One that cannot
+ * be opened or filled (damaged files, a full disk) is logged and left for its requests to fail, so that
+ * the other databases and services still start.
+ */
 export async function seedFederationDatabases(open: (name: string) => FixtureDatabase, count: number): Promise<void> {
   if (count <= 0) return;
   for (const name of FIXTURE_DATABASES) {
@@ -59,8 +63,10 @@ export async function seedFederationDatabases(open: (name: string) => FixtureDat
       if ((await database.info()).doc_count > 0) continue;
       const players = fixturePlayers(name, count);
       for (let start = 0; start < players.length; start += 1000) await database.bulkDocs(players.slice(start, start + 1000));
+    } catch (error) {
+      console.error(`documents: the player database ${name} could not be opened: ${error instanceof Error ? error.message : String(error)}`);
     } finally {
-      await database.close();
+      await database.close().catch(() => undefined);
     }
   }
 }

@@ -1,18 +1,29 @@
-import { closeSync, existsSync, fsyncSync, mkdirSync, openSync, readdirSync, readFileSync, renameSync, rmSync, writeSync } from 'node:fs';
+import { closeSync, existsSync, fsyncSync, mkdirSync, openSync, readdirSync, readFileSync, renameSync, rmSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { DiskWriteError, isDiskError, writeAll } from './disk-write.js';
 
-/** Writes a whole file so that a crash leaves either the old or the new content, never a torn one. */
+/**
+ * Writes a whole file so that a crash leaves either the old or the new content, never a torn one. A
+ * disk that cannot take it all (full, failing) leaves the old content and no unfinished copy behind,
+ * and the write fails with `DiskWriteError`.
+ */
 export function writeFileDurably(path: string, content: string | Buffer, mode = 0o600): void {
   mkdirSync(dirname(path), { recursive: true, mode: 0o700 });
   const temporary = `${path}.${process.pid}.tmp`;
-  const fd = openSync(temporary, 'w', mode);
   try {
-    writeSync(fd, typeof content === 'string' ? Buffer.from(content, 'utf8') : content);
-    fsyncSync(fd);
-  } finally {
-    closeSync(fd);
+    const fd = openSync(temporary, 'w', mode);
+    try {
+      writeAll(fd, typeof content === 'string' ? Buffer.from(content, 'utf8') : content, 0);
+      fsyncSync(fd);
+    } finally {
+      closeSync(fd);
+    }
+    renameSync(temporary, path);
+  } catch (error) {
+    // The unfinished copy would hold on to the space a full disk needs back.
+    rmSync(temporary, { force: true });
+    throw isDiskError(error) ? new DiskWriteError(path, error.code!) : error;
   }
-  renameSync(temporary, path);
 }
 
 /** The name `writeFileDurably` gives its unfinished copy. */

@@ -1,5 +1,5 @@
 import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { closeSync, existsSync, fstatSync, mkdtempSync, openSync, readFileSync } from 'node:fs';
 import { createServer, type AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -41,9 +41,15 @@ export async function freePorts(): Promise<ServiceProcess['ports']> {
   return { identity: await one(), backend: await one(), document: await one(), presentation: await one() };
 }
 
-/** Ports the system picks unless given: a restart on the ports of the run before keeps the clients' addresses. */
-export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: ServiceProcess['ports']): Promise<ServiceProcess> {
+/**
+ * Ports the system picks unless given: a restart on the ports of the run before keeps the clients' addresses.
+ * With `logFile` the output goes to that file (appended), as the start script sends it to `services.log`.
+ */
+export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: ServiceProcess['ports'], { logFile }: { logFile?: string } = {}): Promise<ServiceProcess> {
   const port = (name: keyof ServiceProcess['ports']) => String(fixedPorts?.[name] ?? 0);
+  const logFd = logFile === undefined ? undefined : openSync(logFile, 'a', 0o600);
+  // What this run writes: a log file may hold the runs before it.
+  const logStart = logFd === undefined ? 0 : fstatSync(logFd).size;
   const child: ChildProcess = spawn(
     TSX,
     [
@@ -51,18 +57,28 @@ export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: S
       ...['--data-dir', dataDir, '--identity-port', port('identity'), '--backend-port', port('backend')],
       ...['--document-port', port('document'), '--presentation-port', port('presentation')],
     ],
-    { cwd: ROOT, stdio: ['ignore', 'pipe', 'pipe'] },
+    { cwd: ROOT, stdio: logFd === undefined ? ['ignore', 'pipe', 'pipe'] : ['ignore', logFd, logFd] },
   );
-  let output = '';
+  if (logFd !== undefined) closeSync(logFd);
+  let piped = '';
+  const output = () => (logFile === undefined || !existsSync(logFile) ? piped : readFileSync(logFile).subarray(logStart).toString('utf8'));
   const ready = new Promise<ServiceProcess['ports']>((resolvePorts, reject) => {
-    const onData = (chunk: Buffer) => {
-      output += chunk.toString();
-      const match = /services ready (\{.*\})/.exec(output);
+    const check = () => {
+      const match = /services ready (\{.*\})/.exec(output());
       if (match) resolvePorts(JSON.parse(match[1]) as ServiceProcess['ports']);
+      return match !== null;
     };
-    child.stdout!.on('data', onData);
-    child.stderr!.on('data', (chunk: Buffer) => (output += chunk.toString()));
-    child.once('exit', (code) => reject(new Error(`services exited with ${code}: ${output}`)));
+    if (logFile === undefined) {
+      child.stdout!.on('data', (chunk: Buffer) => {
+        piped += chunk.toString();
+        check();
+      });
+      child.stderr!.on('data', (chunk: Buffer) => (piped += chunk.toString()));
+    } else {
+      const timer = setInterval(() => check() && clearInterval(timer), 100);
+      child.once('exit', () => clearInterval(timer));
+    }
+    child.once('exit', (code) => reject(new Error(`services exited with ${code}: ${output()}`)));
   });
   const ports = await ready;
   const exited = new Promise<void>((resolveExit) => child.once('exit', () => resolveExit()));
@@ -72,7 +88,7 @@ export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: S
     identityUrl: `http://127.0.0.1:${ports.identity}/`,
     backendUrl: `http://127.0.0.1:${ports.backend}/v1`,
     documentUrl: `http://127.0.0.1:${ports.document}`,
-    output: () => output,
+    output,
     async stop() {
       if (child.exitCode !== null) return;
       child.kill('SIGTERM');
@@ -80,7 +96,7 @@ export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: S
       if ((await Promise.race([exited, timer])) === 'late') {
         child.kill('SIGKILL');
         await exited;
-        throw new Error(`the services did not stop within ${STOP_LIMIT_MS} ms of SIGTERM: ${output.slice(-2000)}`);
+        throw new Error(`the services did not stop within ${STOP_LIMIT_MS} ms of SIGTERM: ${output().slice(-2000)}`);
       }
     },
   };

@@ -14,3 +14,15 @@ export function storedTransaction(tournamentId: string, number: number, internal
     sync: { timestamp: 1_700_000_000_000 + number, deleted, userId: 'someone', machineId: 'machine-1' },
   };
 }
+
+/** A user's sync calls (`/petanque/tournaments/sync/<path>`) against the backend at the address it has now. */
+export function syncCalls(backendUrl: () => string, token: () => string) {
+  return async (path: string, body: unknown) => {
+    const response = await fetch(`${backendUrl()}/petanque/tournaments/sync/${path}`, {
+      method: 'POST',
+      headers: { Authorization: token(), 'Content-Type': 'application/json' },
+      body: JSON.stringify(body),
+    });
+    return { status: response.status, body: (await response.json()) as Record<string, unknown> };
+  };
+}

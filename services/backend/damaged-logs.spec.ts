@@ -1,0 +1,91 @@
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { freePorts, newDataDir, signedInUser, startServiceProcess, type ServiceProcess } from '../testing/service-process.js';
+import { storedTransaction, syncCalls } from '../testing/transactions.js';
+
+const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
+const transaction = (tournamentId: string, number: number) => storedTransaction(tournamentId, number, `i${number}`, number === 0 ? null : `i${number - 1}`);
+
+/** Each damage as a change of the log's lines (header, then one push per transaction 0, 1, 2). */
+const DAMAGES: Array<[string, (lines: Buffer[]) => Buffer, number[], (lines: Buffer[]) => number]> = [
+  ['a flipped byte in the second push', (lines) => Buffer.concat(lines.map((line, index) => (index === 2 ? Buffer.from([line[0] ^ 0x40, ...line.subarray(1)]) : line))), [0], (lines) => lines[0].length + lines[1].length],
+  ['a lost line feed', (lines) => Buffer.concat([lines[0], lines[1], lines[2].subarray(0, -1), lines[3]]), [0], (lines) => lines[0].length + lines[1].length],
+  ['garbage after the last line', (lines) => Buffer.concat([...lines, Buffer.from('\u0000\u0000garbage\n')]), [0, 1, 2], (lines) => Buffer.concat(lines).length],
+  ['a damaged header', (lines) => Buffer.concat([Buffer.from('{"ownerId":'), ...lines.slice(1)]), [], () => 0],
+];
+
+describe('damaged tournament files', () => {
+  let services: ServiceProcess;
+  let token: string;
+  const dataDir = newDataDir();
+  const sportDir = join(dataDir, 'tournaments', hex('petanque'));
+  const logPath = (tournamentId: string) => join(sportDir, `${hex(tournamentId)}.log`);
+  const offsets = new Map<string, number>();
+
+  const sync = syncCalls(() => services.backendUrl, () => token);
+  const served = async (tournamentId: string) => {
+    const reply = await sync(`tournament/${encodeURIComponent(tournamentId)}`, []);
+    const numbers = (reply.body['newTransactions'] as { number: number }[] | undefined)?.map((stored) => stored.number).sort();
+    return { status: reply.status, numbers, damage: reply.body['damage'] as { offset: number } | undefined };
+  };
+
+  beforeAll(async () => {
+    const ports = await freePorts();
+    services = await startServiceProcess(dataDir, ports);
+    token = (await signedInUser(services, 'alice')).accessToken;
+    for (const tournamentId of ['pel:whole', ...DAMAGES.map(([name]) => `pel:${name}`)]) {
+      for (const number of [0, 1, 2]) {
+        const push = await sync(`tournament/${encodeURIComponent(tournamentId)}/missing`, { machineId: 'm1', transactions: [transaction(tournamentId, number)] });
+        expect(push.status).toBe(200);
+      }
+    }
+    await services.stop();
+    for (const [name, damage, , offsetOf] of DAMAGES) {
+      const path = logPath(`pel:${name}`);
+      const text = readFileSync(path);
+      const lines: Buffer[] = [];
+      for (let start = 0; start < text.length; start = text.indexOf(0x0a, start) + 1) lines.push(text.subarray(start, text.indexOf(0x0a, start) + 1));
+      writeFileSync(path, damage(lines));
+      offsets.set(name, offsetOf(lines));
+    }
+    // A tournament file of the earlier layout that does not parse.
+    writeFileSync(join(sportDir, `${hex('pel:legacy')}.json`), '{"ownerId":"x","tournamentId":"pel:legacy","transactions":[{');
+    services = await startServiceProcess(dataDir, ports);
+  }, 90_000);
+  afterAll(() => services.stop(), 30_000);
+
+  it('lists every other tournament in full', async () => {
+    const listed = await sync('tournament-list', []);
+    expect(listed.status).toBe(200);
+    const expected = ['pel:whole', ...DAMAGES.filter(([, , numbers]) => numbers.length > 0).map(([name]) => `pel:${name}`)];
+    expect((listed.body as unknown as string[]).sort()).toEqual(expected.sort());
+    expect(await served('pel:whole')).toEqual({ status: 200, numbers: [0, 1, 2], damage: undefined });
+    expect(services.output()).toContain(`tournament file ${join(sportDir, hex('pel:legacy'))}.json: damaged`);
+  });
+
+  it.each(DAMAGES)('serves what came before %s, logs where it is and tells the client', async (name, _damage, numbers) => {
+    const tournamentId = `pel:${name}`;
+    const offset = offsets.get(name);
+    const reply = await served(tournamentId);
+    expect(reply.status).toBe(200);
+    expect(reply.numbers).toEqual(numbers);
+    if (numbers.length > 0) expect(reply.damage).toMatchObject({ offset });
+    expect(services.output()).toContain(`tournament log ${logPath(tournamentId)}: damaged at byte ${offset}`);
+    // The damaged bytes are kept beside the log, not thrown away.
+    expect(readdirSync(sportDir).some((file) => file.startsWith(`${hex(tournamentId)}.log.damaged-`))).toBe(true);
+
+    // The transactions sent again continue the clean log and stay over a restart.
+    const missing = [0, 1, 2].filter((number) => !numbers.includes(number)).map((number) => transaction(tournamentId, number));
+    if (missing.length > 0) expect((await sync(`tournament/${encodeURIComponent(tournamentId)}/missing`, { machineId: 'm1', transactions: missing })).status).toBe(200);
+    const after = await served(tournamentId);
+    expect(after.numbers).toEqual([0, 1, 2]);
+    // Told until the client has sent what it has.
+    if (missing.length > 0) expect(after.damage).toBeUndefined();
+  });
+
+  it('keeps every transaction sent again over a restart', async () => {
+    await services.stop();
+    services = await startServiceProcess(dataDir, services.ports);
+    for (const [name] of DAMAGES) expect(await served(`pel:${name}`)).toEqual({ status: 200, numbers: [0, 1, 2], damage: undefined });
+  }, 60_000);
+});
