@@ -45,9 +45,20 @@ export class AttemptGuard {
     return attempt.subject.startsWith('account:') ? this.accounts : this.names;
   }
 
-  /** Refuses, without looking at the guess, while the subject or the caller must wait. */
+  /** Refuses, without looking at what was sent, while the subject or the caller must wait. */
   check(attempt: Attempt): void {
     if (this.subjects(attempt).waitMs(attempt.subject) > 0 || this.callers.waitMs(attempt.caller) > 0) throw this.refusal();
+  }
+
+  /**
+   * Whether a guess may be checked now. A waiting caller is held back only on subjects that were themselves guessed
+   * at: on loopback every local program is the same caller, and a flood of made-up names must never keep an
+   * account's owner from signing in or using a code.
+   */
+  mayGuess(attempt: Attempt): boolean {
+    const subjects = this.subjects(attempt);
+    if (subjects.waitMs(attempt.subject) > 0) return false;
+    return this.callers.waitMs(attempt.caller) === 0 || subjects.failures(attempt.subject) === 0;
   }
 
   /** Counts a wrong guess; answers whether the subject has now used up its free guesses. */

@@ -31,10 +31,12 @@ describe('identity service with the real identity client', () => {
   let services: ServiceProcess;
   let pool: CognitoUserPool;
   let forced: { username: string; password: string };
+  let organiser: { username: string; email: string; password: string };
 
   beforeAll(async () => {
     const dataDir = (await import('../testing/service-process.js')).newDataDir();
     forced = createAccount(dataDir, { username: 'forced', email: 'forced@example.test', temporary: true });
+    organiser = createAccount(dataDir, { username: 'organiser', email: 'organiser@localhost' });
     services = await startServiceProcess(dataDir);
     pool = userPool(services);
   }, 60_000);
@@ -138,6 +140,31 @@ describe('identity service with the real identity client', () => {
     expect(stored).not.toContain('alice-password');
     expect(stored).toContain('"verifier"');
   });
+
+  it('signs the organiser in, every time and without waiting, while another local program fails sign-ins for made-up names', async () => {
+    let stop = false;
+    let failures = 0;
+    const flood = async (lane: number) => {
+      for (let index = 0; !stop; index++) {
+        await signIn(pool, `made-up-${lane}-${index}`, 'wrong-password-1').catch(() => failures++);
+      }
+    };
+    const lanes = [0, 1, 2, 3].map(flood);
+    const outcomes: string[] = [];
+    try {
+      // Past the shared limit first: on loopback the flood and the organiser are the same caller.
+      await vi.waitFor(() => expect(failures).toBeGreaterThan(25), { timeout: 30_000, interval: 100 });
+      for (let round = 0; round < 5; round++) {
+        const started = Date.now();
+        const outcome = await signIn(pool, organiser.email, organiser.password).then((answer) => answer.kind, (error: Error) => error.message);
+        outcomes.push(`${outcome}${Date.now() - started > 5000 ? ' (late)' : ''}`);
+      }
+    } finally {
+      stop = true;
+      await Promise.all(lanes);
+    }
+    expect(outcomes).toEqual(new Array(5).fill('signedIn'));
+  }, 90_000);
 
   it.each([
     ['malformed JSON', '{"AuthFlow":', 'SerializationException', 400],

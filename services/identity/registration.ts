@@ -98,7 +98,7 @@ export class Registration {
   private useCode(use: { account: Account | undefined; login: string; kind: CodeKind; code: string; caller: string; usable: boolean }): Account {
     const { account, kind, caller } = use;
     const attempt = { subject: subjectOf(account, use.login), caller };
-    this.guard.check(attempt);
+    if (!this.guard.mayGuess(attempt)) throw ATTEMPT_LIMIT();
     if (account && use.usable && this.options.accounts.codeMatches(account, kind, use.code)) {
       this.guard.succeeded(attempt);
       return account;
