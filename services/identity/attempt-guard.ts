@@ -1,3 +1,4 @@
+import { foldedName } from './account-names.js';
 import type { IdentityError } from './identity-error.js';
 import { Throttle, type ThrottlePolicy } from './throttle.js';
 
@@ -19,7 +20,7 @@ const MAX_STRANGERS = 50_000;
 
 /** The key of an attempt's subject: the account when the pool knows the login, else the login itself. */
 export function subjectOf(account: { sub: string } | undefined, login: string): string {
-  return account ? `account:${account.sub}` : `name:${login.trim().toLowerCase()}`;
+  return account ? `account:${account.sub}` : `name:${foldedName(login)}`;
 }
 
 /**

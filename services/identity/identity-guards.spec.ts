@@ -335,6 +335,56 @@ describe('user names with "@"', () => {
   });
 });
 
+describe('look-alike names and addresses', () => {
+  let identity: Identity;
+  beforeAll(async () => {
+    identity = await startIdentity({});
+    identity.account('alice', 'alice-password-1');
+    // Stored before names were folded: it keeps its name and its sign-in.
+    identity.accounts.create({ username: 'Carol', email: 'Carol@Example.test', verifier: createVerifier(POOL_NAME, 'Carol', 'carol-password-1'), status: 'CONFIRMED' });
+  });
+  afterAll(() => identity.close());
+
+  const signUp = (username: string, email: string) =>
+    identity.call('SignUp', { Username: username, Password: 'some-password-1', UserAttributes: [{ Name: 'email', Value: email }] });
+  const accountCount = () => identity.accounts.all().length;
+
+  it.each([
+    ['a name with a Cyrillic capital A', '\u0410lice', 'mixed@example.test'],
+    ['a name of combining marks only', '\u0301\u0301\u0301', 'marks@example.test'],
+    ['a name with a zero-width space', 'al\u200Bice', 'invisible@example.test'],
+    ['a name ending in a Hangul filler', 'alice\u3164', 'filler@example.test'],
+    ['an address with a Cyrillic o', 'dora', 'd\u043Era@example.test'],
+    ['an address with a zero-width space', 'erin', 'er\u200Bin@example.test'],
+  ])('refuses %s', async (_case, username, email) => {
+    const before = accountCount();
+    expect(refusalOf(await signUp(username, email))).toMatchObject({ status: 400, type: 'InvalidParameterException' });
+    expect(accountCount()).toBe(before);
+  });
+
+  it.each([
+    ['fullwidth letters', '\uFF41\uFF4C\uFF49\uFF43\uFF45', 'fullwidth@example.test'],
+    ['capitals with a dotted I', 'AL\u0130CE', 'dotted@example.test'],
+    ['mathematical bold letters', '\u{1D41A}\u{1D425}\u{1D422}\u{1D41C}\u{1D41E}', 'bold@example.test'],
+    ['another case of an address', 'alice2', 'ALICE@EXAMPLE.TEST'],
+    ["an older account's name in another case", 'carol', 'carol2@example.test'],
+  ])('makes no second account for %s', async (_case, username, email) => {
+    const before = accountCount();
+    expect((await signUp(username, email)).status).toBe(200);
+    expect(accountCount()).toBe(before);
+  });
+
+  it('stores a new name composed and case-folded, so each way of writing it is the same account', async () => {
+    expect((await signUp('Jose\u0301', 'jose@example.test')).status).toBe(200);
+    expect(identity.accounts.all().filter((account) => account.username === 'jos\u00E9')).toHaveLength(1);
+    const before = accountCount();
+    expect((await signUp('JOS\u00C9', 'jose2@example.test')).status).toBe(200);
+    expect(accountCount()).toBe(before);
+    expect((await signIn(identity.pool, '\uFF21\uFF2C\uFF29\uFF23\uFF25', 'alice-password-1')).kind).toBe('signedIn');
+    for (const login of ['carol', 'CAROL', 'carol@example.test']) expect((await signIn(identity.pool, login, 'carol-password-1')).kind, login).toBe('signedIn');
+  });
+});
+
 describe('sign-in floods', () => {
   let identity: Identity;
   beforeAll(async () => {

@@ -44,9 +44,9 @@ export class Registration {
   }
 
   /** A taken name or address is told only to the address given, in the code log; the caller sees a sign-up. */
-  async signUp(fields: { username: string; email: string; password: string }, caller: string): Promise<unknown> {
+  async signUp(given: { username: string; email: string; password: string }, caller: string): Promise<unknown> {
     const { accounts, decoys } = this.options;
-    checkNewAccount(fields);
+    const fields = checkNewAccount(given);
     this.countSend(accounts.byLogin(fields.username), fields.username, caller);
     const verifier = await this.options.srp.createVerifier(this.options.poolName, fields.username, fields.password);
     if (accounts.isTaken(fields)) {
