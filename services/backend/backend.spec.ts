@@ -133,7 +133,8 @@ describe('backend REST', () => {
 
   it("follows the account's groups as they are now: a group left takes its rights away within seconds, with the same token", async () => {
     const federation = () => fetch(`${services.documentUrl}/playerdb-petanque-wlmca`, { headers: { Authorization: `Bearer ${alice.accessToken}` } });
-    expect((await federation()).status).toBe(403);
+    // A check of the token made a moment ago may still stand for a few seconds.
+    await vi.waitFor(async () => expect((await federation()).status).toBe(403), { timeout: 8000, interval: 250 });
     await call(services, 'PUT', 'users/me/groups/wlmca', { token: alice.accessToken, raw: 'null' });
     await vi.waitFor(async () => expect((await federation()).status).toBe(200), { timeout: 8000, interval: 250 });
     await call(services, 'DELETE', 'users/me/groups/wlmca', { token: alice.accessToken });
