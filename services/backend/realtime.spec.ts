@@ -148,9 +148,9 @@ describe('real-time channel', () => {
         body: JSON.stringify(body),
       });
     const [tooMany, wrong, missing, list] = await Promise.all([
-      socket.emitWithAck(EVENT, numbers(1_000_000)),
+      socket.emitWithAck(EVENT, numbers(200_000)),
       socket.emitWithAck(EVENT, numbers(90_000)),
-      post(alice.accessToken, 'tournament/t-numbers/missing', numbers(1_000_000)),
+      post(alice.accessToken, 'tournament/t-numbers/missing', numbers(200_000)),
       post(bob.accessToken, 'tournament-list', []),
     ]);
     expect(list.status).toBe(200);
