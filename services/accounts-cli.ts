@@ -34,10 +34,10 @@ const accounts = new Accounts(dataDir);
 const newPassword = () => randomBytes(15).toString('base64url');
 
 function create(username: string, email: string, status: AccountStatus, groups: string[]) {
-  const password = newPassword();
-  checkNewAccount({ username, email, password });
-  const account = accounts.create({ username, email, verifier: createVerifier(poolName(settings), username, password), status, groups });
-  return { username: account.username, email: account.email, sub: account.sub, password };
+  const fields = checkNewAccount({ username, email, password: newPassword() });
+  const verifier = createVerifier(poolName(settings), fields.username, fields.password);
+  const account = accounts.create({ username: fields.username, email: fields.email, verifier, status, groups });
+  return { username: account.username, email: account.email, sub: account.sub, password: fields.password };
 }
 
 try {

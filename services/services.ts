@@ -47,7 +47,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
     clientId: settings.clientId,
     tokenSeconds: settings.tokenSeconds,
     refreshTokenDays: settings.refreshTokenDays,
-  });
+  }, accounts);
   const identityApp = express();
   identityApp.disable('x-powered-by');
   identityApp.use(origins.middleware());

@@ -1,3 +1,6 @@
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { io } from 'socket.io-client';
 import { refreshedSession, servicesWithUsers, signedInUser, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
 import { storedTransaction } from '../testing/transactions.js';
 
@@ -128,6 +131,18 @@ describe('backend REST', () => {
     expect((await call(services, 'DELETE', 'users/me/groups/wlmca', { token: alice.accessToken })).body).toEqual({ groups: [] });
   });
 
+  it("follows the account's groups as they are now: a group left takes its rights away within seconds, with the same token", async () => {
+    const federation = () => fetch(`${services.documentUrl}/playerdb-petanque-wlmca`, { headers: { Authorization: `Bearer ${alice.accessToken}` } });
+    // A check of the token made a moment ago may still stand for a few seconds.
+    await vi.waitFor(async () => expect((await federation()).status).toBe(403), { timeout: 8000, interval: 250 });
+    await call(services, 'PUT', 'users/me/groups/wlmca', { token: alice.accessToken, raw: 'null' });
+    await vi.waitFor(async () => expect((await federation()).status).toBe(200), { timeout: 8000, interval: 250 });
+    await call(services, 'DELETE', 'users/me/groups/wlmca', { token: alice.accessToken });
+    const left = Date.now();
+    await vi.waitFor(async () => expect((await federation()).status).toBe(403), { timeout: 8000, interval: 250 });
+    expect(Date.now() - left).toBeLessThan(7000);
+  }, 30_000);
+
   it('keeps API tokens, showing the token only once', async () => {
     const base = `petanque/user/${alice.sub}/api-token`;
     const created = await call(services, 'POST', base, { token: alice.accessToken, body: { name: 'scoreboard' } });
@@ -200,5 +215,24 @@ describe('backend REST', () => {
     expect((await call(services, 'GET', `petanque/user/${alice.sub}/result/page`, { token })).body).toMatchObject({ slug: 'club-alice' });
     // A token issued before the restart stays valid: the signing key is kept in the data folder.
     expect((await call(services, 'GET', `petanque/user/${alice.sub}/api-token`, { token: alice.accessToken })).status).toBe(200);
+  });
+
+  it("refuses every token of an account removed from the pool, on REST, the channel and the document server", async () => {
+    await services.stop();
+    const path = join(services.dataDir, 'accounts.json');
+    const pool = JSON.parse(readFileSync(path, 'utf8')) as { accounts: { sub: string }[] };
+    writeFileSync(path, JSON.stringify({ accounts: pool.accounts.filter((account) => account.sub !== bob.sub) }));
+    services = await startServiceProcess(services.dataDir);
+    expect((await call(services, 'POST', 'petanque/tournaments/sync/tournament-list', { token: bob.accessToken, body: [] })).status).toBe(401);
+    const userDatabase = await fetch(`${services.documentUrl}/userdb-${Buffer.from(bob.sub).toString('hex')}`, { method: 'PUT', headers: { Authorization: `Bearer ${bob.accessToken}` } });
+    expect(userDatabase.status).toBe(401);
+    const socket = io(`${services.backendUrl}/sync`, { auth: { token: bob.accessToken }, transports: ['websocket'], reconnection: false });
+    const refusal = await new Promise<Error | undefined>((resolve) => {
+      socket.once('connect', () => resolve(undefined));
+      socket.once('connect_error', resolve);
+    });
+    socket.close();
+    expect(refusal?.message).toBe('Access denied');
+    expect((await call(services, 'POST', 'petanque/tournaments/sync/tournament-list', { token: alice.accessToken, body: [] })).status).toBe(200);
   });
 });

@@ -118,4 +118,50 @@ describe('real-time channel', () => {
     const answer = (await response.json()) as { newTransactions: { _rev: string }[] };
     expect(answer.newTransactions.map((transaction) => transaction._rev)).toEqual(['2-later']);
   });
+
+  it('applies the pushes of one connection in the order sent: a burst of 1,000 chained saves is stored', async () => {
+    const socket = await open(alice.accessToken);
+    const count = 1_000;
+    const acks: Promise<unknown>[] = [];
+    for (let number = 0; number < count; number++) {
+      const transaction = storedTransaction('t-burst', number, `b${number}`, number === 0 ? null : `b${number - 1}`);
+      acks.push(socket.emitWithAck(EVENT, { machineId: 'm-a', sport: 'petanque', tournamentId: 't-burst', transactions: [transaction] }));
+    }
+    const answers = await Promise.all(acks);
+    expect(answers.filter((answer) => JSON.stringify(answer) !== JSON.stringify({ ok: true, stored: 1 }))).toEqual([]);
+    const response = await fetch(`${services.backendUrl}/petanque/tournaments/sync/tournament-list`, {
+      method: 'POST',
+      headers: { Authorization: alice.accessToken, 'Content-Type': 'application/json' },
+      body: JSON.stringify([`t-burst:${String(count - 1).padStart(10, '0')}:b${count - 1}:${count}`]),
+    });
+    // The stored state is the client's: the whole chain is there.
+    expect(await response.json()).not.toContain('t-burst');
+  }, 120_000);
+
+  it('refuses a push of a long array of wrong values at once, naming a few of them, while others are answered', async () => {
+    const socket = await open(alice.accessToken);
+    const numbers = (count: number) => ({ machineId: 'm-a', sport: 'petanque', tournamentId: 't-numbers', transactions: new Array(count).fill(1) });
+    const post = (token: string, path: string, body: unknown) =>
+      fetch(`${services.backendUrl}/petanque/tournaments/sync/${path}`, {
+        method: 'POST',
+        headers: { Authorization: token, 'Content-Type': 'application/json' },
+        body: JSON.stringify(body),
+      });
+    const [tooMany, wrong, missing, list] = await Promise.all([
+      socket.emitWithAck(EVENT, numbers(200_000)),
+      socket.emitWithAck(EVENT, numbers(90_000)),
+      post(alice.accessToken, 'tournament/t-numbers/missing', numbers(200_000)),
+      post(bob.accessToken, 'tournament-list', []),
+    ]);
+    expect(list.status).toBe(200);
+    for (const report of [tooMany, wrong] as { message: string; error: { message: string } }[]) {
+      expect(report.message).toBe('Invalid message');
+      expect(report.error.message.split('; ').length).toBeLessThanOrEqual(10);
+    }
+    expect((wrong as { error: { message: string } }).error.message).toMatch(/^transactions\.0: /);
+    expect(missing.status).toBe(400);
+    expect(((await missing.json()) as { message: string }).message.split('; ').length).toBeLessThanOrEqual(10);
+    const refs = await post(alice.accessToken, 'tournament/t-numbers', new Array(90_000).fill(1));
+    expect(((await refs.json()) as { message: string }).message.split('; ')).toHaveLength(10);
+  }, 60_000);
 });

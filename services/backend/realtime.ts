@@ -4,6 +4,7 @@ import { z } from 'zod';
 import type { OriginPolicy } from '../cors-policy.js';
 import type { TokenService } from '../identity/tokens.js';
 import { valueNestsDeeper } from '../json-body.js';
+import { boundedArray, MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
 import { resolveCaller, type Caller } from './caller.js';
 import { storedTransactionSchema, type StoredTransaction } from './stored-transaction.js';
 import { FOREIGN_TRANSACTION_MESSAGE } from './http-error.js';
@@ -15,7 +16,7 @@ const fastSyncSchema = z.object({
   machineId: z.string().max(200),
   sport: z.string().regex(/^[a-z_]{1,40}$/),
   tournamentId: z.string().min(1).max(512),
-  transactions: z.array(storedTransactionSchema),
+  transactions: boundedArray(storedTransactionSchema, MAX_TRANSACTIONS_PER_REQUEST),
 });
 
 export interface TransactionPush {
@@ -54,10 +55,11 @@ export class Realtime {
     this.namespace = this.io.of(namespace);
     this.namespace.use((socket, next) => {
       const auth = (socket.handshake.auth ?? {}) as Record<string, unknown>;
-      resolveCaller(this.tokens, typeof auth['token'] === 'string' ? auth['token'] : undefined, auth['userIdOverride'])
+      const token = typeof auth['token'] === 'string' ? auth['token'] : undefined;
+      resolveCaller(this.tokens, token, auth['userIdOverride'])
         .then((caller) => {
           socket.data['caller'] = caller;
-          socket.data['token'] = auth['token'];
+          socket.data['token'] = token;
           next();
         })
         .catch(() => next(Object.assign(new Error('Access denied'), { data: { message: 'Access denied' } })));
@@ -68,14 +70,18 @@ export class Realtime {
   private connect(socket: Socket): void {
     const caller = socket.data['caller'] as Caller;
     void socket.join(room(caller.userId));
+    // One push at a time, in the order sent: a burst of saves builds each push on the one before it.
+    let previous = Promise.resolve();
     socket.on(TRANSACTION_EVENT, (payload: unknown, ack?: Ack) => {
-      void this.receive(socket, caller, payload, typeof ack === 'function' ? ack : () => {});
+      previous = previous
+        .then(() => this.receive(socket, caller, payload, typeof ack === 'function' ? ack : () => {}))
+        .catch((error: unknown) => console.error('realtime: a push failed', error));
     });
   }
 
   private async receive(socket: Socket, caller: Caller, payload: unknown, ack: Ack): Promise<void> {
     try {
-      // The token may have expired or been signed out since the connection was made.
+      // The token may have expired or been signed out, or its account removed, since the connection was made.
       await this.tokens.verifyAccessToken(String(socket.data['token']));
     } catch {
       socket.emit('access-denied', { message: 'Access denied' });

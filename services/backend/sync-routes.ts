@@ -1,5 +1,6 @@
 import express from 'express';
 import { z } from 'zod';
+import { boundedArray, MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
 import { callerOf } from './caller.js';
 import { handle, HttpError, parseWith } from './http-error.js';
 import type { Realtime } from './realtime.js';
@@ -19,8 +20,11 @@ const refSchema = z.object({
 
 const missingSchema = z.object({
   machineId: z.string().max(200),
-  transactions: z.array(storedTransactionSchema),
+  transactions: boundedArray(storedTransactionSchema, MAX_TRANSACTIONS_PER_REQUEST),
 });
+
+/** A state text per tournament of the sport on the client. */
+const MAX_TOURNAMENTS_PER_REQUEST = 100_000;
 
 /** The three calls of the full synchronisation, under `/<sport>/tournaments/sync`. */
 export function syncRoutes(store: TournamentStore, realtime: () => Realtime | undefined): express.Router {
@@ -30,7 +34,7 @@ export function syncRoutes(store: TournamentStore, realtime: () => Realtime | un
     '/tournament-list',
     handle((request, response) => {
       const sport = parseWith(sportParam, request.params['sport'], 'path');
-      const states = parseWith(z.array(z.string().max(2048)), request.body);
+      const states = parseWith(boundedArray(z.string().max(2048), MAX_TOURNAMENTS_PER_REQUEST), request.body);
       return store.differingTournaments(sport, callerOf(response).userId, states);
     }),
   );
@@ -40,7 +44,7 @@ export function syncRoutes(store: TournamentStore, realtime: () => Realtime | un
     handle((request, response) => {
       const sport = parseWith(sportParam, request.params['sport'], 'path');
       const tournamentId = parseWith(tournamentParam, request.params['tournamentId'], 'path');
-      const refs = parseWith(z.array(refSchema), request.body);
+      const refs = parseWith(boundedArray(refSchema, MAX_TRANSACTIONS_PER_REQUEST), request.body);
       return store.compare(sport, callerOf(response).userId, tournamentId, refs);
     }),
   );

@@ -1,5 +1,6 @@
 import type { Request } from 'express';
 import type { Caller } from '../backend/caller.js';
+import { MAX_JSON_DEPTH } from '../json-body.js';
 
 /** `userdb-` and the user id's UTF-8 bytes in hexadecimal, as CouchDB names per-user databases. */
 export const userDatabaseName = (userId: string) => `userdb-${Buffer.from(userId, 'utf8').toString('hex')}`;
@@ -59,9 +60,43 @@ function requestKind(request: Request, rest: string[]): 'read' | 'write' {
 
 /** Why a change feed may not be served: any filter or view but the built-in ones would run stored code. */
 function changesRefusal(request: Request): Refusal | undefined {
-  const { filter, view } = request.query;
+  const { filter, view, selector } = request.query;
   if (view !== undefined) return forbidden('Views are not offered by this server.');
   if (filter !== undefined && !(typeof filter === 'string' && BUILT_IN_FILTERS.has(filter))) return forbidden('Only the built-in filters are offered by this server.');
+  return selector === undefined ? undefined : selectorRefusal(selector);
+}
+
+/** Values a selector may hold: far more than a filter by a few fields needs, few enough to match every document fast. */
+const MAX_SELECTOR_VALUES = 1000;
+
+const badSelector = (reason: string): Refusal => ({ status: 400, error: 'bad_request', reason });
+
+/**
+ * Why a change-feed selector may not run. `$regex` is refused: a pattern that backtracks without end would hold the
+ * one thread that serves everyone, and no client of this server filters by pattern. The rest of the selector language
+ * matches in time linear in the selector and the document, so bounding the selector bounds the work per document.
+ */
+function selectorRefusal(selector: unknown): Refusal | undefined {
+  let parsed = selector;
+  if (typeof selector === 'string') {
+    try {
+      parsed = JSON.parse(selector);
+    } catch {
+      return badSelector('The selector is not JSON.');
+    }
+  }
+  if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) return badSelector('The selector must be an object.');
+  const pending: Array<{ value: unknown; depth: number }> = [{ value: parsed, depth: 0 }];
+  for (let values = 0; pending.length > 0; values++) {
+    if (values >= MAX_SELECTOR_VALUES) return badSelector('The selector is too large.');
+    const { value, depth } = pending.pop()!;
+    if (value === null || typeof value !== 'object') continue;
+    if (depth >= MAX_JSON_DEPTH) return badSelector('The selector is nested too deeply.');
+    for (const [key, child] of Object.entries(value)) {
+      if (key === '$regex') return badSelector('$regex is not offered in selectors.');
+      pending.push({ value: child, depth: depth + 1 });
+    }
+  }
   return undefined;
 }
 

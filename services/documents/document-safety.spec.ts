@@ -8,6 +8,7 @@ const nested = (depth: number) => `${'['.repeat(depth)}${']'.repeat(depth)}`;
 describe('hostile requests', () => {
   let services: ServiceProcess;
   let alice: Awaited<ReturnType<typeof signedInUser>>;
+  let bob: Awaited<ReturnType<typeof signedInUser>>;
   let database: string;
 
   const documents = (path: string, init: RequestInit & { contentType?: string } = {}) =>
@@ -21,7 +22,7 @@ describe('hostile requests', () => {
   };
 
   beforeAll(async () => {
-    ({ services, alice } = await servicesWithUsers());
+    ({ services, alice, bob } = await servicesWithUsers());
     database = `userdb-${hex(alice.sub)}`;
     expect((await documents(database, { method: 'PUT' })).status).toBe(201);
   }, 60_000);
@@ -79,5 +80,36 @@ describe('hostile requests', () => {
     expect((await documents(`${database}/player-1`)).status).toBe(200);
     expect((await backend('petanque/tournaments/sync/tournament-list', '[]')).status).toBe(200);
     expect(services.output()).not.toMatch(/URIError|RangeError/);
+  });
+
+  it('refuses $regex in a change-feed selector at once, while an ordinary request of another user is answered', async () => {
+    const bobDatabase = `userdb-${hex(bob.sub)}`;
+    const asBob = (path: string, init: RequestInit = {}) =>
+      fetch(`${services.documentUrl}/${path}`, { ...init, headers: { Authorization: `Bearer ${bob.accessToken}`, 'Content-Type': 'application/json' }, signal: AbortSignal.timeout(10_000) });
+    expect((await asBob(bobDatabase, { method: 'PUT' })).status).toBe(201);
+    const text = `${'a'.repeat(40)}!`;
+    expect((await documents(`${database}/hostile`, { method: 'PUT', body: JSON.stringify({ name: text }) })).status).toBe(201);
+    const hostile = (query: string) => documents(`${database}/_changes?${query}`, { signal: AbortSignal.timeout(10_000) });
+    const pattern = encodeURIComponent('^(a+)+$');
+    const [asJson, asFields, ordinary] = await Promise.all([
+      hostile(`filter=_selector&selector=${encodeURIComponent(JSON.stringify({ name: { $regex: '^(a+)+$' } }))}`),
+      hostile(`selector[name][$regex]=${pattern}`),
+      asBob(`${bobDatabase}/_all_docs`),
+    ]);
+    expect([asJson.status, asFields.status, ordinary.status]).toEqual([400, 400, 200]);
+    expect(await asJson.json()).toEqual({ error: 'bad_request', reason: '$regex is not offered in selectors.' });
+    // Selectors without a pattern still filter.
+    const plain = await hostile(`filter=_selector&selector=${encodeURIComponent(JSON.stringify({ name: { $eq: text } }))}`);
+    expect(((await plain.json()) as { results: { id: string }[] }).results.map((row) => row.id)).toEqual(['hostile']);
+  }, 30_000);
+
+  it('serves an attachment with its type, not to be sniffed nor run', async () => {
+    const html = Buffer.from('<script>alert(1)</script>').toString('base64');
+    const put = await documents(`${database}/with-page`, { method: 'PUT', body: JSON.stringify({ _attachments: { 'page.html': { content_type: 'text/html', data: html } } }) });
+    expect(put.status).toBe(201);
+    const page = await documents(`${database}/with-page/page.html`);
+    expect(page.status).toBe(200);
+    expect(page.headers.get('x-content-type-options')).toBe('nosniff');
+    expect(page.headers.get('content-security-policy')).toBe("default-src 'none'; sandbox");
   });
 });

@@ -65,6 +65,12 @@ export async function createDocumentServer(
   const app = express();
   app.disable('x-powered-by');
   app.use(origins.middleware());
+  // Attachments are the users' own bytes: a browser must neither guess another type for them nor run what they hold.
+  app.use((_request, response, next) => {
+    response.setHeader('X-Content-Type-Options', 'nosniff');
+    response.setHeader('Content-Security-Policy', "default-src 'none'; sandbox");
+    next();
+  });
   app.use(guard(tokens));
   app.use(
     expressPouchDB(Pouch, {

@@ -1,6 +1,7 @@
 import { createHash, randomInt, randomUUID, timingSafeEqual } from 'node:crypto';
 import { join } from 'node:path';
 import { JsonFile } from '../storage/json-file.js';
+import { foldedName, newEmail, newUserName } from './account-names.js';
 import { CodeSink } from './code-sink.js';
 import { IdentityError, invalidParameter } from './identity-error.js';
 import type { PasswordVerifier } from './srp.js';
@@ -61,16 +62,19 @@ export function checkPasswordPolicy(password: string): void {
 }
 
 /**
- * The rules a new account's fields must meet, whatever the pool holds. A user name with "@" must be the account's
- * own address, so that no name can pass for another account's e-mail login.
+ * The rules a new account's fields must meet, whatever the pool holds; answers the fields in the form they are
+ * stored in. A user name with "@" must be the account's own address, so that no name can pass for another account's
+ * e-mail login.
  */
-export function checkNewAccount({ username, email, password }: NewAccount): void {
-  if (!USERNAME_RULE.test(username)) throw invalidParameter('Invalid username: it must not be empty or contain white space.');
-  if (!EMAIL_RULE.test(email) || email.length > 254) throw invalidParameter('Invalid email address format.');
-  if (username.includes('@') && username.toLowerCase() !== email.toLowerCase()) {
+export function checkNewAccount(fields: NewAccount): NewAccount {
+  if (!USERNAME_RULE.test(fields.username)) throw invalidParameter('Invalid username: it must not be empty or contain white space.');
+  if (!EMAIL_RULE.test(fields.email) || fields.email.length > 254) throw invalidParameter('Invalid email address format.');
+  const [username, email] = [newUserName(fields.username), newEmail(fields.email)];
+  if (username.includes('@') && username !== email) {
     throw invalidParameter('Invalid username: a user name with "@" must be the account\'s own email address.');
   }
-  checkPasswordPolicy(password);
+  checkPasswordPolicy(fields.password);
+  return { username, email, password: fields.password };
 }
 
 /** The user pool's accounts, kept in `accounts.json` of the data folder. */
@@ -93,22 +97,22 @@ export class Accounts {
   }
 
   /**
-   * By verified e-mail address or by user name (any case), as the client's sign-in accepts both. Addresses come
-   * first, so that a user name made before names with "@" were refused cannot take over another account's login.
+   * By verified e-mail address or by user name, each in its folded form (see `foldedName`), as the client's sign-in
+   * accepts both; accounts stored before names were folded are found the same way. Addresses come first, so that a
+   * user name made before names with "@" were refused cannot take over another account's login.
    */
   byLogin(login: string): Account | undefined {
-    const wanted = login.trim().toLowerCase();
+    const wanted = foldedName(login);
     return (
-      this.all().find((account) => account.emailVerified && account.email.toLowerCase() === wanted) ??
-      this.all().find((account) => account.username.toLowerCase() === wanted)
+      this.all().find((account) => account.emailVerified && foldedName(account.email) === wanted) ??
+      this.all().find((account) => foldedName(account.username) === wanted)
     );
   }
 
-  /** Whether the user name or the address belongs to an account already. */
+  /** Whether the user name or the address, in their folded forms, belongs to an account already. */
   isTaken({ username, email }: { username: string; email: string }): boolean {
-    return this.all().some(
-      (account) => account.username.toLowerCase() === username.toLowerCase() || account.email.toLowerCase() === email.toLowerCase(),
-    );
+    const [name, address] = [foldedName(username), foldedName(email)];
+    return this.all().some((account) => foldedName(account.username) === name || foldedName(account.email) === address);
   }
 
   private change<R>(sub: string, edit: (account: Account) => R): R {
@@ -127,10 +131,10 @@ export class Accounts {
   /** Stores a new account with its verifier; an unconfirmed one gets its verification code in the same write. */
   create(options: { username: string; email: string; verifier: PasswordVerifier; status: AccountStatus; groups?: string[] }): Account {
     const { username, email, status } = options;
-    if (this.all().some((account) => account.username.toLowerCase() === username.toLowerCase())) {
+    if (this.all().some((account) => foldedName(account.username) === foldedName(username))) {
       throw new IdentityError('UsernameExistsException', 'User already exists');
     }
-    if (this.all().some((account) => account.email.toLowerCase() === email.toLowerCase())) {
+    if (this.all().some((account) => foldedName(account.email) === foldedName(email))) {
       throw new IdentityError('AliasExistsException', 'An account with the given email already exists.');
     }
     const account: Account = {

@@ -1,3 +1,4 @@
+import { foldedName } from './account-names.js';
 import type { IdentityError } from './identity-error.js';
 import { Throttle, type ThrottlePolicy } from './throttle.js';
 
@@ -19,7 +20,7 @@ const MAX_STRANGERS = 50_000;
 
 /** The key of an attempt's subject: the account when the pool knows the login, else the login itself. */
 export function subjectOf(account: { sub: string } | undefined, login: string): string {
-  return account ? `account:${account.sub}` : `name:${login.trim().toLowerCase()}`;
+  return account ? `account:${account.sub}` : `name:${foldedName(login)}`;
 }
 
 /**
@@ -45,9 +46,20 @@ export class AttemptGuard {
     return attempt.subject.startsWith('account:') ? this.accounts : this.names;
   }
 
-  /** Refuses, without looking at the guess, while the subject or the caller must wait. */
+  /** Refuses, without looking at what was sent, while the subject or the caller must wait. */
   check(attempt: Attempt): void {
     if (this.subjects(attempt).waitMs(attempt.subject) > 0 || this.callers.waitMs(attempt.caller) > 0) throw this.refusal();
+  }
+
+  /**
+   * Whether a guess may be checked now. A waiting caller is held back only on subjects that were themselves guessed
+   * at: on loopback every local program is the same caller, and a flood of made-up names must never keep an
+   * account's owner from signing in or using a code.
+   */
+  mayGuess(attempt: Attempt): boolean {
+    const subjects = this.subjects(attempt);
+    if (subjects.waitMs(attempt.subject) > 0) return false;
+    return this.callers.waitMs(attempt.caller) === 0 || subjects.failures(attempt.subject) === 0;
   }
 
   /** Counts a wrong guess; answers whether the subject has now used up its free guesses. */

@@ -2,6 +2,7 @@ import { createHmac, randomBytes } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { writeFileDurably } from '../storage/json-file.js';
+import { foldedName } from './account-names.js';
 import { decoyVerifier, type PasswordVerifier } from './srp.js';
 
 const LETTERS = 'abcdefghijklmnopqrstuvwxyz';
@@ -28,7 +29,7 @@ export class Decoys {
   }
 
   private bytes(purpose: string, name: string, length: number): Buffer {
-    const normalised = name.trim().toLowerCase();
+    const normalised = foldedName(name);
     const blocks: Buffer[] = [];
     for (let block = 0; blocks.length * 32 < length; block++) {
       blocks.push(createHmac('sha256', this.secret).update(`${purpose}\u0000${block}\u0000${normalised}`).digest());
@@ -42,7 +43,8 @@ export class Decoys {
 
   /** The SRP user id an account found by this login would name: for an e-mail address, the part before "@". */
   userId(login: string): string {
-    return login.includes('@') ? login.trim().split('@')[0] : login;
+    const folded = foldedName(login);
+    return folded.includes('@') ? folded.split('@')[0] : folded;
   }
 
   /** An id shaped like a random (version 4) UUID. */
@@ -54,7 +56,7 @@ export class Decoys {
 
   /** For an e-mail login its own mask, as its account would show; else letters that stay the same for the name. */
   maskedEmail(login: string): string {
-    if (login.includes('@')) return maskEmail(login.trim());
+    if (login.includes('@')) return maskEmail(foldedName(login));
     const [local, domain] = this.bytes('mask', login, 2);
     return maskEmail(`${LETTERS[local % LETTERS.length]}@${LETTERS[domain % LETTERS.length]}`);
   }

@@ -58,7 +58,7 @@ async function startIdentity(limits: Partial<IdentityLimits>, options: { srp?: S
   const dataDir = newDataDir();
   const clock = manualClock();
   const accounts = new Accounts(dataDir);
-  const tokens = await TokenService.open(dataDir, { issuer: `http://127.0.0.1/${USER_POOL_ID}`, clientId: CLIENT_ID, tokenSeconds: 3600, refreshTokenDays: 30 });
+  const tokens = await TokenService.open(dataDir, { issuer: `http://127.0.0.1/${USER_POOL_ID}`, clientId: CLIENT_ID, tokenSeconds: 3600, refreshTokenDays: 30 }, accounts);
   const api = new UserPoolApi({
     accounts,
     tokens,
@@ -116,7 +116,6 @@ async function wrongSignIn(identity: Identity, login: string, from?: string) {
 }
 
 const WRONG = { status: 400, type: 'NotAuthorizedException', message: 'Incorrect username or password.' };
-const THROTTLED = { status: 400, type: 'NotAuthorizedException', message: 'Password attempts exceeded' };
 const MISMATCH = { status: 400, type: 'CodeMismatchException', message: 'Invalid verification code provided, please try again.' };
 const LIMIT = { status: 400, type: 'LimitExceededException', message: 'Attempt limit exceeded, please try after some time.' };
 
@@ -128,37 +127,54 @@ describe('wrong passwords slow down, they do not lock', () => {
   });
   afterEach(() => identity.close());
 
-  it('lets the owner in after a short wait that grows with each further failure, and answers an unknown name the same', async () => {
+  const rightPassword = () => signIn(identity.pool, 'alice', 'alice-password-1').then((outcome) => outcome.kind, (error: Error) => error.message);
+
+  it('lets the owner in after a short wait that grows with each further failure, answering while it lasts as to a wrong password', async () => {
     for (let attempt = 0; attempt < 3; attempt++) {
       expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(WRONG);
       expect(await wrongSignIn(identity, 'nobody', STRANGER)).toEqual(WRONG);
     }
-    expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(THROTTLED);
-    expect(await wrongSignIn(identity, 'nobody', STRANGER)).toEqual(THROTTLED);
+    // Both must wait now; the answers do not say so, and the right password is not taken meanwhile.
+    expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(WRONG);
+    expect(await wrongSignIn(identity, 'nobody', STRANGER)).toEqual(WRONG);
+    expect(await rightPassword()).toBe('Incorrect username or password.');
     // Tries while waiting are not counted: the wait does not grow by them.
     identity.clock.advance(1000);
     expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(WRONG);
     identity.clock.advance(1000);
-    expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(THROTTLED);
+    expect(await rightPassword()).toBe('Incorrect username or password.');
     identity.clock.advance(1000);
     // The wait is capped: however long the stranger goes on, the owner waits at most the cap after a failure.
     for (let round = 0; round < 4; round++) {
       expect(await wrongSignIn(identity, 'alice', STRANGER)).toEqual(WRONG);
       identity.clock.advance(4000);
     }
-    const owner = await signIn(identity.pool, 'alice', 'alice-password-1');
-    expect(owner.kind).toBe('signedIn');
-    // A right password clears the count: the next wrong one is a plain refusal again.
+    expect(await rightPassword()).toBe('signedIn');
+    // A right password clears the count: the next wrong one is checked again.
     expect(await wrongSignIn(identity, 'alice')).toEqual(WRONG);
   });
 
-  it('slows one caller that tries many names, not the others', async () => {
+  it('answers a throttled account as a name the pool does not know, by any of its logins', async () => {
+    for (let attempt = 0; attempt < 4; attempt++) await wrongSignIn(identity, 'alice', STRANGER);
+    const start = (login: string) => identity.call('InitiateAuth', { AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: login, SRP_A: '02' } });
+    const [throttled, unknown] = [await start('alice@example.test'), await start('nobody@example.test')];
+    expect([throttled.status, Object.keys(throttled.body)]).toEqual([unknown.status, Object.keys(unknown.body)]);
+    expect(await wrongSignIn(identity, 'alice@example.test')).toEqual(await wrongSignIn(identity, 'nobody@example.test'));
+  });
+
+  it("never refuses the owner's right password for another local program's wrong ones on made-up names", async () => {
     await identity.close();
     identity = await startIdentity({ signIn: { perSubject: policy(100), perCaller: policy(3) } });
     identity.account('alice', 'alice-password-1');
-    for (const name of ['n1', 'n2', 'n3']) expect(await wrongSignIn(identity, name, STRANGER)).toEqual(WRONG);
-    expect(await wrongSignIn(identity, 'n4', STRANGER)).toEqual(THROTTLED);
-    expect((await signIn(identity.pool, 'alice', 'alice-password-1')).kind).toBe('signedIn');
+    identity.account('bert', 'bert-password-1');
+    // Every local program reaches the service from the same address as the program's own sign-in.
+    for (let index = 0; index < 30; index++) expect(await wrongSignIn(identity, `made-up-${index}`)).toEqual(WRONG);
+    expect(await rightPassword()).toBe('signedIn');
+    // An account that was itself guessed at while the caller is held back waits with it.
+    expect(await wrongSignIn(identity, 'bert')).toEqual(WRONG);
+    await expect(signIn(identity.pool, 'bert', 'bert-password-1')).rejects.toMatchObject({ message: 'Incorrect username or password.' });
+    identity.clock.advance(4000);
+    expect((await signIn(identity.pool, 'bert', 'bert-password-1')).kind).toBe('signedIn');
   });
 });
 
@@ -194,13 +210,13 @@ describe('reset and verification codes', () => {
     expect((await signIn(identity.pool, 'alice', 'alice-password-2')).kind).toBe('signedIn');
   });
 
-  it('slows one caller that guesses codes of many names', async () => {
+  it("takes an account's valid code whatever another local program guessed for made-up names, and holds back names it guessed at", async () => {
     await identity.close();
     identity = await startIdentity({ codes: { perSubject: policy(100), perCaller: policy(3) } });
     identity.account('alice', 'alice-password-1');
-    for (const name of ['alice', 'n1', 'n2']) expect(refusalOf(await reset(name, '000000x', STRANGER))).toEqual(MISMATCH);
-    expect(refusalOf(await reset('n3', '000000x', STRANGER))).toEqual(LIMIT);
-    expect(refusalOf(await identity.call('ConfirmSignUp', { Username: 'n3', ConfirmationCode: '1' }, STRANGER))).toEqual(LIMIT);
+    for (let index = 0; index < 25; index++) expect(refusalOf(await reset(`made-up-${index}`, '000000x'))).toEqual(MISMATCH);
+    expect(refusalOf(await reset('made-up-0', '000001x'))).toEqual(LIMIT);
+    expect(refusalOf(await identity.call('ConfirmSignUp', { Username: 'made-up-1', ConfirmationCode: '1' }))).toEqual(LIMIT);
     await forgot('alice');
     expect((await reset('alice', lastCode(identity.dataDir, 'alice', 'password reset'))).status).toBe(200);
   });
@@ -319,27 +335,77 @@ describe('user names with "@"', () => {
   });
 });
 
+describe('look-alike names and addresses', () => {
+  let identity: Identity;
+  beforeAll(async () => {
+    identity = await startIdentity({});
+    identity.account('alice', 'alice-password-1');
+    // Stored before names were folded: it keeps its name and its sign-in.
+    identity.accounts.create({ username: 'Carol', email: 'Carol@Example.test', verifier: createVerifier(POOL_NAME, 'Carol', 'carol-password-1'), status: 'CONFIRMED' });
+  });
+  afterAll(() => identity.close());
+
+  const signUp = (username: string, email: string) =>
+    identity.call('SignUp', { Username: username, Password: 'some-password-1', UserAttributes: [{ Name: 'email', Value: email }] });
+  const accountCount = () => identity.accounts.all().length;
+
+  it.each([
+    ['a name with a Cyrillic capital A', '\u0410lice', 'mixed@example.test'],
+    ['a name of combining marks only', '\u0301\u0301\u0301', 'marks@example.test'],
+    ['a name with a zero-width space', 'al\u200Bice', 'invisible@example.test'],
+    ['a name ending in a Hangul filler', 'alice\u3164', 'filler@example.test'],
+    ['an address with a Cyrillic o', 'dora', 'd\u043Era@example.test'],
+    ['an address with a zero-width space', 'erin', 'er\u200Bin@example.test'],
+  ])('refuses %s', async (_case, username, email) => {
+    const before = accountCount();
+    expect(refusalOf(await signUp(username, email))).toMatchObject({ status: 400, type: 'InvalidParameterException' });
+    expect(accountCount()).toBe(before);
+  });
+
+  it.each([
+    ['fullwidth letters', '\uFF41\uFF4C\uFF49\uFF43\uFF45', 'fullwidth@example.test'],
+    ['capitals with a dotted I', 'AL\u0130CE', 'dotted@example.test'],
+    ['mathematical bold letters', '\u{1D41A}\u{1D425}\u{1D422}\u{1D41C}\u{1D41E}', 'bold@example.test'],
+    ['another case of an address', 'alice2', 'ALICE@EXAMPLE.TEST'],
+    ["an older account's name in another case", 'carol', 'carol2@example.test'],
+  ])('makes no second account for %s', async (_case, username, email) => {
+    const before = accountCount();
+    expect((await signUp(username, email)).status).toBe(200);
+    expect(accountCount()).toBe(before);
+  });
+
+  it('stores a new name composed and case-folded, so each way of writing it is the same account', async () => {
+    expect((await signUp('Jose\u0301', 'jose@example.test')).status).toBe(200);
+    expect(identity.accounts.all().filter((account) => account.username === 'jos\u00E9')).toHaveLength(1);
+    const before = accountCount();
+    expect((await signUp('JOS\u00C9', 'jose2@example.test')).status).toBe(200);
+    expect(accountCount()).toBe(before);
+    expect((await signIn(identity.pool, '\uFF21\uFF2C\uFF29\uFF23\uFF25', 'alice-password-1')).kind).toBe('signedIn');
+    for (const login of ['carol', 'CAROL', 'carol@example.test']) expect((await signIn(identity.pool, login, 'carol-password-1')).kind, login).toBe('signedIn');
+  });
+});
+
 describe('sign-in floods', () => {
   let identity: Identity;
   beforeAll(async () => {
-    identity = await startIdentity({ pendingPerCaller: 3, pendingOverall: 4 });
+    identity = await startIdentity({ pendingPerName: 3, pendingOverall: 4 });
     identity.account('alice', 'alice-password-1');
   });
   afterAll(() => identity.close());
 
-  const stillOpen = async (secretBlock: string, from?: string) => refusalOf(await answerWrongly(identity, secretBlock, from)).message !== 'Invalid session for the user, session is expired.';
+  const stillOpen = async (secretBlock: string) => refusalOf(await answerWrongly(identity, secretBlock)).message !== 'Invalid session for the user, session is expired.';
 
-  it('keeps a few open challenges per caller and overall, ending the oldest', async () => {
-    const other = await challenge(identity, 'alice', STRANGER);
-    const own: string[] = [];
-    for (let index = 0; index < 4; index++) own.push(await challenge(identity, 'alice'));
-    expect(await stillOpen(own[0])).toBe(false);
-    expect(await stillOpen(own[3])).toBe(true);
-    // The other caller's challenge outlived this caller's flood; a third caller then ends the oldest of all.
-    await challenge(identity, 'alice', '127.0.0.3');
-    await challenge(identity, 'alice', '127.0.0.3');
-    expect(await stillOpen(other, STRANGER)).toBe(false);
-    expect(await stillOpen(own[2])).toBe(true);
+  it('keeps a few open challenges per name and overall, ending the oldest, whatever address they come from', async () => {
+    const owner = await challenge(identity, 'alice');
+    const flood: string[] = [];
+    for (let index = 0; index < 4; index++) flood.push(await challenge(identity, 'made-up'));
+    expect(await stillOpen(flood[0])).toBe(false);
+    expect(await stillOpen(flood[3])).toBe(true);
+    // The owner's challenge outlived the flood on another name from the same address; new names then end the oldest of all.
+    await challenge(identity, 'n1');
+    await challenge(identity, 'n2');
+    expect(await stillOpen(owner)).toBe(false);
+    expect(await stillOpen(flood[2])).toBe(true);
   });
 
   it('refuses SRP work beyond the worker queue at once', async () => {

@@ -8,8 +8,11 @@ export interface IdentityLimits {
   codes: GuardPolicy;
   /** Codes and sign-ups sent: each one counts, so that a flood neither fills the code log nor keeps the disk busy. */
   sends: GuardPolicy;
-  /** Sign-in challenges a caller may have open; a new one ends its oldest. */
-  pendingPerCaller: number;
+  /**
+   * Sign-in challenges one account or name may have open; a new one ends its oldest. Counted per name, not per caller,
+   * so that another local program opening challenges for made-up names ends none of the owner's.
+   */
+  pendingPerName: number;
   /** Sign-in challenges open at most; a new one ends the oldest of all. */
   pendingOverall: number;
   /** How long a sign-in challenge or a new-password session may be answered. */
@@ -31,7 +34,7 @@ export const DEFAULT_LIMITS: IdentityLimits = {
     perSubject: { freeFailures: 5, baseDelayMs: 1000, maxDelayMs: 60_000, forgetAfterMs: HOUR },
     perCaller: { freeFailures: 50, baseDelayMs: 1000, maxDelayMs: 60_000, forgetAfterMs: HOUR },
   },
-  pendingPerCaller: 20,
+  pendingPerName: 20,
   pendingOverall: 10_000,
   challengeMs: 3 * 60_000,
 };

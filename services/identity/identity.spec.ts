@@ -1,6 +1,6 @@
 import { CognitoUser, CognitoUserAttribute, type CognitoUserPool } from 'amazon-cognito-identity-js';
 import { decodeJwt } from 'jose';
-import { createAccount, lastCode, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
+import { CLIENT_ID, createAccount, lastCode, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
 
 const callback =
   <T>(resolve: (value: T) => void, reject: (error: unknown) => void) =>
@@ -27,14 +27,35 @@ async function refusal(promise: Promise<unknown>): Promise<{ name: string; messa
   throw new Error('expected a refusal');
 }
 
+/** One operation of the user-pool protocol, as any local program may send it. */
+async function protocol(services: ServiceProcess, operation: string, body: Record<string, unknown>): Promise<Record<string, unknown>> {
+  const response = await fetch(services.identityUrl, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': `AWSCognitoIdentityProviderService.${operation}` },
+    body: JSON.stringify({ ClientId: CLIENT_ID, ...body }),
+  });
+  return (await response.json()) as Record<string, unknown>;
+}
+
+/** A sign-in with a proof that cannot be right, without the client's SRP work; answers the refusal's message. */
+async function wrongSignIn(services: ServiceProcess, login: string): Promise<unknown> {
+  const started = await protocol(services, 'InitiateAuth', { AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: login, SRP_A: '02' } });
+  const secretBlock = (started['ChallengeParameters'] as Record<string, string> | undefined)?.['SECRET_BLOCK'];
+  if (!secretBlock) return started['message'];
+  const responses = { PASSWORD_CLAIM_SECRET_BLOCK: secretBlock, PASSWORD_CLAIM_SIGNATURE: 'AAAA', TIMESTAMP: 'now', USERNAME: login };
+  return (await protocol(services, 'RespondToAuthChallenge', { ChallengeName: 'PASSWORD_VERIFIER', ChallengeResponses: responses }))['message'];
+}
+
 describe('identity service with the real identity client', () => {
   let services: ServiceProcess;
   let pool: CognitoUserPool;
   let forced: { username: string; password: string };
+  let organiser: { username: string; email: string; password: string };
 
   beforeAll(async () => {
     const dataDir = (await import('../testing/service-process.js')).newDataDir();
     forced = createAccount(dataDir, { username: 'forced', email: 'forced@example.test', temporary: true });
+    organiser = createAccount(dataDir, { username: 'organiser', email: 'organiser@localhost' });
     services = await startServiceProcess(dataDir);
     pool = userPool(services);
   }, 60_000);
@@ -138,6 +159,32 @@ describe('identity service with the real identity client', () => {
     expect(stored).not.toContain('alice-password');
     expect(stored).toContain('"verifier"');
   });
+
+  it('signs the organiser in, every time and without waiting, while another local program fails sign-ins for made-up names', async () => {
+    let stop = false;
+    let failures = 0;
+    const flood = async (lane: number) => {
+      for (let index = 0; !stop; index++) {
+        const answer = await wrongSignIn(services, `made-up-${lane}-${index}`).catch(() => undefined);
+        if (answer === 'Incorrect username or password.') failures++;
+      }
+    };
+    const lanes = [0, 1, 2, 3].map(flood);
+    const outcomes: string[] = [];
+    try {
+      // Past the shared limit first: on loopback the flood and the organiser are the same caller.
+      await vi.waitFor(() => expect(failures).toBeGreaterThan(25), { timeout: 60_000, interval: 100 });
+      for (let round = 0; round < 5; round++) {
+        const started = Date.now();
+        const outcome = await signIn(pool, organiser.email, organiser.password).then((answer) => answer.kind, (error: Error) => error.message);
+        outcomes.push(`${outcome}${Date.now() - started > 5000 ? ' (late)' : ''}`);
+      }
+    } finally {
+      stop = true;
+      await Promise.all(lanes);
+    }
+    expect(outcomes).toEqual(new Array(5).fill('signedIn'));
+  }, 120_000);
 
   it.each([
     ['malformed JSON', '{"AuthFlow":', 'SerializationException', 400],

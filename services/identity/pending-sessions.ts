@@ -1,24 +1,25 @@
 interface Entry<T> {
   value: T;
-  caller: string;
+  group: string;
   expiresAt: number;
 }
 
 export interface PendingSessionsOptions {
-  perCaller: number;
+  /** Entries one group (an account, a name) may hold. */
+  perGroup: number;
   overall: number;
   lifetimeMs: number;
   now?: () => number;
 }
 
 /**
- * Open sign-in steps, each answerable once and for a while. A caller holds at most `perCaller` of them and all
- * callers together at most `overall`: a new one ends the oldest, so a flood holds no memory and cannot keep
+ * Open sign-in steps, each answerable once and for a while. A group holds at most `perGroup` of them and all
+ * groups together at most `overall`: a new one ends the oldest, so a flood holds no memory and cannot keep
  * others from starting.
  */
 export class PendingSessions<T> {
   private readonly entries = new Map<string, Entry<T>>();
-  private readonly byCaller = new Map<string, string[]>();
+  private readonly byGroup = new Map<string, string[]>();
   private readonly now: () => number;
 
   constructor(private readonly options: PendingSessionsOptions) {
@@ -29,12 +30,12 @@ export class PendingSessions<T> {
     return this.entries.size;
   }
 
-  add(key: string, caller: string, value: T): void {
+  add(key: string, group: string, value: T): void {
     this.prune();
-    while ((this.byCaller.get(caller)?.length ?? 0) >= this.options.perCaller) this.remove(this.byCaller.get(caller)![0]);
+    while ((this.byGroup.get(group)?.length ?? 0) >= this.options.perGroup) this.remove(this.byGroup.get(group)![0]);
     while (this.entries.size >= this.options.overall) this.remove(this.entries.keys().next().value!);
-    this.entries.set(key, { value, caller, expiresAt: this.now() + this.options.lifetimeMs });
-    this.byCaller.set(caller, [...(this.byCaller.get(caller) ?? []), key]);
+    this.entries.set(key, { value, group, expiresAt: this.now() + this.options.lifetimeMs });
+    this.byGroup.set(group, [...(this.byGroup.get(group) ?? []), key]);
   }
 
   /** The value once, while it is fresh; any later call finds nothing. */
@@ -49,9 +50,9 @@ export class PendingSessions<T> {
     const entry = this.entries.get(key);
     if (!entry) return;
     this.entries.delete(key);
-    const keys = this.byCaller.get(entry.caller)!.filter((candidate) => candidate !== key);
-    if (keys.length) this.byCaller.set(entry.caller, keys);
-    else this.byCaller.delete(entry.caller);
+    const keys = this.byGroup.get(entry.group)!.filter((candidate) => candidate !== key);
+    if (keys.length) this.byGroup.set(entry.group, keys);
+    else this.byGroup.delete(entry.group);
   }
 
   /** Entries are kept in the order they were made, which is the order they expire in. */

@@ -44,9 +44,9 @@ export class Registration {
   }
 
   /** A taken name or address is told only to the address given, in the code log; the caller sees a sign-up. */
-  async signUp(fields: { username: string; email: string; password: string }, caller: string): Promise<unknown> {
+  async signUp(given: { username: string; email: string; password: string }, caller: string): Promise<unknown> {
     const { accounts, decoys } = this.options;
-    checkNewAccount(fields);
+    const fields = checkNewAccount(given);
     this.countSend(accounts.byLogin(fields.username), fields.username, caller);
     const verifier = await this.options.srp.createVerifier(this.options.poolName, fields.username, fields.password);
     if (accounts.isTaken(fields)) {
@@ -98,7 +98,7 @@ export class Registration {
   private useCode(use: { account: Account | undefined; login: string; kind: CodeKind; code: string; caller: string; usable: boolean }): Account {
     const { account, kind, caller } = use;
     const attempt = { subject: subjectOf(account, use.login), caller };
-    this.guard.check(attempt);
+    if (!this.guard.mayGuess(attempt)) throw ATTEMPT_LIMIT();
     if (account && use.usable && this.options.accounts.codeMatches(account, kind, use.code)) {
       this.guard.succeeded(attempt);
       return account;

@@ -33,8 +33,9 @@ const ATTEMPTS_EXCEEDED = () => new IdentityError('NotAuthorizedException', 'Pas
 
 /**
  * Password sign-in over SRP, the first-sign-in password change and the change of password. A login the pool does not
- * know runs the same steps and the same SRP work over a decoy verifier, and wrong passwords slow the account and the
- * caller alike, so no answer and no delay tells a known login from an unknown one.
+ * know runs the same steps and the same SRP work over a decoy verifier, wrong passwords slow a known and an unknown
+ * login alike, and a login that must wait is answered as a wrong password: no answer and no delay tells a known login
+ * from an unknown one, nor a throttled one from either.
  */
 export class SignIn {
   private readonly challenges: PendingSessions<PendingPasswordChallenge>;
@@ -43,7 +44,7 @@ export class SignIn {
 
   constructor(private readonly options: SignInOptions) {
     const { limits, now } = options;
-    const sessions = { perCaller: limits.pendingPerCaller, overall: limits.pendingOverall, lifetimeMs: limits.challengeMs, now };
+    const sessions = { perGroup: limits.pendingPerName, overall: limits.pendingOverall, lifetimeMs: limits.challengeMs, now };
     this.challenges = new PendingSessions(sessions);
     this.newPasswordSessions = new PendingSessions(sessions);
     this.guard = new AttemptGuard(limits.signIn, ATTEMPTS_EXCEEDED, now);
@@ -57,12 +58,12 @@ export class SignIn {
     if (!srpA || !isValidClientPublic(srpA)) throw invalidParameter('Invalid SRP_A');
     const account = this.options.accounts.byLogin(login);
     const subject = subjectOf(account, login);
-    this.guard.check({ subject, caller });
+    // Whether the subject must wait is told only by the answer to the proof, alike for every name.
     const stored = account ?? this.options.decoys.verifier(login);
     const userId = account?.username ?? this.options.decoys.userId(login);
     const challenge = await this.options.srp.startChallenge({ salt: stored.salt, verifier: stored.verifier });
     const secretBlock = randomBytes(64).toString('base64');
-    this.challenges.add(secretBlock, caller, { ...challenge, sub: account?.sub, subject, stored, userId, srpA });
+    this.challenges.add(secretBlock, subject, { ...challenge, sub: account?.sub, subject, stored, userId, srpA });
     return {
       ChallengeName: 'PASSWORD_VERIFIER',
       ChallengeParameters: { SALT: stored.salt, SECRET_BLOCK: secretBlock, SRP_B: challenge.B, USERNAME: userId, USER_ID_FOR_SRP: userId },
@@ -75,7 +76,7 @@ export class SignIn {
     const pending = this.challenges.take(secretBlock);
     if (!pending) throw SESSION_EXPIRED();
     const attempt: Attempt = { subject: pending.subject, caller };
-    this.guard.check(attempt);
+    const checked = this.guard.mayGuess(attempt);
     const { b, B } = pending;
     const valid = await this.options.srp.verifyPasswordClaim(pending.srpA, { b, B }, pending.stored, {
       poolName: this.options.poolName,
@@ -85,19 +86,21 @@ export class SignIn {
       signature: responses['PASSWORD_CLAIM_SIGNATURE'] ?? '',
     });
     const account = pending.sub ? this.options.accounts.bySub(pending.sub) : undefined;
+    // A subject that must wait is answered as a name the pool does not know, after the same work; the try is not counted.
+    if (!checked) throw WRONG_CREDENTIALS();
     if (!valid || !account) {
       this.guard.failed(attempt);
       throw WRONG_CREDENTIALS();
     }
     this.guard.succeeded(attempt);
     if (account.status === 'UNCONFIRMED') throw new IdentityError('UserNotConfirmedException', 'User is not confirmed.');
-    if (account.status === 'FORCE_CHANGE_PASSWORD') return this.demandNewPassword(account, caller);
+    if (account.status === 'FORCE_CHANGE_PASSWORD') return this.demandNewPassword(account);
     return this.signedIn(account);
   }
 
-  private demandNewPassword(account: Account, caller: string): unknown {
+  private demandNewPassword(account: Account): unknown {
     const session = randomBytes(48).toString('base64');
-    this.newPasswordSessions.add(session, caller, { sub: account.sub });
+    this.newPasswordSessions.add(session, subjectOf(account, account.username), { sub: account.sub });
     return {
       ChallengeName: 'NEW_PASSWORD_REQUIRED',
       Session: session,
@@ -123,7 +126,7 @@ export class SignIn {
   /** A signed-in user's change of password: the old one is a guess like any other. */
   async changePassword(account: Account, previous: string, proposed: string, caller: string): Promise<void> {
     const attempt: Attempt = { subject: subjectOf(account, account.username), caller };
-    this.guard.check(attempt);
+    if (!this.guard.mayGuess(attempt)) throw ATTEMPTS_EXCEEDED();
     if (!(await this.options.srp.passwordMatches(this.options.poolName, account.username, previous, { salt: account.salt, verifier: account.verifier }))) {
       this.guard.failed(attempt);
       throw WRONG_CREDENTIALS();

@@ -3,7 +3,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { exportJWK, exportSPKI, generateKeyPair, importJWK, jwtVerify, SignJWT, type CryptoKey, type JWK } from 'jose';
 import { JsonFile, writeFileDurably } from '../storage/json-file.js';
-import type { Account } from './accounts.js';
+import type { Account, Accounts } from './accounts.js';
 import { IdentityError } from './identity-error.js';
 
 const ALGORITHM = 'RS256';
@@ -70,16 +70,20 @@ export interface IssuedTokens {
   TokenType: 'Bearer';
 }
 
+/** The accounts of the pool as they are now, which a token's rights follow. */
+export type CurrentAccounts = Pick<Accounts, 'bySub'>;
+
 export class TokenService {
   private constructor(
     private readonly key: SigningKey,
     private readonly families: JsonFile<{ families: TokenFamily[] }>,
     private readonly settings: TokenSettings,
+    private readonly accounts: CurrentAccounts,
   ) {}
 
-  static async open(dataDir: string, settings: TokenSettings): Promise<TokenService> {
+  static async open(dataDir: string, settings: TokenSettings, accounts: CurrentAccounts): Promise<TokenService> {
     const families = new JsonFile(join(dataDir, 'token-families.json'), () => ({ families: [] as TokenFamily[] }));
-    return new TokenService(await loadSigningKey(dataDir), families, settings);
+    return new TokenService(await loadSigningKey(dataDir), families, settings, accounts);
   }
 
   get publicKey(): CryptoKey {
@@ -139,7 +143,10 @@ export class TokenService {
     return { IdToken, AccessToken, ExpiresIn: this.settings.tokenSeconds, TokenType: 'Bearer' };
   }
 
-  /** Checks signature, expiry, use and that the sign-in it came from was not signed out. */
+  /**
+   * Checks signature, expiry, use and that the sign-in it came from was not signed out. The groups are the account's
+   * own as they are now, not those the token was issued with: a group left, or an account removed, counts at once.
+   */
   async verifyAccessToken(token: string): Promise<AccessClaims> {
     let payload: Record<string, unknown>;
     try {
@@ -151,13 +158,9 @@ export class TokenService {
     if (payload['token_use'] !== 'access' || !family || family.revoked || family.sub !== payload['sub']) {
       throw new IdentityError('NotAuthorizedException', 'Access Token has been revoked', 401);
     }
-    const groups = payload['cognito:groups'];
-    return {
-      sub: String(payload['sub']),
-      username: String(payload['username']),
-      groups: Array.isArray(groups) ? groups.map(String) : [],
-      originJti: family.id,
-    };
+    const account = this.accounts.bySub(family.sub);
+    if (!account) throw new IdentityError('NotAuthorizedException', 'Access Token has been revoked', 401);
+    return { sub: family.sub, username: String(payload['username']), groups: [...account.groups], originJti: family.id };
   }
 
   revokeFamily(familyId: string): void {

@@ -25,10 +25,13 @@ export interface PresentationStandIn {
   pushTransactions(tournamentId: string, transactions: unknown): void;
   /** Breaks every display connection as a network failure would; the displays reconnect by themselves. */
   disconnectAll(): void;
-  /** The paths requested so far, oldest first. */
+  /** The paths of the latest requests (at most `KEPT_REQUESTS`), oldest first. */
   readonly requests: string[];
   close(): Promise<void>;
 }
+
+/** Requests whose paths are kept: enough to follow a display's reads, bounded however long the stand-in runs. */
+export const KEPT_REQUESTS = 1000;
 
 export async function startPresentationStandIn({ host = '127.0.0.1', port = 0, origins = new OriginPolicy() } = {}): Promise<PresentationStandIn> {
   const configs = new Map<string, unknown>();
@@ -40,6 +43,7 @@ export async function startPresentationStandIn({ host = '127.0.0.1', port = 0, o
   app.use(origins.middleware());
   app.use((request, _response, next) => {
     requests.push(request.path);
+    if (requests.length > KEPT_REQUESTS) requests.splice(0, requests.length - KEPT_REQUESTS);
     next();
   });
   const answer = (map: Map<string, unknown>) => (request: express.Request, response: express.Response) => {
@@ -49,6 +53,13 @@ export async function startPresentationStandIn({ host = '127.0.0.1', port = 0, o
   };
   app.get('/commander/tournaments/:tournamentId/displays/config', answer(configs));
   app.get('/commander/tournaments/:tournamentId/export', answer(dumps));
+  app.use((_request, response) => void response.status(404).json({ message: 'Not found' }));
+  // A malformed escape in the address, or anything else that fails: a plain answer, never a page with a stack.
+  app.use((error: unknown, _request: express.Request, response: express.Response, _next: express.NextFunction) => {
+    if (error instanceof URIError) return void response.status(400).json({ message: 'Malformed percent-escape in the address' });
+    console.error('presentation: a request failed', error);
+    response.status(500).json({ message: 'Internal error' });
+  });
 
   const server: Server = createServer(app);
   const closable = closableServer(server);
