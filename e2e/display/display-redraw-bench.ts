@@ -7,6 +7,7 @@ import { launchChromium, newContext } from '../support/browser';
 import { writeEventLog } from '../support/event-log-seed';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
 import { startStaticServer } from '../support/static-server';
+import { ROUND_LIST_BOX, scrollRowIntoView } from '../support/virtual-rows';
 import { tournamentOnCourts } from './courts-tournament';
 
 const RUNS = 50;
@@ -50,7 +51,7 @@ async function main(): Promise<void> {
 
     const times: number[] = [];
     for (let run = 0; run < RUNS; run++) {
-      const saved = await saveResult(main, run);
+      const saved = await saveResult(main);
       times.push((await lastRedrawAfter(display, saved)) - saved);
       process.stdout.write(`run ${run + 1}: ${Math.round(times.at(-1)!)} ms\n`);
     }
@@ -79,10 +80,12 @@ async function followRedraws(display: Page): Promise<void> {
   });
 }
 
-/** Enters a result for the run's match; answers the moment the result is confirmed. */
-async function saveResult(main: Page, run: number): Promise<number> {
-  const row = main.locator('app-match-row').nth(run);
-  await row.scrollIntoViewIfNeeded();
+/**
+ * Enters a result for the first match still without one; answers the moment the result is confirmed.
+ * The round list draws only the rows in view, so the list is scrolled until such a row is drawn.
+ */
+async function saveResult(main: Page): Promise<number> {
+  const row = await scrollRowIntoView(main, ROUND_LIST_BOX, main.locator('app-match-row:has(.vs)'));
   await row.locator('button.centre').click();
   const dialog = main.locator('app-points-input-dialog');
   await dialog.waitFor();
