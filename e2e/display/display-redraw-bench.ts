@@ -85,8 +85,7 @@ async function followRedraws(display: Page): Promise<void> {
  * The round list draws only the rows in view, so the list is scrolled until such a row is drawn.
  */
 async function saveResult(main: Page): Promise<number> {
-  const row = await scrollRowIntoView(main, ROUND_LIST_BOX, main.locator('app-match-row:has(.vs)'));
-  await row.locator('button.centre').click();
+  await openRowWithoutResult(main);
   const dialog = main.locator('app-points-input-dialog');
   await dialog.waitFor();
   await main.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
@@ -96,6 +95,22 @@ async function saveResult(main: Page): Promise<number> {
   await main.keyboard.press('Enter');
   await dialog.waitFor({ state: 'detached' });
   return saved;
+}
+
+/**
+ * Opens the result dialog of the first match without a result. The list may draw its rows anew
+ * while it is scrolled (the last result still moves it), which takes the row away: then once more.
+ */
+async function openRowWithoutResult(main: Page): Promise<void> {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      const row = await scrollRowIntoView(main, ROUND_LIST_BOX, main.locator('app-match-row:has(.vs)'));
+      await row.locator('button.centre').click();
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
 }
 
 /** The last change of the standings after `since`, once they have been quiet for a while. */
