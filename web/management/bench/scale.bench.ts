@@ -9,9 +9,9 @@
 // the draw at 1,000 entries over its pairing.
 import { loadavg } from 'node:os';
 
-import { setEngineLoggerFactory, type SetScore } from '../../modes/core';
+import { setEngineLoggerFactory } from '../../modes/core';
 import { SwissMode } from '../../modes/swiss/swiss-mode';
-import type { Match } from '../../store/records/entities';
+import type { Match, SetScore } from '../../store/records/entities';
 import { ManagerFixture } from '../group-manager/manager-fixture';
 import { TournamentStatistics } from '../statistics/tournament-statistics';
 
