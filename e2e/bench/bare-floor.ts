@@ -23,6 +23,12 @@ export interface BareWork {
 export interface BareFloor {
   /** From the address entered to the last row in the page, as the benchmarks wait for their screens. */
   measure(page: Page, work: BareWork): Promise<number>;
+  /**
+   * The floor of an in-app navigation: the page is started first, then its own navigation (a pushed
+   * address and its popstate, as the benchmarks navigate the application) reads and draws; from that
+   * navigation to the last row, waited for at every frame.
+   */
+  measureStarted(page: Page, work: BareWork): Promise<number>;
   close(): Promise<void>;
 }
 
@@ -67,21 +73,37 @@ export async function startBareFloor(): Promise<BareFloor> {
   const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
   let storedFor: unknown;
 
+  const prepare = async (page: Page, work: BareWork) => {
+    records = JSON.stringify(work.records);
+    const query = `tables=${work.tables.join(',')}&source=${work.source}`;
+    if (work.source === 'indexeddb' && storedFor !== work.records) {
+      await page.goto(`${origin}/bare?${query}&store=1`);
+      await page.locator('.bare-stored').waitFor({ state: 'attached' });
+      storedFor = work.records;
+    }
+    // Leaving the page before is no part of the floor: the application's page may take long to unload.
+    await page.goto('about:blank');
+    return { query, total: work.tables.reduce((sum, rows) => sum + rows, 0) };
+  };
+
   return {
     async measure(page, work) {
-      records = JSON.stringify(work.records);
-      const query = `tables=${work.tables.join(',')}&source=${work.source}`;
-      if (work.source === 'indexeddb' && storedFor !== work.records) {
-        await page.goto(`${origin}/bare?${query}&store=1`);
-        await page.locator('.bare-stored').waitFor({ state: 'attached' });
-        storedFor = work.records;
-      }
-      const total = work.tables.reduce((sum, rows) => sum + rows, 0);
-      // Leaving the page before is no part of the floor: the application's page may take long to unload.
-      await page.goto('about:blank');
+      const { query, total } = await prepare(page, work);
       const started = Date.now();
       await page.goto(`${origin}/bare?${query}`, { waitUntil: 'commit' });
       await page.locator('.bare-row').nth(total - 1).waitFor({ state: 'attached' });
+      return Date.now() - started;
+    },
+    async measureStarted(page, work) {
+      const { query, total } = await prepare(page, work);
+      await page.goto(`${origin}/bare?started=1`);
+      await page.locator('.bare-ready').waitFor({ state: 'attached' });
+      const started = Date.now();
+      await page.evaluate((to) => {
+        history.pushState(null, '', to);
+        dispatchEvent(new PopStateEvent('popstate', { state: null }));
+      }, `/bare?${query}`);
+      await page.waitForFunction((rows) => document.querySelectorAll('.bare-row').length >= rows, total, { polling: 'raf' });
       return Date.now() - started;
     },
     close: () => new Promise<void>((resolve) => server.close(() => resolve())),

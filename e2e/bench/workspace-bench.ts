@@ -1,10 +1,11 @@
-// Benchmark of the discipline page in Debian's Chromium (a script, not a test): a swiss
-// tournament of 256 entries in round 5. Prints the time from the application's own navigation
+// Benchmark of the discipline page in Debian's Chromium (a script, not a test): swiss tournaments
+// of 256 and of 1,000 entries in round 5. Prints the time from the application's own navigation
 // (started, on the tournament list) to the discipline page with its screen filled by drawn match
 // rows and standings rows, the tournament loaded anew from the event-log database, beside a bare
-// page that fetches and parses the same transaction log and draws as many rows; the full load of
-// the address for information; the forced layouts while the page is built; and the time from
-// confirming a result in the dialog to the standings showing the new order.
+// page, itself started, whose own navigation fetches and parses the same transaction log and draws
+// as many rows; the full load of the address beside the bare page loaded from its address; the
+// forced layouts while the page is built; the time from confirming a result in the dialog to the
+// standings showing the new order, and that time at 1,000 entries over the one at 256.
 // Run after `npx ng build`: npx tsx e2e/bench/workspace-bench.ts
 import type { Browser, Page } from 'playwright-core';
 
@@ -23,23 +24,55 @@ interface Timing {
   standings: number;
 }
 
-const ENTRIES = 256;
+/** The club's large field and a regional open's: result → standings at the second within 1.5× the first. */
+const SIZES = [256, 1000] as const;
 const PLAYED_ROUNDS = 4;
 const RUNS = 5;
-/** Every round drawn so far: four played and the open fifth. */
-const MATCH_ROWS = (ENTRIES / 2) * (PLAYED_ROUNDS + 1);
+const RESULT_GROWTH_AIM = 1.5;
 
 const ms = (value: number) => `${Math.round(value)} ms`;
 
+interface SizeFigures {
+  entries: number;
+  confirmations: number[];
+}
+
 async function main(): Promise<void> {
-  console.log(`Seeding a swiss tournament of ${ENTRIES} entries with ${PLAYED_ROUNDS} rounds played …`);
-  const seed = await swissTournamentInRound('bench-swiss', ENTRIES, PLAYED_ROUNDS);
   const session = await startServicesWithAccount();
   const server = await startStaticServer();
   const browser = await launchChromium();
   const floor = await startBareFloor();
   try {
-    const context = await newContext(browser);
+    const figures: SizeFigures[] = [];
+    for (const entries of SIZES) figures.push(await measureSize(entries, { session, server, browser, floor }));
+    const [club, open] = figures.map((size) => median(size.confirmations)) as [number, number];
+    const growth = open / club;
+    console.log(
+      `Result → standings at ${SIZES[1]} entries over ${SIZES[0]}: ${ms(open)} / ${ms(club)} = ${growth.toFixed(2)} ` +
+        `(aim ≤ ${RESULT_GROWTH_AIM}${growth <= RESULT_GROWTH_AIM ? ', met' : ', not met'}; ${machineLoad()})`,
+    );
+  } finally {
+    await floor.close();
+    await browser.close();
+    await server.close();
+    await session.services.stop();
+  }
+}
+
+interface Setting {
+  session: Awaited<ReturnType<typeof startServicesWithAccount>>;
+  server: Awaited<ReturnType<typeof startStaticServer>>;
+  browser: Browser;
+  floor: Awaited<ReturnType<typeof startBareFloor>>;
+}
+
+async function measureSize(entries: number, { session, server, browser, floor }: Setting): Promise<SizeFigures> {
+  console.log(`Seeding a swiss tournament of ${entries} entries with ${PLAYED_ROUNDS} rounds played …`);
+  const seed = await swissTournamentInRound(`bench-swiss-${entries}`, entries, PLAYED_ROUNDS);
+  /** Every round drawn so far: four played and the open fifth. */
+  const matchRows = (entries / 2) * (PLAYED_ROUNDS + 1);
+  const context = await newContext(browser);
+  try {
     const page = await context.newPage();
     page.setDefaultTimeout(60_000);
     // tsx names the functions it compiles with a helper; the functions run in the page need it there too.
@@ -53,10 +86,12 @@ async function main(): Promise<void> {
 
     const loads: number[] = [];
     const navigations: number[] = [];
-    const floors: number[] = [];
-    const bare = { records: seed.rows.tournamentTransactions, source: 'fetch', tables: [MATCH_ROWS, ENTRIES] } as const;
+    const coldFloors: number[] = [];
+    const startedFloors: number[] = [];
+    const bare = { records: seed.rows.tournamentTransactions, source: 'fetch', tables: [matchRows, entries] } as const;
     for (let run = 0; run < RUNS; run++) {
-      floors.push(await floor.measure(page, bare));
+      coldFloors.push(await floor.measure(page, bare));
+      startedFloors.push(await floor.measureStarted(page, bare));
       let started = Date.now();
       await page.goto(`${server.origin}${path}`, { waitUntil: 'commit' });
       await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
@@ -85,10 +120,11 @@ async function main(): Promise<void> {
       await page.locator('app-points-input-dialog').waitFor({ state: 'detached' });
     }
 
-    console.log(`Discipline page, the app's navigation from the tournament list to the screen filled with drawn match and standings rows (${machineLoad()}):`);
-    console.log(`  ${ratioLine('page', navigations, floors, 3)}`);
-    console.log(`  ours ${navigations.map(ms).join(', ')}; bare ${floors.map(ms).join(', ')}`);
-    console.log(`  for information, the address opened (the application's start, the main-tab election's wait): median ${ms(median(loads))} of ${loads.map(ms).join(', ')}`);
+    console.log(`${entries} entries. Discipline page, the app's navigation from the tournament list to the screen filled with drawn match and standings rows (${machineLoad()}):`);
+    console.log(`  ${ratioLine('page, against the started bare page navigating itself', navigations, startedFloors, 3)}`);
+    console.log(`  ours ${navigations.map(ms).join(', ')}; bare ${startedFloors.map(ms).join(', ')}`);
+    console.log(`  ${ratioLine('the address opened, against the bare page started from its address', loads, coldFloors)} (the application's start, the main-tab election's wait)`);
+    console.log(`  ours ${loads.map(ms).join(', ')}; bare ${coldFloors.map(ms).join(', ')}`);
     const listed = (layouts: string[]) => `${layouts.length}${layouts.length ? ` (${layouts.join('; ')})` : ''}`;
     console.log(`  forced layouts while the page is built: ${listed(forced.building)}`);
     console.log(`  forced layouts at idle moments before the screen was seen filled: ${listed(forced.atIdle)}`);
@@ -97,11 +133,9 @@ async function main(): Promise<void> {
     const beyond = median(confirmations) - TRANSACTION_CLOSE_DELAY_MS;
     console.log(`  beyond the ${TRANSACTION_CLOSE_DELAY_MS} ms close delay: ${ms(beyond)} (aim ≤ 40 ms${beyond <= 40 ? ', met' : ', not met'})`);
     console.log(`  of which the dialog's save and close: median ${ms(median(dialogCloses))}; the store collects the change for ${TRANSACTION_CLOSE_DELAY_MS} ms before the standings are computed`);
+    return { entries, confirmations };
   } finally {
-    await floor.close();
-    await browser.close();
-    await server.close();
-    await session.services.stop();
+    await context.close();
   }
 }
 

@@ -7,6 +7,7 @@ import { launchChromium, newContext } from '../support/browser';
 import { writeEventLog } from '../support/event-log-seed';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
 import { startStaticServer } from '../support/static-server';
+import { ROUND_LIST_BOX, scrollRowIntoView } from '../support/virtual-rows';
 import { tournamentOnCourts } from './courts-tournament';
 
 const RUNS = 50;
@@ -50,7 +51,7 @@ async function main(): Promise<void> {
 
     const times: number[] = [];
     for (let run = 0; run < RUNS; run++) {
-      const saved = await saveResult(main, run);
+      const saved = await saveResult(main);
       times.push((await lastRedrawAfter(display, saved)) - saved);
       process.stdout.write(`run ${run + 1}: ${Math.round(times.at(-1)!)} ms\n`);
     }
@@ -79,11 +80,12 @@ async function followRedraws(display: Page): Promise<void> {
   });
 }
 
-/** Enters a result for the run's match; answers the moment the result is confirmed. */
-async function saveResult(main: Page, run: number): Promise<number> {
-  const row = main.locator('app-match-row').nth(run);
-  await row.scrollIntoViewIfNeeded();
-  await row.locator('button.centre').click();
+/**
+ * Enters a result for the first match still without one; answers the moment the result is confirmed.
+ * The round list draws only the rows in view, so the list is scrolled until such a row is drawn.
+ */
+async function saveResult(main: Page): Promise<number> {
+  await openRowWithoutResult(main);
   const dialog = main.locator('app-points-input-dialog');
   await dialog.waitFor();
   await main.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
@@ -93,6 +95,22 @@ async function saveResult(main: Page, run: number): Promise<number> {
   await main.keyboard.press('Enter');
   await dialog.waitFor({ state: 'detached' });
   return saved;
+}
+
+/**
+ * Opens the result dialog of the first match without a result. The list may draw its rows anew
+ * while it is scrolled (the last result still moves it), which takes the row away: then once more.
+ */
+async function openRowWithoutResult(main: Page): Promise<void> {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      const row = await scrollRowIntoView(main, ROUND_LIST_BOX, main.locator('app-match-row:has(.vs)'));
+      await row.locator('button.centre').click();
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
 }
 
 /** The last change of the standings after `since`, once they have been quiet for a while. */

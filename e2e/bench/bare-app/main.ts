@@ -83,6 +83,9 @@ function rowsOf(records: readonly BareRecord[], tables: readonly number[]): Bare
     @if (stored()) {
       <p class="bare-stored">stored</p>
     }
+    @if (ready()) {
+      <p class="bare-ready">started</p>
+    }
     @if (drawn()) {
       <p class="bare-drawn">{{ count() }} rows</p>
     }
@@ -95,15 +98,27 @@ export class BarePage {
   protected readonly tables = signal<BareRow[][]>([]);
   protected readonly stored = signal(false);
   protected readonly drawn = signal(false);
+  protected readonly ready = signal(false);
   protected readonly count = computed(() => this.tables().reduce((sum, rows) => sum + rows.length, 0));
 
   constructor() {
     const params = new URLSearchParams(location.search);
-    const tables = (params.get('tables') ?? '').split(',').filter(Boolean).map(Number);
     if (params.get('store')) {
       void storeRecords().then(() => this.stored.set(true));
       return;
     }
+    if (params.get('started')) {
+      // Started and idle: the page reads and draws on its own navigation, as an application does
+      // when a link inside it is followed.
+      addEventListener('popstate', () => this.show(new URLSearchParams(location.search)));
+      this.ready.set(true);
+      return;
+    }
+    this.show(params);
+  }
+
+  private show(params: URLSearchParams): void {
+    const tables = (params.get('tables') ?? '').split(',').filter(Boolean).map(Number);
     const source = params.get('source');
     const read = source === 'fetch' ? fetchedRecords() : source === 'indexeddb' ? storedRecords() : Promise.resolve([]);
     void read.then((records) => {

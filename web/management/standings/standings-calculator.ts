@@ -162,26 +162,44 @@ export class StandingsCalculator {
 }
 
 /**
- * Digests of row texts met before. After one result most rows of a group read as they did, so
- * they take their digest from here instead of hashing again; a digest depends on the text alone.
+ * Each row as last hashed, by row id. After one result most rows of a group read as they did, so
+ * they take their digest from here instead of being written out and hashed again; one entry per
+ * row, so a large group's many changed rows never push out the others.
  */
-const digestsByText = new Map<string, string>();
-/** A few large tournaments' rows; the memo starts afresh beyond it. */
-const DIGESTS_KEPT = 8192;
+const lastRows = new Map<string, StandingsRow>();
+/** Rows of several large tournaments; the memo starts afresh beyond it. */
+const ROWS_KEPT = 16_384;
+
+/** Whether the two would write the same JSON text: the same members in the same order with the same values. */
+function sameText(row: object, last: object, { ignoreHash = false } = {}): boolean {
+  const members = Object.keys(row);
+  const lastMembers = Object.keys(last);
+  const count = ignoreHash && lastMembers.at(-1) === 'hash' ? lastMembers.length - 1 : lastMembers.length;
+  if (members.length !== count) return false;
+  for (let i = 0; i < count; i++) {
+    const member = members[i]!;
+    if (member !== lastMembers[i]) return false;
+    const value = (row as Record<string, unknown>)[member];
+    const lastValue = (last as Record<string, unknown>)[member];
+    if (value === lastValue) continue;
+    if (typeof value !== 'object' || value === null || typeof lastValue !== 'object' || lastValue === null) return false;
+    const plain = Object.getPrototypeOf(value) === Object.prototype && Object.getPrototypeOf(lastValue) === Object.prototype;
+    if (!(plain ? sameText(value, lastValue) : JSON.stringify(value) === JSON.stringify(lastValue))) return false;
+  }
+  return true;
+}
 
 /**
  * The row with its digest, the same as `assignHash` gives: a row just built has no `hash` of its
  * own to leave out, so its text is digested as it stands, without a copy of the row.
  */
 function withHash(row: StandingsRow): StandingsRow {
-  const text = JSON.stringify(row);
-  let hash = digestsByText.get(text);
-  if (hash === undefined) {
-    if (digestsByText.size >= DIGESTS_KEPT) digestsByText.clear();
-    hash = hashString(text);
-    digestsByText.set(text, hash);
-  }
-  return Object.assign(row, { hash });
+  const last = lastRows.get(row._id);
+  const hash = last && sameText(row, last, { ignoreHash: true }) ? last.hash! : hashString(JSON.stringify(row));
+  if (!last && lastRows.size >= ROWS_KEPT) lastRows.clear();
+  const hashed = Object.assign(row, { hash });
+  lastRows.set(row._id, hashed);
+  return hashed;
 }
 
 /** An entry assigned in several disciplines of a shared stage gets one row, from its first assignment. */

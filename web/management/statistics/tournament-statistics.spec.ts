@@ -115,6 +115,50 @@ describe('TournamentStatistics', () => {
   });
 });
 
+describe('TournamentStatistics following changes', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it('follows a swiss stage timed, played, drawn, shortened and pre-drawn exactly as a full reading gives it', async () => {
+    // A frozen clock, so both documents expect the same end.
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(Date.UTC(2026, 0, 1, 12));
+    const t = await ManagerFixture.create(true);
+    const statistics = await statisticsOf(t);
+    const { stages, groupId } = await t.started('swiss', ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i']);
+    const followed = () => {
+      const full = new TournamentStatistics(t.persistence.streams, t.reader);
+      expect(current(statistics)).toEqual(current(full));
+      full.destroy();
+      return current(statistics).stages[0]!.groups[0]!;
+    };
+    const lastRound = () => t.matches(groupId).at(-1)!.filter((match) => match.state !== 'bye');
+
+    // The start drew the first round; each round is partly timed, then played, then the next drawn.
+    for (let round = 0; round < 3; round++) {
+      const [first, second, ...rest] = lastRound();
+      await t.writer.updateMatch(first!._id, { state: 'running', startTime: at(round * 60) });
+      await t.writer.updateMatch(second!._id, { state: 'running', startTime: at(round * 60 + 5) });
+      followed();
+      for (const [i, match] of [first!, second!, ...rest].entries()) {
+        vi.setSystemTime(Date.UTC(2026, 0, 1, 10, round * 60 + 20 + i));
+        await t.play(stages, match, [[13, i]]);
+      }
+      await stages.newRound();
+    }
+    expect(followed()).toMatchObject({ numRounds: 4, numRoundsFinished: 3, numMatches: 16, numMatchesFinished: 12 });
+    expect(current(statistics).averageRoundDuration).toBeGreaterThan(0);
+
+    await t.play(stages, lastRound()[0]!, [[13, 2]]);
+    await stages.removeLastRound();
+    expect(followed()).toMatchObject({ numRounds: 3, numMatches: 12 });
+
+    await t.writer.updateGroup(groupId, { options: { preDrawMatches: true, numRoundsPlanned: 5 } });
+    await stages.newRound();
+    expect(followed()).toMatchObject({ numRounds: 5, numRoundsFinished: 3, numMatches: 16 });
+    statistics.destroy();
+  });
+});
+
 describe('TournamentStatistics computing functions', () => {
   it.each([
     [0, 10, 60, false],

@@ -1,10 +1,11 @@
 import { BehaviorSubject, merge, type Subscription } from 'rxjs';
 
 import type { StageOptions } from '../../modes/core';
-import type { Group, Match, Round, RoundNameParams, Stage, TournamentId } from '../../store/records/entities';
+import type { Group, GroupId, MatchId, Round, RoundId, RoundNameParams, Stage, StageId, TournamentId } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { TournamentStreams } from '../../store/reader/tournament-streams';
 import { effectiveOptions } from '../standings/standings-calculator';
+import { RoundTally, type RoundSummary } from './round-tally';
 
 /** Match counts shared by every level; durations in milliseconds. */
 export interface MatchProgress {
@@ -57,55 +58,97 @@ export interface TournamentStatisticsDocument extends MatchProgress, RoundProgre
   stages: StageStatistics[];
 }
 
+/** Durations a level averages over, in milliseconds: whole numbers, so their sum is exact in any order. */
+class Durations {
+  sum = 0;
+  count = 0;
+
+  add(duration: number): void {
+    this.sum += duration;
+    this.count++;
+  }
+
+  addAll(other: { sum: number; count: number }): void {
+    this.sum += other.sum;
+    this.count += other.count;
+  }
+
+  average(): number {
+    return this.count === 0 ? 0 : this.sum / this.count;
+  }
+}
+
 /** The timed matches and finished-round spans a level averages over. */
 interface Timings {
-  matchDurations: number[];
-  roundDurations: number[];
+  matchDurations: Durations;
+  roundDurations: Durations;
 }
 
-const UNCOUNTED_STATES: ReadonlySet<string> = new Set(['bye', 'skipped']);
+const noTimings = (): Timings => ({ matchDurations: new Durations(), roundDurations: new Durations() });
 
-/** A played match with both times; its duration is end minus start. */
-function isTimed(match: Match): boolean {
-  return match.state === 'played' && !!match.startTime && !!match.endTime;
-}
-
-/** Latest end minus earliest start over the timed matches; 0 without any. */
-function span(timed: Match[]): number {
-  if (timed.length === 0) return 0;
-  const starts = timed.map((m) => Date.parse(m.startTime!));
-  const ends = timed.map((m) => Date.parse(m.endTime!));
-  return Math.max(...ends) - Math.min(...starts);
+function addTimings(to: Timings, from: Timings): void {
+  to.matchDurations.addAll(from.matchDurations);
+  to.roundDurations.addAll(from.roundDurations);
 }
 
 function sum<T>(items: T[], value: (item: T) => number): number {
   return items.reduce((total, item) => total + value(item), 0);
 }
 
+/** What a group's figures read besides its matches: taken again whenever one of its matches changes. */
+interface GroupShape {
+  stage: Stage;
+  group: Group;
+  options: StageOptions;
+  /** Matches of a full round with pre-drawing; 0 without. */
+  perRound: number;
+  rounds: Round[];
+}
+
+/** Where a match stood when last seen, so its removal finds its round. */
+interface MatchPlace {
+  roundId: RoundId;
+  groupId: GroupId;
+}
+
 /**
  * A live summary of how far the open tournament has come: counts of stages, groups, rounds and
  * matches with what is finished and left, average durations and an expected end.
+ *
+ * A change of a match touches its own round's tally and its group's shape; every other round keeps
+ * its tally, so a draw of hundreds of matches does not read the stage once per match. A change of a
+ * stage, group or round reads the whole tournament again (a removed round leaves no match to tell of
+ * it), as does the change after a failed computation.
  */
 export class TournamentStatistics {
   readonly statistics$ = new BehaviorSubject<TournamentStatisticsDocument | null>(null);
   private readonly subscription: Subscription;
+  private stages: Stage[] = [];
+  private readonly groupsOfStage = new Map<StageId, Group[]>();
+  private readonly disciplinesOfStage = new Map<StageId, StageStatistics['disciplines']>();
+  private readonly shapes = new Map<GroupId, GroupShape>();
+  private readonly tallies = new Map<RoundId, RoundTally>();
+  private readonly places = new Map<MatchId, MatchPlace>();
+  /** Set until a whole reading succeeds; a change then reads everything again. */
+  private stale = true;
 
   constructor(
-    streams: Pick<TournamentStreams, 'anyMatchTrigger' | 'anyStageTrigger' | 'anyGroupTrigger'>,
+    streams: Pick<TournamentStreams, 'anyMatchTrigger' | 'anyRoundTrigger' | 'anyStageTrigger' | 'anyGroupTrigger'>,
     private readonly reader: TournamentReader,
   ) {
     this.refresh();
-    this.subscription = merge(streams.anyMatchTrigger(), streams.anyStageTrigger(), streams.anyGroupTrigger()).subscribe(() =>
-      this.refresh(),
-    );
+    this.subscription = merge(streams.anyStageTrigger(), streams.anyGroupTrigger(), streams.anyRoundTrigger()).subscribe(() => this.refresh());
+    this.subscription.add(streams.anyMatchTrigger().subscribe((matchId) => this.refresh(matchId)));
   }
 
-  /** A failed computation keeps the previous document. */
-  private refresh(): void {
+  /** Follows one changed match, or reads everything; a failed computation keeps the previous document. */
+  private refresh(matchId?: MatchId): void {
     try {
-      this.statistics$.next(this.updateStatistics(this.reader.tournamentId()));
+      if (matchId === undefined || this.stale || !this.followMatch(matchId)) this.readAll();
+      this.statistics$.next(this.document(this.reader.tournamentId()));
     } catch {
-      // The document stays as it was; the next change tries again.
+      // The document stays as it was; the next change reads everything again.
+      this.stale = true;
     }
   }
 
@@ -134,9 +177,71 @@ export class TournamentStatistics {
     return Math.floor(entries / 2);
   }
 
+  /** Reads the whole tournament and computes its document. */
   updateStatistics(tournamentId: TournamentId): TournamentStatisticsDocument {
-    const timings: Timings = { matchDurations: [], roundDurations: [] };
-    const stages = this.reader.stagesByTournament(tournamentId).map((stage) => this.stageStatistics(stage, timings));
+    this.readAll(tournamentId);
+    return this.document(tournamentId);
+  }
+
+  private readAll(tournamentId = this.reader.tournamentId()): void {
+    this.stale = true;
+    this.groupsOfStage.clear();
+    this.disciplinesOfStage.clear();
+    this.shapes.clear();
+    this.tallies.clear();
+    this.places.clear();
+    this.stages = this.reader.stagesByTournament(tournamentId);
+    for (const stage of this.stages) {
+      const groups = this.reader.groupsByStage(stage._id);
+      this.groupsOfStage.set(stage._id, groups);
+      this.disciplinesOfStage.set(stage._id, this.reader.disciplinesByStage(stage._id).map(({ _id, name, shortName }) => ({ _id, name, shortName })));
+      for (const group of groups) this.readGroup(stage, group);
+    }
+    this.stale = false;
+  }
+
+  /** The group's shape with a tally of every round not yet tallied. */
+  private readGroup(stage: Stage, group: Group): void {
+    const options = effectiveOptions(stage, group);
+    const rounds = this.reader.roundsByGroup(group._id);
+    this.shapes.set(group._id, { stage, group, options, perRound: options.preDrawMatches ? this.calculateMatchesPerRound(stage, group) : 0, rounds });
+    for (const round of rounds) {
+      if (this.tallies.has(round._id)) continue;
+      const matches = this.reader.matchesByRound(round._id);
+      this.tallies.set(round._id, new RoundTally(matches));
+      for (const match of matches) this.places.set(match._id, { roundId: round._id, groupId: group._id });
+    }
+  }
+
+  /** Takes in one changed match; false when it belongs where nothing is known yet, which asks for a whole reading. */
+  private followMatch(matchId: MatchId): boolean {
+    const match = this.reader.matchOrNullById(matchId);
+    const before = this.places.get(matchId);
+    if (before && (!match || match.roundId !== before.roundId)) {
+      this.tallies.get(before.roundId)?.delete(matchId);
+      this.places.delete(matchId);
+    }
+    const groupId = match?.groupId ?? before?.groupId;
+    if (groupId === undefined) return true;
+    const shape = this.shapes.get(groupId);
+    if (!shape) return false;
+    if (match) {
+      const tally = this.tallies.get(match.roundId);
+      if (tally) {
+        tally.set(match);
+        this.places.set(matchId, { roundId: match.roundId, groupId });
+      }
+    }
+    // A round of the group may have come or gone; a new round is tallied from all its matches.
+    this.readGroup(shape.stage, shape.group);
+    const kept = new Set(this.shapes.get(groupId)!.rounds.map((round) => round._id));
+    for (const round of shape.rounds) if (!kept.has(round._id)) this.tallies.delete(round._id);
+    return true;
+  }
+
+  private document(tournamentId: TournamentId): TournamentStatisticsDocument {
+    const timings = noTimings();
+    const stages = this.stages.map((stage) => this.stageStatistics(stage, timings));
     const numMatches = sum(stages, (s) => s.numMatches);
     const numMatchesFinished = sum(stages, (s) => s.numMatchesFinished);
     const numStagesFinished = stages.filter((s) => s.numMatchesLeft === 0).length;
@@ -161,16 +266,15 @@ export class TournamentStatistics {
   }
 
   private stageStatistics(stage: Stage, tournamentTimings: Timings): StageStatistics {
-    const timings: Timings = { matchDurations: [], roundDurations: [] };
-    const groups = this.reader.groupsByStage(stage._id).map((group) => this.groupStatistics(stage, group, timings));
+    const timings = noTimings();
+    const groups = (this.groupsOfStage.get(stage._id) ?? []).map((group) => this.groupStatistics(this.shapes.get(group._id)!, timings));
     const numMatches = sum(groups, (g) => g.numMatches);
     const numMatchesFinished = sum(groups, (g) => g.numMatchesFinished);
     const numGroupsFinished = groups.filter((g) => g.numMatchesLeft === 0).length;
     const numRounds = Math.max(0, ...groups.map((g) => g.numRounds));
     // The stage's rounds run in parallel over its groups: what is left is what the slowest group has left.
     const numRoundsLeft = Math.min(numRounds, Math.max(0, ...groups.map((g) => g.numRoundsLeft)));
-    tournamentTimings.matchDurations.push(...timings.matchDurations);
-    tournamentTimings.roundDurations.push(...timings.roundDurations);
+    addTimings(tournamentTimings, timings);
     return {
       stageId: stage._id,
       name: stage.name,
@@ -182,21 +286,17 @@ export class TournamentStatistics {
       numRoundsLeft,
       ...progress(numMatches, numMatchesFinished, timings),
       groups,
-      disciplines: this.reader.disciplinesByStage(stage._id).map(({ _id, name, shortName }) => ({ _id, name, shortName })),
+      disciplines: this.disciplinesOfStage.get(stage._id) ?? [],
     };
   }
 
-  private groupStatistics(stage: Stage, group: Group, stageTimings: Timings): GroupStatistics {
-    const options: StageOptions = effectiveOptions(stage, group);
-    const preDraw = !!options.preDrawMatches;
-    const perRound = preDraw ? this.calculateMatchesPerRound(stage, group) : 0;
-    const timings: Timings = { matchDurations: [], roundDurations: [] };
-    const rounds = this.reader.roundsByGroup(group._id).map((round) => roundStatistics(round, this.reader.matchesByRound(round._id), perRound, timings));
+  private groupStatistics({ group, options, perRound, rounds: groupRounds }: GroupShape, stageTimings: Timings): GroupStatistics {
+    const timings = noTimings();
+    const rounds = groupRounds.map((round) => roundStatistics(round, this.tallies.get(round._id)!.summary, perRound, timings));
     const planned = options.numRoundsPlanned ?? 0;
-    const numRounds = preDraw && planned > 0 ? planned : rounds.length;
+    const numRounds = options.preDrawMatches && planned > 0 ? planned : rounds.length;
     const numRoundsFinished = rounds.filter((r) => r.numMatchesLeft === 0).length;
-    stageTimings.matchDurations.push(...timings.matchDurations);
-    stageTimings.roundDurations.push(...timings.roundDurations);
+    addTimings(stageTimings, timings);
     return {
       groupId: group._id,
       name: group.name || `Group ${group.order + 1}`,
@@ -209,16 +309,14 @@ export class TournamentStatistics {
   }
 }
 
-function roundStatistics(round: Round, matches: Match[], perRound: number, groupTimings: Timings): RoundStatistics {
-  const counted = matches.filter((m) => !UNCOUNTED_STATES.has(m.state));
-  const numMatchesFinished = counted.filter((m) => m.state === 'played').length;
-  const numMatches = perRound > 0 ? perRound : counted.length;
-  const timed = matches.filter(isTimed);
-  const durations = timed.map((m) => Date.parse(m.endTime!) - Date.parse(m.startTime!));
-  const averageMatchDuration = TournamentStatistics.calculateAverage(durations);
-  const duration = span(timed);
-  groupTimings.matchDurations.push(...durations);
-  if (numMatches > 0 && numMatchesFinished >= numMatches && timed.length > 0) groupTimings.roundDurations.push(duration);
+function roundStatistics(round: Round, summary: RoundSummary, perRound: number, groupTimings: Timings): RoundStatistics {
+  const numMatchesFinished = summary.played;
+  const numMatches = perRound > 0 ? perRound : summary.counted;
+  const averageMatchDuration = summary.timed === 0 ? 0 : summary.durationSum / summary.timed;
+  // Latest end minus earliest start over the timed matches.
+  const duration = summary.lastEnd - summary.firstStart;
+  groupTimings.matchDurations.addAll({ sum: summary.durationSum, count: summary.timed });
+  if (numMatches > 0 && numMatchesFinished >= numMatches && summary.timed > 0) groupTimings.roundDurations.add(duration);
   const statistics: RoundStatistics = {
     roundId: round._id,
     index: round.index,
@@ -237,13 +335,13 @@ function roundStatistics(round: Round, matches: Match[], perRound: number, group
 
 /** Match counts with averages over the level's timings; round duration averaged as well. */
 function progress(numMatches: number, numMatchesFinished: number, timings: Timings): MatchProgress & Pick<RoundProgress, 'averageRoundDuration'> {
-  const averageMatchDuration = TournamentStatistics.calculateAverage(timings.matchDurations);
+  const averageMatchDuration = timings.matchDurations.average();
   const result: MatchProgress & Pick<RoundProgress, 'averageRoundDuration'> = {
     numMatches,
     numMatchesFinished,
     numMatchesLeft: numMatches - numMatchesFinished,
     averageMatchDuration,
-    averageRoundDuration: TournamentStatistics.calculateAverage(timings.roundDurations),
+    averageRoundDuration: timings.roundDurations.average(),
   };
   const expected = TournamentStatistics.calculateExpectedEndTime(numMatchesFinished, numMatches, averageMatchDuration);
   if (expected) result.expectedEndTime = expected;

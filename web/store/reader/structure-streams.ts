@@ -218,6 +218,10 @@ export abstract class TournamentStructureStreams {
     return this.feeds.groups;
   }
 
+  anyRoundTrigger(): Observable<RoundId> {
+    return this.feeds.rounds;
+  }
+
   groupsByTournament(tournamentId: TournamentId): Observable<Group[]> {
     requireId('Tournament', tournamentId);
     return this.follow(this.feeds.groups, () => this.reader.groupsByTournament(tournamentId));

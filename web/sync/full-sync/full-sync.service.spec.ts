@@ -115,6 +115,21 @@ describe('full synchronisation', () => {
     expect(await db.getTransactions('a')).toEqual([own]);
   });
 
+  it('reads the chain once when the server sends nothing new, and checks it without the deleted transactions', async () => {
+    const { db, sync, calls } = localMachine({});
+    const [, t1] = await chain(db, 't', 3);
+    await db.deleteTransactionAfter('t', 1);
+    const [replacement] = await db.saveTournament('t', [createTransactionRecord('t', 2, [], 'ADD_COURTS', t1!.number, t1!.internalId)]);
+    const live = await db.getTransactions('t');
+    sync['deps'].backend.tournament = async () => ({ newTransactions: [], missingTransactions: [replacement!.internalId] });
+    const reads = vi.spyOn(db, 'getTransactions');
+    await sync.syncTournament('t');
+    expect(reads).toHaveBeenCalledTimes(1);
+    // The deleted third transaction would break the chain's numbering; only the live chain is checked.
+    expect(live.map((t) => t.number)).toEqual([0, 1, 2]);
+    expect(calls.at(-1)).toMatchObject({ path: 'tournament/t/missing', body: { transactions: [replacement] } });
+  });
+
   it('turns a refusal of the missing transactions into a conflict and changes nothing locally', async () => {
     const { db, sync } = localMachine({ missingStatus: 409 });
     const local = await chain(db, 't', 2);

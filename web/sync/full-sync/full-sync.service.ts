@@ -151,7 +151,8 @@ export class FullSyncService {
         return;
       }
       if (answer.newTransactions.length > 0) await db.saveAllTransactionsFromSync(answer.newTransactions);
-      const live = await db.getTransactions(tournamentId);
+      // Nothing came from the server: the live chain is the one just read without its deleted transactions.
+      const live = answer.newTransactions.length > 0 ? await db.getTransactions(tournamentId) : local.filter((t) => t.sync.deleted === 0);
       if (!validateTransactionChain(live, { fullChain: true }).isValid) {
         this.log.warn(CONFLICT_MESSAGE);
         throw new PelLocalConflictError();
