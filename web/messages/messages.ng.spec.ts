@@ -34,7 +34,7 @@ async function messagesPage({ slug = 'club-page' } = {}) {
     page: fixture.componentInstance,
     http: TestBed.inject(HttpTestingController),
     toast: vi.spyOn(snackbar, 'toast').mockImplementation(() => undefined),
-    errToast: vi.spyOn(snackbar, 'errToast').mockImplementation(() => undefined),
+    errToast: vi.spyOn(snackbar, 'errToast').mockImplementation(() => ({ dismiss: () => undefined })),
   };
 }
 
