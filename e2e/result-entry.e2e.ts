@@ -82,8 +82,8 @@ describe('result entry', () => {
   });
 });
 
-describe('what the global styles draw', () => {
-  it('writes a glowing red mark in the palette red with its shimmer', async () => {
+describe('what the pages draw', () => {
+  it('writes a glowing red mark in the palette red with its shimmer; heads the ranking of players "Name"; names the side bar icons on hover', async () => {
     const seed = await runningTournament({
       id: 'e2e-marks', name: 'Marks Cup', mode: 'swiss', players: PLAYERS, mark: { player: 'Anna', color: 'red', glow: true },
     });
@@ -96,6 +96,13 @@ describe('what the global styles draw', () => {
     expect(drawn).toEqual({ color: 'rgb(229, 56, 52)', animation: 'highlight-glow', clip: 'text' });
     const ben = page.locator('app-match-row app-entry-name .name', { hasText: 'Ben' }).first();
     expect(await ben.evaluate((name) => getComputedStyle(name).animationName)).toBe('none');
+
+    expect(await page.locator('app-standings-table .row.head .name').first().innerText()).toBe('Name');
+
+    await page.locator('app-sidebar-highlight-item').first().hover();
+    await poll(() => page.locator('.mat-mdc-tooltip').innerText()).toBe('Active Matches');
+    await page.locator('app-sidebar-item').first().hover();
+    await poll(() => page.locator('.mat-mdc-tooltip').innerText()).toBe('Report problem');
   });
 
   it('draws a text field without an empty message line under it', async () => {
@@ -108,5 +115,42 @@ describe('what the global styles draw', () => {
       box: host.querySelector('.mat-mdc-text-field-wrapper')!.getBoundingClientRect().height,
     }));
     expect(heights.host).toBe(heights.box);
+  });
+});
+
+describe('the tournament page', () => {
+  it('stays on the page it shows when the tournament is reopened by a reload', async () => {
+    const seed = await runningTournament({ id: 'e2e-reload-stays', name: 'Reload Cup', mode: 'swiss', players: PLAYERS });
+    const page = await disciplinePage(seed);
+    const paths: string[] = [];
+    page.on('framenavigated', (frame) => {
+      if (frame === page.mainFrame()) paths.push(new URL(frame.url()).pathname);
+    });
+    // The inspector's undo to a version reopens the tournament, as a sync that replaced its transactions does.
+    await page.keyboard.press('Alt+Shift+D');
+    const inspector = page.locator('app-tournament-db-dialog');
+    await inspector.locator('.tab-transactions').click();
+    await inspector.locator('app-tournament-debug-dialog button.transaction').last().click();
+    await inspector.locator('button.reset-to-here').click();
+    await page.keyboard.press('Escape');
+    await inspector.waitFor({ state: 'detached' });
+    // Reopened: the bare address of the tournament came and went.
+    const main = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
+    await poll(() => paths.slice(paths.indexOf(`/${seed.tournamentId}`) + 1)).toContain(main);
+    await page.locator('app-match-row').first().waitFor();
+    expect(new URL(page.url()).pathname).toBe(main);
+  });
+
+  it('sends a message with Enter in its subject field: the form is submitted through the kit submit button', async () => {
+    const seed = await runningTournament({ id: 'e2e-message-enter', name: 'Message Cup', mode: 'swiss', players: PLAYERS });
+    const page = await disciplinePage(seed);
+    await page.goto(page.url().replace(/\/[^/]+\/[^/]+\/main$/, '/messages'));
+    const form = page.locator('app-messages form');
+    await form.locator('pel-autocomplete input').click();
+    await page.keyboard.press('Enter');
+    await form.locator('pel-textarea textarea').fill('Round 2 starts at two.');
+    await form.locator('pel-text-field input').press('Enter');
+    // Without a live-results page the send stops with this toast, the proof that the form was submitted.
+    await poll(() => page.locator('.pel-snackbar').innerText()).toContain('Live Page Data not found');
   });
 });

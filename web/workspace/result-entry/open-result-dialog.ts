@@ -5,7 +5,7 @@ import type { MatchId } from '../../store/records/entities';
 import { PointsInputDialogComponent } from './points-input-dialog.component';
 
 /** The attribute that names the match of a row's result button, so the focus can find the row again. */
-export const RESULT_MATCH_ATTRIBUTE = 'data-result-match';
+const RESULT_MATCH_ATTRIBUTE = 'data-result-match';
 
 /**
  * Every view that offers result entry opens the dialog this way, with the match id as its data. The
