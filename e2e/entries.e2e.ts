@@ -228,6 +228,18 @@ describe('entries at the check-in desk', () => {
     expect(errors()).toEqual([]);
   });
 
+  it('removes an entry with × and its confirmation, and the name field has the focus again', async () => {
+    const page = await openEntries(await snakeDrawCheckIn('e2e-desk-remove'));
+    await expect.poll(() => rows(page).count()).toBe(3);
+    await rows(page).first().locator('pel-icon-button.remove button').click();
+    await page.locator('pel-icon-button.confirm-remove button').click();
+    await expect.poll(() => rows(page).count()).toBe(2);
+    await expect.poll(() => page.evaluate(() => document.activeElement?.matches('app-add-entries app-search-field input'))).toBe(true);
+    await page.keyboard.type('Dora');
+    expect(await field(page).inputValue()).toBe('Dora');
+    expect(errors()).toEqual([]);
+  });
+
   it('shows the chosen player of a doubles team on a card, with the place for the partner', async () => {
     const page = await openEntries(await deskSeed('e2e-desk-cards', [{ ...DOUBLES, entryType: 'byp' }]));
     await field(page).focus();

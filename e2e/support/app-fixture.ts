@@ -81,6 +81,10 @@ export async function waitForStart(page: Page): Promise<void> {
  * loader reports the file, then its error, and the language loads without it.
  */
 export function unexpectedErrors(errors: readonly string[]): string[] {
-  const at = errors.findIndex((error) => error.includes('sport-overrides/table_soccer/'));
-  return at < 0 ? [...errors] : [...errors.slice(0, at), ...errors.slice(at + 2)];
+  const left = [...errors];
+  // Once per page load.
+  for (let at = left.findIndex(isMissingOverride); at >= 0; at = left.findIndex(isMissingOverride)) left.splice(at, 2);
+  return left;
 }
+
+const isMissingOverride = (error: string) => error.includes('sport-overrides/table_soccer/');

@@ -35,6 +35,8 @@ export interface TournamentSeed {
   sport?: string;
   /** Rounds played to the end before the next one is drawn; none by default. */
   playedRounds?: number;
+  /** A colour mark on one player, visible to everyone. */
+  mark?: { player: string; color: string; glow: boolean };
 }
 
 /** Eight players in a swiss discipline, started: round 1 is drawn and the tournament is running. */
@@ -61,6 +63,7 @@ export function runningTournament(seed: TournamentSeed): Promise<SeededTournamen
     await manager.prepareForCheckIn();
     const discipline = await manager.addDisciplineWithStage('Singles', 'S', seed.name, 'single', seed.mode, {}, seed.standingsConfig ?? {});
     await manager.addEntriesToDiscipline(namedPlayers(seed.players), discipline._id);
+    if (seed.mark) await manager.markParticipant(namedPlayers([seed.mark.player])[0]!._id, seed.mark.color, true, seed.mark.glow);
     const stage = tournaments.reader.latestStageByDiscipline(discipline._id);
     await manager.startStages([stage._id], { skipGroupCreation: true });
     for (let round = 0; round < (seed.playedRounds ?? 0); round++) {

@@ -58,6 +58,7 @@ export class ActiveMatchRowComponent {
   readonly round = toSignal(this.match$.pipe(switchMap((m) => (m ? this.streams.roundById(m.roundId) : of(undefined)))));
   readonly group = toSignal(this.match$.pipe(switchMap((m) => (m ? this.streams.groupById(m.groupId) : of(undefined)))));
   readonly disciplineName = toSignal(this.match$.pipe(switchMap((m) => (m ? this.streams.disciplineNameByStage(m.stageId) : of(undefined)))));
+  readonly stage = toSignal(this.match$.pipe(switchMap((m) => (m ? this.streams.stageById(m.stageId) : of(undefined)))));
   readonly tournament = toSignal(this.ids$.pipe(switchMap(({ tournamentId }) => this.streams.tournament(tournamentId))));
   readonly reannouncements = toSignal(this.matchId$.pipe(switchMap((id) => (id ? this.streams.reannouncementsByMatch(id) : of([])))), { initialValue: [] });
   private readonly statistics = toSignal(this.tournaments.statistics.statistics$);
@@ -79,6 +80,7 @@ export class ActiveMatchRowComponent {
       multiDiscipline: !!this.tournament()?.options?.multiDisciplineTournament,
       disciplineName: this.disciplineName(),
       group: this.group(),
+      stageName: this.stage()?.name,
     }),
   );
   readonly roundLabel = computed(() => {

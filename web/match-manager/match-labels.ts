@@ -1,5 +1,6 @@
 import type { Translator } from '../kit/atoms/labels';
 import type { TournamentStatisticsDocument } from '../management/statistics/tournament-statistics';
+import { QUALIFICATION_GROUP_NAME } from '../management/stage-manager/stage-manager';
 import type { EntryId, Group, IsoTime, Match, MatchSide, Reannouncement } from '../store/records/entities';
 
 /** The calls of one side of a match: how often its entry was called, and when last. */
@@ -27,12 +28,19 @@ export interface GroupLabelSource {
   multiDiscipline: boolean;
   disciplineName?: { shortName: string; name: string };
   group?: Pick<Group, 'name' | 'order'>;
+  /** The name of the group's stage: the one group a stage makes for itself goes by it, as on the print-outs. */
+  stageName?: string;
 }
 
 /** "[M] Group 1" in a multi-discipline tournament, "Group 1" otherwise; empty until both are known. */
-export function groupLabel(translate: Translator, { multiDiscipline, disciplineName, group }: GroupLabelSource): string {
+export function groupLabel(translate: Translator, { multiDiscipline, disciplineName, group, stageName }: GroupLabelSource): string {
   if (!disciplineName || !group) return '';
-  const name = group.name ? translate(group.name) : translate('COMMON-TOURNAMENT-GROUP_NAME', { index: group.order + 1 });
+  const name =
+    group.name === QUALIFICATION_GROUP_NAME && stageName
+      ? stageName
+      : group.name
+        ? translate(group.name)
+        : translate('COMMON-TOURNAMENT-GROUP_NAME', { index: group.order + 1 });
   return multiDiscipline ? `[${disciplineName.shortName}] ${name}` : name;
 }
 

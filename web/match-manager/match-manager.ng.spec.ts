@@ -99,7 +99,7 @@ describe('the rows of the match manager', () => {
 });
 
 describe('the labels of a court row', () => {
-  it('follow a change of language', async () => {
+  it('name the stage of its one default group as the print-outs do, and follow a change of language', async () => {
     const bed = await venue();
     const row = await courtRow(bed, 1);
     const translate = TestBed.inject(TranslateService);
@@ -108,11 +108,11 @@ describe('the labels of a court row', () => {
     translate.setTranslation('de', { 'COMMON-QUALIFICATION': 'Vorrunde', 'SHORT_COMMON-TOURNAMENT-ROUND_NAME': 'Rd.{{index}}' });
     await firstValueFrom(translate.use('en'));
     row.detectChanges();
-    expect(labels()).toEqual(['Qualification', 'R1']);
+    expect(labels()).toEqual(['Stage', 'R1']);
 
     await firstValueFrom(translate.use('de'));
     row.detectChanges();
-    expect(labels()).toEqual(['Vorrunde', 'Rd.1']);
+    expect(labels()).toEqual(['Stage', 'Rd.1']);
   });
 });
 

@@ -17,11 +17,12 @@ export function injectMatchLabels(match: Signal<Match | undefined>) {
   const round = toSignal(match$.pipe(switchMap((m) => (m ? streams.roundById(m.roundId) : of(undefined)))));
   const group = toSignal(match$.pipe(switchMap((m) => (m ? streams.groupById(m.groupId) : of(undefined)))));
   const disciplineName = toSignal(match$.pipe(switchMap((m) => (m ? streams.disciplineNameByStage(m.stageId) : of(undefined)))));
+  const stage = toSignal(match$.pipe(switchMap((m) => (m ? streams.stageById(m.stageId) : of(undefined)))));
   const tournament = toSignal(tournaments.currentTournamentId$.pipe(switchMap((id) => (id ? streams.tournament(id) : of(undefined)))));
   const courts = toSignal(match$.pipe(switchMap((m) => (m ? streams.courtsByMatch(m._id) : of([])))), { initialValue: [] });
   return {
     groupLabel: computed(() =>
-      groupLabel(translator(), { multiDiscipline: !!tournament()?.options?.multiDisciplineTournament, disciplineName: disciplineName(), group: group() }),
+      groupLabel(translator(), { multiDiscipline: !!tournament()?.options?.multiDisciplineTournament, disciplineName: disciplineName(), group: group(), stageName: stage()?.name }),
     ),
     roundLabel: computed(() => {
       const r = round();

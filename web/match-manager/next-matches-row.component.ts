@@ -21,7 +21,7 @@ import { injectMatchLabels } from './match-row-labels';
       <div class="cell round"><span>{{ labels.roundLabel() }}</span></div>
       <div class="cell match">
         <div class="side left"><app-entry-name [entryId]="$any(m.entries[0])" [match]="m" align="right" /></div>
-        <div class="centre"><button type="button" class="vs-button" (click)="openResult()">vs</button></div>
+        <div class="centre"><button type="button" class="vs-button" [attr.data-result-match]="m._id" (click)="openResult()">vs</button></div>
         <div class="side right"><app-entry-name [entryId]="$any(m.entries[1])" [match]="m" /></div>
       </div>
       <div class="cell action"></div>

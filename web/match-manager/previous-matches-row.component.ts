@@ -26,7 +26,7 @@ import { injectMatchLabels } from './match-row-labels';
       <div class="cell match">
         <div class="side left"><app-entry-name [entryId]="$any(m.entries[0])" [match]="m" align="right" /></div>
         <div class="centre">
-          <button type="button" class="vs-button result" (click)="openResult()">
+          <button type="button" class="vs-button result" [attr.data-result-match]="m._id" (click)="openResult()">
             @if (m.state === 'played') {
               <pel-match-result [encounters]="m.encounters" />
             } @else if (m.state === 'bye') {

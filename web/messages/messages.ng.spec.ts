@@ -30,10 +30,11 @@ async function messagesPage({ slug = 'club-page' } = {}) {
   const snackbar = TestBed.inject(SnackbarService);
   return {
     ...bed,
+    fixture,
     page: fixture.componentInstance,
     http: TestBed.inject(HttpTestingController),
     toast: vi.spyOn(snackbar, 'toast').mockImplementation(() => undefined),
-    errToast: vi.spyOn(snackbar, 'errToast').mockImplementation(() => undefined),
+    errToast: vi.spyOn(snackbar, 'errToast').mockImplementation(() => ({ dismiss: () => undefined })),
   };
 }
 
@@ -58,12 +59,14 @@ describe('messages to players', () => {
     expect(page.form.valid).toBe(valid);
   });
 
-  it('sends to one entry with its stage, then shows the default title again and an empty message', async () => {
-    const { page, http, toast, stage, service } = await messagesPage();
+  it('sends to one entry with its stage when Send is clicked, then shows the default title again and an empty message', async () => {
+    const { page, fixture, http, toast, stage, service } = await messagesPage();
     page.form.setValue({ recipient: 'anna', title: 'Round 2', message: 'Starts at two o’clock' });
-    page.sendMessage();
+    await fixture.whenStable();
+    const send = () => (fixture.nativeElement as HTMLElement).querySelector<HTMLButtonElement>('pel-button.send button')!.click();
+    send();
     // A second click while the request is under way sends nothing.
-    page.sendMessage();
+    send();
     const request = http.expectOne(`${BACKEND}/tournaments/${encodeURIComponent(service.tournamentId())}/message`);
     expect(request.request.headers.get('auth')).toBe('true');
     expect(request.request.body).toEqual({

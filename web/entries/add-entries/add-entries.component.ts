@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, computed, DestroyRef, effect, inject, signal, untracked } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, DestroyRef, effect, inject, signal, untracked, viewChild } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 import { MatDialog } from '@angular/material/dialog';
 import { NavigationEnd, Router } from '@angular/router';
@@ -68,6 +68,7 @@ export class CheckInComponent {
     { initialValue: this.lastSegment() },
   );
   readonly flow = signal<EntryFlowController | undefined>(undefined);
+  private readonly searchField = viewChild(SearchFieldComponent);
   readonly playerDbEnabled = computed(() => this.settings.enabledPlayerDBs().length > 0);
   readonly loadedPlayers = toSignal(this.loader.players$, { initialValue: [] as SimplePlayer[] });
   private readonly tournament = toSignal(this.tournaments.streams.tournament(this.tid));
@@ -133,13 +134,18 @@ export class CheckInComponent {
     this.dialog.open(EntryFeePaymentsDialogComponent, { data });
   }
 
+  /** The removed entry's row goes, and the focus with it: typing goes on in the name field. */
   async removeEntry({ entryId, disciplineId }: RemovalRequest): Promise<void> {
     const { manager } = this.tournaments;
     const pre = this.viewState() === 'pre-registration';
-    if (disciplineId) {
-      await (pre ? manager.removePreRegistration(entryId, disciplineId) : manager.removeEntryFromDiscipline(entryId, disciplineId));
-    } else {
-      await (pre ? manager.removeAllPreRegistrationsForEntry(entryId) : manager.removeEntryFromTournament(entryId));
+    try {
+      if (disciplineId) {
+        await (pre ? manager.removePreRegistration(entryId, disciplineId) : manager.removeEntryFromDiscipline(entryId, disciplineId));
+      } else {
+        await (pre ? manager.removeAllPreRegistrationsForEntry(entryId) : manager.removeEntryFromTournament(entryId));
+      }
+    } finally {
+      this.searchField()?.focus();
     }
   }
 

@@ -40,7 +40,10 @@ async function desk(disciplines: DisciplineSpec[], { view = 'check-in', db = DB,
   const flow = new EntryFlowController(model, strategy, {
     tournament: tournaments,
     translate: (key, params) => (params ? `${key} ${JSON.stringify(params)}` : key),
-    errToast: (key) => toasts.push(key),
+    errToast: (key) => {
+      toasts.push(key);
+      return { dismiss: () => toasts.splice(toasts.indexOf(key), 1) };
+    },
   });
   flow.setPlayerDbs(db);
   return { tournaments, flow, model, toasts, afterSave };
@@ -88,6 +91,10 @@ describe('entry flow, check-in', () => {
     await type(d, 'jürgen müller');
     expect(d.toasts).toEqual(['CHECK_IN-ERROR-PLAYER_NAME_ALREADY_IN_TOURNAMENT']);
     expect(entryIds(d)).toHaveLength(1);
+    // The next player checked in ends the error, and its toast with it.
+    await type(d, 'Karl Kunz');
+    expect(d.toasts).toEqual([]);
+    expect(entryIds(d)).toHaveLength(2);
   });
 
   it('a team of two: the partner search leaves out the chosen player and saves the team after its members', async () => {

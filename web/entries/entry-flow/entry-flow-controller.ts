@@ -22,7 +22,8 @@ import { DEFAULT_FLOW_CONFIG, type DisciplineAssignment, type EntryFlowConfig, t
 export interface EntryFlowDeps {
   tournament: EngineTournamentService;
   translate: Translate;
-  errToast: (key: string, params?: Record<string, unknown>) => void;
+  /** Shows an error toast; the desk closes it again once the error is over. */
+  errToast: (key: string, params?: Record<string, unknown>) => { dismiss(): void } | undefined;
 }
 
 export interface FlowSelection {
@@ -73,6 +74,7 @@ export class EntryFlowController {
   private preRegistrationBase = EMPTY_BASE;
   private readonly subscriptions = new Subscription();
   private work: Promise<void> = Promise.resolve();
+  private errorToast?: { dismiss(): void };
   /** Choices and steps back confirmed but not yet handled to the end. */
   private pending = 0;
   /** Counts state entries: a choice belongs to the rows of the entry it was made in. */
@@ -104,6 +106,7 @@ export class EntryFlowController {
 
   destroy(): void {
     this.subscriptions.unsubscribe();
+    this.errorToast?.dismiss();
   }
 
   /** Resolves once every choice made so far has been handled, the saves included. */
@@ -156,7 +159,7 @@ export class EntryFlowController {
   }
 
   private async handleOption({ query, item }: Required<FlowSelection>): Promise<void> {
-    this.model.clearError();
+    this.clearError();
     switch (item.renderer) {
       case 'db-player':
       case 'player-name':
@@ -254,7 +257,7 @@ export class EntryFlowController {
     const sources = work();
     // The query was emptied when the choice was confirmed: what it holds now was typed for the next one.
     this.model.setSources(sources);
-    this.model.clearError();
+    this.clearError();
     this.model.selectRowWhere(() => true);
     this.entryRowId = this.model.selectedRowId();
     this.renewTexts();
@@ -560,7 +563,7 @@ export class EntryFlowController {
   // Going back
 
   private back(): void {
-    this.model.clearError();
+    this.clearError();
     const record = this.history.pop();
     if (!record) return this.initState();
     this.log.debug('goBack', record.state);
@@ -584,7 +587,15 @@ export class EntryFlowController {
 
   private raiseError(key: string, params: Record<string, unknown> = {}): void {
     this.model.raiseError(this.deps.translate(key, params));
-    this.deps.errToast(key, params);
+    this.errorToast?.dismiss();
+    this.errorToast = this.deps.errToast(key, params);
+  }
+
+  /** The error is over (the next choice, a step back): its toast goes with it. */
+  private clearError(): void {
+    this.model.clearError();
+    this.errorToast?.dismiss();
+    this.errorToast = undefined;
   }
 
   /** What the field's texts are made from, as this moment's state has it. */

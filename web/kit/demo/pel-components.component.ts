@@ -33,7 +33,7 @@ import { DecisionSelectItemComponent } from '../forms/decision-select-item.compo
       justify-content: center;
       gap: 24px;
       min-height: 100vh;
-      background: var(--background-default);
+      background: var(--background-bg-default);
     }
     .demo-select { width: 792px; }
     pel-decision-select-item { flex: 1 1 0; }

@@ -17,7 +17,8 @@ function selectedScore(points: unknown): number | undefined {
 
 /**
  * A scrollable row of scores with a highlight that slides like slime to the chosen one. The ⊕ and ⊖
- * buttons at the ends add or take off a point (the row itself scrolls with the wheel).
+ * buttons at the ends add or take off a point (the row itself scrolls with the wheel); they are for
+ * the pointer and stay out of the tab order, so Tab goes from one side's picker to the other's.
  */
 @Component({
   selector: 'pel-slimey-points-selector',
@@ -57,10 +58,16 @@ export class SlimeyPointsSelectorComponent {
       this.showSelection(false);
       this.scrollToStart();
     });
+    // A score set from outside (the other side filled in, a typed number) is scrolled into view; one
+    // picked here already is, and the row never moves under the pointer.
     effect((onCleanup) => {
       const points = selectedScore(this.points());
+      const fromOutside = untracked(() => this.selected()) !== points;
       untracked(() => this.selected.set(points));
-      const timer = setTimeout(() => this.showSelection(true), 1);
+      const timer = setTimeout(() => {
+        this.showSelection(true);
+        if (fromOutside && points !== undefined) this.reveal(points, 'instant');
+      }, 1);
       onCleanup(() => clearTimeout(timer));
     });
     effect(() => {
@@ -81,11 +88,16 @@ export class SlimeyPointsSelectorComponent {
     const next = (this.selected() ?? 0) + points;
     if (next < 0 || next > this.max() + EXTRA_SCORES) return;
     this.pick(next);
+    this.reveal(next, 'smooth');
+  }
+
+  private reveal(number: number, behavior: ScrollBehavior): void {
+    if (!this.highlight) return;
     const row = this.row().nativeElement;
-    const left = revealingScrollOffset(next, {
+    const left = revealingScrollOffset(number, {
       max: this.max(), reverse: this.reverse(), offset: row.scrollLeft, visibleWidth: row.clientWidth, maxScroll: this.maxScroll(),
     });
-    row.scrollTo({ left, behavior: 'smooth' });
+    if (left !== row.scrollLeft) row.scrollTo({ left, behavior });
   }
 
   private measure(): void {

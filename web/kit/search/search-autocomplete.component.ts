@@ -77,7 +77,7 @@ const WIDTH_REMEASURE_MS = 1_000;
     :host { display: block; }
     .search-autocomplete-panel {
       display: block; max-height: 300px; overflow-y: auto;
-      background: var(--background-card, #fff); border-radius: 8px; box-shadow: var(--shadow-card);
+      background: var(--background-bg-cards); border-radius: 8px; box-shadow: var(--shadow-card);
     }
   `,
 })

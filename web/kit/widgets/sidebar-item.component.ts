@@ -1,15 +1,25 @@
 import { ChangeDetectionStrategy, Component, input, output } from '@angular/core';
 import { MatIconModule } from '@angular/material/icon';
+import { MatTooltipModule } from '@angular/material/tooltip';
+import { TranslatePipe } from '@ngx-translate/core';
 
 import { LinkButtonDirective } from '../buttons';
 
 /** One icon button of the side bar. */
 @Component({
   selector: 'app-sidebar-item',
-  imports: [LinkButtonDirective, MatIconModule],
+  imports: [LinkButtonDirective, MatIconModule, MatTooltipModule, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
-    <button type="button" pelLinkButton class="sidebar-item" [class.active]="active()" (click)="onClick($event)">
+    <button
+      type="button"
+      pelLinkButton
+      class="sidebar-item"
+      [class.active]="active()"
+      [matTooltip]="tooltip() ? (tooltip() | translate) : ''"
+      matTooltipPosition="right"
+      (click)="onClick($event)"
+    >
       <span class="icon-box"><mat-icon>{{ icon() }}</mat-icon></span>
     </button>
   `,
@@ -23,6 +33,8 @@ import { LinkButtonDirective } from '../buttons';
 export class SidebarItemComponent {
   readonly icon = input.required<string>();
   readonly active = input.required<boolean>();
+  /** Translation key of the text shown beside the icon on hover and focus. */
+  readonly tooltip = input<string>();
   // Named like the DOM event on purpose: hosts bind (click), and only this one fires.
   readonly click = output<MouseEvent>();
 

@@ -4,7 +4,6 @@ import { MatDialog } from '@angular/material/dialog';
 import { MatIconModule } from '@angular/material/icon';
 import { MatMenuModule } from '@angular/material/menu';
 import { MatSidenavModule } from '@angular/material/sidenav';
-import { MatTooltipModule } from '@angular/material/tooltip';
 import { Router } from '@angular/router';
 import { TranslatePipe } from '@ngx-translate/core';
 
@@ -30,7 +29,7 @@ export const USER_MENU: readonly UserMenuEntry[] = [{ label: 'ACCOUNT-SIDEBAR_ME
 @Component({
   selector: 'app-sidebar',
   imports: [
-    GravatarIconComponent, MatIconModule, MatMenuModule, MatSidenavModule, MatTooltipModule, SfLogoComponent, SidebarItemComponent,
+    GravatarIconComponent, MatIconModule, MatMenuModule, MatSidenavModule, SfLogoComponent, SidebarItemComponent,
     ThemeImageComponent, TranslatePipe,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,

@@ -47,7 +47,7 @@ describe('the match manager settings', () => {
     const fixture = TestBed.createComponent(ActiveMatchesSettingsComponent);
     fixture.componentRef.setInput('tournamentId', bed.service.tournamentId());
     fixture.detectChanges();
-    const errToast = vi.spyOn(TestBed.inject(SnackbarService), 'errToast').mockImplementation(() => undefined);
+    const errToast = vi.spyOn(TestBed.inject(SnackbarService), 'errToast').mockImplementation(() => ({ dismiss: () => undefined }));
     return { ...bed, settings: fixture.componentInstance, errToast };
   }
 

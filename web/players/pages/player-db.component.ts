@@ -15,9 +15,9 @@ import { PlayerDbDebugDialogComponent } from '../debug/player-db-debug-dialog.co
   host: { '(window:keydown)': 'onKeyDown($event)' },
   template: `
     <app-sidebar>
-      <app-sidebar-item class="sidebar-item" icon="trophy" [active]="false" data-test="sidebar-tournaments" (click)="onTournamentClick()" />
-      <app-sidebar-item class="sidebar-item" icon="badge" [active]="true" />
-      <app-sidebar-item class="sidebar-bottom-item" icon="tune" [active]="false" (click)="onSettingsClick()" />
+      <app-sidebar-item class="sidebar-item" icon="trophy" tooltip="COMMON-SIDEBAR-TOURNAMENTS" [active]="false" data-test="sidebar-tournaments" (click)="onTournamentClick()" />
+      <app-sidebar-item class="sidebar-item" icon="badge" tooltip="COMMON-SIDEBAR-PLAYER_DB" [active]="true" />
+      <app-sidebar-item class="sidebar-bottom-item" icon="tune" tooltip="COMMON-BTN-SETTINGS" [active]="false" (click)="onSettingsClick()" />
       <div sidebarContent class="page"><router-outlet /></div>
     </app-sidebar>
   `,

@@ -45,7 +45,7 @@ import { ratingAt, starKind } from './star-values';
     .stars { display: inline-flex; padding: 0 10px; outline: none; cursor: pointer; }
     :host(.readonly) .stars, :host(.disabled) .stars { cursor: default; }
     :host(.disabled) .stars { opacity: 0.6; }
-    pel-icon { font-size: 18px; width: 18px; height: 18px; transition: transform 0.1s; color: var(--foreground-fg-light, #c4c4c4); }
+    pel-icon { font-size: 18px; width: 18px; height: 18px; transition: transform 0.1s; color: var(--foreground-fg-muted-light); }
     :host(.large) pel-icon { font-size: 28px; width: 28px; height: 28px; }
     pel-icon.full { color: #ffa11b; }
     pel-icon.grow { transform: scale(1.2); }

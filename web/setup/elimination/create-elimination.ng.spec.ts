@@ -67,7 +67,7 @@ describe('CreateEliminationComponent', () => {
 
   it('a failing creation takes back the stages made before it and tells the user', async () => {
     const { service, page, newStages } = await sharedStage();
-    const errToast = vi.spyOn(TestBed.inject(SnackbarService), 'errToast').mockImplementation(() => undefined);
+    const errToast = vi.spyOn(TestBed.inject(SnackbarService), 'errToast').mockImplementation(() => ({ dismiss: () => undefined }));
     const create = service.manager.createStageFromSeeds.bind(service.manager);
     let calls = 0;
     vi.spyOn(service.manager, 'createStageFromSeeds').mockImplementation(async (...args) => {
@@ -82,7 +82,7 @@ describe('CreateEliminationComponent', () => {
 
   it('refuses a tree whose places the trees before it took, and says which', async () => {
     const { page, newStages } = await sharedStage();
-    const errToast = vi.spyOn(TestBed.inject(SnackbarService), 'errToast').mockImplementation(() => undefined);
+    const errToast = vi.spyOn(TestBed.inject(SnackbarService), 'errToast').mockImplementation(() => ({ dismiss: () => undefined }));
     const form = page.forms()[0]!;
     form.numberOfTrees.setValue(2);
     form.trees.at(0).get('toPlace')!.setValue(8);

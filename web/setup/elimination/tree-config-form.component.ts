@@ -35,7 +35,7 @@ const TEAM_SEEDING: SelectOption<string>[] = [
   changeDetection: ChangeDetectionStrategy.Default,
   templateUrl: './tree-config-form.component.html',
   styles: `
-    :host { display: block; padding: 16px 0; border-top: 1px solid var(--divider-color, #eee); }
+    :host { display: block; padding: 16px 0; border-top: 1px solid var(--foreground-fg-lines); }
     .placing { display: flex; align-items: center; gap: 12px; }
   `,
 })

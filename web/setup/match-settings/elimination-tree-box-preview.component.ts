@@ -32,10 +32,10 @@ import type { PreviewMatch } from './preview-match';
     }
   `,
   styles: `
-    .box { position: absolute; display: flex; border-radius: 8px; box-shadow: 0 1px 3px rgb(0 0 0 / 16%); background: var(--bracket-box-background, #fff); font-size: 14px; font-weight: 500; overflow: hidden; }
+    .box { position: absolute; display: flex; border-radius: 8px; box-shadow: 0 1px 3px rgb(0 0 0 / 16%); background: var(--background-bg-elimination-box-on-cards); font-size: 14px; font-weight: 500; overflow: hidden; }
     .sides { flex: 1; display: flex; flex-direction: column; min-width: 0; }
     .side { flex: 1; display: flex; align-items: center; padding: 0 12px; overflow: hidden; }
-    .side + .side { border-top: 2px solid var(--divider-color, #eee); }
+    .side + .side { border-top: 2px solid var(--foreground-fg-lines); }
     .bye, .vs { color: var(--muted-foreground); }
     .bye { opacity: 0.5; }
     .vs { width: 40px; display: flex; align-items: center; justify-content: center; }

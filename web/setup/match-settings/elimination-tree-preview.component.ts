@@ -44,7 +44,7 @@ import type { PreviewMatch } from './preview-match';
     .container.fixed { overflow-x: hidden; }
     .canvas { position: relative; }
     .lines { position: absolute; inset: 0; z-index: 0; }
-    .lines ::ng-deep path { stroke-width: 2; stroke: var(--bracket-line-color, #bbb); fill: none; }
+    .lines ::ng-deep path { stroke-width: 2; stroke: var(--foreground-fg-elimination-lines-on-cards); fill: none; }
     .label { position: absolute; font-size: 12px; }
   `,
 })

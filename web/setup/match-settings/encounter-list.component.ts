@@ -30,7 +30,7 @@ import { setsLabelHook } from './match-settings-form';
     }
   `,
   styles: `
-    hr { border: none; border-top: 1px solid var(--divider-color, #ddd); }
+    hr { border: none; border-top: 1px solid var(--foreground-fg-lines); }
   `,
 })
 export class EncounterListComponent {

@@ -16,7 +16,7 @@ import { EntryNameComponent } from '../../workspace/entry-name/entry-name.compon
     }
   `,
   styles: `
-    :host { display: flex; align-items: center; gap: 8px; padding: 8px 4px; border-bottom: 1px solid var(--divider-color, #eee); cursor: grab; background: inherit; }
+    :host { display: flex; align-items: center; gap: 8px; padding: 8px 4px; border-bottom: 1px solid var(--foreground-fg-lines); cursor: grab; background: inherit; }
     .name { flex: 1; min-width: 0; font-size: 14px; font-weight: 500; }
     .seed { font-size: 12px; color: var(--muted-foreground); }
     .handle { color: var(--muted-foreground); }

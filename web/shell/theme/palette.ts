@@ -58,3 +58,30 @@ function multiply(hex: string): tinycolor.Instance {
   const channel = (value: number) => Math.floor((value * value) / 255);
   return tinycolor({ r: channel(r), g: channel(g), b: channel(b) });
 }
+
+/** The edition's colours of the theme configuration. */
+export interface EditionColors {
+  primary: string;
+  secondary: string;
+  accentOnDark: string;
+}
+
+/**
+ * The colour tokens the theme writes on the root element, by name without the leading "--": both
+ * palettes follow the primary colour; the secondary colour only sets its own accent token.
+ */
+export function editionColorTokens(colors: EditionColors): Map<string, string> {
+  const tokens = new Map([
+    ['accent-primary-rgb', hexToRGB(colors.primary)],
+    ['accent-secondary-rgb', hexToRGB(colors.secondary)],
+  ]);
+  const palette = materialPalette(colors.primary);
+  for (const name of ['theme-primary', 'theme-secondary']) {
+    for (const { shade, color, contrast } of palette) {
+      tokens.set(`${name}-${shade}`, color);
+      tokens.set(`${name}-contrast-${shade}`, contrast);
+    }
+  }
+  tokens.set('accent-on-dark', colors.accentOnDark);
+  return tokens;
+}

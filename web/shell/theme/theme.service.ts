@@ -2,7 +2,7 @@ import { DOCUMENT, Injectable, inject, type OnDestroy } from '@angular/core';
 import { BehaviorSubject, map, type Observable } from 'rxjs';
 
 import { AppConfigService, type ThemeConfig, type ThemeImage } from '../config';
-import { hexToRGB, materialPalette } from './palette';
+import { editionColorTokens } from './palette';
 
 /** The presentation a user picks in the settings. */
 export type ThemeChoice = 'system' | 'light' | 'dark';
@@ -50,18 +50,8 @@ export class ThemeService implements OnDestroy {
     return this.darkMode$.pipe(map((dark) => this.appConfig.getImageUrl(id, dark)));
   }
 
-  /** Both palettes follow the primary colour; the secondary colour only sets its own accent token. */
   setPrimaryColors(colors: ThemeConfig['colors']): void {
-    this.setCssVariable('accent-primary-rgb', hexToRGB(colors.primary));
-    this.setCssVariable('accent-secondary-rgb', hexToRGB(colors.secondary));
-    const palette = materialPalette(colors.primary);
-    for (const name of ['theme-primary', 'theme-secondary']) {
-      for (const { shade, color, contrast } of palette) {
-        this.setCssVariable(`${name}-${shade}`, color);
-        this.setCssVariable(`${name}-contrast-${shade}`, contrast);
-      }
-    }
-    this.setCssVariable('accent-on-dark', colors.accentOnDark);
+    for (const [name, value] of editionColorTokens(colors)) this.setCssVariable(name, value);
   }
 
   /** Written inline on the root element, so it overrides the style sheet's value. */

@@ -8,6 +8,11 @@ export interface ToastAction {
   onAction: () => void;
 }
 
+/** A toast on screen; closing it after another toast replaced it does nothing. */
+export interface ShownToast {
+  dismiss(): void;
+}
+
 export interface ErrorToastOptions {
   action?: ToastAction;
   duration?: number;
@@ -32,7 +37,7 @@ export class SnackbarService {
   }
 
   /** An error toast always has a button: the action's, or one that only closes it. */
-  errToast(key: string, detail?: string, { action, duration }: ErrorToastOptions = {}): void {
+  errToast(key: string, detail?: string, { action, duration }: ErrorToastOptions = {}): ShownToast {
     let text: string = this.translate.instant(key);
     if (detail !== undefined) {
       text += ': ' + detail;
@@ -43,6 +48,7 @@ export class SnackbarService {
       panelClass: ['pel-snackbar', 'error'],
     });
     if (action) ref.onAction().subscribe(() => action.onAction());
+    return ref;
   }
 
   /** Closes the toast on screen, for an error that is over (a sign-in that succeeded after a failed one). */

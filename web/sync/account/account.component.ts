@@ -15,9 +15,9 @@ import { accountNavItems } from './account-nav';
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
     <app-sidebar (logoClicked)="backToHome()">
-      <app-sidebar-item class="sidebar-item" icon="trophy" [active]="false" (click)="onTournamentClick()" />
-      <app-sidebar-item class="sidebar-item" icon="badge" [active]="false" (click)="onPlayerDbClick()" />
-      <app-sidebar-item class="sidebar-item" icon="tune" [active]="true" />
+      <app-sidebar-item class="sidebar-item" icon="trophy" tooltip="COMMON-SIDEBAR-TOURNAMENTS" [active]="false" (click)="onTournamentClick()" />
+      <app-sidebar-item class="sidebar-item" icon="badge" tooltip="COMMON-SIDEBAR-PLAYER_DB" [active]="false" (click)="onPlayerDbClick()" />
+      <app-sidebar-item class="sidebar-item" icon="tune" tooltip="COMMON-BTN-SETTINGS" [active]="true" />
       <pel-header sidebarContent headline="ACCOUNT-HEADER-SETTINGS" [navItems]="navItems">
         <router-outlet />
       </pel-header>

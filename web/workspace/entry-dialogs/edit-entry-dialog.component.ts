@@ -8,7 +8,7 @@ import { SearchAutocompleteComponent } from '../../kit/search/search-autocomplet
 import type { SimplePlayer } from '../../kit/search/simple-player';
 import { Logger } from '../../shell/logging';
 import type { Discipline, DisciplineId, EntryId } from '../../store/records/entities';
-import { UserSettingsService } from '../../sync/user-documents/user-settings.service';
+import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
 import { injectTournaments } from '../workspace-engine';
 import {
   checkedInReplacements,
@@ -43,7 +43,7 @@ export class EditEntryDialogComponent {
   private readonly tournaments = injectTournaments();
   private readonly dialogRef = inject(MatDialogRef<EditEntryDialogComponent>);
   private readonly translate = inject(TranslateService);
-  private readonly settings = inject(UserSettingsService, { optional: true });
+  private readonly settings = inject(USER_SETTINGS_SERVICE, { optional: true });
   readonly data: EditEntryDialogData = inject(MAT_DIALOG_DATA);
 
   private readonly reader = this.tournaments.reader;

@@ -4,17 +4,22 @@ import { of } from 'rxjs';
 
 import { PLAYER_DB_LOADER } from '../../kit/search/player-db-source';
 import { SimplePlayer } from '../../kit/search/simple-player';
+import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
 import { startedTournament } from '../testing/workspace-test-bed';
 import { EditEntryDialogComponent, type EditEntryDialogData } from './edit-entry-dialog.component';
 
-async function dialogFor(entryId: string) {
+const greta: SimplePlayer = { _id: 'db-greta', firstName: 'Greta', lastName: 'Garbo', categories: [], type: 'player' };
+
+async function dialogFor(entryId: string, { playerDbs = [] as string[] } = {}) {
   const closed: unknown[] = [];
   let data: EditEntryDialogData | undefined;
   const tournament = await startedTournament('swiss', ['anna', 'ben', 'clara', 'dave'], {
     providers: [
       { provide: MAT_DIALOG_DATA, useFactory: () => data },
       { provide: MatDialogRef, useValue: { close: (result?: unknown) => closed.push(result) } },
-      { provide: PLAYER_DB_LOADER, useValue: { players$: of([]) } },
+      { provide: PLAYER_DB_LOADER, useValue: { players$: of([greta]) } },
+      // Bound as the application binds it.
+      { provide: USER_SETTINGS_SERVICE, useValue: { enabledPlayerDBs: () => playerDbs } },
     ],
   });
   data = { entryId, disciplineIds: [tournament.discipline._id], preRegistration: false };
@@ -71,5 +76,19 @@ describe('EditEntryDialogComponent', () => {
     component.choose(0, SimplePlayer.fromString('BEN'));
     await component.save();
     expect(reader.entryIdsByDiscipline(discipline._id)).toContain('ben');
+  });
+
+  it('offers the players of the enabled player databases while the name is typed', async () => {
+    Element.prototype.scrollIntoView ??= () => {};
+    const { fixture } = await dialogFor('anna', { playerDbs: ['local'] });
+    await fixture.whenStable();
+    const input = (fixture.nativeElement as HTMLElement).querySelector('input')!;
+    input.dispatchEvent(new FocusEvent('focus'));
+    input.value = 'gre';
+    input.dispatchEvent(new Event('input'));
+    fixture.detectChanges();
+    await fixture.whenStable();
+    const offered = [...document.querySelectorAll('.search-autocomplete-panel [data-row-id]')].map((row) => row.textContent?.trim());
+    expect(offered[0]).toContain('Greta Garbo');
   });
 });

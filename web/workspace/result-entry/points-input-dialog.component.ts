@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, computed, DestroyRef, inject, signal } from '@angular/core';
+import { afterRenderEffect, ChangeDetectionStrategy, Component, computed, DestroyRef, ElementRef, inject, signal, viewChildren } from '@angular/core';
 import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
 import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
 import { TranslatePipe } from '@ngx-translate/core';
@@ -16,7 +16,6 @@ import type { SetPair } from './completion-rules';
 import { ResultEntryModel } from './result-entry-model';
 import { SetPointsInputComponent } from './set-points-input.component';
 import { SetQuickEntryComponent } from './set-quick-entry.component';
-import { TypedNumber } from './typed-number';
 
 /** A side is complete when it names an entry, or a non-empty list of entries none of which is missing. */
 export function sideComplete(side: MatchSide | undefined): boolean {
@@ -40,9 +39,7 @@ const sideIds = (side: MatchSide): string[] => (typeof side === 'string' ? [side
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './points-input-dialog.component.html',
   styleUrl: './points-input-dialog.component.scss',
-  host: { '(keydown.enter)': 'onEnter($event)' },
-  // One typed number across the rows: a row is drawn anew after every change.
-  providers: [{ provide: TypedNumber, useFactory: () => new TypedNumber() }],
+  host: { '(keydown.enter)': 'onEnter($event)', '(document:keydown)': 'onKeyBeforeFocus($event)' },
 })
 export class PointsInputDialogComponent {
   private readonly matchId = inject<MatchId | undefined>(MAT_DIALOG_DATA);
@@ -50,6 +47,9 @@ export class PointsInputDialogComponent {
   private readonly tournaments = injectTournaments();
   private readonly names = inject(EntryNameService);
   private readonly toasts = inject(SnackbarService);
+  private readonly host: HTMLElement = inject(ElementRef).nativeElement;
+  private readonly shownAt = performance.now();
+  private readonly pointRows = viewChildren(SetPointsInputComponent);
 
   readonly match$ = signal<Match | undefined>(undefined);
   private model?: ResultEntryModel;
@@ -59,8 +59,6 @@ export class PointsInputDialogComponent {
   readonly names$ = signal<[string, string]>(['', '']);
   readonly configurations = signal<MatchConfiguration[]>([]);
   readonly refusal = signal<string | undefined>(undefined);
-  /** The side last picked by encounter and set, focused again in its new row. */
-  readonly focused = signal<{ encounter: number; set: number; side: 0 | 1 } | undefined>(undefined);
   private options?: StageOptions;
   readonly multipleEncounters = computed(() => this.encounters$().length > 1);
 
@@ -81,6 +79,14 @@ export class PointsInputDialogComponent {
         takeUntilDestroyed(destroyed),
       )
       .subscribe((names) => this.names$.set(names));
+    // Typing starts on the left side of the first set as soon as it is drawn.
+    let focused = false;
+    afterRenderEffect(() => {
+      const first = this.pointRows()[0];
+      if (focused || !first) return;
+      focused = true;
+      if (!this.host.contains(document.activeElement)) first.focusSide(0);
+    });
   }
 
   /** Every change of the stored match starts the entry again from what is stored. */
@@ -109,35 +115,38 @@ export class PointsInputDialogComponent {
     this.matchResult$.set(this.model!.result());
   }
 
-  sidePicked(encounter: number, set: number, side: 0 | 1): void {
-    this.focused.set({ encounter, set, side });
-  }
-
-  focusSideOf(encounter: number, set: number): 0 | 1 | undefined {
-    const focused = this.focused();
-    return focused?.encounter === encounter && focused.set === set ? focused.side : undefined;
-  }
-
   setPoints(encounterIndex: number, setIndex: number, set: SetPair): void {
     this.model!.setPoints(encounterIndex, setIndex, set);
     this.refusal.set(undefined);
     this.show();
   }
 
-  /** A row is built anew whenever its values change, so both pickers show an automatic fill. */
-  setKey(set: SetPair, index: number): string {
-    return `${set.join(',')}-${index}`;
-  }
-
-  encounterKey(encounter: SetPair[], index: number): string {
-    return `${encounter.map((s) => s.join(',')).join('|')}-${index}`;
-  }
-
   cancel(): void {
     this.dialogRef.close();
   }
 
+  /** Enter on a button presses that button (a step of a picker, Cancel); anywhere else it saves. */
   onEnter(event: Event): void {
+    if (event.target instanceof Element && event.target.closest('button, a[href]')) return;
+    event.preventDefault();
+    void this.save();
+  }
+
+  /**
+   * Keys typed after the dialog was shown but before the focus reached it (the dialog draws its rows
+   * once the match is known) are typed on the left side of the first set, so none is lost.
+   */
+  onKeyBeforeFocus(event: KeyboardEvent): void {
+    const target = event.target;
+    if (event.defaultPrevented || event.timeStamp < this.shownAt || !(target instanceof Element) || this.host.contains(target)) return;
+    // Keys meant for another overlay (a menu, a toast) stay there; the dialog's own frame does not count.
+    const pane = target.closest('.cdk-overlay-pane');
+    if (pane && pane !== this.host.closest('.cdk-overlay-pane')) return;
+    const first = this.pointRows()[0];
+    if (!first) return;
+    first.focusSide(0);
+    if (event.key !== 'Enter') return first.onKey(event, 0);
+    // The focus is still on what opened the dialog: Enter saves instead of pressing that again.
     event.preventDefault();
     void this.save();
   }

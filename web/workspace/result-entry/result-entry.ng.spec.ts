@@ -135,16 +135,20 @@ describe('quick entry', () => {
 });
 
 describe('numbers typed on a points picker', () => {
-  it('reads quick digits as one number, starts again after a pause, and ignores other keys', () => {
+  it('reads quick digits on one side as one number, and starts again after a pause, on the other side or beyond the limit', () => {
     let now = 0;
     const typed = new TypedNumber(() => now);
-    expect(typed.type('1', 63)).toBe(1);
-    now += 200;
-    expect(typed.type('3', 63)).toBe(13);
-    now += 200;
-    expect(typed.type('7', 63)).toBe(7); // 137 is beyond what the picker offers
+    const value = (key: string, side: 0 | 1) => {
+      now += 200;
+      const result = typed.type(key, 63, side);
+      return result && [result.value, result.started];
+    };
+    expect(value('1', 0)).toEqual([1, true]);
+    expect(value('3', 0)).toEqual([13, false]);
+    expect(value('7', 0)).toEqual([7, true]); // 137 is beyond what the picker offers
+    expect(value('5', 1)).toEqual([5, true]);
     now += 1500;
-    expect(typed.type('5', 63)).toBe(5);
-    expect(typed.type('Enter', 63)).toBeUndefined();
+    expect(value('2', 1)).toEqual([2, true]);
+    expect(value('Enter', 1)).toBeUndefined();
   });
 });

@@ -1,4 +1,4 @@
-import { afterNextRender, ChangeDetectionStrategy, Component, ElementRef, inject, input, output } from '@angular/core';
+import { ChangeDetectionStrategy, Component, ElementRef, inject, input, output } from '@angular/core';
 
 import { SlimeyPointsSelectorComponent } from '../../kit/pickers/slimey-points-selector.component';
 import type { MatchConfiguration } from '../../modes/core';
@@ -31,34 +31,40 @@ import { TypedNumber } from './typed-number';
 export class SetPointsInputComponent {
   readonly set = input.required<SetPair>();
   readonly config = input.required<MatchConfiguration>();
-  /** The side to focus once the row is shown: a changed set is drawn as a new row, and typing goes on there. */
-  readonly focusSide = input<0 | 1>();
   readonly pointsChanged = output<SetPair>();
-  readonly sidePicked = output<0 | 1>();
-  private readonly typed = inject(TypedNumber);
   private readonly host: HTMLElement = inject(ElementRef).nativeElement;
-
-  constructor() {
-    afterNextRender(() => {
-      const side = this.focusSide();
-      if (side !== undefined) this.host.querySelectorAll<HTMLElement>('.side')[side]?.focus();
-    });
-  }
+  private readonly typed = new TypedNumber();
+  /** The set as it was when the number being typed began: each digit completes that set anew. */
+  private typedFrom: SetPair = [null, null];
 
   max(): number {
     return this.config().quickEntry ? 1 : this.config().numPoints;
   }
 
   pick(side: 0 | 1, value: number): void {
-    this.sidePicked.emit(side);
+    this.typed.reset();
     this.pointsChanged.emit(setPoints(this.set(), side, value, this.config()));
   }
 
-  /** Digits typed on a focused side pick that value: "1" then "3" picks 13. */
+  focusSide(side: 0 | 1): void {
+    this.host.querySelectorAll<HTMLElement>('.side')[side]?.focus();
+  }
+
+  /**
+   * Digits typed on a side are one number: "1" then "3" gives 13, and the other side is filled in as
+   * for 13, not kept from the 1. The arrow keys move to the other side.
+   */
   onKey(event: KeyboardEvent, side: 0 | 1): void {
-    const value = this.typed.type(event.key, this.max() + 50);
-    if (value === undefined) return;
+    if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
+      event.preventDefault();
+      this.typed.reset();
+      this.focusSide(event.key === 'ArrowLeft' ? 0 : 1);
+      return;
+    }
+    const typed = this.typed.type(event.key, this.max() + 50, side);
+    if (!typed) return;
     event.preventDefault();
-    this.pick(side, value);
+    if (typed.started) this.typedFrom = this.set();
+    this.pointsChanged.emit(setPoints(this.typedFrom, side, typed.value, this.config()));
   }
 }

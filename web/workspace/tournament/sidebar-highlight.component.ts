@@ -1,13 +1,15 @@
 import { ChangeDetectionStrategy, Component, input, output } from '@angular/core';
 import { MatIconModule } from '@angular/material/icon';
+import { MatTooltipModule } from '@angular/material/tooltip';
+import { TranslatePipe } from '@ngx-translate/core';
 
 /** One item of the side bar's highlight strip. */
 @Component({
   selector: 'app-sidebar-highlight-item',
-  imports: [MatIconModule],
+  imports: [MatIconModule, MatTooltipModule, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
-    <button type="button" class="highlight-box" (click)="onClick($event)">
+    <button type="button" class="highlight-box" [matTooltip]="tooltip() | translate" matTooltipPosition="right" (click)="onClick($event)">
       <mat-icon [class.active]="active()">{{ icon() }}</mat-icon>
     </button>
   `,
@@ -21,6 +23,8 @@ import { MatIconModule } from '@angular/material/icon';
 export class SidebarHighlightItemComponent {
   readonly icon = input.required<string>();
   readonly active = input(false);
+  /** Translation key of the text shown beside the icon on hover and focus. */
+  readonly tooltip = input.required<string>();
   // Named like the DOM event on purpose: hosts bind (click), and only this one fires.
   readonly click = output<MouseEvent>();
 

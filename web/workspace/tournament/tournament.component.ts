@@ -47,6 +47,8 @@ export class TournamentComponent {
   tournamentId: TournamentId = '';
   private initialised = false;
   private openingId?: TournamentId;
+  /** The last page of the tournament shown: a reopening after a reload (a sync, a replay) returns there. */
+  private lastPage?: { tournamentId: TournamentId; url: string };
   private loadListener?: Subscription;
   private tournamentFollower?: Subscription;
 
@@ -67,6 +69,7 @@ export class TournamentComponent {
       this.viewState.saveLastSelectedDiscipline(params['tournamentId'], params['disciplineId']);
     }
     const id = params['tournamentId'];
+    if (id && segments.length > 1) this.lastPage = { tournamentId: id, url: this.router.url };
     // A navigation while the tournament is still loading must not load it a second time.
     if (!this.initialised || (id && id !== this.tournaments.tournamentId() && id !== this.openingId)) {
       this.open(id).catch((error) => this.log.error('Opening the tournament failed', error));
@@ -103,7 +106,10 @@ export class TournamentComponent {
     this.tournamentLoaded.set(true);
     this.tournamentId = tournament._id;
     if (this.router.url.split('?')[0]!.split('/').at(-1) === tournament._id) {
-      void this.navigateTournament(true);
+      // Only the store's reload leads to the bare address while a page of the tournament was open.
+      const back = this.lastPage?.tournamentId === tournament._id ? this.lastPage.url : undefined;
+      if (back && this.pageStillThere(back)) void this.router.navigateByUrl(back, { replaceUrl: true });
+      else void this.navigateTournament(true);
     }
     this.tournamentFollower?.unsubscribe();
     this.tournamentFollower = this.tournaments.streams.tournament(tournament._id).subscribe((t) => {
@@ -112,6 +118,12 @@ export class TournamentComponent {
     });
     document.title = tournament.name;
     this.displays.initDisplays(tournament._id, this.tournaments);
+  }
+
+  /** A discipline page names its stage, which an undo to an earlier version may have removed. */
+  private pageStillThere(url: string): boolean {
+    const [, , stageId, view] = url.split('?')[0]!.split('/').filter(Boolean);
+    return !view || !!this.tournaments.reader.stageOrNullById(stageId!);
   }
 
   /** Closing saves what is still pending first: `destroy` stores the open transactions before it drops the tournament. */

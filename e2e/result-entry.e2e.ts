@@ -1,0 +1,156 @@
+import type { Page } from 'playwright-core';
+
+import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
+import { saveScreenshot } from './support/browser';
+import { writeEventLog } from './support/event-log-seed';
+import { inUserDatabase, routeIdentity, storeSession, useSignedInServices } from './support/signed-in';
+import { runningTournament, type SeededTournament } from './support/swiss-tournament';
+
+const app = useBrowserApp();
+const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 20_000 });
+const signedIn = useSignedInServices();
+
+const PLAYERS = ['Anna', 'Ben', 'Clara', 'David'];
+
+/** A signed-in tab on the discipline page of a running swiss tournament of four. */
+async function disciplinePage(seed: SeededTournament): Promise<Page> {
+  const session = signedIn();
+  const page = await app.open('/pel-components');
+  await waitForStart(page);
+  await routeIdentity(page, session.services);
+  await storeSession(page, session.storage);
+  await writeEventLog(page, inUserDatabase(seed.rows, session));
+  await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
+  await page.locator('app-match-row').first().waitFor();
+  return page;
+}
+
+const dialogResult = (page: Page) => page.locator('app-points-input-dialog .result').innerText();
+
+describe('result entry', () => {
+  it('takes typed scores per side from the moment it opens, steps with ⊕ by click and Enter, saves with Enter and gives the focus back to the row', async () => {
+    const seed = await runningTournament({ id: 'e2e-result-keys', name: 'Keys Cup', mode: 'swiss', players: PLAYERS });
+    const page = await disciplinePage(seed);
+    const row = page.locator('app-match-row').first();
+
+    // Typed at once after the click, before the dialog has finished opening. Sets go to 7: "1" alone
+    // would make it 1 : 7, the number 11 leaves the other side open.
+    await row.locator('button.centre').click();
+    await page.keyboard.type('11');
+    await poll(() => dialogResult(page)).toBe('11 : -');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.type('9');
+    await poll(() => dialogResult(page)).toBe('11 : 9');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.type('5');
+    await poll(() => dialogResult(page)).toBe('5 : 9');
+    await page.keyboard.press('Tab');
+    expect(await page.evaluate(() => document.activeElement?.matches('.side.right'))).toBe(true);
+
+    // Five quick clicks on ⊕ while the highlight is still moving add five points.
+    const dialog = page.locator('app-points-input-dialog');
+    const plus = dialog.locator('.side.right .scroll-button.on');
+    for (let click = 0; click < 5; click++) await plus.click({ delay: 0 });
+    await poll(() => dialogResult(page)).toBe('5 : 14');
+    // A number clicked stays under the pointer: the next click there takes the same number.
+    const six = dialog.locator('.side.left .btn_6');
+    const sixBefore = await six.boundingBox();
+    await page.mouse.click(sixBefore!.x + 16, sixBefore!.y + 17);
+    await page.mouse.click(sixBefore!.x + 16, sixBefore!.y + 17);
+    await poll(() => dialogResult(page)).toBe('6 : 14');
+    expect(await six.boundingBox()).toEqual(sixBefore);
+
+    // Enter on ⊕ presses it; Enter on a side saves.
+    await plus.focus();
+    await page.keyboard.press('Enter');
+    await poll(() => dialogResult(page)).toBe('6 : 15');
+    await expect(dialog.isVisible()).resolves.toBe(true);
+    await saveScreenshot(page, 'dialog before saving');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('Enter');
+    await dialog.waitFor({ state: 'detached' });
+    await poll(() => row.locator('pel-match-result').innerText()).toMatch(/6\s*:\s*15/);
+
+    // The focus is back on the played row, with a ring the eye finds.
+    await poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-result-match') ?? null)).toBe(
+      await row.locator('button.centre').getAttribute('data-result-match'),
+    );
+    const ring = await row.locator('button.centre').evaluate((button) => getComputedStyle(button));
+    expect(ring).toMatchObject({ outlineStyle: 'solid', outlineWidth: '2px' });
+    await saveScreenshot(page, 'focus back on the row');
+    expect(unexpectedErrors(app.errors)).toEqual([]);
+  });
+});
+
+describe('what the pages draw', () => {
+  it('writes a glowing red mark in the palette red with its shimmer; heads the ranking of players "Name"; names the side bar icons on hover', async () => {
+    const seed = await runningTournament({
+      id: 'e2e-marks', name: 'Marks Cup', mode: 'swiss', players: PLAYERS, mark: { player: 'Anna', color: 'red', glow: true },
+    });
+    const page = await disciplinePage(seed);
+    const anna = page.locator('app-match-row app-entry-name .name', { hasText: 'Anna' }).first();
+    const drawn = await anna.evaluate((name) => {
+      const style = getComputedStyle(name);
+      return { color: style.color, animation: style.animationName, clip: style.backgroundClip };
+    });
+    expect(drawn).toEqual({ color: 'rgb(229, 56, 52)', animation: 'highlight-glow', clip: 'text' });
+    const ben = page.locator('app-match-row app-entry-name .name', { hasText: 'Ben' }).first();
+    expect(await ben.evaluate((name) => getComputedStyle(name).animationName)).toBe('none');
+
+    expect(await page.locator('app-standings-table .row.head .name').first().innerText()).toBe('Name');
+
+    await page.locator('app-sidebar-highlight-item').first().hover();
+    await poll(() => page.locator('.mat-mdc-tooltip').innerText()).toBe('Active Matches');
+    await page.locator('app-sidebar-item').first().hover();
+    await poll(() => page.locator('.mat-mdc-tooltip').innerText()).toBe('Report problem');
+  });
+
+  it('draws a text field without an empty message line under it', async () => {
+    const page = await app.open('/login');
+    await waitForStart(page);
+    const field = page.locator('pel-text-field').first();
+    await field.waitFor();
+    const heights = await field.evaluate((host) => ({
+      host: host.getBoundingClientRect().height,
+      box: host.querySelector('.mat-mdc-text-field-wrapper')!.getBoundingClientRect().height,
+    }));
+    expect(heights.host).toBe(heights.box);
+  });
+});
+
+describe('the tournament page', () => {
+  it('stays on the page it shows when the tournament is reopened by a reload', async () => {
+    const seed = await runningTournament({ id: 'e2e-reload-stays', name: 'Reload Cup', mode: 'swiss', players: PLAYERS });
+    const page = await disciplinePage(seed);
+    const paths: string[] = [];
+    page.on('framenavigated', (frame) => {
+      if (frame === page.mainFrame()) paths.push(new URL(frame.url()).pathname);
+    });
+    // The inspector's undo to a version reopens the tournament, as a sync that replaced its transactions does.
+    await page.keyboard.press('Alt+Shift+D');
+    const inspector = page.locator('app-tournament-db-dialog');
+    await inspector.locator('.tab-transactions').click();
+    await inspector.locator('app-tournament-debug-dialog button.transaction').last().click();
+    await inspector.locator('button.reset-to-here').click();
+    await page.keyboard.press('Escape');
+    await inspector.waitFor({ state: 'detached' });
+    // Reopened: the bare address of the tournament came and went.
+    const main = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
+    await poll(() => paths.slice(paths.indexOf(`/${seed.tournamentId}`) + 1)).toContain(main);
+    await page.locator('app-match-row').first().waitFor();
+    expect(new URL(page.url()).pathname).toBe(main);
+  });
+
+  it('sends a message with Enter in its subject field: the form is submitted through the kit submit button', async () => {
+    const seed = await runningTournament({ id: 'e2e-message-enter', name: 'Message Cup', mode: 'swiss', players: PLAYERS });
+    const page = await disciplinePage(seed);
+    await page.goto(page.url().replace(/\/[^/]+\/[^/]+\/main$/, '/messages'));
+    const form = page.locator('app-messages form');
+    await form.locator('pel-autocomplete input').click();
+    await page.keyboard.press('Enter');
+    await form.locator('pel-textarea textarea').fill('Round 2 starts at two.');
+    await form.locator('pel-text-field input').press('Enter');
+    // Without a live-results page the send stops with this toast, the proof that the form was submitted.
+    await poll(() => page.locator('.pel-snackbar').innerText()).toContain('Live Page Data not found');
+  });
+});
