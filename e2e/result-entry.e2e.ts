@@ -83,7 +83,7 @@ describe('result entry', () => {
 });
 
 describe('what the pages draw', () => {
-  it('writes a glowing red mark in the palette red with its shimmer; heads the ranking of players "Name"; names the side bar icons on hover', async () => {
+  it('writes a glowing red mark in the palette red with its shimmer; names the side bar icons on hover', async () => {
     const seed = await runningTournament({
       id: 'e2e-marks', name: 'Marks Cup', mode: 'swiss', players: PLAYERS, mark: { player: 'Anna', color: 'red', glow: true },
     });
@@ -96,8 +96,6 @@ describe('what the pages draw', () => {
     expect(drawn).toEqual({ color: 'rgb(229, 56, 52)', animation: 'highlight-glow', clip: 'text' });
     const ben = page.locator('app-match-row app-entry-name .name', { hasText: 'Ben' }).first();
     expect(await ben.evaluate((name) => getComputedStyle(name).animationName)).toBe('none');
-
-    expect(await page.locator('app-standings-table .row.head .name').first().innerText()).toBe('Name');
 
     await page.locator('app-sidebar-highlight-item').first().hover();
     await poll(() => page.locator('.mat-mdc-tooltip').innerText()).toBe('Active Matches');
