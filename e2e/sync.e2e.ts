@@ -3,21 +3,20 @@
 // the conflict dialog, whose choice both machines then follow.
 // The seed is built in this process over a stand-in indexed database; it must exist before the store loads.
 import 'fake-indexeddb/auto';
-import type { Browser, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 
-import { createAccount, newDataDir, startServiceProcess, type ServiceProcess } from '../services/testing/service-process';
-import { launchChromium, saveScreenshot } from './support/browser';
+import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { enterResultFromKeyboard } from './support/result-entry';
-import { startStaticServer, type StaticServer } from './support/static-server';
-import { runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
+import type { SeededTournament } from './support/swiss-tournament';
 import {
   databaseName as databaseOf,
   liveIds as liveIdsOf,
   openMachine as openMachineOf,
   serverLiveIds,
+  startWorld,
+  stopWorld,
   storedChain as storedChainOf,
-  withListRow,
   type Machine,
   type TwoMachineWorld,
 } from './support/two-machines';
@@ -25,29 +24,19 @@ import {
 /** Each test loads the program several times in two profiles; on a busy machine one load takes 20 s. */
 const PAGE_LOADS_TIMEOUT_MS = 240_000;
 
-let services: ServiceProcess;
-let server: StaticServer;
-let browser: Browser;
 let world: TwoMachineWorld;
 let seed: SeededTournament;
 let a: Machine;
 let b: Machine;
 
 beforeAll(async () => {
-  const dataDir = newDataDir();
-  const account = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
-  services = await startServiceProcess(dataDir);
-  server = await startStaticServer();
-  browser = await launchChromium();
-  seed = await withListRow(await runningSwissTournament('e2e-sync-cup', 'petanque'));
-  world = { services, browser, port: server.port, account, seed };
+  world = await startWorld('e2e-sync-cup');
+  seed = world.seed;
 }, 120_000);
 
 afterAll(async () => {
   for (const machine of [a, b]) if (machine) await saveScreenshot(machine.page, `end ${machine === a ? 'a' : 'b'}`).catch(() => undefined);
-  await browser?.close();
-  await server?.close();
-  await services?.stop();
+  await stopWorld(world);
 });
 
 const openMachine = () => openMachineOf(world);

@@ -5,16 +5,17 @@
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { BehaviorSubject } from 'rxjs';
 
-import type { ServiceProcess } from '../../services/testing/service-process';
+import { createAccount, newDataDir, startServiceProcess, type ServiceProcess } from '../../services/testing/service-process';
 import { processorWithoutOpenTournament } from '../../web/list/bench/bench-tournament';
 import { TournamentDbService } from '../../web/store/event-log';
 import type { StoredTransaction } from '../../web/store/transactions/transaction';
 import { syncBackend, syncBaseUrl } from '../../web/sync/full-sync/sync-backend';
 import { fetchPost } from '../../web/sync/testing/sync-machine';
 import { waitForStart } from './app-fixture';
-import { newContext } from './browser';
+import { launchChromium, newContext } from './browser';
 import { routeConfigToServices, storeSession } from './local-services';
-import type { SeededTournament } from './swiss-tournament';
+import { startStaticServer, type StaticServer } from './static-server';
+import { runningSwissTournament, type SeededTournament } from './swiss-tournament';
 
 export const HOST = 'petanque.localhost';
 
@@ -33,9 +34,27 @@ export interface ChainRecord {
 export interface TwoMachineWorld {
   services: ServiceProcess;
   browser: Browser;
+  server: StaticServer;
   port: number;
   account: { username: string; password: string; sub: string };
   seed: SeededTournament;
+}
+
+/** The services with one account, the program's server, Chromium, and a running swiss tournament of the petanque edition. */
+export async function startWorld(tournamentId: string): Promise<TwoMachineWorld> {
+  const dataDir = newDataDir();
+  const account = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
+  const services = await startServiceProcess(dataDir);
+  const server = await startStaticServer();
+  const browser = await launchChromium();
+  const seed = await withListRow(await runningSwissTournament(tournamentId, 'petanque'));
+  return { services, browser, server, port: server.port, account, seed };
+}
+
+export async function stopWorld(world: TwoMachineWorld | undefined): Promise<void> {
+  await world?.browser.close();
+  await world?.server.close();
+  await world?.services.stop();
 }
 
 /** The seeded tournament with its list row, written by the meta processor over the seed's database. */

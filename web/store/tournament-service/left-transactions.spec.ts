@@ -74,6 +74,17 @@ describe('transactions left by a page that went away', () => {
     expect(env.localStorage.items.size).toBe(0);
   });
 
+  it('leave no copy at the next opening when the write begun at leaving ended after the copy was made', async () => {
+    const { env, tid } = await openTournament();
+    await env.service.manager.rename('Stored as the page went away');
+    await env.service.persistTournament();
+    new LeftTransactionStore(env.localStorage, () => env.db.databaseName).keep(tid, (await env.db.getTransactions(tid)).slice(2));
+    const next = setup({ db: env.db, localStorage: env.localStorage });
+    await next.service.loadTournament(tid);
+    expect(numbers(await env.db.getTransactions(tid))).toEqual([0, 1, 2]);
+    expect(env.localStorage.items.size).toBe(0);
+  });
+
   it('leave no copy once the write begun at leaving has ended', async () => {
     const { env, tid } = await openTournament();
     await env.service.persistence.writer.updateTournament(tid, { name: 'Stored at leaving' });

@@ -155,7 +155,11 @@ export class TournamentSaveQueue {
     let branches: boolean;
     try {
       const placed = await this.place(tid);
-      if (placed.toStore.length === 0) return;
+      if (placed.toStore.length === 0) {
+        // All stored already, by the write a page began as it went away: its local copy goes.
+        this.refreshLeft(tid);
+        return;
+      }
       stored = await this.writingAll(placed.toStore, () => this.deps.db.saveTournament(tid, placed.toStore));
       // Sync may have stored another machine's transaction of the same number in the meantime.
       branches = placed.branches || !(await this.storedChainIsWhole(tid, placed.toStore[0]!.number));
