@@ -295,7 +295,8 @@ export class TournamentService<
    * asked for while one runs follows it.
    */
   destroy(): Promise<void> {
-    const closing = (this.closing ?? Promise.resolve()).then(() => this.close());
+    // After the one under way, whether or not it failed.
+    const closing = (this.closing ?? Promise.resolve()).catch(() => undefined).then(() => this.close());
     const tracked = closing.finally(() => {
       if (this.closing === tracked) this.closing = undefined;
     });
