@@ -4,14 +4,12 @@
 // database write, keeps it too: the page keeps a copy in local storage that the next start stores.
 import type { Page } from 'playwright-core';
 
-import type { StoredTransaction } from '../web/store/transactions/transaction';
-import { syncBackend, syncBaseUrl } from '../web/sync/full-sync/sync-backend';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { COURT_COUNT, courtsTournament } from './support/courts-tournament';
 import { writeEventLog } from './support/event-log-seed';
 import { useLocalServices } from './support/local-service-fixture';
-import { accessTokenOf, sessionStorageOf, storeSession } from './support/local-services';
+import { storeSession, uploadToServer } from './support/local-services';
 import type { SeededTournament } from './support/swiss-tournament';
 
 const services = useLocalServices();
@@ -28,7 +26,7 @@ async function openCourts(seed: SeededTournament): Promise<Page> {
   await waitForStart(tab);
   await storeSession(tab.context(), services.process, services.organiser);
   await writeEventLog(tab, { ...seed.rows, databaseName: `pel-database-${services.organiser.sub}` });
-  await uploadToServer(seed);
+  await uploadToServer(services.process, services.organiser, seed);
   await tab.goto(tab.url().replace('/pel-components', `/${seed.tournamentId}/courts`));
   await tab.locator('app-courts').waitFor();
   await poll(() => courtRows(tab).count()).toBe(COURT_COUNT);
@@ -39,24 +37,6 @@ async function addCourt(page: Page): Promise<void> {
   const before = await courtRows(page).count();
   await page.locator('app-courts .add-court button').first().click();
   await poll(() => courtRows(page).count()).toBe(before + 1);
-}
-
-/**
- * Gives the server the seeded chain, as an earlier sync would have: a page's first save then
- * continues the server's chain, and no conflict makes the page reload the tournament meanwhile.
- */
-async function uploadToServer(seed: SeededTournament): Promise<void> {
-  const token = accessTokenOf(await sessionStorageOf(services.organiser, services.process.identityUrl));
-  const base = syncBaseUrl(services.process.backendUrl, 'table_soccer');
-  const backend = syncBackend(async <T>(path: string, body: unknown) => {
-    const headers = { 'Content-Type': 'application/json', Authorization: token };
-    const response = await fetch(`${base}${path}`, { method: 'POST', headers, body: JSON.stringify(body) });
-    if (!response.ok) throw new Error(`${path} answered ${response.status}`);
-    return (await response.json()) as T;
-  });
-  const transactions = seed.rows.tournamentTransactions as StoredTransaction[];
-  await backend.tournament(seed.tournamentId, []);
-  await backend.missing(seed.tournamentId, { machineId: 'seed', transactions });
 }
 
 /** Adds a court and saves the courts; answers once the page has confirmed the save. */

@@ -4,6 +4,9 @@ import type { BrowserContext, Page } from 'playwright-core';
 import { AuthenticationDetails, CognitoUser, CognitoUserPool, type ICognitoStorage } from 'amazon-cognito-identity-js';
 
 import { CLIENT_ID, signIn, USER_POOL_ID, userPool, type ServiceProcess } from '../../services/testing/service-process';
+import type { StoredTransaction } from '../../web/store/transactions/transaction';
+import { syncBackend, syncBaseUrl } from '../../web/sync/full-sync/sync-backend';
+import type { SeededTournament } from './swiss-tournament';
 
 /** Signs in through the identity client and answers what it stored: the session a browser would keep. */
 export async function sessionStorageOf(account: { username: string; password: string }, identityUrl: string): Promise<Record<string, string>> {
@@ -78,4 +81,27 @@ export async function storeSession(context: BrowserContext, services: ServicePro
     sessionStorage.setItem('e2e-session-stored', '1');
     for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
   }, entries);
+}
+
+/**
+ * Gives the server the seeded chain, as an earlier sync would have: a page's first save then
+ * continues the server's chain, and no conflict makes the page reload the tournament meanwhile.
+ */
+export async function uploadToServer(
+  services: ServiceProcess,
+  account: { username: string; password: string },
+  seed: SeededTournament,
+  sport = 'table_soccer',
+): Promise<void> {
+  const token = accessTokenOf(await sessionStorageOf(account, services.identityUrl));
+  const base = syncBaseUrl(services.backendUrl, sport);
+  const backend = syncBackend(async <T>(path: string, body: unknown) => {
+    const headers = { 'Content-Type': 'application/json', Authorization: token };
+    const response = await fetch(`${base}${path}`, { method: 'POST', headers, body: JSON.stringify(body) });
+    if (!response.ok) throw new Error(`${path} answered ${response.status}`);
+    return (await response.json()) as T;
+  });
+  const transactions = seed.rows.tournamentTransactions as StoredTransaction[];
+  await backend.tournament(seed.tournamentId, []);
+  await backend.missing(seed.tournamentId, { machineId: 'seed', transactions });
 }

@@ -1,12 +1,7 @@
-import type { TournamentDialogs, UnknownPlayerApi } from '../../store/tournament-service/tournament-service-ports';
+import type { UnknownPlayerApi } from '../../store/tournament-service/tournament-service-ports';
 
 // Stand-ins for the engine's ports whose real parts the application gains later: each does the
 // harmless thing, so the engine runs complete without them.
-
-/** No confirmation dialog: a question is declined. */
-export const DIALOGS_STAND_IN: Pick<TournamentDialogs, 'confirm'> = {
-  confirm: async () => false,
-};
 
 /** No player database: the unknown players of a tournament are not kept. */
 export const UNKNOWN_PLAYERS_STAND_IN: UnknownPlayerApi = {

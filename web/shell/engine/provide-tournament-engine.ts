@@ -23,7 +23,8 @@ import { APP_STATE } from '../routing/session-services';
 import { conflictDialogPort, tournamentSyncPort } from '../../sync/provide-synchronisation';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { saveBeforeLeaving } from './save-before-leaving';
-import { DIALOGS_STAND_IN, UNKNOWN_PLAYERS_STAND_IN } from './engine-stand-ins';
+import { confirmationPort } from './engine-confirmation';
+import { UNKNOWN_PLAYERS_STAND_IN } from './engine-stand-ins';
 import { WIZZARDS } from '../../setup/wizard/wizzard-registry';
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 import { UNKNOWN_PLAYER_SERVICE } from '../../players/player-db-tokens';
@@ -72,7 +73,7 @@ function engineOfThisWindow(): TournamentEngine {
       navigateByUrl: (url, extras) => router.navigateByUrl(url, extras),
     },
     sync: tournamentSyncPort(injector),
-    dialogs: { ...DIALOGS_STAND_IN, resolveConflict: conflictDialogPort(injector) },
+    dialogs: { confirm: confirmationPort(injector), resolveConflict: conflictDialogPort(injector) },
     wizzards: WIZZARDS,
     unknownPlayers: unknownPlayersPort(injector),
     translate: (key) => translate.instant(key) as string,

@@ -2,8 +2,8 @@ import 'fake-indexeddb/auto';
 
 import { failWrites } from '../testing/failing-writes';
 import { createTransactionRecord, type Transaction } from '../transactions/transaction';
-import { checkLeftTransactions, LeftTransactionStore } from './left-transactions';
-import { environmentNumber, memoryStorage, setup } from './tournament-service-test-env';
+import { LeftTransactionStore } from './left-transactions';
+import { memoryStorage, openWithAutosave, setup } from './tournament-service-test-env';
 
 const numbers = (list: { number: number }[]) => list.map((t) => t.number);
 
@@ -16,28 +16,6 @@ function chainOf(tid: string, length: number): Transaction[] {
   }
   return chain;
 }
-
-describe('checkLeftTransactions', () => {
-  const chain = chainOf('t', 5);
-  const fork = createTransactionRecord('t', 9, [], 'UPDATE_TOURNAMENT', 2, chain[2]!.internalId);
-  const storedUpTo = (number: number) => ({
-    head: chain[number],
-    storedIds: new Set(chain.slice(0, number + 1).map((t) => t._id)),
-  });
-
-  it.each([
-    ['continue the stored head', chain.slice(3), storedUpTo(2), { toStore: [3, 4], stored: [], discarded: [] }],
-    ['were stored by the write begun at leaving', chain.slice(3), storedUpTo(4), { toStore: [], stored: [3, 4], discarded: [] }],
-    ['were stored in part', chain.slice(3), storedUpTo(3), { toStore: [4], stored: [3], discarded: [] }],
-    ['start a new tournament', chain.slice(0, 2), { head: undefined, storedIds: new Set<string>() }, { toStore: [0, 1], stored: [], discarded: [] }],
-    ['follow a head another source replaced', chain.slice(3), { head: fork, storedIds: new Set([fork._id]) }, { toStore: [], stored: [], discarded: [3, 4] }],
-    ['leave a gap after the head', chain.slice(4), storedUpTo(2), { toStore: [], stored: [], discarded: [4] }],
-    ['are not one chain', [chain[3]!, { ...chain[4]!, basedOn: 'elsewhere' }], storedUpTo(2), { toStore: [], stored: [], discarded: [3, 4] }],
-  ])('transactions that %s', (_case, left, storedChain, expected) => {
-    const result = checkLeftTransactions([...left].reverse(), storedChain);
-    expect({ toStore: numbers(result.toStore), stored: numbers(result.stored), discarded: numbers(result.discarded) }).toEqual(expected);
-  });
-});
 
 describe('LeftTransactionStore', () => {
   it('keeps a copy per database and tournament, and reads nothing from an entry that is not the tournament’s', () => {
@@ -67,19 +45,7 @@ describe('LeftTransactionStore', () => {
   });
 });
 
-/** A stored tournament open with autosave on, as on the tournament page. */
-async function openTournament() {
-  const env = setup();
-  await env.service.newTournament({ id: `left-${environmentNumber()}` });
-  await env.service.manager.rename('Version 1');
-  await env.service.persistTournament();
-  const tid = env.service.tournamentId();
-  await env.service.destroy();
-  await env.service.loadTournament(tid);
-  env.service.enableAutosave();
-  env.emitted.length = 0;
-  return { env, tid };
-}
+const openTournament = () => openWithAutosave('left', 2);
 
 /** A change still collecting when the page goes away, and a database write the page does not live to end. */
 async function leaveWithUnfinishedWrite(env: ReturnType<typeof setup>, tid: string): Promise<void> {
@@ -108,6 +74,17 @@ describe('transactions left by a page that went away', () => {
     expect(env.localStorage.items.size).toBe(0);
   });
 
+  it('leave no copy at the next opening when the write begun at leaving ended after the copy was made', async () => {
+    const { env, tid } = await openTournament();
+    await env.service.manager.rename('Stored as the page went away');
+    await env.service.persistTournament();
+    new LeftTransactionStore(env.localStorage, () => env.db.databaseName).keep(tid, (await env.db.getTransactions(tid)).slice(2));
+    const next = setup({ db: env.db, localStorage: env.localStorage });
+    await next.service.loadTournament(tid);
+    expect(numbers(await env.db.getTransactions(tid))).toEqual([0, 1, 2]);
+    expect(env.localStorage.items.size).toBe(0);
+  });
+
   it('leave no copy once the write begun at leaving has ended', async () => {
     const { env, tid } = await openTournament();
     await env.service.persistence.writer.updateTournament(tid, { name: 'Stored at leaving' });
@@ -116,36 +93,57 @@ describe('transactions left by a page that went away', () => {
     expect(env.localStorage.items.size).toBe(0);
   });
 
-  it('are discarded, with a log line, when another source stored other transactions meanwhile', async () => {
+  it('are stored as a branch beside what another source stored meanwhile, and the conflict dialog offers both', async () => {
     const { env, tid } = await openTournament();
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     await leaveWithUnfinishedWrite(env, tid);
     const [, head] = await env.db.getTransactions(tid);
-    const synced = await env.db.saveTournament(tid, [createTransactionRecord(tid, 1, [], 'UPDATE_TOURNAMENT', head!.number, head!.internalId)]);
+    const [synced] = await env.db.saveTournament(tid, [createTransactionRecord(tid, 1, [], 'UPDATE_TOURNAMENT', head!.number, head!.internalId)]);
 
     const next = setup({ db: env.db, localStorage: env.localStorage });
-    await next.service.loadTournament(tid);
+    const offered: string[][] = [];
+    next.dialogs.conflict = async () => {
+      offered.push((await env.db.getTransactions(tid)).map((t) => t.internalId));
+      return { action: 'cancel' };
+    };
+    await expect(next.service.loadTournament(tid)).rejects.toThrow('Tournament conflict resolution cancelled');
     const stored = await env.db.getTransactions(tid);
-    expect(stored.map((t) => t._id)).toEqual([...stored.slice(0, 2).map((t) => t._id), synced[0]!._id]);
-    expect(warn.mock.calls.flat().join(' ')).toContain('do not continue the stored chain');
+    expect(numbers(stored)).toEqual([0, 1, 2, 2]);
+    const left = stored.find((t) => t.number === 2 && t._id !== synced!._id);
+    expect(JSON.stringify(left?.changes)).toContain('Changed just before the reload');
+    expect(offered).toEqual([stored.map((t) => t.internalId)]);
+    expect(next.emitted).toEqual([]);
     expect(env.localStorage.items.size).toBe(0);
   });
 
-  it('are kept by the save-error dialog before it reloads the page', async () => {
+  it.each([
+    ['Reload', true, 1],
+    ['Close', false, 0],
+  ])('are kept from the failed save on, whether the save-error dialog is answered with %s or the page crashes', async (_answer, reload, reloads) => {
     const { env, tid } = await openTournament();
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    env.dialogs.confirmAnswer = true;
-    env.service.disableAutosave();
+    let answer: (reload: boolean) => void = () => undefined;
+    env.deps.dialogs.confirm = (request) => {
+      env.confirmations.push(request);
+      return new Promise((resolve) => (answer = resolve));
+    };
     const endWrites = failWrites(() => true);
-    await env.service.manager.rename('Failed to save');
-    await env.service.persistTournament();
+    await env.service.manager.rename('First refused');
+    await vi.waitFor(() => expect(env.confirmations).toHaveLength(1));
+    await env.service.manager.rename('Second refused');
+    await vi.waitFor(() => expect(numbers(JSON.parse([...env.localStorage.items.values()][0]!) as Transaction[])).toEqual([2, 3]));
+    // One dialog for the failures while it is open; the next window starts from the local copy even if this one crashes now.
+    expect(env.confirmations).toHaveLength(1);
+    answer(reload);
     endWrites();
-    await vi.waitFor(() => expect(env.reloads.application).toBe(1));
-    expect(numbers(JSON.parse([...env.localStorage.items.values()][0]!) as Transaction[])).toEqual([2]);
+    await vi.waitFor(() => expect(env.reloads.application).toBe(reloads));
+    expect(env.localStorage.items.size).toBe(1);
 
     const next = setup({ db: env.db, localStorage: env.localStorage });
     await next.service.loadTournament(tid);
-    expect(numbers(await env.db.getTransactions(tid))).toEqual([0, 1, 2]);
+    expect(numbers(await env.db.getTransactions(tid))).toEqual([0, 1, 2, 3]);
+    expect(next.service.reader.tournamentById(tid).name).toBe('Second refused');
+    expect(env.localStorage.items.size).toBe(0);
   });
 });

@@ -26,31 +26,6 @@ export function continuesChain(transactions: Transaction[], head: ChainHead | un
   return continuesHead && validateTransactionChain([...transactions], { fullChain: false }).isValid;
 }
 
-/** What becomes of the transactions a page left behind, checked against the stored chain. */
-export interface LeftTransactionsCheck {
-  /** Not stored yet, continuing the stored head: to be saved. */
-  toStore: Transaction[];
-  /** Stored already, by the write the page began while it went away. */
-  stored: Transaction[];
-  /** Not continuing the stored chain (another source stored other transactions meanwhile). */
-  discarded: Transaction[];
-}
-
-/**
- * Sorts the transactions a page left behind: those the stored chain holds already are dropped; the
- * rest must continue the stored head as one chain, or all of it is discarded.
- */
-export function checkLeftTransactions(
-  left: Transaction[],
-  chain: { head: ChainHead | undefined; storedIds: ReadonlySet<string> },
-): LeftTransactionsCheck {
-  const byNumber = [...left].sort((a, b) => a.number - b.number);
-  const stored = byNumber.filter((transaction) => chain.storedIds.has(transaction._id));
-  const rest = byNumber.filter((transaction) => !chain.storedIds.has(transaction._id));
-  if (continuesChain(rest, chain.head)) return { toStore: rest, stored, discarded: [] };
-  return { toStore: [], stored, discarded: rest };
-}
-
 /**
  * The transactions of each tournament a page left behind, in local storage under a key of the
  * event-log database (its name holds sport and user) and the tournament. Writing never throws: a

@@ -3,7 +3,7 @@ import type { TournamentId } from '../records/entities';
 import type { TournamentDbService } from '../event-log/tournament-db-service';
 import { validateTransactionChain } from '../transactions/transaction-chain';
 import type { StoredTransaction, Transaction } from '../transactions/transaction';
-import { checkLeftTransactions, continuesChain, type ChainHead, type LeftTransactionStore } from './left-transactions';
+import { continuesChain, type ChainHead, type LeftTransactionStore } from './left-transactions';
 import type { TournamentSyncApi } from './tournament-service-ports';
 
 export interface TournamentSaveQueueDeps {
@@ -13,13 +13,16 @@ export interface TournamentSaveQueueDeps {
   showSaveError: (tid: TournamentId, error: unknown) => void;
   /** The local copy of what a page going away has not stored yet. */
   left: LeftTransactionStore;
+  /** Transactions of the tournament were stored as a branch beside another source's: the organiser must choose. */
+  onBranch: (tid: TournamentId) => void;
 }
 
 /**
  * The transactions on their way to the event-log database, kept per tournament until they are
  * stored. Saves (and the deletions of an undo) run one at a time, so a chain is stored in number
- * order; a failed save keeps its transactions, and every save first checks that what it stores
- * continues the stored chain.
+ * order; a failed save keeps its transactions, and every save first checks where what it stores
+ * hangs on the stored chain: a transaction is never dropped because another source stored
+ * another of the same number, it is stored beside it as a branch.
  */
 export class TournamentSaveQueue {
   private readonly unsaved = new Map<TournamentId, Transaction[]>();
@@ -57,29 +60,17 @@ export class TournamentSaveQueue {
 
   /**
    * Takes back what a page left in the local copy for the tournament, before the tournament is
-   * read: what the stored chain holds is dropped, what continues it is saved, and what does not is
-   * discarded with a log line, so the stored chain stays whole. The copy goes once nothing of it is
-   * unsaved; when the stored chain cannot be read, it stays for the next opening.
+   * read, and saves it: what the stored chain holds already is left out, what continues it is
+   * stored, and what hangs on an earlier stored transaction (another source stored other
+   * transactions meanwhile) is stored beside them as a branch. The copy goes once nothing of it is
+   * unsaved; while a save fails, it stays for the next opening.
    */
   async takeBackLeft(tid: TournamentId): Promise<void> {
     if (!this.deps.left.holds(tid)) return;
-    const checked = this.enqueue(async () => {
-      const known = new Set(this.notStored(tid).map((transaction) => transaction._id));
-      const left = this.deps.left.take(tid).filter((transaction) => !known.has(transaction._id));
-      const { toStore, stored, discarded } = checkLeftTransactions(left, await this.storedChain(tid, left));
-      if (toStore.length > 0) this.log.info(`Storing left transactions ${numbersOf(toStore)} of ${tid}`);
-      if (stored.length > 0) this.log.info(`Left transactions ${numbersOf(stored)} of ${tid} were stored already`);
-      if (discarded.length > 0)
-        this.log.warn(`Discarding left transactions ${numbersOf(discarded)} of ${tid}: they do not continue the stored chain`);
-      this.keep(tid, toStore);
-      this.refreshLeft(tid);
-    });
-    try {
-      await checked;
-    } catch (error) {
-      this.log.error(`Unable to take back the left transactions of ${tid}`, error);
-      return;
-    }
+    const known = new Set(this.notStored(tid).map((transaction) => transaction._id));
+    const left = this.deps.left.take(tid).filter((transaction) => !known.has(transaction._id));
+    if (left.length > 0) this.log.info(`Taking back left transactions ${numbersOf(left)} of ${tid}`);
+    this.keep(tid, left);
     await this.save(tid);
   }
 
@@ -159,34 +150,70 @@ export class TournamentSaveQueue {
     if (this.deps.left.holds(tid)) this.keepLeft(tid);
   }
 
-  /** The stored head and the ids of the stored transactions from the first left one on. */
-  private async storedChain(tid: TournamentId, left: Transaction[]): Promise<Parameters<typeof checkLeftTransactions>[1]> {
-    const head: ChainHead | undefined = await this.deps.db.getLatestTransaction(tid);
-    const lowest = left.reduce((low, transaction) => Math.min(low, transaction.number), Number.POSITIVE_INFINITY);
-    const since = head && left.length > 0 ? await this.deps.db.getTransactionsSince(tid, lowest - 1) : [];
-    return { head, storedIds: new Set(since.map((transaction) => transaction._id)) };
-  }
-
   private async saveUnsaved(tid: TournamentId): Promise<void> {
     let stored: StoredTransaction[];
+    let branches: boolean;
     try {
-      const head = await this.deps.db.getLatestTransaction(tid);
-      // Those at or below the stored head were stored by an earlier save that failed half-way.
-      const transactions = this.unsavedOf(tid).filter((transaction) => !head || transaction.number > head.number);
-      this.replace(tid, transactions);
-      if (transactions.length === 0) return;
-      if (!continuesChain(transactions, head))
-        throw new Error(`Transactions ${numbersOf(transactions)} do not continue the stored chain`);
-      stored = await this.writingAll(transactions, () => this.deps.db.saveTournament(tid, transactions));
+      const placed = await this.place(tid);
+      if (placed.toStore.length === 0) {
+        // All stored already, by the write a page began as it went away: its local copy goes.
+        this.refreshLeft(tid);
+        return;
+      }
+      stored = await this.writingAll(placed.toStore, () => this.deps.db.saveTournament(tid, placed.toStore));
+      // Sync may have stored another machine's transaction of the same number in the meantime.
+      branches = placed.branches || !(await this.storedChainIsWhole(tid, placed.toStore[0]!.number));
     } catch (error) {
       this.log.error('Unable to save transaction', error);
+      // Kept as for a page going away, so that a crash or a reload before the next save loses nothing.
+      this.keepLeft(tid);
       this.deps.showSaveError(tid, error);
       return;
     }
     const saved = new Set(stored.map((transaction) => transaction._id));
     this.replace(tid, this.unsavedOf(tid).filter((transaction) => !saved.has(transaction._id)));
     this.refreshLeft(tid);
+    if (branches) {
+      // The server would refuse a batch that does not continue its chain: the organiser chooses first.
+      this.log.warn(`Transactions ${numbersOf(stored)} of ${tid} were stored as a branch beside another source's`);
+      this.deps.onBranch(tid);
+      return;
+    }
     this.deps.sync.emitNewTransactions(tid, stored).catch((error) => this.log.error('Fast sync failed', error));
+  }
+
+  /**
+   * Where the tournament's unsaved transactions (one chain, by number) go: those stored already, by
+   * an earlier save that failed half-way, are taken out; the rest must hang on a stored
+   * transaction. They branch when another transaction already holds their first number, or when
+   * what they hang on was dropped from the live chain. Transactions kept during the reads stay
+   * unsaved for the next save.
+   */
+  private async place(tid: TournamentId): Promise<{ toStore: Transaction[]; branches: boolean }> {
+    const first = this.unsavedOf(tid)[0];
+    if (!first) return { toStore: [], branches: false };
+    const near = await this.deps.db.getTransactionsSince(tid, first.number - 2);
+    const storedIds = new Set(near.map((transaction) => transaction._id));
+    this.replace(tid, this.unsavedOf(tid).filter((transaction) => !storedIds.has(transaction._id)));
+    const toStore = this.unsavedOf(tid);
+    const next = toStore[0];
+    if (!next) return { toStore, branches: false };
+    if (!validateTransactionChain([...toStore], { fullChain: false }).isValid)
+      throw new Error(`Transactions ${numbersOf(toStore)} do not form a chain`);
+    const occupied = near.some((transaction) => transaction.number >= next.number);
+    if (next.number === 0 && !next.basedOn) return { toStore, branches: occupied };
+    const isParent = (transaction: StoredTransaction) => transaction.internalId === next.basedOn && transaction.number === next.number - 1;
+    if (near.some(isParent)) return { toStore, branches: occupied };
+    // Rare: what they hang on was soft-deleted (a conflict resolved elsewhere, say); only the whole log tells.
+    const all = await this.deps.db.getTransactions(tid, { includeDeleted: true });
+    if (all.some(isParent)) return { toStore, branches: true };
+    throw new Error(`Transactions ${numbersOf(toStore)} do not continue the stored chain`);
+  }
+
+  /** Whether the live transactions from the one before the number on form one chain. */
+  private async storedChainIsWhole(tid: TournamentId, number: number): Promise<boolean> {
+    const near = await this.deps.db.getTransactionsSince(tid, number - 2);
+    return validateTransactionChain(near, { fullChain: false }).isValid;
   }
 
   private replace(tid: TournamentId, transactions: Transaction[]): void {

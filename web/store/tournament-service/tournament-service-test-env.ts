@@ -146,3 +146,17 @@ export function setup(shared: { db?: TournamentDbService; localStorage?: ReturnT
   return { db, localStorage, service, deps, emitted, reloadFeed, paths, confirmations, dialogs, shown, reloads, released };
 }
 
+
+/** A stored tournament renamed once per version after the first, open with autosave on, as on the tournament page. */
+export async function openWithAutosave(idPrefix: string, versions: number) {
+  const env = setup();
+  await env.service.newTournament({ id: `${idPrefix}-${environmentNumber()}` });
+  for (let version = 1; version < versions; version++) await env.service.manager.rename(`Version ${version}`);
+  await env.service.persistTournament();
+  const tid = env.service.tournamentId();
+  await env.service.destroy();
+  await env.service.loadTournament(tid);
+  env.service.enableAutosave();
+  env.emitted.length = 0;
+  return { env, tid };
+}

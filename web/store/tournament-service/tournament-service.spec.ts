@@ -282,6 +282,26 @@ describe('TournamentService keeps every acknowledged transaction', () => {
     expect(env.service.tournamentId()).toBe('pel:next');
   });
 
+  it('opening a tournament that is still closing waits for the closing, then loads it with what the closing saved', async () => {
+    const { env, tid } = await openStored(3);
+    env.service.enableAutosave();
+    await env.service.persistence.writer.updateTournament(tid, { name: 'Changed before leaving' });
+    const save = env.db.saveTournament.bind(env.db);
+    vi.spyOn(env.db, 'saveTournament').mockImplementationOnce(async (...args) => {
+      await settle(50);
+      return save(...args);
+    });
+    const closing = env.service.destroy();
+    // The page that opens it again finds the closing tournament still held.
+    expect(env.service.tournamentId()).toBe(tid);
+    await env.service.whenClosed();
+    expect(env.service.tournamentId()).toBe('');
+    await env.service.loadTournament(tid);
+    await closing;
+    expect(env.service.reader.tournamentById(tid).name).toBe('Changed before leaving');
+    expect(env.service.tournamentId()).toBe(tid);
+  });
+
   it('leaving saves a change made just before, after the operation that holds the tournament', async () => {
     const { env, tid } = await openStored(3);
     env.service.enableAutosave();

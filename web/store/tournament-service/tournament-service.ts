@@ -106,12 +106,18 @@ export class TournamentService<
   private autosave: Subscription | undefined;
   private follower: Subscription | undefined;
   private reloadTrigger: Subscription | undefined;
+  /** The closing under way; an opening waits for it. */
+  private closing: Promise<void> | undefined;
+  private reloading: Promise<void> | undefined;
+  /** The save-error confirmation on screen; a further failure does not stack another. */
+  private saveErrorShown = false;
 
   constructor(private readonly deps: TournamentServiceDeps<M, N, S>) {
     this.loader = new TournamentLoaderService(deps);
     this.saves = new TournamentSaveQueue({
       ...deps,
       showSaveError: (tid, error) => this.showSaveError(tid, error),
+      onBranch: (tid) => this.onBranch(tid),
       left: new LeftTransactionStore(deps.localStorage ?? windowStorage(), () => deps.db.databaseName),
     });
   }
@@ -150,6 +156,7 @@ export class TournamentService<
    * the tournament page turns it on. What a page going away left for it in local storage is saved first.
    */
   async loadTournament(tid: TournamentId): Promise<Tournament> {
+    await this.whenClosed();
     if (this.open) await this.destroy();
     this.disableAutosave();
     await this.saves.takeBackLeft(tid);
@@ -167,6 +174,7 @@ export class TournamentService<
     const tid = tournamentIdFor(options.id);
     // A second transaction 0 under the same id would break the stored chain.
     if (await this.deps.db.getLatestTransaction(tid)) throw new Error(`Tournament ${tid} already exists`);
+    await this.whenClosed();
     if (this.open) await this.destroy();
     this.disableAutosave();
     this.saves.forget(tid);
@@ -275,18 +283,39 @@ export class TournamentService<
     await this.reloadTournament();
   }
 
-  /** Closes the tournament; its route opens it again. */
-  async reloadTournament(): Promise<void> {
+  /** Closes the tournament; its route opens it again. A reload asked for while one runs is that one. */
+  reloadTournament(): Promise<void> {
+    this.reloading ??= this.reload().finally(() => (this.reloading = undefined));
+    return this.reloading;
+  }
+
+  /**
+   * Closes the open tournament. With autosave on, the transaction still collecting is closed and
+   * everything new is saved first, so that a change made just before leaving is kept. A closing
+   * asked for while one runs follows it.
+   */
+  destroy(): Promise<void> {
+    // After the one under way, whether or not it failed.
+    const closing = (this.closing ?? Promise.resolve()).catch(() => undefined).then(() => this.close());
+    const tracked = closing.finally(() => {
+      if (this.closing === tracked) this.closing = undefined;
+    });
+    this.closing = tracked;
+    return tracked;
+  }
+
+  /** Settles once no closing is under way: the tournament that was being closed is gone by then. */
+  async whenClosed(): Promise<void> {
+    while (this.closing) await this.closing.catch(() => undefined);
+  }
+
+  private async reload(): Promise<void> {
     const tid = this.tournamentId();
     await this.destroy();
     await this.deps.router.navigate(`/${tid}`);
   }
 
-  /**
-   * Closes the open tournament. With autosave on, the transaction still collecting is closed and
-   * everything new is saved first, so that a change made just before leaving is kept.
-   */
-  async destroy(): Promise<void> {
+  private async close(): Promise<void> {
     const open = this.open;
     const autosave = this.autosave !== undefined;
     this.disableAutosave();
@@ -484,7 +513,16 @@ export class TournamentService<
     await this.saves.save(tid);
   }
 
+  /** A branch of the open tournament is reopened through the loader, which offers the conflict dialog. */
+  private onBranch(tid: TournamentId): void {
+    // While it closes, the next opening finds the branch.
+    if (this.closing || this.open?.manager.tournamentId !== tid) return;
+    this.reloadTournament().catch((error) => this.log.error(`Unable to reopen ${tid} after a branch`, error));
+  }
+
   private showSaveError(tid: TournamentId, error: unknown): void {
+    if (this.saveErrorShown) return;
+    this.saveErrorShown = true;
     this.deps.dialogs
       .confirm({
         headline: 'TOURNAMENT-DIALOG_HEADLINE-TOURNAMENT_SAVE_ERROR',
@@ -494,12 +532,17 @@ export class TournamentService<
         cancelButton: 'COMMON-BTN-CLOSE',
       })
       .then((reload) => {
+        this.saveErrorShown = false;
+        // Closed: work goes on, and the next save tries the kept transactions again, first.
         if (!reload) return;
-        // The failed transactions live in memory only: a reload without a local copy would lose them.
+        // The next start takes the failed transactions back from the local copy; without one a reload would lose them.
         if (this.saves.keepLeft(tid)) this.deps.reloadApplication();
         else this.log.warn(`Not reloading: the unsaved transactions of ${tid} could not be kept`);
       })
-      .catch((dialogError) => this.log.error('Save-error dialog failed', dialogError));
+      .catch((dialogError) => {
+        this.saveErrorShown = false;
+        this.log.error('Save-error dialog failed', dialogError);
+      });
   }
 
   private toMainView(stage: Stage): void {

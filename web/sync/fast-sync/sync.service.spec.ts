@@ -55,6 +55,23 @@ describe('fast synchronisation', () => {
     expect({ stored: (await db.getTransactions('t')).length, synced, reloads }).toEqual(expected);
   });
 
+  it('keeps both and reloads when a local save stores the same number between the check and the store', async () => {
+    const { db, sync, reloads, local, next } = await receiver();
+    const store = db.saveAllTransactionsFromSync.bind(db);
+    const [own] = await Promise.all([
+      new Promise<StoredTransaction[]>((resolve) => {
+        vi.spyOn(db, 'saveAllTransactionsFromSync').mockImplementationOnce(async (received) => {
+          resolve(await db.saveTournament('t', [createTransactionRecord('t', 8, [], 'ADD_COURTS', local[1]!.number, local[1]!.internalId)]));
+          return store(received);
+        });
+      }),
+      sync.onTransactionUpdate('t', [next(local[1]!)]),
+    ]);
+    expect((await db.getTransactions('t')).map((t) => t.number)).toEqual([0, 1, 2, 2]);
+    expect((await db.getTransactions('t')).map((t) => t._id)).toContain(own[0]!._id);
+    expect(reloads).toEqual(['t']);
+  });
+
   it('asks for the whole tournament, without reload, when it is not on this machine', async () => {
     const { sync, triggered, reloads, local, next } = await receiver();
     const elsewhere = createTransactionRecord('elsewhere', 9, [], 'ADD_COURTS', 4, 'previous');

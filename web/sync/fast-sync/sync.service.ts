@@ -41,7 +41,7 @@ const REFUSALS = new Set(['PEL-WRONG-USER', 'Access denied']);
 export interface FastSyncDeps {
   /** None when synchronisation is switched off for the edition or the build. */
   channel: SocketIoService | undefined;
-  db: Pick<TournamentDbService, 'getLatestTransaction' | 'saveAllTransactionsFromSync'>;
+  db: Pick<TournamentDbService, 'getLatestTransaction' | 'getTransactionsSince' | 'saveAllTransactionsFromSync'>;
   fullSync: Pick<FullSyncService, 'syncTournament' | 'settled'>;
   state: SyncState;
   sport: string;
@@ -137,9 +137,26 @@ export class SyncService {
       await this.forceFullSync(tournamentId);
       return;
     }
-    await this.deps.db
-      .saveAllTransactionsFromSync(transactions)
-      .catch((error) => this.log.error('Error saving transactions', error));
+    try {
+      await this.deps.db.saveAllTransactionsFromSync(transactions);
+    } catch (error) {
+      this.log.error('Error saving transactions', error);
+      return;
+    }
+    await this.reloadWhenBranched(tournamentId, transactions);
+  }
+
+  /**
+   * A local save may have stored a transaction of the same number between the check and the
+   * store: both are kept, and the open tournament is reloaded, which offers the conflict dialog.
+   */
+  private async reloadWhenBranched(tournamentId: string, stored: StoredTransaction[]): Promise<void> {
+    const first = stored.reduce((low, transaction) => Math.min(low, transaction.number), Number.POSITIVE_INFINITY);
+    if (first === Number.POSITIVE_INFINITY) return;
+    const near = await this.deps.db.getTransactionsSince(tournamentId, first - 2);
+    if (validateTransactionChain(near, { fullChain: false }).isValid) return;
+    this.log.warn(`A local transaction was stored beside the received ones of ${tournamentId}, reloading`);
+    this.deps.state.tournamentReload$.next(tournamentId);
   }
 
   close(): void {

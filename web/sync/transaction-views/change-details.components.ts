@@ -88,8 +88,9 @@ export class AddCourtsChangeDetailsComponent {
         @for (side of entries; track $index) {
           <li class="row">
             <pel-entry-name-placeholder [entryId]="ids(side)" />
-            @if (points()?.[$index] !== undefined) {
-              <span class="points">{{ points()![$index] }}</span>
+            @let point = pointAt($index);
+            @if (point !== undefined) {
+              <span class="points">{{ point }}</span>
             }
           </li>
         }
@@ -111,8 +112,13 @@ export class UpdateMatchChangeDetailsComponent {
     const current = openMatch(this.tournaments, this.change()['matchId']);
     return current ? { ...current, ...this.changes() } : this.changes();
   });
-  protected readonly points = computed(() => this.changes().points);
   protected readonly ids = sideIds;
+
+  /** The points the change wrote for the side; none when it wrote no points, or they are not a list. */
+  protected pointAt(index: number): unknown {
+    const points: unknown = this.changes().points;
+    return Array.isArray(points) ? points[index] : undefined;
+  }
 }
 
 @Component({

@@ -85,6 +85,8 @@ export class TournamentComponent {
       return;
     }
     await this.auth.whenReady();
+    // Left a moment ago, the tournament may still be closing: held now, it would be gone once the closing ends.
+    await this.tournaments.whenClosed();
     this.loadListener?.unsubscribe();
     this.loadListener = this.tournaments.tournamentLoaded$
       .pipe(filter((loaded) => loaded === id))
