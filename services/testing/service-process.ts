@@ -41,8 +41,15 @@ export async function freePorts(): Promise<ServiceProcess['ports']> {
   return { identity: await one(), backend: await one(), document: await one(), presentation: await one() };
 }
 
-/** Ports the system picks unless given: a restart on the ports of the run before keeps the clients' addresses. */
-export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: ServiceProcess['ports']): Promise<ServiceProcess> {
+/**
+ * Ports the system picks unless given: a restart on the ports of the run before keeps the clients' addresses.
+ * `settings` are further command-line settings (`--access-token-lifetime 20`, …).
+ */
+export async function startServiceProcess(
+  dataDir = newDataDir(),
+  fixedPorts?: ServiceProcess['ports'],
+  { settings = [] }: { settings?: string[] } = {},
+): Promise<ServiceProcess> {
   const port = (name: keyof ServiceProcess['ports']) => String(fixedPorts?.[name] ?? 0);
   const child: ChildProcess = spawn(
     TSX,
@@ -50,6 +57,7 @@ export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: S
       join(ROOT, 'services', 'main.ts'),
       ...['--data-dir', dataDir, '--identity-port', port('identity'), '--backend-port', port('backend')],
       ...['--document-port', port('document'), '--presentation-port', port('presentation')],
+      ...settings,
     ],
     { cwd: ROOT, stdio: ['ignore', 'pipe', 'pipe'] },
   );
