@@ -40,8 +40,9 @@ describe('the real-time channel after the server refused or ended it', () => {
     const asked: boolean[] = [];
     const online: boolean[] = [];
     channel.online.subscribe((value) => online.push(value));
-    const ready = channel.init({ token: async ({ fresh }) => (asked.push(fresh), fresh ? freshToken() : stale) }).catch(() => undefined);
-    return { channel, asked, online, ready };
+    // The first attempt may be refused; the channel goes on by itself.
+    channel.init({ token: async ({ fresh }) => (asked.push(fresh), fresh ? freshToken() : stale) }).catch(() => undefined);
+    return { channel, asked, online };
   }
 
   it('connects again with a fresh token after the handshake was refused', async () => {
