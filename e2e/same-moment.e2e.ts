@@ -9,18 +9,20 @@ import type { Page } from 'playwright-core';
 import { seededRandom } from '../web/modes/core/random';
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
+import { runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
 import {
+  accessTokenOf,
   databaseName,
-  liveIds,
+  liveIds as liveIdsOf,
   openMachine,
-  serverChain,
-  serverLiveIds,
-  startWorld,
-  stopWorld,
-  storedChain,
+  serverChain as serverChainOf,
+  serverChainIds,
+  startTwoMachineBed,
+  storedChain as storedChainOf,
+  withListRow,
   type ChainRecord,
   type Machine,
-  type TwoMachineWorld,
+  type TwoMachineBed,
 } from './support/two-machines';
 
 const PAIRS = 8;
@@ -30,19 +32,23 @@ const MAX_OFFSET_MS = 400;
 /** Two profiles, a dozen reloads and conflict dialogs on a shared machine. */
 const TEST_TIMEOUT_MS = 600_000;
 
-let world: TwoMachineWorld;
+let bed: TwoMachineBed;
+let seed: SeededTournament;
 const machines: Machine[] = [];
 /** Console errors and uncaught errors of both machines. */
 const errors: string[] = [];
 
 beforeAll(async () => {
-  world = await startWorld('e2e-same-moment-cup');
+  bed = await startTwoMachineBed();
+  seed = await withListRow(await runningSwissTournament('e2e-same-moment-cup', 'petanque'));
 }, 120_000);
 
-afterAll(async () => {
-  for (const [index, machine] of machines.entries()) await saveScreenshot(machine.page, `end ${index}`).catch(() => undefined);
-  await stopWorld(world);
-});
+afterAll(() => bed?.close(machines));
+
+const storedChain = (page: Page) => storedChainOf(page, bed.account, seed.tournamentId);
+const liveIds = (page: Page) => liveIdsOf(page, bed.account, seed.tournamentId);
+const serverChain = async (machine: Machine) => serverChainOf(bed.services, await accessTokenOf(machine), seed.tournamentId);
+const serverLiveIds = async (machine: Machine) => serverChainIds(bed.services, await accessTokenOf(machine), seed.tournamentId);
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const roundList = (page: Page) => page.locator('app-discipline app-round-list');
@@ -50,7 +56,7 @@ const conflictDialog = (page: Page) => page.locator('app-conflict-resulution-dia
 const machineIdOf = (page: Page) => page.evaluate(() => localStorage.getItem('pelsync_machine_id'));
 
 async function start(): Promise<Machine> {
-  const machine = await openMachine(world);
+  const machine = await openMachine({ bed });
   machine.page.on('pageerror', (error) => errors.push(error.message));
   machine.page.on('console', (message) => {
     if (message.type() === 'error' && !message.text().startsWith('Failed to load resource')) errors.push(message.text());
@@ -142,7 +148,7 @@ async function settle(offered: Set<string>, dialogsSoFar: number): Promise<numbe
       resolved++;
     }
     const shown = await Promise.all(machines.map((machine) => roundList(machine.page).isVisible()));
-    const chains = await Promise.all([...machines.map((machine) => liveIds(world, machine.page)), serverLiveIds(world, machines[0]!)]);
+    const chains = await Promise.all([...machines.map((machine) => liveIds(machine.page)), serverLiveIds(machines[0]!)]);
     const agreed = !dialogShown && shown.every(Boolean) && chains.every((chain) => JSON.stringify(chain) === JSON.stringify(chains[0]));
     if (!agreed) agreedSince = undefined;
     else if (agreedSince === undefined) agreedSince = Date.now();
@@ -159,17 +165,17 @@ async function settle(offered: Set<string>, dialogsSoFar: number): Promise<numbe
 describe('two machines saving at the same moment', () => {
   it(`keep every result of ${PAIRS} pairs: on both machines and the server, or on a branch the conflict dialog offered`, async () => {
     const [a, b] = [await start(), await start()];
-    await writeEventLog(a.page, { ...world.seed.rows, databaseName: databaseName(world) });
+    await writeEventLog(a.page, { ...seed.rows, databaseName: databaseName(bed.account) });
     await a.page.reload();
     await a.page.locator('tr.tournament-row', { hasText: 'Spring Swiss' }).waitFor();
-    await expect.poll(() => serverLiveIds(world, a), { timeout: 60_000 }).toEqual(await liveIds(world, a.page));
-    await expect.poll(() => liveIds(world, b.page), { timeout: 60_000 }).toEqual(await liveIds(world, a.page));
-    const url = `/${world.seed.tournamentId}/${world.seed.disciplineId}/${world.seed.stageId}/main`;
+    await expect.poll(() => serverLiveIds(a), { timeout: 60_000 }).toEqual(await liveIds(a.page));
+    await expect.poll(() => liveIds(b.page), { timeout: 60_000 }).toEqual(await liveIds(a.page));
+    const url = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
     for (const machine of machines) {
       await machine.page.goto(new URL(url, machine.page.url()).href);
       await roundList(machine.page).waitFor();
     }
-    const seeded = new Set((await storedChain(world, a.page)).map((row) => row.internalId));
+    const seeded = new Set((await storedChain(a.page)).map((row) => row.internalId));
     const ids = { a: await machineIdOf(a.page), b: await machineIdOf(b.page) };
 
     const random = seededRandom(SEED);
@@ -186,12 +192,12 @@ describe('two machines saving at the same moment', () => {
 
     // Every result: the transaction its machine saved, wherever it is stored, deleted or not.
     const everywhere = new Map<string, ChainRecord>();
-    for (const machine of machines) for (const row of await storedChain(world, machine.page)) everywhere.set(row.internalId, row);
-    for (const transaction of await serverChain(world, a)) {
+    for (const machine of machines) for (const row of await storedChain(machine.page)) everywhere.set(row.internalId, row);
+    for (const transaction of await serverChain(a)) {
       everywhere.set(transaction.internalId, { ...transaction, name: String(transaction.name), sync: { deleted: transaction.sync.deleted, machineId: transaction.sync.machineId } });
     }
     const results = [...everywhere.values()].filter((row) => !seeded.has(row.internalId) && row.name === 'SAVE_MATCH_RESULT');
-    const live = await Promise.all([liveIds(world, a.page), liveIds(world, b.page), serverLiveIds(world, a)]);
+    const live = await Promise.all([liveIds(a.page), liveIds(b.page), serverLiveIds(a)]);
     const keptEverywhere = (id: string) => live.every((chain) => chain.includes(id));
     for (const [machine, id] of Object.entries(ids)) {
       const own = results.filter((row) => row.sync.machineId === id);

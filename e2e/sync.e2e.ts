@@ -3,69 +3,50 @@
 // the conflict dialog, whose choice both machines then follow.
 // The seed is built in this process over a stand-in indexed database; it must exist before the store loads.
 import 'fake-indexeddb/auto';
-import type { Page } from 'playwright-core';
-
 import { saveScreenshot } from './support/browser';
-import { writeEventLog } from './support/event-log-seed';
 import { enterResultFromKeyboard } from './support/result-entry';
-import type { SeededTournament } from './support/swiss-tournament';
+import { runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
 import {
-  databaseName as databaseOf,
+  accessTokenOf,
   liveIds as liveIdsOf,
   openMachine as openMachineOf,
-  serverLiveIds,
-  startWorld,
-  stopWorld,
+  openTournament as openTournamentOf,
+  resultOf,
+  seedOnBoth,
+  serverChainIds as serverChainIdsOf,
+  startTwoMachineBed,
   storedChain as storedChainOf,
+  withListRow,
   type Machine,
-  type TwoMachineWorld,
+  type TwoMachineBed,
 } from './support/two-machines';
 
 /** Each test loads the program several times in two profiles; on a busy machine one load takes 20 s. */
 const PAGE_LOADS_TIMEOUT_MS = 240_000;
 
-let world: TwoMachineWorld;
+let bed: TwoMachineBed;
 let seed: SeededTournament;
 let a: Machine;
 let b: Machine;
 
 beforeAll(async () => {
-  world = await startWorld('e2e-sync-cup');
-  seed = world.seed;
+  bed = await startTwoMachineBed();
+  seed = await withListRow(await runningSwissTournament('e2e-sync-cup', 'petanque'));
 }, 120_000);
 
-afterAll(async () => {
-  for (const machine of [a, b]) if (machine) await saveScreenshot(machine.page, `end ${machine === a ? 'a' : 'b'}`).catch(() => undefined);
-  await stopWorld(world);
-});
+afterAll(() => bed?.close([a, b]));
 
-const openMachine = () => openMachineOf(world);
-const databaseName = () => databaseOf(world);
-const storedChain = (page: Page) => storedChainOf(world, page);
-const liveIds = (page: Page) => liveIdsOf(world, page);
-const disciplineUrl = (page: Page) => new URL(`/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`, page.url()).href;
-const matchRows = (page: Page) => page.locator('app-match-row');
-const resultOf = (page: Page, row: number) => matchRows(page).nth(row).locator('pel-match-result').innerText();
-const listRow = (page: Page, name: string) => page.locator('tr.tournament-row', { hasText: name });
-
-async function openTournament(machine: Machine): Promise<void> {
-  await machine.page.goto(disciplineUrl(machine.page));
-  await machine.page.locator('app-discipline app-round-list').waitFor();
-  await expect.poll(() => matchRows(machine.page).count()).toBe(4);
-}
+const openMachine = () => openMachineOf({ bed });
+const storedChain = (page: Machine['page']) => storedChainOf(page, bed.account, seed.tournamentId);
+const liveIds = (page: Machine['page']) => liveIdsOf(page, bed.account, seed.tournamentId);
+const openTournament = (machine: Machine) => openTournamentOf(machine, seed, 4);
+const serverChainIds = async () => serverChainIdsOf(bed.services, await accessTokenOf(a), seed.tournamentId);
 
 describe('synchronisation between two machines of one user', () => {
   it("replays A's result on B, whose tournament is open, within a second", async () => {
     a = await openMachine();
-    await writeEventLog(a.page, { ...seed.rows, databaseName: databaseName() });
     // The next connection's full synchronisation sends the stored tournament to the server.
-    await a.page.reload();
-    await listRow(a.page, 'Spring Swiss').waitFor();
-    await expect.poll(async () => (await storedChain(a.page)).length).toBeGreaterThan(0);
-
-    b = await openMachine();
-    await listRow(b.page, 'Spring Swiss').waitFor({ timeout: 60_000 });
-    await expect.poll(() => liveIds(b.page), { timeout: 30_000 }).toEqual(await liveIds(a.page));
+    b = await seedOnBoth(a, openMachine, bed.account, seed);
     await openTournament(a);
     await openTournament(b);
     await saveScreenshot(b.page, 'b before');
@@ -125,5 +106,3 @@ describe('synchronisation between two machines of one user', () => {
     await saveScreenshot(b.page, 'b on a branch');
   }, PAGE_LOADS_TIMEOUT_MS);
 });
-
-const serverChainIds = () => serverLiveIds(world, a);

@@ -17,7 +17,7 @@ export interface ServiceSettings {
   dataDir: string;
   userPoolId: string;
   clientId: string;
-  /** Lifetime of id and access tokens. */
+  /** Lifetime of id and access tokens, in seconds (`--access-token-lifetime`). */
   tokenSeconds: number;
   refreshTokenDays: number;
   /** Groups a user may join or leave through `users/me/groups/<group>` (the organisations' groups). */
@@ -62,6 +62,17 @@ function port(text: string, name: string): number {
   return value;
 }
 
+const MAX_TOKEN_SECONDS = 86_400;
+
+/** Whole seconds, at most a day: the longest a user pool lets an access token live. */
+function tokenLifetime(text: string): number {
+  const value = Number(text);
+  if (!/^\d+$/.test(text) || value < 1 || value > MAX_TOKEN_SECONDS) {
+    throw new Error(`access-token-lifetime must be a whole number of seconds from 1 to ${MAX_TOKEN_SECONDS}, got "${text}"`);
+  }
+  return value;
+}
+
 /** Settings from the command line (`--data-dir`, `--identity-port`, …) over the defaults. */
 export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = process.env): ServiceSettings {
   const { values } = parseArgs({
@@ -79,6 +90,7 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
       'joinable-groups': { type: 'string' },
       'federation-players': { type: 'string' },
       'allowed-origins': { type: 'string' },
+      'access-token-lifetime': { type: 'string' },
     },
     strict: true,
   });
@@ -100,6 +112,7 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
     if (!Number.isInteger(count) || count < 0) throw new Error(`federation-players must be a whole number, got "${values['federation-players']}"`);
     settings.federationPlayers = count;
   }
+  if (values['access-token-lifetime'] !== undefined) settings.tokenSeconds = tokenLifetime(values['access-token-lifetime']);
   if (values['allowed-origins'] !== undefined) {
     settings.allowedOrigins = values['allowed-origins'].split(',').map((origin) => origin.trim()).filter(Boolean);
   }

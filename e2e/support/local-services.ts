@@ -47,15 +47,19 @@ export function accessTokenOf(items: Record<string, string>): string {
   return items[key]!;
 }
 
-/** Serves the edition's configuration with the addresses of this run of the services. */
-export async function routeConfigToServices(context: BrowserContext, services: ServiceProcess): Promise<void> {
+/** Serves the edition's configuration with the addresses of this run of the services (the backend's may be replaced). */
+export async function routeConfigToServices(
+  context: BrowserContext,
+  services: ServiceProcess,
+  { backendUrl = services.backendUrl }: { backendUrl?: string } = {},
+): Promise<void> {
   await context.route('**/app-configurations/*/pel-app-config.json', async (route) => {
     // Fetched from this process, where edition host names do not resolve: over the loopback address.
     const url = new URL(route.request().url());
     url.hostname = '127.0.0.1';
     const response = await route.fetch({ url: url.href });
     const config = (await response.json()) as Record<string, any>;
-    config['backendUrl'] = { development: services.backendUrl, production: services.backendUrl };
+    config['backendUrl'] = { development: backendUrl, production: backendUrl };
     config['couchDb'] = { development: services.documentUrl, production: services.documentUrl };
     config['awsConfig'].Auth.endpoint = services.identityUrl;
     await route.fulfill({ response, json: config });

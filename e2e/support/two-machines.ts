@@ -1,9 +1,10 @@
-// Two machines of one user in Chromium: each a browser context of its own, signed in to the local
-// services, with the seeded tournament in its event log and synchronised through the backend.
-// The seed is built in this process over a stand-in indexed database (`fake-indexeddb/auto` must be
-// loaded by the test file before the store).
+// Two machines of one user in Chromium (two browser contexts, each its own profile) against the local
+// services, a tournament seeded on the first, and what each machine and the server hold of its chain.
+// The seed is built in this process over a stand-in indexed database: a test file that uses it imports
+// 'fake-indexeddb/auto' first.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { BehaviorSubject } from 'rxjs';
+import { expect } from 'vitest';
 
 import { createAccount, newDataDir, startServiceProcess, type ServiceProcess } from '../../services/testing/service-process';
 import { processorWithoutOpenTournament } from '../../web/list/bench/bench-tournament';
@@ -12,12 +13,46 @@ import type { StoredTransaction } from '../../web/store/transactions/transaction
 import { syncBackend, syncBaseUrl } from '../../web/sync/full-sync/sync-backend';
 import { fetchPost } from '../../web/sync/testing/sync-machine';
 import { waitForStart } from './app-fixture';
-import { launchChromium, newContext } from './browser';
+import { launchChromium, newContext, saveScreenshot } from './browser';
+import { writeEventLog } from './event-log-seed';
 import { routeConfigToServices, storeSession } from './local-services';
 import { startStaticServer, type StaticServer } from './static-server';
-import { runningSwissTournament, type SeededTournament } from './swiss-tournament';
+import type { SeededTournament } from './swiss-tournament';
 
 export const HOST = 'petanque.localhost';
+
+/** What two machines of one user run against: the services with the user's account, the program's server, Chromium. */
+export interface TwoMachineBed {
+  services: ServiceProcess;
+  server: StaticServer;
+  browser: Browser;
+  account: Account;
+  /** Screenshots of the machines (named a, b, … in their order), then everything stopped. */
+  close(machines: readonly (Machine | undefined)[]): Promise<void>;
+}
+
+/** `serviceSettings` are further settings of the services' command line. */
+export async function startTwoMachineBed({ serviceSettings = [] }: { serviceSettings?: string[] } = {}): Promise<TwoMachineBed> {
+  const dataDir = newDataDir();
+  const account = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
+  const services = await startServiceProcess(dataDir, undefined, { settings: serviceSettings });
+  const server = await startStaticServer();
+  const browser = await launchChromium();
+  return {
+    services,
+    server,
+    browser,
+    account,
+    async close(machines) {
+      for (const [index, machine] of machines.entries()) {
+        if (machine) await saveScreenshot(machine.page, `end ${String.fromCharCode(97 + index)}`).catch(() => undefined);
+      }
+      await browser.close();
+      await server.close();
+      await services.stop();
+    },
+  };
+}
 
 export interface Machine {
   context: BrowserContext;
@@ -31,30 +66,10 @@ export interface ChainRecord {
   sync: { deleted: 0 | 1; machineId: string };
 }
 
-export interface TwoMachineWorld {
-  services: ServiceProcess;
-  browser: Browser;
-  server: StaticServer;
-  port: number;
-  account: { username: string; password: string; sub: string };
-  seed: SeededTournament;
-}
-
-/** The services with one account, the program's server, Chromium, and a running swiss tournament of the petanque edition. */
-export async function startWorld(tournamentId: string): Promise<TwoMachineWorld> {
-  const dataDir = newDataDir();
-  const account = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
-  const services = await startServiceProcess(dataDir);
-  const server = await startStaticServer();
-  const browser = await launchChromium();
-  const seed = await withListRow(await runningSwissTournament(tournamentId, 'petanque'));
-  return { services, browser, server, port: server.port, account, seed };
-}
-
-export async function stopWorld(world: TwoMachineWorld | undefined): Promise<void> {
-  await world?.browser.close();
-  await world?.server.close();
-  await world?.services.stop();
+export interface Account {
+  username: string;
+  password: string;
+  sub: string;
 }
 
 /** The seeded tournament with its list row, written by the meta processor over the seed's database. */
@@ -68,23 +83,34 @@ export async function withListRow(seeded: SeededTournament): Promise<SeededTourn
   return { ...seeded, rows: { ...seeded.rows, tournamentMeta } };
 }
 
+export interface MachineOptions {
+  bed: Pick<TwoMachineBed, 'browser' | 'services' | 'server' | 'account'>;
+  /** The backend address the program is given; the services' own by default. */
+  backendUrl?: string;
+  viewport?: { width: number; height: number };
+}
+
 /** A browser profile of the user, signed in, on the tournament list. */
-export async function openMachine(world: TwoMachineWorld): Promise<Machine> {
-  const context = await newContext(world.browser);
-  await routeConfigToServices(context, world.services);
-  await storeSession(context, world.services, world.account);
+export async function openMachine({ bed, backendUrl, viewport }: MachineOptions): Promise<Machine> {
+  const context = await newContext(bed.browser);
+  await routeConfigToServices(context, bed.services, { backendUrl });
+  await storeSession(context, bed.services, bed.account);
   const page = await context.newPage();
+  if (viewport) await page.setViewportSize(viewport);
   page.setDefaultTimeout(45_000);
-  await page.goto(`http://${HOST}:${world.port}/list`, { waitUntil: 'domcontentloaded', timeout: 60_000 });
+  await page.goto(`http://${HOST}:${bed.server.port}/list`, { waitUntil: 'domcontentloaded', timeout: 60_000 });
   await waitForStart(page);
   await page.locator('app-tournament-list').waitFor();
   return { context, page };
 }
 
-export const databaseName = (world: TwoMachineWorld) => `pel-database-petanque-${world.account.sub}`;
+export const databaseName = (account: Account) => `pel-database-petanque-${account.sub}`;
+export const listRow = (page: Page, name: string) => page.locator('tr.tournament-row', { hasText: name });
+export const matchRows = (page: Page) => page.locator('app-match-row');
+export const resultOf = (page: Page, row: number) => matchRows(page).nth(row).locator('pel-match-result').innerText();
 
 /** The tournament's stored transactions in the machine's database, deleted ones too, by number. */
-export function storedChain(world: TwoMachineWorld, page: Page): Promise<ChainRecord[]> {
+export function storedChain(page: Page, account: Account, tournamentId: string): Promise<ChainRecord[]> {
   return page.evaluate(
     ({ name, tournamentId }) =>
       new Promise<ChainRecord[]>((resolve, reject) => {
@@ -105,22 +131,50 @@ export function storedChain(world: TwoMachineWorld, page: Page): Promise<ChainRe
           };
         };
       }),
-    { name: databaseName(world), tournamentId: world.seed.tournamentId },
+    { name: databaseName(account), tournamentId },
   );
 }
 
-export const liveIds = async (world: TwoMachineWorld, page: Page) =>
-  (await storedChain(world, page)).filter((row) => row.sync.deleted === 0).map((row) => row.internalId);
+export const liveIds = async (page: Page, account: Account, tournamentId: string) =>
+  (await storedChain(page, account, tournamentId)).filter((row) => row.sync.deleted === 0).map((row) => row.internalId);
 
-/** Every transaction the server holds for the tournament, deleted ones too, asked with the machine's session. */
-export async function serverChain(world: TwoMachineWorld, machine: Machine): Promise<StoredTransaction[]> {
-  const token = await machine.page.evaluate(() => {
-    const key = Object.keys(localStorage).find((name) => name.endsWith('.accessToken'));
-    return key ? localStorage.getItem(key) : null;
-  });
-  const backend = syncBackend(fetchPost(syncBaseUrl(world.services.backendUrl, 'petanque'), () => token ?? ''));
-  return (await backend.tournament(world.seed.tournamentId, [])).newTransactions;
+/**
+ * Seeds the tournament on A, whose next connection sends it to the server, and opens B, which fetches
+ * it: both machines hold the same chain.
+ */
+export async function seedOnBoth(a: Machine, openB: () => Promise<Machine>, account: Account, seed: SeededTournament): Promise<Machine> {
+  await writeEventLog(a.page, { ...seed.rows, databaseName: databaseName(account) });
+  await a.page.reload();
+  await listRow(a.page, 'Spring Swiss').waitFor();
+  const b = await openB();
+  await listRow(b.page, 'Spring Swiss').waitFor({ timeout: 60_000 });
+  const expected = await liveIds(a.page, account, seed.tournamentId);
+  await expect.poll(() => liveIds(b.page, account, seed.tournamentId), { timeout: 30_000 }).toEqual(expected);
+  return b;
 }
 
-export const serverLiveIds = async (world: TwoMachineWorld, machine: Machine) =>
-  (await serverChain(world, machine)).filter((transaction) => transaction.sync.deleted === 0).map((transaction) => transaction.internalId);
+/** Opens the seeded discipline on a machine and waits for its first round's matches. */
+export async function openTournament(machine: Machine, seed: SeededTournament, matches: number): Promise<void> {
+  await machine.page.goto(new URL(`/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`, machine.page.url()).href);
+  await machine.page.locator('app-discipline app-round-list').waitFor();
+  await expect.poll(() => matchRows(machine.page).count()).toBe(matches);
+}
+
+/** The access token a machine holds now. */
+export const accessTokenOf = (machine: Machine) =>
+  machine.page.evaluate(() => {
+    const key = Object.keys(localStorage).find((name) => name.endsWith('.accessToken'));
+    return (key && localStorage.getItem(key)) || '';
+  });
+
+/** Every transaction the server holds for the tournament, deleted ones too, asked with an access token of the user. */
+export async function serverChain(services: ServiceProcess, token: string, tournamentId: string): Promise<StoredTransaction[]> {
+  const backend = syncBackend(fetchPost(syncBaseUrl(services.backendUrl, 'petanque'), () => token));
+  return (await backend.tournament(tournamentId, [])).newTransactions;
+}
+
+/** The live chain the server holds for the tournament. */
+export async function serverChainIds(services: ServiceProcess, token: string, tournamentId: string): Promise<string[]> {
+  const chain = await serverChain(services, token, tournamentId);
+  return chain.filter((transaction) => transaction.sync.deleted === 0).map((transaction) => transaction.internalId);
+}

@@ -43,9 +43,14 @@ export async function freePorts(): Promise<ServiceProcess['ports']> {
 
 /**
  * Ports the system picks unless given: a restart on the ports of the run before keeps the clients' addresses.
- * With `logFile` the output goes to that file (appended), as the start script sends it to `services.log`.
+ * With `logFile` the output goes to that file (appended), as the start script sends it to `services.log`;
+ * `settings` are further command-line settings (`--access-token-lifetime 20`, …).
  */
-export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: ServiceProcess['ports'], { logFile }: { logFile?: string } = {}): Promise<ServiceProcess> {
+export async function startServiceProcess(
+  dataDir = newDataDir(),
+  fixedPorts?: ServiceProcess['ports'],
+  { logFile, settings = [] }: { logFile?: string; settings?: string[] } = {},
+): Promise<ServiceProcess> {
   const port = (name: keyof ServiceProcess['ports']) => String(fixedPorts?.[name] ?? 0);
   const logFd = logFile === undefined ? undefined : openSync(logFile, 'a', 0o600);
   // What this run writes: a log file may hold the runs before it.
@@ -56,6 +61,7 @@ export async function startServiceProcess(dataDir = newDataDir(), fixedPorts?: S
       join(ROOT, 'services', 'main.ts'),
       ...['--data-dir', dataDir, '--identity-port', port('identity'), '--backend-port', port('backend')],
       ...['--document-port', port('document'), '--presentation-port', port('presentation')],
+      ...settings,
     ],
     { cwd: ROOT, stdio: logFd === undefined ? ['ignore', 'pipe', 'pipe'] : ['ignore', logFd, logFd] },
   );

@@ -1,7 +1,7 @@
 import { HttpClient, HttpHeaders } from '@angular/common/http';
 import { inject, Injectable, Injector, makeEnvironmentProviders, provideEnvironmentInitializer, type EnvironmentProviders } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
-import { firstValueFrom } from 'rxjs';
+import { firstValueFrom, throwError, timeout } from 'rxjs';
 
 import { AppConfigService, buildEnvironment } from '../shell/config';
 import { TOURNAMENT_ENGINE } from '../shell/engine';
@@ -17,16 +17,24 @@ import { provideErrorReportSources } from './error-report-sources';
 import { SocketIoService } from './fast-sync/socket-io.service';
 import { SyncService } from './fast-sync/sync.service';
 import { FullSyncService } from './full-sync/full-sync.service';
-import { syncBackend, syncBaseUrl, type PostJson } from './full-sync/sync-backend';
+import { noAnswerError, SYNC_REQUEST_LIMIT_MS, syncBackend, syncBaseUrl, type PostJson } from './full-sync/sync-backend';
 import { SyncState } from './full-sync/sync-state';
 import { AUTH_MARKER_HEADER } from './identity/auth.interceptor';
 import { AuthenticationService } from './identity/authentication.service';
 import { CognitoService } from './identity/cognito.service';
 
-/** The sync calls through the HTTP client, marked for the interceptor that adds the access token. */
+/**
+ * The sync calls through the HTTP client, marked for the interceptor that adds the access token. A call
+ * without an answer in time is cancelled and fails as one that could not reach the server.
+ */
 function httpPost(http: HttpClient, base: string): PostJson {
   const headers = new HttpHeaders({ [AUTH_MARKER_HEADER]: 'true' });
-  return <T>(path: string, body: unknown) => firstValueFrom(http.post<T>(`${base}${path}`, body, { headers }));
+  return <T>(path: string, body: unknown) =>
+    firstValueFrom(
+      http.post<T>(`${base}${path}`, body, { headers }).pipe(
+        timeout({ first: SYNC_REQUEST_LIMIT_MS, with: () => throwError(() => noAnswerError(path)) }),
+      ),
+    );
 }
 
 /** The full synchronisation of the application, over the engine's event log. */
@@ -67,7 +75,7 @@ export class FastSyncRunner {
     sport: this.config.getSport(),
     machineId: inject(AppStateMachineId).get,
     user$: this.authentication.user$,
-    token: () => this.cognito.getAccessToken(),
+    token: ({ fresh }) => (fresh ? this.cognito.freshAccessToken() : this.cognito.getAccessToken()),
     userIdOverride: () => (this.authentication.userIdOverriden() ? this.authentication.user()?._id : undefined),
     isMainTab: () => this.tabs.isMainTab(),
     setOnline: (online) => (online ? this.online.setOnline() : this.online.setOffline()),

@@ -2,6 +2,9 @@
 // The JIT compiler before any Angular library that needs it.
 import '@angular/compiler';
 
+import { createServer, type ServerResponse } from 'node:http';
+import type { AddressInfo } from 'node:net';
+
 import { newDataDir, startServiceProcess, type ServiceProcess } from '../../../services/testing/service-process';
 import { MemoryStorage } from '../testing/memory-storage';
 import { editionFor, startApplication } from '../testing/sync-test-bed';
@@ -62,6 +65,25 @@ describe('clock, machine id and online state', () => {
     expect(clock.delta).toBe(0);
     expect(errors).toHaveBeenCalledWith('Error during time synchronization:', expect.anything());
     errors.mockRestore();
+  });
+
+  it('ends a run whose time request gets no answer within the limit, so the next run can measure', async () => {
+    const held: ServerResponse[] = [];
+    const silent = createServer((_request, response) => void held.push(response));
+    await new Promise<void>((resolve) => silent.listen(0, '127.0.0.1', resolve));
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    try {
+      const clock = start(new MemoryStorage(), `http://127.0.0.1:${(silent.address() as AddressInfo).port}/v1`).inject(TimeSyncService);
+      clock.requestLimitMs = 200;
+      await clock.syncTime(2, 10);
+      expect(errors).toHaveBeenCalledWith('Error during time synchronization:', expect.objectContaining({ name: 'TimeoutError' }));
+      await clock.syncTime(2, 10);
+      expect([held.length, clock.delta]).toEqual([2, 0]);
+    } finally {
+      errors.mockRestore();
+      held.forEach((response) => response.destroy());
+      silent.close();
+    }
   });
 
   it('runs one periodic measurement while online and stops when offline', async () => {

@@ -6,6 +6,8 @@ import { OnlineStateService } from './online-state.service';
 import { SampleArray } from './sample-array';
 
 const PERIOD_MINUTES = 5;
+/** How long one time request may take; a later answer would measure nothing useful anyway. */
+export const TIME_REQUEST_LIMIT_MS = 10_000;
 
 /** The synchronised clock: the local clock plus the measured offset to the backend's clock. */
 @Injectable({ providedIn: 'root' })
@@ -16,6 +18,8 @@ export class TimeSyncService {
   private counter = 0;
   private isSyncing = false;
   private timer: ReturnType<typeof setInterval> | undefined;
+  /** `TIME_REQUEST_LIMIT_MS`, shorter in tests. */
+  requestLimitMs = TIME_REQUEST_LIMIT_MS;
 
   constructor() {
     const subscription = inject(OnlineStateService).isOnline$.subscribe((online) => (online ? this.startSync() : this.stopSync()));
@@ -41,11 +45,12 @@ export class TimeSyncService {
   private async singleSync(): Promise<number> {
     const t0 = Date.now();
     const id = this.counter++;
-    // Straight through fetch: no credentials, past the HTTP interceptor.
+    // Straight through fetch: no credentials, past the HTTP interceptor. The limit covers the body too.
     const response = await fetch(`${this.config.getBackendUrl()}/time-sync`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ id }),
+      signal: AbortSignal.timeout(this.requestLimitMs),
     });
     const t1 = Date.now();
     if (!response.ok) throw new Error(`HTTP error! status: ${response.status}`);

@@ -8,11 +8,18 @@ export const SOCKET_NOT_CONNECTED = 'Socket not connected';
 
 /** How long an acknowledgement may take before the message counts as not delivered. */
 export const ACK_TIMEOUT_MS = 10_000;
+/** How long a connection attempt waits for the token before it goes without one (and is refused). */
+const TOKEN_LIMIT_MS = 10_000;
+/** The pause before connecting again after the server refused or ended the connection; it doubles up to the last. */
+const RECONNECT_DELAYS_MS = { first: 500, last: 30_000 };
 
 export interface SocketInitOptions {
   query?: Record<string, string>;
-  /** The access token, asked for anew at every connection attempt. */
-  token: () => Promise<string>;
+  /**
+   * The access token, asked for anew at every connection attempt; `fresh` after the server refused or
+   * ended the connection, when the token held may be one the server no longer takes.
+   */
+  token: (options: { fresh: boolean }) => Promise<string>;
   /** Further members of the handshake. */
   authParams?: () => Record<string, unknown>;
 }
@@ -24,6 +31,9 @@ export class SocketIoService {
   readonly online: Observable<boolean> = this.onlineSubject.asObservable();
   readonly namespace: string;
   private socket: Socket | undefined;
+  private reconnectTimer: ReturnType<typeof setTimeout> | undefined;
+  /** Connections the server refused or ended since the last one that succeeded. */
+  private refusals = 0;
 
   constructor(
     private readonly baseUrl: string,
@@ -36,23 +46,33 @@ export class SocketIoService {
   /** Connects; settles at the first connection or fails with the first connection error. The client retries on its own. */
   init(options: SocketInitOptions): Promise<void> {
     this.close();
+    this.refusals = 0;
     const socket = io(`${this.baseUrl}${this.namespace}`, {
       query: options.query ?? {},
       auth: (callback) => void this.handshake(options).then(callback),
     });
     this.socket = socket;
-    socket.on('connect', () => this.onlineSubject.next(true));
-    socket.on('disconnect', () => this.onlineSubject.next(false));
+    socket.on('connect', () => {
+      this.refusals = 0;
+      this.onlineSubject.next(true);
+    });
+    socket.on('disconnect', () => {
+      this.onlineSubject.next(false);
+      this.reconnectIfAbandoned(socket);
+    });
     return new Promise((resolve, reject) => {
       socket.once('connect', () => resolve());
       socket.on('connect_error', (error) => {
         this.log.error('Socket error:', error.message);
         reject(error);
+        this.reconnectIfAbandoned(socket);
       });
     });
   }
 
   close(): void {
+    clearTimeout(this.reconnectTimer);
+    this.reconnectTimer = undefined;
     if (!this.socket) return;
     const socket = this.socket;
     this.socket = undefined;
@@ -94,12 +114,34 @@ export class SocketIoService {
     return socket.timeout(this.options.ackTimeoutMs ?? ACK_TIMEOUT_MS).emitWithAck(event, payload) as Promise<T>;
   }
 
+  /**
+   * socket.io reconnects by itself after a lost connection, but gives a socket up for good when the server
+   * refused its handshake or ended it (an expired token): such a socket connects again here, with a fresh
+   * token, after a pause that grows while the refusals go on.
+   */
+  private reconnectIfAbandoned(socket: Socket): void {
+    if (socket.active || this.socket !== socket || this.reconnectTimer !== undefined) return;
+    const delay = Math.min(RECONNECT_DELAYS_MS.last, RECONNECT_DELAYS_MS.first * 2 ** this.refusals);
+    this.refusals++;
+    this.log.warn(`The server refused or ended the connection; connecting again in ${delay} ms`);
+    this.reconnectTimer = setTimeout(() => {
+      this.reconnectTimer = undefined;
+      if (this.socket === socket) socket.connect();
+    }, delay);
+  }
+
   private async handshake(options: SocketInitOptions): Promise<Record<string, unknown>> {
     const auth: Record<string, unknown> = { ...(options.authParams?.() ?? {}) };
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const late = new Promise<never>((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`no token within ${TOKEN_LIMIT_MS} ms`)), TOKEN_LIMIT_MS);
+    });
     try {
-      auth['token'] = await options.token();
+      auth['token'] = await Promise.race([options.token({ fresh: this.refusals > 0 }), late]);
     } catch (error) {
       this.log.error('Could not get token:', (error as Error).message);
+    } finally {
+      clearTimeout(timer);
     }
     return auth;
   }

@@ -7,7 +7,7 @@ import { validateTransactionChain } from '../../store/transactions/transaction-c
 import type { StoredTransaction } from '../../store/transactions/transaction';
 import type { FullSyncService } from '../full-sync/full-sync.service';
 import type { SyncState } from '../full-sync/sync-state';
-import { SOCKET_NOT_INITIALIZED, type SocketIoService } from './socket-io.service';
+import { SOCKET_NOT_INITIALIZED, type SocketInitOptions, type SocketIoService } from './socket-io.service';
 
 export const TRANSACTION_EVENT = 'tournament-transaction-update';
 
@@ -37,6 +37,8 @@ export function isSyncException(answer: unknown): answer is SyncException {
 }
 
 const REFUSALS = new Set(['PEL-WRONG-USER', 'Access denied']);
+/** How long a batch waits for a running full synchronisation. */
+const FULL_SYNC_PATIENCE_MS = 5_000;
 
 export interface FastSyncDeps {
   /** None when synchronisation is switched off for the edition or the build. */
@@ -48,7 +50,8 @@ export interface FastSyncDeps {
   machineId: () => string | undefined;
   /** The signed-in user; empty while signed out. */
   user$: Observable<{ _id: string } | null | undefined>;
-  token: () => Promise<string>;
+  /** The access token; `fresh` asks the identity service for a new one (see `SocketInitOptions`). */
+  token: SocketInitOptions['token'];
   /** The overridden user id while an administrator acts for another user. */
   userIdOverride: () => string | undefined;
   isMainTab: () => Promise<boolean>;
@@ -78,8 +81,10 @@ export class SyncService {
     await state.track(async () => {
       if (!channel) throw new Error(SOCKET_NOT_INITIALIZED);
       // A running full synchronisation may still be sending the chain this batch builds on (made
-      // offline, say): sent before it, the batch would not continue what the server holds.
-      await this.deps.fullSync.settled();
+      // offline, say): sent before it, the batch would not continue what the server holds. The wait is
+      // short, so that no batch waits behind a request that gets no answer: a batch that goes first and
+      // is refused falls back to the synchronisation of its tournament.
+      await this.deps.fullSync.settled({ atMostMs: FULL_SYNC_PATIENCE_MS });
       const message: FastSyncMessage = { machineId: this.deps.machineId() ?? '', sport: this.deps.sport, tournamentId, transactions };
       let answer: unknown;
       try {

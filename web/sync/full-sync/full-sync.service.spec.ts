@@ -33,8 +33,9 @@ function localMachine(script: Parameters<typeof scriptedBackend>[0]) {
   const { backend, calls } = scriptedBackend(script);
   const state = new SyncState();
   const online$ = new BehaviorSubject(false);
-  const sync = new FullSyncService({ db, backend, state, machineId: () => 'm', online$, isOnline: () => online$.value });
-  return { db, sync, state, calls };
+  const retryDelaysMs = { first: 20, last: 40 };
+  const sync = new FullSyncService({ db, backend, state, machineId: () => 'm', online$, isOnline: () => online$.value, retryDelaysMs });
+  return { db, sync, state, calls, online$ };
 }
 
 async function chain(db: TournamentDbService, tid: string, length: number): Promise<StoredTransaction[]> {
@@ -128,6 +129,40 @@ describe('full synchronisation', () => {
     // The deleted third transaction would break the chain's numbering; only the live chain is checked.
     expect(live.map((t) => t.number)).toEqual([0, 1, 2]);
     expect(calls.at(-1)).toMatchObject({ path: 'tournament/t/missing', body: { transactions: [replacement] } });
+  });
+
+  it("does not count a run whose server transactions were refused as clean, and still sends the tournament's own", async () => {
+    const { db, sync, state, calls } = localMachine({ differing: ['a'] });
+    const victim = await chain(db, 'victim', 1);
+    const local = await chain(db, 'a', 2);
+    const forged = { ...victim[0]!, number: 2, basedOn: local[1]!.internalId };
+    sync['deps'].backend.tournament = async (id, refs) => (
+      calls.push({ path: `tournament/${id}`, body: refs }), { newTransactions: [forged], missingTransactions: [local[1]!.internalId] }
+    );
+    await sync.performSync();
+    expect(calls.map((call) => call.path)).toEqual(['tournament-list', 'tournament/a', 'tournament/a/missing']);
+    expect((calls[2]!.body as { transactions: StoredTransaction[] }).transactions).toEqual([local[1]]);
+    expect(await db.getTransactions('a')).toEqual(local);
+    expect(state.lastFullSync()).toBeNull();
+  });
+
+  it('tries a failed run again later while online, and not once offline', async () => {
+    const { sync, state, calls, online$ } = localMachine({});
+    const list = sync['deps'].backend.tournamentList;
+    let failures = 2;
+    sync['deps'].backend.tournamentList = async (states) => {
+      if (failures-- > 0) throw Object.assign(new Error('No answer to tournament-list within 30 s'), { status: 0 });
+      return list(states);
+    };
+    online$.next(true);
+    await vi.waitFor(() => expect(state.lastFullSync()).not.toBeNull());
+    expect(calls.map((call) => call.path)).toEqual(['tournament-list']);
+
+    failures = 1;
+    await expect(sync.performSync()).rejects.toThrow('No answer');
+    online$.next(false);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    expect(calls).toHaveLength(1);
   });
 
   it('turns a refusal of the missing transactions into a conflict and changes nothing locally', async () => {

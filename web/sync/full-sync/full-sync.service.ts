@@ -20,6 +20,8 @@ export class PelLocalConflictError extends Error {
 }
 
 const INITIAL_SYNC_THRESHOLD = 10;
+/** The pause before a failed run is tried again while online; it doubles with each failure up to the last. */
+export const RETRY_DELAYS_MS = { first: 15_000, last: 300_000 };
 
 export type SyncEventLog = Pick<
   TournamentDbService,
@@ -34,6 +36,8 @@ export interface FullSyncDeps {
   /** The online flag: true while the real-time channel is connected. */
   online$: Observable<boolean>;
   isOnline: () => boolean;
+  /** Replaces `RETRY_DELAYS_MS` (tests). */
+  retryDelaysMs?: { first: number; last: number };
 }
 
 /** `<_id of the latest live transaction>:<count of all stored ones>`. */
@@ -49,24 +53,29 @@ export const transactionRefs = (transactions: readonly StoredTransaction[]): Syn
     number: position,
   }));
 
+/** A tournament whose server transactions were refused: it is left as it was and the run is not clean. */
+const REFUSED = 'refused';
+
 /**
  * Brings the stored chains into step with the backend: stores what the server has, checks the chain,
  * sends what the server lacks. Never changes or removes a local transaction. Runs one after another:
  * a trigger that comes during a run waits for it, so two runs never work on one tournament at once.
+ * A run that fails (no network, no answer in time) is tried again later while online.
  */
 export class FullSyncService {
   private readonly log = Logger.get('FullSyncService');
   private readonly subscriptions: Subscription[] = [];
   private queue: Promise<unknown> = Promise.resolve();
+  private retryTimer: ReturnType<typeof setTimeout> | undefined;
+  private failures = 0;
+  private closed = false;
 
   constructor(private readonly deps: FullSyncDeps) {
-    const runWhenOnline = () => {
-      if (!deps.isOnline()) return;
-      this.performSync().catch((error) => this.log.error('Error performing sync', error));
-    };
     this.subscriptions.push(
-      deps.state.triggerFullSync$.subscribe(runWhenOnline),
-      deps.online$.pipe(filter((online) => online)).subscribe(runWhenOnline),
+      deps.state.triggerFullSync$.subscribe(() => this.runWhenOnline()),
+      deps.online$.pipe(filter((online) => online)).subscribe(() => this.runWhenOnline()),
+      // Offline, nothing is tried again: the next connection runs a full synchronisation anyway.
+      deps.online$.pipe(filter((online) => !online)).subscribe(() => this.cancelRetry()),
       deps.state.triggerFullTournamentSync$.subscribe((id) =>
         this.syncTournament(id).catch((error) => this.log.error('Error syncing tournament', error)),
       ),
@@ -74,20 +83,65 @@ export class FullSyncService {
   }
 
   performSync(): Promise<void> {
-    return this.queued(() => this.deps.state.track(() => this.fullRun()));
+    return this.retriedOnFailure(this.queued(() => this.deps.state.track(() => this.fullRun())));
   }
 
   syncTournament(tournamentId: string): Promise<void> {
-    return this.queued(() => this.syncOne(tournamentId));
+    return this.retriedOnFailure(this.queued(async () => void (await this.syncOne(tournamentId))));
   }
 
-  /** Completes once the runs started or queued so far have ended, whatever their outcome. */
-  settled(): Promise<void> {
-    return this.queue.then(() => undefined);
+  /**
+   * Completes once the runs started or queued so far have ended, whatever their outcome, or after
+   * `atMostMs`, whichever comes first.
+   */
+  settled({ atMostMs }: { atMostMs?: number } = {}): Promise<void> {
+    const ended = this.queue.then(() => undefined);
+    if (atMostMs === undefined) return ended;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const late = new Promise<void>((resolve) => (timer = setTimeout(resolve, atMostMs)));
+    return Promise.race([ended, late]).finally(() => clearTimeout(timer));
   }
 
   close(): void {
+    this.closed = true;
     this.subscriptions.forEach((subscription) => subscription.unsubscribe());
+    this.cancelRetry();
+  }
+
+  private runWhenOnline(): void {
+    if (!this.deps.isOnline()) return;
+    this.performSync().catch((error) => this.log.error('Error performing sync', error));
+  }
+
+  /**
+   * A run that failed for any reason but a conflict (which waits for the organiser) is followed by a
+   * full run later: the tournaments it left behind differ from the server's and are taken up then.
+   */
+  private retriedOnFailure(run: Promise<void>): Promise<void> {
+    run.then(
+      () => undefined,
+      (error: unknown) => {
+        if (!(error instanceof PelLocalConflictError)) this.retryLater();
+      },
+    );
+    return run;
+  }
+
+  private retryLater(): void {
+    if (this.closed || this.retryTimer !== undefined || !this.deps.isOnline()) return;
+    const delays = this.deps.retryDelaysMs ?? RETRY_DELAYS_MS;
+    const delay = Math.min(delays.last, delays.first * 2 ** this.failures);
+    this.failures++;
+    this.log.info(`Synchronisation failed; trying again in ${delay} ms`);
+    this.retryTimer = setTimeout(() => {
+      this.retryTimer = undefined;
+      this.runWhenOnline();
+    }, delay);
+  }
+
+  private cancelRetry(): void {
+    clearTimeout(this.retryTimer);
+    this.retryTimer = undefined;
   }
 
   private queued<T>(run: () => Promise<T>): Promise<T> {
@@ -112,13 +166,14 @@ export class FullSyncService {
       for (const [index, id] of ids.entries()) {
         state.fullSyncProgress.set(index + 1);
         try {
-          await this.syncOne(id);
+          if ((await this.syncOne(id)) === REFUSED) clean = false;
         } catch (error) {
           if (!(error instanceof PelLocalConflictError)) throw error;
           this.log.warn(CONFLICT_MESSAGE);
           clean = false;
         }
       }
+      this.failures = 0;
       // Only a run that left every tournament in step counts; a conflict waits for its resolution.
       if (clean) state.lastFullSync.set(Date.now());
     } catch (error) {
@@ -137,29 +192,32 @@ export class FullSyncService {
     return [...heads.values()].flatMap(({ latest, count }) => (latest ? [tournamentSyncState(latest, count)] : []));
   }
 
-  private syncOne(tournamentId: string): Promise<void> {
+  /** Answers `REFUSED` when the server's transactions were not taken; its own missing ones are sent all the same. */
+  private syncOne(tournamentId: string): Promise<typeof REFUSED | undefined> {
     return this.deps.state.track(async () => {
       const { db, backend } = this.deps;
       this.log.info(`syncTournament(${tournamentId})`);
       const local = await db.getTransactions(tournamentId, { includeDeleted: true });
       const answer = await backend.tournament(tournamentId, transactionRefs(local));
+      let outcome: typeof REFUSED | undefined;
       try {
         for (const transaction of answer.newTransactions) checkTransactionId(tournamentId, transaction);
       } catch (error) {
-        // Stored, one of them would overwrite a transaction of another tournament: this tournament waits.
+        // Stored, one of them would overwrite a transaction of another tournament: none is taken.
         this.log.error(`Refused the server's transactions of ${tournamentId}`, error);
-        return;
+        outcome = REFUSED;
       }
-      if (answer.newTransactions.length > 0) await db.saveAllTransactionsFromSync(answer.newTransactions);
-      // Nothing came from the server: the live chain is the one just read without its deleted transactions.
-      const live = answer.newTransactions.length > 0 ? await db.getTransactions(tournamentId) : local.filter((t) => t.sync.deleted === 0);
+      const taken = !outcome && answer.newTransactions.length > 0;
+      if (taken) await db.saveAllTransactionsFromSync(answer.newTransactions);
+      // Nothing taken from the server: the live chain is the one just read without its deleted transactions.
+      const live = taken ? await db.getTransactions(tournamentId) : local.filter((t) => t.sync.deleted === 0);
       if (!validateTransactionChain(live, { fullChain: true }).isValid) {
         this.log.warn(CONFLICT_MESSAGE);
         throw new PelLocalConflictError();
       }
       const missing = new Set(answer.missingTransactions);
       const transactions = local.filter((transaction) => missing.has(transaction.internalId));
-      if (transactions.length === 0) return;
+      if (transactions.length === 0) return outcome;
       try {
         await backend.missing(tournamentId, { machineId: this.deps.machineId() ?? '', transactions });
       } catch (error) {
@@ -167,6 +225,7 @@ export class FullSyncService {
         this.log.debug('Conflict detected, trying to resolve');
         throw new PelLocalConflictError();
       }
+      return outcome;
     });
   }
 }

@@ -24,6 +24,13 @@ export interface SyncHttpError extends Error {
   status: number;
 }
 
+/** How long one sync call may take, its token and the whole answer included. */
+export const SYNC_REQUEST_LIMIT_MS = 30_000;
+
+/** A call cut off after the time limit: as one that never reached the server (status 0). */
+export const noAnswerError = (path: string): SyncHttpError =>
+  Object.assign(new Error(`No answer to ${path} within ${SYNC_REQUEST_LIMIT_MS / 1000} s`), { status: 0 });
+
 export const isHttpStatus = (error: unknown, status: number): boolean =>
   typeof error === 'object' && error !== null && (error as Partial<SyncHttpError>).status === status;
 

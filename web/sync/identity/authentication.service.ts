@@ -13,7 +13,7 @@ import { cognitoErrorToKey } from './cognito-errors';
 import { CognitoUserLoginService } from './cognito-user-login.service';
 import { CognitoUserRegistrationService } from './cognito-user-registration.service';
 import { CognitoService, groupsOf } from './cognito.service';
-import { buildUser, parseStoredUser, USER_ID_OVERRIDE_KEY, USER_STORAGE_KEY, type User } from './user';
+import { buildUser, parseStoredUser, storedUserText, USER_ID_OVERRIDE_KEY, USER_STORAGE_KEY, type User } from './user';
 
 export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm' | 'newPassword';
 
@@ -21,8 +21,11 @@ export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm
  * The public face of sign-in: the `user` signal, the sign-in flow's view state, the administrator's
  * identity override, start-up, sign-out and the user-facing error messages.
  *
- * `pel_user` holds the record the application works under, the override id included; the override mark
- * itself lives in session storage only, so a new session never sends the override header by itself.
+ * `pel_user` holds the record the application works under, the override id included, beside the
+ * administrator's own id; the override mark itself lives in session storage only, so a new session never
+ * sends the override header by itself. A start without network reads the record back as the
+ * administrator's own and applies the override only with its mark: the application never works on one
+ * user's data while the backend acts for another.
  */
 @Injectable({ providedIn: 'root' })
 export class AuthenticationService implements Authentication {
@@ -231,7 +234,7 @@ export class AuthenticationService implements Authentication {
     this.userState.set(user && overrideId ? { ...user, _id: overrideId } : user);
     this.overriddenValue.set(Boolean(user && overrideId));
     if (user) {
-      this.local.setItem(USER_STORAGE_KEY, JSON.stringify(this.userState()));
+      this.local.setItem(USER_STORAGE_KEY, storedUserText(this.userState()!, { ownId: overrideId ? user._id : undefined }));
       this.log.info('Logged in as', this.userState());
     } else {
       this.local.removeItem(USER_STORAGE_KEY);

@@ -75,7 +75,7 @@ describe('AuthenticationService against the local services', () => {
     expect(JSON.parse(local.getItem(USER_STORAGE_KEY)!)._id).toBe(accounts.plain.sub);
   });
 
-  it('stores the overridden record in pel_user and keeps the override mark to the session', async () => {
+  it('stores the overridden record in pel_user, keeps the override mark to the session and never mixes two users offline', async () => {
     const { auth, local, session, inject } = start();
     expect(await auth.login('admin', accounts.admin.password, 'someone-else')).toBe(true);
     expect(auth.user()?._id).toBe('someone-else');
@@ -88,17 +88,18 @@ describe('AuthenticationService against the local services', () => {
     await firstValueFrom(inject(AuthInterceptor).intercept(new HttpRequest('GET', '/x', { headers: new HttpHeaders({ auth: 'true' }) }), handler), { defaultValue: undefined });
     expect(sent[0].headers.get('x-pel-user-id-override')).toBe('someone-else');
 
-    // Same browser session: the override comes back. A new session without network: the stored record, without the override mark.
-    const sameSession = start(local, session);
-    await sameSession.auth.initialize();
-    expect(sameSession.auth.user()?._id).toBe('someone-else');
+    // Without network the stored record stands in: in the same browser session the override comes back
+    // with its mark; in a new one the administrator's own data, never the other user's without the mark.
     await services.stop();
     try {
-      const restarted = start(local, new MemoryStorage());
-      await restarted.auth.initialize();
-      expect(restarted.auth.user()?._id).toBe('someone-else');
-      expect(restarted.auth.userIdOverriden()).toBe(false);
-      expect(restarted.auth.ready()).toBe(true);
+      for (const [sessionStorage, id, overridden] of [
+        [session, 'someone-else', true],
+        [new MemoryStorage(), accounts.admin.sub, false],
+      ] as const) {
+        const restarted = start(local, sessionStorage);
+        await restarted.auth.initialize();
+        expect([restarted.auth.user()?._id, restarted.auth.userIdOverriden(), restarted.auth.ready()]).toEqual([id, overridden, true]);
+      }
     } finally {
       services = await startServiceProcess(services.dataDir);
     }

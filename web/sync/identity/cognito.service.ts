@@ -57,6 +57,12 @@ export class CognitoService implements UserGroups {
     return (await this.getSession()).session.getAccessToken().getJwtToken();
   }
 
+  /** An access token just issued, whatever the held one's expiry says: for a service that refused the held one. */
+  async freshAccessToken(): Promise<string> {
+    await this.forceRefreshSession();
+    return this.getAccessToken();
+  }
+
   async getIdToken(): Promise<string> {
     return (await this.getSession()).session.getIdToken().getJwtToken();
   }

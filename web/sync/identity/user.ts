@@ -28,14 +28,29 @@ export function buildUser(parts: { sub: string; username: string; email: string;
   };
 }
 
-/** The stored form read back: flags coerced to booleans, the rest as stored; nothing for a broken text. */
+/**
+ * The stored form of the record the application works under. Under an administrator's override `_id` is
+ * the chosen id and `ownId` the administrator's own: a later session without the override mark must
+ * not take the other user's data for the administrator's.
+ */
+export type StoredUser = User & { ownId?: string };
+
+export const storedUserText = (user: User, { ownId }: { ownId?: string }): string =>
+  JSON.stringify(ownId ? ({ ...user, ownId } satisfies StoredUser) : user);
+
+/**
+ * The stored record read back as the signed-in person's own (an override undone): flags coerced to
+ * booleans, the rest as stored; nothing for a broken text.
+ */
 export function parseStoredUser(text: string | null): User | undefined {
   if (!text) return undefined;
   try {
-    const stored = JSON.parse(text) as Partial<User> | null;
+    const stored = JSON.parse(text) as Partial<StoredUser> | null;
     if (!stored || typeof stored !== 'object' || !stored._id) return undefined;
+    const { ownId, ...user } = stored as StoredUser;
     return {
-      ...(stored as User),
+      ...user,
+      _id: typeof ownId === 'string' && ownId ? ownId : user._id,
       admin: Boolean(stored.admin),
       gnvb: Boolean(stored.gnvb),
       yrd: Boolean(stored.yrd),

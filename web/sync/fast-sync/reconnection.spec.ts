@@ -1,0 +1,67 @@
+import '@angular/compiler';
+
+import { newDataDir, signedInUser, signIn, startServiceProcess, userPool, type ServiceProcess } from '../../../services/testing/service-process';
+import { storedTransaction } from '../../../services/testing/transactions';
+import { eventually } from '../testing/sync-machine';
+import { isSyncException, TRANSACTION_EVENT } from './sync.service';
+import { SocketIoService } from './socket-io.service';
+
+/** Long enough that a token issued for a handshake is still valid when it arrives on a loaded machine. */
+const TOKEN_SECONDS = 4;
+
+describe('the real-time channel after the server refused or ended it', () => {
+  let services: ServiceProcess;
+  const channels: SocketIoService[] = [];
+  /** A token issued now, as the identity session's refresh gives one. */
+  const freshToken = async () => {
+    const outcome = await signIn(userPool(services), 'alice', 'correct horse battery');
+    if (outcome.kind !== 'signedIn') throw new Error('no session');
+    return outcome.session.getAccessToken().getJwtToken();
+  };
+  const batch = (number: number, basedOn: string | null) => ({
+    machineId: 'm-1',
+    sport: 'petanque',
+    tournamentId: 't-reconnect',
+    transactions: [storedTransaction('t-reconnect', number, `r${number}`, basedOn)],
+  });
+
+  beforeAll(async () => {
+    services = await startServiceProcess(newDataDir(), undefined, { settings: ['--access-token-lifetime', String(TOKEN_SECONDS)] });
+    await signedInUser(services, 'alice');
+  }, 60_000);
+  afterAll(async () => {
+    channels.forEach((channel) => channel.close());
+    await services.stop();
+  });
+
+  /** A channel whose token is `stale` until a fresh one is asked for; the requests are listed. */
+  function channelWith(stale: string) {
+    const channel = new SocketIoService(services.backendUrl, 'sync');
+    channels.push(channel);
+    const asked: boolean[] = [];
+    const online: boolean[] = [];
+    channel.online.subscribe((value) => online.push(value));
+    // The first attempt may be refused; the channel goes on by itself.
+    channel.init({ token: async ({ fresh }) => (asked.push(fresh), fresh ? freshToken() : stale) }).catch(() => undefined);
+    return { channel, asked, online };
+  }
+
+  it('connects again with a fresh token after the handshake was refused', async () => {
+    const { channel, asked } = channelWith('not-a-token');
+    await eventually(() => channel.connected, 'connected with the fresh token');
+    expect([asked[0], asked.at(-1)]).toEqual([false, true]);
+  });
+
+  it('connects again after the server ended the connection for an expired token; the next batch is taken', async () => {
+    const { channel, asked, online } = channelWith(await freshToken());
+    await eventually(() => channel.connected, 'connected');
+    await new Promise((resolve) => setTimeout(resolve, TOKEN_SECONDS * 1000 + 500));
+    const refused = await channel.emitMessageWithAnswer(TRANSACTION_EVENT, batch(0, null));
+    expect(refused).toMatchObject({ error: { message: 'Access denied' } });
+    await eventually(() => online.length >= 3 && channel.connected, 'connected again');
+    // The end of the connection may reach the client as a lost connection first, which socket.io retries with the token held.
+    expect([asked[0], asked.at(-1), online.slice(0, 2), online.at(-1)]).toEqual([false, true, [true, false], true]);
+    const taken = await channel.emitMessageWithAnswer(TRANSACTION_EVENT, batch(0, null));
+    expect(isSyncException(taken)).toBe(false);
+  });
+});
