@@ -461,10 +461,14 @@ export class GroupManager {
     const updates: MatchUpdate[] = [];
     const additions: { round: Round; sides: IdMatch[] }[] = [];
 
+    // A bye in the semi-finals (three entries) never sends a loser to third place: that match is
+    // skipped as when it is switched off, and the semi-final's loser is third (standings places).
+    const semiFinalBye = thirdPlaceIndex > 0 && (rounds[thirdPlaceIndex - 1] ?? []).some((sides) => sides.length < 2);
+    const thirdPlaceOff = !options.eliminationThirdPlace || semiFinalBye;
     let reset = 0;
     roundEntities.forEach((round, s) => {
       const next = rounds[s] ?? [];
-      const skipped = round.index === thirdPlaceIndex && !options.eliminationThirdPlace;
+      const skipped = round.index === thirdPlaceIndex && thirdPlaceOff;
       matches[s]!.forEach((existing, p) => {
         const sides = next[p];
         if (!sides) {
