@@ -5,7 +5,7 @@ import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fix
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
-import { newChallengerTournament, sharedSwissStage, swissStageOfTen, type SeededStage } from './support/setup-tournaments';
+import { newChallengerTournament, sharedSwissStage, swissStageOfTen, twoGroupRoundRobin, type SeededStage } from './support/setup-tournaments';
 import type { EventLogRows } from './support/swiss-tournament';
 
 const app = useBrowserApp();
@@ -130,6 +130,30 @@ describe('tournament setup', () => {
     await page.waitForURL(/\/main$/, { timeout: 20_000 });
     await expect.poll(() => page.locator('pel-window-tabs pel-window-tab').count(), { timeout: 20_000 }).toBe(2);
     await saveScreenshot(page, 'elimination started');
+  });
+
+  it('stays responsive when a tree of places 1 to 2 of two groups asks for teams, and says why it cannot be drawn', async () => {
+    const seeded = await twoGroupRoundRobin('e2e-too-few-for-teams');
+    const page = await openTournamentPage(seeded, 'create-elimination');
+    const form = page.locator('app-create-trees-form');
+    await form.waitFor({ timeout: 20_000 });
+    await chooseNumber(form.locator('[data-test=num-trees]'), '2 Trees');
+    const first = form.locator('app-tree-config-form').first();
+    await chooseNumber(first.locator('[data-test=to-place]'), '2');
+    await expect.poll(() => page.locator('app-elimination-tree-box-preview .box').count()).toBeGreaterThan(0);
+    await first.locator('[data-test=ko-mode] mat-select').click();
+    await page.locator('mat-option', { hasText: 'Lord Have Mercy' }).click();
+    // A hanging page answers nothing: every step below would run into its time limit.
+    const warning = page.locator('pel-info-box.seeding-error');
+    await expect.poll(() => warning.textContent(), { timeout: 10_000 }).toContain('too few for two teams of 2');
+    await expect.poll(() => page.evaluate(() => document.title), { timeout: 2_000 }).toBeTruthy();
+    await saveScreenshot(page, 'too few for teams');
+    // Back to single players, the tree can be drawn again.
+    await first.locator('[data-test=ko-mode] mat-select').click();
+    await page.locator('mat-option', { hasText: 'Single Elimination' }).click();
+    await first.locator('pel-radio-group').getByText('Single', { exact: true }).click();
+    await expect.poll(() => warning.count()).toBe(0);
+    await expect.poll(() => page.locator('app-elimination-tree-box-preview .box').count()).toBeGreaterThan(0);
   });
 
   it('creates poules from a swiss stage and moves an entry between them by drag and drop', async () => {
