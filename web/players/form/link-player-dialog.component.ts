@@ -49,7 +49,7 @@ export class LinkPlayerDialogComponent {
   }
 
   protected onSelected({ item }: SearchFieldSelection): void {
-    const player = (item as SearchItem<SimplePlayer>).data;
+    const player = (item as SearchItem<SimplePlayer> | undefined)?.data;
     if (player?.source) this.dialogRef.close({ source: player.source, _id: player._id });
   }
 }
