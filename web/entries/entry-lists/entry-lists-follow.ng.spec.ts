@@ -1,16 +1,8 @@
 import { TestBed } from '@angular/core/testing';
 
-import { checkInTournament, namedPlayer } from '../testing/entries-test-bed';
+import { checkInTournament, namedPlayer, settle } from '../testing/entries-test-bed';
 import { EntryListItemComponent } from './entry-list-item.component';
 import { PreRegistrationEntryListComponent } from './pre-registration-entry-list.component';
-
-async function settle(fixture: { whenStable(): Promise<unknown>; detectChanges(): void }) {
-  for (let i = 0; i < 3; i++) {
-    await new Promise((resolve) => setTimeout(resolve, 20));
-    fixture.detectChanges();
-    await fixture.whenStable();
-  }
-}
 
 describe('the entry lists follow their disciplines', () => {
   it('a discipline tag shows the new short name once the discipline is renamed', async () => {
