@@ -84,6 +84,34 @@ describe('tournament setup', () => {
     expect(unexpected(app.errors)).toEqual([]);
   });
 
+  it('an override id typed without its prefix is shown as stored, the address follows it, and the next save is kept', async () => {
+    const page = await openSignedIn('/list');
+    await page.locator('app-tournament-list').waitFor({ timeout: 20_000 });
+    await dismissWelcome(page);
+    await page.locator('[data-test=new-tournament]').click();
+    await page.waitForURL(/\/settings\/info$/);
+    await page.locator('app-info [data-test=tournament-name] input').fill('Harbour Open');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await page.locator('text=Tournament settings saved successfully.').waitFor();
+    // The expert tab is hidden for this user; its address still opens it.
+    await page.goto(page.url().replace(/info$/, 'expert'));
+    const id = page.locator('app-expert [data-test=override-id] input');
+    await id.fill('harbour-open-2026');
+    await page.locator('app-expert [data-test=description] input').fill('First words');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await page.waitForURL(/\/pel:harbour-open-2026\/settings\/expert$/, { timeout: 20_000 });
+    await expect.poll(() => id.inputValue()).toBe('pel:harbour-open-2026');
+
+    await page.locator('app-expert [data-test=description] input').fill('Open to every club');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await expect.poll(() => page.locator('text=Tournament settings saved successfully.').count()).toBeGreaterThan(0);
+    // A reload opens what was saved under the new id.
+    await page.reload();
+    await expect.poll(() => page.locator('app-expert [data-test=description] input').inputValue(), { timeout: 20_000 }).toBe('Open to every club');
+    await saveScreenshot(page, 'saved under the new id');
+    expect(unexpected(app.errors)).toEqual([]);
+  });
+
   it('sets up two disciplines, swiss and poules, through the three pages and prepares check-in', async () => {
     // The petanque edition offers poules.
     const page = await openSignedIn('/list', undefined, PETANQUE);
