@@ -40,6 +40,19 @@ function unexpected(errors: readonly string[]): string[] {
   return rest.filter((error) => !/47311|socket|ERR_CONNECTION_REFUSED|WebSocket/i.test(error));
 }
 
+/** A new tournament made from the list, named and saved once on its info page. */
+async function newTournamentSaved(name: string): Promise<Page> {
+  const page = await openSignedIn('/list');
+  await page.locator('app-tournament-list').waitFor({ timeout: 20_000 });
+  await dismissWelcome(page);
+  await page.locator('[data-test=new-tournament]').click();
+  await page.waitForURL(/\/settings\/info$/);
+  await page.locator('app-info [data-test=tournament-name] input').fill(name);
+  await page.locator('app-new-tournament pel-button.save').click();
+  await page.locator('text=Tournament settings saved successfully.').waitFor();
+  return page;
+}
+
 async function dismissWelcome(page: Page): Promise<void> {
   const dialog = page.locator('app-welcome-dialog');
   if (await dialog.isVisible().catch(() => false)) {
@@ -70,14 +83,7 @@ async function dragTo(page: Page, source: Locator, target: Locator): Promise<voi
 
 describe('tournament setup', () => {
   it('creates a tournament from the list; its first save stores it and the list shows its row', async () => {
-    const page = await openSignedIn('/list');
-    await page.locator('app-tournament-list').waitFor({ timeout: 20_000 });
-    await dismissWelcome(page);
-    await page.locator('[data-test=new-tournament]').click();
-    await page.waitForURL(/\/settings\/info$/);
-    await page.locator('app-info [data-test=tournament-name] input').fill('Harbour Cup');
-    await page.locator('app-new-tournament pel-button.save').click();
-    await page.locator('text=Tournament settings saved successfully.').waitFor();
+    const page = await newTournamentSaved('Harbour Cup');
     await saveScreenshot(page, 'settings saved');
     await page.goto(new URL('/list', page.url()).href);
     await page.locator('tr.tournament-row', { hasText: 'Harbour Cup' }).waitFor({ timeout: 20_000 });
@@ -85,14 +91,7 @@ describe('tournament setup', () => {
   });
 
   it('an override id typed without its prefix is shown as stored, the address follows it, and the next save is kept', async () => {
-    const page = await openSignedIn('/list');
-    await page.locator('app-tournament-list').waitFor({ timeout: 20_000 });
-    await dismissWelcome(page);
-    await page.locator('[data-test=new-tournament]').click();
-    await page.waitForURL(/\/settings\/info$/);
-    await page.locator('app-info [data-test=tournament-name] input').fill('Harbour Open');
-    await page.locator('app-new-tournament pel-button.save').click();
-    await page.locator('text=Tournament settings saved successfully.').waitFor();
+    const page = await newTournamentSaved('Harbour Open');
     // The expert tab is hidden for this user; its address still opens it.
     await page.goto(page.url().replace(/info$/, 'expert'));
     const id = page.locator('app-expert [data-test=override-id] input');
