@@ -232,6 +232,10 @@ describe('player database', () => {
     await page.locator('app-add-entries app-command-option').waitFor();
     const highlighted = page.locator('app-add-entries app-search-list .row.active app-db-player-option');
     await expect.poll(() => highlighted.innerText()).toContain('Berger');
+    // Beside the results, the highlighted player's federation record tells players of one name apart.
+    const details = page.locator('app-add-entries app-search-field app-db-player-details');
+    await expect.poll(() => details.innerText()).toMatch(/National ID[\s\S]*Club/);
+    expect(await page.locator('app-add-entries app-search-field .footer').innerText()).toMatch(/Navigate[\s\S]*Select[\s\S]*Dismiss/);
     await saveScreenshot(page, 'desk federation search');
     // With the one discipline, Enter on the player checks it in at once.
     await page.keyboard.press('Enter');

@@ -5,7 +5,7 @@ import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fix
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
-import { newChallengerTournament, sharedSwissStage, swissStageOfTen, type SeededStage } from './support/setup-tournaments';
+import { newChallengerTournament, sharedSwissStage, swissStageOfTen, twoGroupRoundRobin, type SeededStage } from './support/setup-tournaments';
 import type { EventLogRows } from './support/swiss-tournament';
 
 const app = useBrowserApp();
@@ -40,6 +40,19 @@ function unexpected(errors: readonly string[]): string[] {
   return rest.filter((error) => !/47311|socket|ERR_CONNECTION_REFUSED|WebSocket/i.test(error));
 }
 
+/** A new tournament made from the list, named and saved once on its info page. */
+async function newTournamentSaved(name: string): Promise<Page> {
+  const page = await openSignedIn('/list');
+  await page.locator('app-tournament-list').waitFor({ timeout: 20_000 });
+  await dismissWelcome(page);
+  await page.locator('[data-test=new-tournament]').click();
+  await page.waitForURL(/\/settings\/info$/);
+  await page.locator('app-info [data-test=tournament-name] input').fill(name);
+  await page.locator('app-new-tournament pel-button.save').click();
+  await page.locator('text=Tournament settings saved successfully.').waitFor();
+  return page;
+}
+
 async function dismissWelcome(page: Page): Promise<void> {
   const dialog = page.locator('app-welcome-dialog');
   if (await dialog.isVisible().catch(() => false)) {
@@ -70,17 +83,31 @@ async function dragTo(page: Page, source: Locator, target: Locator): Promise<voi
 
 describe('tournament setup', () => {
   it('creates a tournament from the list; its first save stores it and the list shows its row', async () => {
-    const page = await openSignedIn('/list');
-    await page.locator('app-tournament-list').waitFor({ timeout: 20_000 });
-    await dismissWelcome(page);
-    await page.locator('[data-test=new-tournament]').click();
-    await page.waitForURL(/\/settings\/info$/);
-    await page.locator('app-info [data-test=tournament-name] input').fill('Harbour Cup');
-    await page.locator('app-new-tournament pel-button.save').click();
-    await page.locator('text=Tournament settings saved successfully.').waitFor();
+    const page = await newTournamentSaved('Harbour Cup');
     await saveScreenshot(page, 'settings saved');
     await page.goto(new URL('/list', page.url()).href);
     await page.locator('tr.tournament-row', { hasText: 'Harbour Cup' }).waitFor({ timeout: 20_000 });
+    expect(unexpected(app.errors)).toEqual([]);
+  });
+
+  it('an override id typed without its prefix is shown as stored, the address follows it, and the next save is kept', async () => {
+    const page = await newTournamentSaved('Harbour Open');
+    // The expert tab is hidden for this user; its address still opens it.
+    await page.goto(page.url().replace(/info$/, 'expert'));
+    const id = page.locator('app-expert [data-test=override-id] input');
+    await id.fill('harbour-open-2026');
+    await page.locator('app-expert [data-test=description] input').fill('First words');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await page.waitForURL(/\/pel:harbour-open-2026\/settings\/expert$/, { timeout: 20_000 });
+    await expect.poll(() => id.inputValue()).toBe('pel:harbour-open-2026');
+
+    await page.locator('app-expert [data-test=description] input').fill('Open to every club');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await expect.poll(() => page.locator('text=Tournament settings saved successfully.').count()).toBeGreaterThan(0);
+    // A reload opens what was saved under the new id.
+    await page.reload();
+    await expect.poll(() => page.locator('app-expert [data-test=description] input').inputValue(), { timeout: 20_000 }).toBe('Open to every club');
+    await saveScreenshot(page, 'saved under the new id');
     expect(unexpected(app.errors)).toEqual([]);
   });
 
@@ -130,6 +157,30 @@ describe('tournament setup', () => {
     await page.waitForURL(/\/main$/, { timeout: 20_000 });
     await expect.poll(() => page.locator('pel-window-tabs pel-window-tab').count(), { timeout: 20_000 }).toBe(2);
     await saveScreenshot(page, 'elimination started');
+  });
+
+  it('stays responsive when a tree of places 1 to 2 of two groups asks for teams, and says why it cannot be drawn', async () => {
+    const seeded = await twoGroupRoundRobin('e2e-too-few-for-teams');
+    const page = await openTournamentPage(seeded, 'create-elimination');
+    const form = page.locator('app-create-trees-form');
+    await form.waitFor({ timeout: 20_000 });
+    await chooseNumber(form.locator('[data-test=num-trees]'), '2 Trees');
+    const first = form.locator('app-tree-config-form').first();
+    await chooseNumber(first.locator('[data-test=to-place]'), '2');
+    await expect.poll(() => page.locator('app-elimination-tree-box-preview .box').count()).toBeGreaterThan(0);
+    await first.locator('[data-test=ko-mode] mat-select').click();
+    await page.locator('mat-option', { hasText: 'Lord Have Mercy' }).click();
+    // A hanging page answers nothing: every step below would run into its time limit.
+    const warning = page.locator('pel-info-box.seeding-error');
+    await expect.poll(() => warning.textContent(), { timeout: 10_000 }).toContain('too few for two teams of 2');
+    await expect.poll(() => page.evaluate(() => document.title), { timeout: 2_000 }).toBeTruthy();
+    await saveScreenshot(page, 'too few for teams');
+    // Back to single players, the tree can be drawn again.
+    await first.locator('[data-test=ko-mode] mat-select').click();
+    await page.locator('mat-option', { hasText: 'Single Elimination' }).click();
+    await first.locator('pel-radio-group').getByText('Single', { exact: true }).click();
+    await expect.poll(() => warning.count()).toBe(0);
+    await expect.poll(() => page.locator('app-elimination-tree-box-preview .box').count()).toBeGreaterThan(0);
   });
 
   it('creates poules from a swiss stage and moves an entry between them by drag and drop', async () => {

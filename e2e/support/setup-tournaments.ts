@@ -79,3 +79,27 @@ export function newChallengerTournament(id: string): Promise<SeededStage> {
     'gnvb-challenger',
   );
 }
+
+/** One discipline of six players in a round robin of two groups of three, every match played. */
+export function twoGroupRoundRobin(id: string): Promise<SeededStage> {
+  return seed(id, async (tournaments) => {
+    const { manager, reader } = tournaments;
+    await manager.updateTournament({ name: 'Two Groups' });
+    await manager.prepareForCheckIn();
+    const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Groups', 'single', 'round_robin', {}, {});
+    const entries = players('g', 6);
+    await manager.addEntriesToDiscipline(entries, discipline._id);
+    const stage = reader.latestStageByDiscipline(discipline._id);
+    for (const [index, name] of ['A', 'B'].entries()) {
+      const group = await manager.addGroup(discipline._id, stage._id, name);
+      await manager.assignEntriesToGroup(entries.slice(index * 3, index * 3 + 3).map((entry) => entry._id), stage._id, group._id);
+    }
+    await manager.startStages([stage._id], { skipGroupCreation: true });
+    for (let pass = 0; pass < 10; pass++) {
+      const open = reader.matchesByStage(stage._id).filter((match) => match.state === 'open');
+      if (open.length === 0) break;
+      for (const match of open) await manager.saveMatchResult(match._id, [[[7, 3]]], true);
+    }
+    return { disciplineIds: [discipline._id], stageId: stage._id };
+  });
+}

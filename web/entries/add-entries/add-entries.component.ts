@@ -23,7 +23,7 @@ import { CheckInEntryListComponent } from '../entry-lists/check-in-entry-list.co
 import type { RemovalRequest } from '../entry-lists/entry-list-item.component';
 import { PreRegistrationEntryListComponent } from '../entry-lists/pre-registration-entry-list.component';
 import { SelectedCheckinPlayersComponent } from '../player-cards/selected-checkin-players.component';
-import { SearchFieldComponent, type SearchFieldSelection } from '../search-field/search-field.component';
+import { SearchFieldComponent, type SearchFieldSelection } from '../../players/widgets/search-field.component';
 import { BulkAddPlayersDialogComponent, type BulkAddResult } from './bulk-add-players-dialog.component';
 import { playerDatabaseLabel } from './player-database-labels';
 import { randomEntries } from './random-players';

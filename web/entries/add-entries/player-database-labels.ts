@@ -1,8 +1,15 @@
-/** The checkbox label of each player database the settings offer; a database without one shows its name. */
-const LABELS: Record<string, string> = {
-  local: 'CHECK_IN-PLAYER_DATABASE_CHECKBOX_LABEL-local',
-  'playerdb-table_soccer-gnvb': 'CHECK_IN-PLAYER_DATABASE_CHECKBOX_LABEL-playerdb-table_soccer-gnvb',
-  'playerdb-petanque-wlmca': 'CHECK_IN-PLAYER_DATABASE_CHECKBOX_LABEL-playerdb-petanque-wlmca',
-};
+/** The player databases whose checkbox at the desk has a label of its own. */
+const LABELLED = [
+  'local',
+  'playerdb-table_soccer-gnvb',
+  'playerdb-table_soccer-vej',
+  'playerdb-table_soccer-korv',
+  'playerdb-table_soccer-wumd',
+  'playerdb-table_soccer-qirn',
+  'playerdb-petanque-wlmca',
+  'playerdb-petanque-tarvokimbe',
+];
 
-export const playerDatabaseLabel = (name: string): string => LABELS[name] ?? name;
+/** The checkbox label of a player database the settings offer; a database without one shows its name. */
+export const playerDatabaseLabel = (name: string): string =>
+  LABELLED.includes(name) ? `CHECK_IN-PLAYER_DATABASE_CHECKBOX_LABEL-${name}` : name;

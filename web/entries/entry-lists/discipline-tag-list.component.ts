@@ -1,11 +1,12 @@
 import { ChangeDetectionStrategy, Component, computed, inject, input, output, signal } from '@angular/core';
+import { toSignal } from '@angular/core/rxjs-interop';
 import { TranslatePipe } from '@ngx-translate/core';
 
 import { IconButtonComponent } from '../../kit/buttons/icon-button.component';
 import { IconComponent } from '../../kit/buttons/icon.component';
 import { LinkButtonDirective } from '../../kit/buttons/link-button.directive';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
-import type { DisciplineId, EntryId, EntryRelation, PreRegistration } from '../../store/records/entities';
+import type { Discipline, DisciplineId, EntryId, EntryRelation, PreRegistration } from '../../store/records/entities';
 import { injectTournaments } from '../../workspace/workspace-engine';
 import { EntriesPopoverComponent } from '../popover/entries-popover.component';
 
@@ -39,17 +40,23 @@ export class DisciplineTagListComponent {
   /** The open pop-over: one tag's removal, or the list of all when it names no tag. */
   protected readonly open = signal<{ anchor: HTMLElement; tag?: TagView } | undefined>(undefined);
 
-  protected readonly tags = computed<TagView[]>(() =>
-    this.assignments().map((assignment) => {
-      const discipline = this.tournaments.reader.disciplineById(assignment.disciplineId);
+  /** Followed, so that a renamed discipline shows its new names on every tag at once. */
+  private readonly disciplines = toSignal(this.tournaments.streams.disciplines(this.tournaments.tournamentId()), {
+    initialValue: [] as Discipline[],
+  });
+
+  protected readonly tags = computed<TagView[]>(() => {
+    const byId = new Map(this.disciplines().map((discipline) => [discipline._id, discipline]));
+    return this.assignments().map((assignment) => {
+      const discipline = byId.get(assignment.disciplineId) ?? this.tournaments.reader.disciplineById(assignment.disciplineId);
       return {
         assignment,
         shortName: discipline.shortName,
         name: discipline.name,
         players: assignment.playerIds.map((id) => this.entryNames.getEntryNameString(id) || 'N.N.').join(' / '),
       };
-    }),
-  );
+    });
+  });
   protected readonly visible = computed(() => {
     const all = this.tags();
     return all.length <= this.maxVisible() + 1 ? all : all.slice(0, this.maxVisible());

@@ -2,18 +2,10 @@ import { TestBed } from '@angular/core/testing';
 
 import { teamId } from '../../modes/core/sides';
 import type { Entry, EntryId } from '../../store/records/entities';
-import { checkInTournament, namedPlayer } from '../testing/entries-test-bed';
+import { checkInTournament, namedPlayer, settle } from '../testing/entries-test-bed';
 import { EntryListItemComponent, type RemovalRequest } from './entry-list-item.component';
 
 const overlay = () => document.querySelector<HTMLElement>('.cdk-overlay-container .entries-popover');
-
-async function settle(fixture: { whenStable(): Promise<unknown>; detectChanges(): void }) {
-  for (let i = 0; i < 3; i++) {
-    await new Promise((resolve) => setTimeout(resolve, 20));
-    fixture.detectChanges();
-    await fixture.whenStable();
-  }
-}
 
 describe('a row of the check-in list in the overview of all disciplines', () => {
   afterEach(() => overlay()?.remove());

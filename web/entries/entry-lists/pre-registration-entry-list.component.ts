@@ -24,10 +24,8 @@ import { EntryListItemComponent } from './entry-list-item.component';
 export class PreRegistrationEntryListComponent extends EntryListBase {
   readonly headline = 'CHECK_IN-HEADER-PRE_REGISTERED_PARTICIPANTS';
   readonly preRegistration = true;
-  protected readonly limit = computed(() => {
-    const id = this.currentDisciplineId();
-    return (id && this.tournaments.reader.disciplineById(id).preRegistrationLimit) || Number.MAX_SAFE_INTEGER;
-  });
+  /** Follows the discipline: a limit changed while the tab is open moves the waitlist at once. */
+  protected readonly limit = computed(() => this.disciplines()[this.currentDiscipline()]?.preRegistrationLimit || Number.MAX_SAFE_INTEGER);
   /** "L + waitlist" for a discipline over its limit, else "n + 0". */
   protected readonly headlineCount = computed(() => {
     const n = this.shownIds().length;

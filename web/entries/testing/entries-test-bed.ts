@@ -30,3 +30,12 @@ export async function checkInTournament(
   const stage = reader.stagesByDiscipline(discipline._id)[0]!;
   return { service, manager, reader, discipline, stage, tournamentId: service.tournamentId() };
 }
+
+/** Lets streams, timers and change detection catch up, three times over. */
+export async function settle(fixture: { whenStable(): Promise<unknown>; detectChanges(): void }): Promise<void> {
+  for (let i = 0; i < 3; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    fixture.detectChanges();
+    await fixture.whenStable();
+  }
+}

@@ -1,3 +1,4 @@
+import { generateId } from '../../store/records/ids';
 import { hashString } from '../../store/records/object-hash';
 
 export type SimplePlayerType = 'player' | 'player_name' | 'team_name' | 'pre-registration-no-partner';
@@ -15,6 +16,7 @@ export interface SimplePlayer {
 }
 
 export const NO_PARTNER_ID = '<pel-no-partner>';
+const DELETED_NAME = '<deleted>';
 
 /** The id of a name typed by hand: equal names, whatever their case or surrounding blanks, share it. */
 export function nameId(text: string): string {
@@ -28,5 +30,13 @@ export const SimplePlayer = {
   },
   fromNoPartner(): SimplePlayer {
     return { _id: NO_PARTNER_ID, firstName: '', lastName: '', categories: [], type: 'pre-registration-no-partner' };
+  },
+  /** Stands in for a player whose record was deleted. */
+  fromNull(): SimplePlayer {
+    return { _id: generateId(), firstName: DELETED_NAME, lastName: DELETED_NAME, categories: [], type: 'player_name' };
+  },
+  /** A name-only player; without an id, equal names (as given, blanks included) share one. */
+  fromFromName(id: string | null | undefined, firstName: string, lastName: string): SimplePlayer {
+    return { _id: id || hashString(`${firstName} ${lastName}`), firstName, lastName, categories: [], type: 'player_name' };
   },
 } as const;

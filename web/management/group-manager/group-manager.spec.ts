@@ -1,6 +1,7 @@
+import { readFileSync } from 'node:fs';
 import type { Match } from '../../store/records/entities';
 import { InvalidPouleSizeError, LateCheckInNotPossibleError, NoNewRoundPossibleError } from '../../modes/core';
-import { GroupManager, assertTournamentState } from './group-manager';
+import { GroupManager, IncompleteResultOfPlayedMatchError, assertTournamentState } from './group-manager';
 import { ManagerFixture, players } from './manager-fixture';
 import { StageManager } from '../stage-manager/stage-manager';
 
@@ -278,9 +279,11 @@ describe('GroupManager results', () => {
     expect(played).toMatchObject({ state: 'played', winner: 0, points: [13, 5] });
     t.storedChanges();
 
-    await expect(stages.saveMatchResult(played, [[[13, 13]]], { adminConfirmation: true })).rejects.toThrow(
-      'Cannot save an incomplete result for a played match',
-    );
+    const refusal = await stages.saveMatchResult(played, [[[13, 13]]], { adminConfirmation: true }).catch((e: unknown) => e);
+    expect(refusal).toBeInstanceOf(IncompleteResultOfPlayedMatchError);
+    // Shown as the system's own text wherever the save came from.
+    const english = JSON.parse(readFileSync(new URL('../../../assets/i18n/shared/en.json', import.meta.url), 'utf8')) as Record<string, string>;
+    expect((refusal as IncompleteResultOfPlayedMatchError).translatedMessage((key) => english[key] ?? key)).toMatch(/^This result is incomplete\./);
     expect(t.storedChanges()).toEqual([]);
     expect(t.match(match._id)).toMatchObject({ state: 'played', winner: 0, points: [13, 5], encounters: [[[13, 5]]] });
 

@@ -7,6 +7,7 @@ import {
   isPresent,
   LateCheckInNotPossibleError,
   NoNewRoundPossibleError,
+  PelCoreError,
   shuffle,
   type BucketInformation,
   type IdMatch,
@@ -47,7 +48,18 @@ import { isCompleteResult, pointsFromEncounters, sameSets } from '../evaluation/
 import { SeedBuilder, type StageSeed } from '../seeding/seed-builder';
 import { StandingsCalculator } from '../standings/standings-calculator';
 
-export const INCOMPLETE_RESULT_OF_PLAYED_MATCH = 'Cannot save an incomplete result for a played match';
+/**
+ * A played match keeps its result until a complete one comes. The result dialog says so itself;
+ * from anywhere else (quick entry, the match manager) the error carries the system's text.
+ */
+export class IncompleteResultOfPlayedMatchError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-INCOMPLETE_RESULT_OF_PLAYED_MATCH';
+  override name = 'IncompleteResultOfPlayedMatchError';
+  override readonly reportable = false;
+  constructor() {
+    super(IncompleteResultOfPlayedMatchError.KEY, {});
+  }
+}
 
 /** What the managers need of the engine instance of a tournament. */
 export interface ManagerPersistence {
@@ -461,10 +473,14 @@ export class GroupManager {
     const updates: MatchUpdate[] = [];
     const additions: { round: Round; sides: IdMatch[] }[] = [];
 
+    // A bye in the semi-finals (three entries) never sends a loser to third place: that match is
+    // skipped as when it is switched off, and the semi-final's loser is third (standings places).
+    const semiFinalBye = thirdPlaceIndex > 0 && (rounds[thirdPlaceIndex - 1] ?? []).some((sides) => sides.length < 2);
+    const thirdPlaceOff = !options.eliminationThirdPlace || semiFinalBye;
     let reset = 0;
     roundEntities.forEach((round, s) => {
       const next = rounds[s] ?? [];
-      const skipped = round.index === thirdPlaceIndex && !options.eliminationThirdPlace;
+      const skipped = round.index === thirdPlaceIndex && thirdPlaceOff;
       matches[s]!.forEach((existing, p) => {
         const sides = next[p];
         if (!sides) {
@@ -521,7 +537,7 @@ export class GroupManager {
     const options = this.effectiveOptions(group, stageOptions);
     const complete = !isLive && isCompleteResult(encounters, !config.drawAllowed, options);
     // A played match keeps its winner and points; an incomplete result would leave them disagreeing with the sets.
-    if (!isLive && !complete && match.state === 'played') throw new Error(INCOMPLETE_RESULT_OF_PLAYED_MATCH);
+    if (!isLive && !complete && match.state === 'played') throw new IncompleteResultOfPlayedMatchError();
     const points = pointsFromEncounters(encounters);
     const even = points[0] === points[1];
 

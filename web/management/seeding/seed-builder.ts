@@ -3,6 +3,7 @@ import {
   defaultStageOptions,
   getSelectedColumns,
   interleave,
+  PelCoreError,
   teamId,
   UnreachableCaseError,
   type Seed,
@@ -64,6 +65,16 @@ export interface StageSeed extends SeedResult {
   options: StageOptions;
 }
 
+/** Team building that leaves fewer than two teams: no bracket can be drawn from them. */
+export class NotEnoughEntriesForTeamsError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-NOT_ENOUGH_ENTRIES_FOR_TEAMS';
+  override name = 'NotEnoughEntriesForTeamsError';
+  override readonly reportable = false;
+  constructor(count: number, teamSize: number) {
+    super(NotEnoughEntriesForTeamsError.KEY, { count, teamSize });
+  }
+}
+
 /** The reader queries the seed builder uses. */
 export type SeedReader = Pick<TournamentReader, 'stageById' | 'groupsByStage' | 'standingsByStageGrouped'>;
 
@@ -106,11 +117,15 @@ export class SeedBuilder {
 
   getSeed(settings: SeedSettings): SeedResult {
     const transient = !!getTournamentModeConfig(settings.mode).transientTeams;
-    const groups: Unit[][] = this.getEntriesForGroup(settings).map((rows) =>
+    const qualified = this.getEntriesForGroup(settings);
+    const groups: Unit[][] = qualified.map((rows) =>
       settings.createTeams
         ? buildTeams(rows, settings.teamSeedingMode, settings.options.numPlayersPerTeam, false)
         : rows.map((row) => [row]),
     );
+    if (settings.createTeams && groups.flat().length < 2) {
+      throw new NotEnoughEntriesForTeamsError(qualified.flat().length, settings.options.numPlayersPerTeam);
+    }
     const asTeamEntries = settings.createTeams && !transient;
     const sides = groups.map((units) => units.map((unit) => toSide(unit, asTeamEntries)));
     const newEntries = settings.createTeams && !transient ? groups.flat().filter((u) => u.length > 1).map(toTeamEntry) : [];
@@ -212,6 +227,8 @@ function pairs(sides: readonly Side[]): Seed {
   return seed;
 }
 
+const isPresent = (side: Side): boolean => side !== null && side !== undefined;
+
 function hasFinalPoulePlace(row: StandingsRow): boolean {
   return row.finalResult === true && row.result >= 1 && row.result <= 4;
 }
@@ -227,9 +244,16 @@ function pouleFinals(poules: StandingsRow[][], kind: FinalsKind): Seed {
     return places;
   });
   const ordered = PoulesService.createFinalsOrder(slots, kind);
-  if (ordered) return EliminationSeeding.createFromTable(ordered);
+  if (ordered) {
+    // Poules of three leave their fourth places empty. Two empty slots side by side would make a
+    // first-round match of nobody, whose next match never gets its second side: the present
+    // entries are then seeded on their own, in the same order, into a bracket of their size.
+    const seed = EliminationSeeding.createFromTable(ordered);
+    if (seed.every((match) => match.some(isPresent))) return seed;
+    return EliminationSeeding.createFromTable(ordered.filter(isPresent));
+  }
   const offset = kind === 'principale' ? 0 : 2;
   return EliminationSeeding.createFromGroups(
-    slots.map((places) => places.slice(offset, offset + 2).filter((side) => side !== null && side !== undefined)),
+    slots.map((places) => places.slice(offset, offset + 2).filter(isPresent)),
   );
 }

@@ -10,6 +10,16 @@ export interface PlacedMatch extends SidedMatch {
   isLiveResult?: boolean;
 }
 
+/**
+ * The match for third place can be played: it is switched on and both semi-finals have two sides.
+ * A bye in the semi-finals (a bracket of three) leaves it without its second side for good, so its
+ * semi-final's loser is third at once. `matches` end with the semi-finals, third place and final.
+ */
+export function thirdPlacePlayable(eliminationThirdPlace: boolean, numRounds: number, matches: readonly PlacedMatch[]): boolean {
+  if (!eliminationThirdPlace || numRounds < 3) return eliminationThirdPlace;
+  return matches.slice(-4, -2).every((semiFinal) => semiFinal.entries.length === 2);
+}
+
 /** Every key's result in the previous stage: the first row found for the entry. */
 export function applyPrelimResults(stats: StatsMap, previousRows: readonly { entryId: string; result: number }[]): void {
   const firstRow = new Map<string, number>();
@@ -147,5 +157,5 @@ export function applyPlaces(
   if (!isEliminationMode(mode)) return;
   if (mode === 'double_elimination') applyDoubleEliminationPlaces(stats, numRounds, matches);
   else if (mode === 'direct_playoffs') applyPlayoffPlaces(stats, matches);
-  else applyEliminationPlaces(stats, numRounds, eliminationThirdPlace);
+  else applyEliminationPlaces(stats, numRounds, thirdPlacePlayable(eliminationThirdPlace, numRounds, matches));
 }

@@ -60,13 +60,25 @@ export abstract class StageOperations extends DisciplineOperations {
     await this.assignMatches();
   }
 
-  /** The values are merged into every group's options; with `alsoStage` into the stage's own options too. */
+  /**
+   * The values are merged into every group's options. With `alsoStage` they are an edit of the
+   * stage's own settings: the stage takes them, and a group only where it followed the stage. A tree
+   * of a knock-out holds its own settings (a best of three beside a single set) and keeps them when
+   * the first tree's, which the stage carries, are edited. Matches keep what they recorded.
+   */
   @lockedOperation()
   async updateOptionsForStage(stageId: StageId, options: StoredOptions, { alsoStage = false }: { alsoStage?: boolean } = {}): Promise<void> {
     this.begin('updateOptionsForStage', [stageId, options, { alsoStage }]);
     const stage = this.reader.stageById(stageId);
-    if (alsoStage) await this.writer.updateStage(stageId, { options: { ...stage.options, ...options } });
-    await this.overlayGroupOptions(stageId, options);
+    if (!alsoStage) {
+      await this.overlayGroupOptions(stageId, options);
+    } else {
+      await this.writer.updateStage(stageId, { options: { ...stage.options, ...options } });
+      for (const group of this.reader.groupsByStage(stageId)) {
+        const followed = Object.entries(options).filter(([key]) => followsStage(group.options, stage.options, key));
+        if (followed.length > 0) await this.writer.updateGroup(group._id, { options: { ...group.options, ...Object.fromEntries(followed) } });
+      }
+    }
     await this.assignMatches();
   }
 
@@ -194,6 +206,12 @@ function fewestValidEntriesAbove(count: number, valid: (entryIds: string[]) => b
     if (valid(Array.from({ length: n }, (_, i) => `entry-${i}`))) return n;
   }
   return count + 1;
+}
+
+/** A group follows the stage on an option it has no value of its own for, or the stage's value. */
+function followsStage(groupOptions: StoredOptions | undefined, stageOptions: StoredOptions, key: string): boolean {
+  const own = groupOptions?.[key];
+  return own === undefined || JSON.stringify(own) === JSON.stringify(stageOptions[key]);
 }
 
 const hasBegun = (group: Group): boolean => group.state === 'running' || group.state === 'finished';

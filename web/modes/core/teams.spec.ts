@@ -15,9 +15,15 @@ describe('buildTeams', () => {
     ['firstWithSecond', 1, 2, true, [[1]]],
     ['firstWithSecond', 1, 2, false, []],
     ['lhm', 1, 2, false, []],
+    // Fewer entries than one team holds form no team in every mode (these once looped for ever).
+    ['firstWithLast', 1, 2, false, []],
+    ['firstWithLast', 2, 3, true, [[1, 2]]],
+    ['firstWithLast', 0, 2, false, []],
+    ['firstWithMiddle', 1, 2, false, []],
+    ['random', 2, 3, false, []],
   ])('%s of %i entries in teams of %i (keepRest %s)', (mode, n, k, keepRest, expected) => {
     expect(buildTeams(one_to(n), mode, k, keepRest)).toEqual(expected);
-  });
+  }, 2_000);
 
   it.each<TeamSeedingMode>(['lhm', 'firstHalfWithRandom'])('%s heads the teams with the best and deals the rest', (mode) => {
     for (let seed = 1; seed <= 20; seed++) {

@@ -13,8 +13,10 @@ export const TEAM_SEEDING_MODES = [
 
 export type TeamSeedingMode = (typeof TEAM_SEEDING_MODES)[number];
 
+/** Consecutive chunks of `size`; a size below 1 (fewer entries than one team holds) gives none. */
 function chunks<T>(list: readonly T[], size: number): T[][] {
   const result: T[][] = [];
+  if (size < 1) return result;
   for (let i = 0; i + size <= list.length; i += size) result.push(list.slice(i, i + size));
   return result;
 }

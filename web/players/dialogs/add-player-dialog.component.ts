@@ -82,6 +82,7 @@ export class AddLocalPlayerDialogComponent {
   }
 
   protected async onPlayerSelected({ query, item }: SearchFieldSelection): Promise<void> {
+    if (!item) return;
     try {
       await this.choose(query, item);
     } catch (error) {

@@ -6,23 +6,10 @@ import { DialogActionsComponent, DialogComponent, DialogContentComponent, Dialog
 import { PlayerDBSource } from '../../kit/search/player-db-source';
 import type { SearchItem } from '../../kit/search/search-item';
 import { SearchModel } from '../../kit/search/search-model';
-import type { SearchSource } from '../../kit/search/search-source';
 import type { SimplePlayer } from '../../kit/search/simple-player';
+import { federationOnly } from './federation-records';
 import type { PlayerRef } from '../records/local-db-player';
 import { SearchFieldComponent, type SearchFieldSelection } from '../widgets/search-field.component';
-
-const LINK_RESULTS = 5;
-
-/** The merged list without local players, at most five records per query. */
-export function federationOnly(source: SearchSource, limit = LINK_RESULTS): SearchSource {
-  return {
-    id: source.id,
-    search: (query) => {
-      const result = source.search(query);
-      return { ...result, items: result.items.filter((item) => (item.data as SimplePlayer | undefined)?.source !== 'local').slice(0, limit) };
-    },
-  };
-}
 
 /** Finds the federation record to link a local player with. */
 @Component({
@@ -53,16 +40,16 @@ export class LinkPlayerDialogComponent {
     this.model.loading.set(true);
     effect(() => {
       if (!this.players.loaded()) return;
-      const source = this.players.source();
+      const players = this.players.players();
       untracked(() => {
-        this.model.setSources([federationOnly(source)]);
+        this.model.setSources([federationOnly(players)]);
         this.model.loading.set(false);
       });
     });
   }
 
   protected onSelected({ item }: SearchFieldSelection): void {
-    const player = (item as SearchItem<SimplePlayer>).data;
+    const player = (item as SearchItem<SimplePlayer> | undefined)?.data;
     if (player?.source) this.dialogRef.close({ source: player.source, _id: player._id });
   }
 }

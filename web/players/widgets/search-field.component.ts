@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, effect, ElementRef, input, output, viewChild } from '@angular/core';
+import { afterNextRender, ChangeDetectionStrategy, Component, effect, ElementRef, input, output, viewChild } from '@angular/core';
 import { TranslatePipe } from '@ngx-translate/core';
 
 import { IconComponent } from '../../kit/buttons/icon.component';
@@ -14,10 +14,15 @@ import { DbPlayerDetailsComponent } from './db-player-details.component';
 
 export interface SearchFieldSelection {
   query: string;
-  item: SearchItem;
+  /** None: Enter on a typed text while no row is highlighted, for the owner to resolve or ignore. */
+  item?: SearchItem;
 }
 
-/** The large keyboard search over a search model, with the details of the selected player beside the results. */
+/**
+ * The large keyboard search over a search model, with the details of the selected player beside the
+ * results. At the check-in desk it takes the focus when it is drawn and keeps up with a barcode
+ * scanner that types like a keyboard, so one name can follow the next.
+ */
 @Component({
   selector: 'app-search-field',
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -28,6 +33,8 @@ export interface SearchFieldSelection {
 export class SearchFieldComponent {
   readonly model = input.required<SearchModel>();
   readonly showExistingPlayerWarning = input(false);
+  /** Takes the focus once it is drawn. */
+  readonly focusOnStart = input(false);
   readonly selected = output<SearchFieldSelection>();
   readonly back = output<void>();
 
@@ -35,6 +42,9 @@ export class SearchFieldComponent {
   private readonly panel = viewChild.required<ElementRef<HTMLElement>>('panel');
 
   constructor() {
+    afterNextRender(() => {
+      if (this.focusOnStart()) this.focus();
+    });
     // Each new error shakes the panel once.
     effect(() => {
       if (this.model().errorPulse() === 0) return;
@@ -64,14 +74,27 @@ export class SearchFieldComponent {
     if (result.type === 'ignored') return;
     event.preventDefault();
     if (result.type === 'confirmed') this.selected.emit({ query: model.query(), item: result.item });
+    else if (event.key === 'Enter') this.selected.emit({ query: model.query() });
     if (result.type === 'dismissed') this.back.emit();
+    this.showQuery();
+  }
+
+  /**
+   * The owner may empty the query on a confirmation; the input shows that at once, before the next
+   * key, which a rendering pass would come too late for when keys arrive faster than frames.
+   */
+  private showQuery(): void {
+    const element = this.input().nativeElement;
+    const query = this.model().query();
+    if (element.value !== query) element.value = query;
   }
 
   protected onRowClicked(row: SearchRow): void {
-    if (row.kind !== 'item') return;
+    if (row.kind !== 'item' || row.item.disabled) return;
     const model = this.model();
     model.selectRowWhere((candidate) => candidate.rowId === row.rowId);
     this.selected.emit({ query: model.query(), item: row.item });
+    this.showQuery();
     this.focus();
   }
 }

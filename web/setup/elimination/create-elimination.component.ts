@@ -6,13 +6,14 @@ import { ButtonComponent } from '../../kit/buttons';
 import { TabComponent, TabsComponent } from '../../kit/widgets/tabs.component';
 import { HeaderActionsComponent, HeaderComponent } from '../../kit/widgets/header.component';
 import { SeedBuilder, type SeedSettings, type StageSeed } from '../../management/seeding';
-import { defaultStageOptions, type StageOptions } from '../../modes/core';
+import { defaultStageOptions, PelCoreError, type StageOptions } from '../../modes/core';
 import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';
 import { SnackbarService } from '../../shell/toasts';
 import type { Discipline, Stage } from '../../store/records/entities';
 import { EliminationTreeOptions, eliminationBoxHeight } from '../../workspace/elimination/layout';
 import { TournamentOverflowMenuComponent } from '../../workspace/tournament/tournament-overflow-menu.component';
+import { InfoBoxComponent } from '../info-box.component';
 import { EliminationTreePreviewComponent } from '../match-settings/elimination-tree-preview.component';
 import type { PreviewMatch } from '../match-settings/preview-match';
 import { injectTournaments } from '../setup-engine';
@@ -38,7 +39,8 @@ export class EmptyTreeError extends Error {
 @Component({
   selector: 'app-create-elimination',
   imports: [
-    ButtonComponent, CreateTreesFormComponent, EliminationTreePreviewComponent, HeaderActionsComponent, HeaderComponent, TabComponent, TabsComponent,
+    ButtonComponent, CreateTreesFormComponent, EliminationTreePreviewComponent, HeaderActionsComponent, HeaderComponent, InfoBoxComponent, TabComponent,
+    TabsComponent,
     TournamentOverflowMenuComponent, TranslatePipe,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -62,6 +64,8 @@ export class CreateEliminationComponent {
   readonly selectedDiscipline = signal(0);
   readonly selectedPreviewTree = signal(0);
   readonly starting = signal(false);
+  /** Why the selected discipline's trees cannot be seeded as they stand, shown above the preview. */
+  readonly seedingError = signal<PelCoreError | undefined>(undefined);
   private formSubscriptions = new Subscription();
 
   constructor() {
@@ -143,9 +147,11 @@ export class CreateEliminationComponent {
     }
     try {
       this.treeSeeds.set(this.seedsOf(form));
+      this.seedingError.set(undefined);
     } catch (error) {
       this.log.error('updateTreeSeeds() seeding failed', error);
       this.treeSeeds.set([]);
+      this.seedingError.set(error instanceof PelCoreError ? error : undefined);
       return;
     }
     this.selectedDiscipline.set(Math.min(this.selectedDiscipline(), this.forms().length - 1));
@@ -228,7 +234,8 @@ export class CreateEliminationComponent {
       return;
     }
     const message = error instanceof Error ? error.message : String(error);
-    this.snackbar.errToast('TOURNAMENT_SETUP-ERROR-ELIMINATION_FAILED', this.translate.instant(message) as string);
+    const details = error instanceof PelCoreError ? error.details : undefined;
+    this.snackbar.errToast('TOURNAMENT_SETUP-ERROR-ELIMINATION_FAILED', this.translate.instant(message, details) as string);
   }
 
   back(): void {

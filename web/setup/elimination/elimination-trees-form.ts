@@ -1,10 +1,10 @@
 import { FormArray, FormControl, FormGroup } from '@angular/forms';
 import { Subject, Subscription } from 'rxjs';
 
-import type { MatchConfiguration, StageOptions, TeamSeedingMode, TournamentMode } from '../../modes/core';
+import type { StageOptions, TeamSeedingMode, TournamentMode } from '../../modes/core';
 import type { EntrySeedingMode, SeedSettings } from '../../management/seeding';
 import type { Discipline } from '../../store/records/entities';
-import { matchConfigurationsOf, matchSettingsControls, writtenEncounters, type EncounterValue } from '../match-settings/match-settings-form';
+import { matchConfigurationsOf, matchSettingsControls, type EncounterValue } from '../match-settings/match-settings-form';
 import { checkRanges, repairTreeRanges, splitPlaces, type RangeCheck } from './tree-ranges';
 
 export type KoMode = Extract<TournamentMode, 'elimination' | 'double_elimination' | 'direct_playoffs' | 'lord_have_mercy'>;
@@ -198,10 +198,7 @@ export class EliminationTreesForm {
       preDrawMatches: false,
       numPlayersPerTeam: this.teamSize(tree),
       hasMatchConfiguration: tree.hasMatchConfiguration,
-      matchConfigurations: matchConfigurationsOf(
-        { hasMatchConfiguration: tree.hasMatchConfiguration, matchConfigurations: writtenEncounters(tree) },
-        options.matchConfigurations as Partial<MatchConfiguration>[],
-      ),
+      matchConfigurations: matchConfigurationsOf(tree),
       eliminationThirdPlace: tree.thirdPlace,
     } as StageOptions;
   }

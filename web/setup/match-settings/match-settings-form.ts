@@ -54,22 +54,19 @@ export function ensureEncounterCount(encounters: FormArray<EncounterGroup>, coun
   return added;
 }
 
-/** The match configurations a new stage is written with; `twoAhead` comes from the source stage's encounter. */
-export function matchConfigurationsOf(
-  settings: { hasMatchConfiguration: boolean; matchConfigurations: EncounterValue[] },
-  source: readonly Partial<MatchConfiguration>[],
-): MatchConfiguration[] {
-  return settings.matchConfigurations.map((encounter, index) => ({
+/**
+ * The match configurations a knock-out or poule stage is written with: a set always needs a lead of
+ * two, whatever the source stage used. While several encounters are switched off only the first is
+ * written, since every reader of the options plays each configuration it finds.
+ */
+export function matchConfigurationsOf(settings: { hasMatchConfiguration: boolean; matchConfigurations: readonly EncounterValue[] }): MatchConfiguration[] {
+  const written = settings.hasMatchConfiguration ? settings.matchConfigurations : settings.matchConfigurations.slice(0, 1);
+  return written.map((encounter) => ({
     name: encounter.name,
     draw: encounter.draw,
     numPoints: encounter.numPoints,
     numSets: encounter.numSets,
     quickEntry: encounter.quickEntry,
-    twoAhead: source[index]?.twoAhead ?? source[0]?.twoAhead ?? false,
+    twoAhead: true,
   }));
-}
-
-/** Only the first encounter is written while multiple encounters are switched off. */
-export function writtenEncounters(settings: { hasMatchConfiguration: boolean; matchConfigurations: EncounterValue[] }): EncounterValue[] {
-  return settings.hasMatchConfiguration ? settings.matchConfigurations : settings.matchConfigurations.slice(0, 1);
 }

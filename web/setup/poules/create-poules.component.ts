@@ -8,13 +8,13 @@ import { ButtonComponent } from '../../kit/buttons';
 import { CardComponent, CounterBadgeComponent, CounterHeadlineComponent } from '../../kit/dialogs';
 import { FormRowComponent, NumberSelectComponent } from '../../kit/forms';
 import { HeaderActionsComponent, HeaderComponent } from '../../kit/widgets/header.component';
-import { defaultStageOptions, type MatchConfiguration, type StageOptions } from '../../modes/core';
+import { defaultStageOptions, type StageOptions } from '../../modes/core';
 import { PoulesService } from '../../modes/poules';
 import { AppConfigService } from '../../shell/config';
 import type { StageSeed } from '../../management/seeding';
 import { TournamentOverflowMenuComponent } from '../../workspace/tournament/tournament-overflow-menu.component';
 import { InfoBoxComponent } from '../info-box.component';
-import { createMatchSettingsForm, matchConfigurationsOf, writtenEncounters, type EncounterValue, type MatchSettingsForm } from '../match-settings/match-settings-form';
+import { createMatchSettingsForm, matchConfigurationsOf, type EncounterValue, type MatchSettingsForm } from '../match-settings/match-settings-form';
 import { MatchSettingsSummaryComponent } from '../match-settings/match-settings-summary.component';
 import { injectTournaments } from '../setup-engine';
 import { DragableEntryListItemComponent } from './dragable-entry-list-item.component';
@@ -101,10 +101,7 @@ export class CreatePoulesComponent {
     const options: StageOptions = {
       ...sourceOptions,
       hasMatchConfiguration: settings.hasMatchConfiguration,
-      matchConfigurations: matchConfigurationsOf(
-        { ...settings, matchConfigurations: writtenEncounters(settings) },
-        sourceOptions.matchConfigurations as Partial<MatchConfiguration>[],
-      ),
+      matchConfigurations: matchConfigurationsOf(settings),
     };
     const seeds: StageSeed[] = this.poules().map((poule, index) => ({
       name: PoulesService.pouleName(index),

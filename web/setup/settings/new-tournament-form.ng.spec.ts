@@ -150,6 +150,21 @@ describe('NewTournamentForm', () => {
     expect(service.reader.tournamentById(before).name).not.toBe('Moved');
   });
 
+  it('an id typed without its prefix is stored with it, shown as stored, and the next save of an edited description is kept', async () => {
+    const { service, form } = await setUp();
+    const bare = `club${Math.random().toString(36).slice(2, 11)}`;
+    control(form.infoForm, 'id').setValue(bare);
+    form.infoForm.markAsDirty();
+    await form.saveTournament();
+    expect(service.tournamentId()).toBe(`pel:${bare}`);
+    expect(control(form.infoForm, 'id').value).toBe(`pel:${bare}`);
+
+    control(form.infoForm, 'description').setValue('Open to every club');
+    form.infoForm.markAsDirty();
+    await expect(form.saveTournament()).resolves.toBe(`pel:${bare}`);
+    expect(service.reader.tournamentById(`pel:${bare}`).description).toBe('Open to every club');
+  });
+
   it('two disciplines lock the multi-discipline switch; removing one frees it; a removed discipline is deleted by the save', async () => {
     const { service, form } = await setUp(async (s) => {
       await s.manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', 'swiss', {}, {});

@@ -7,6 +7,7 @@ import { defaultStageOptions, type DisciplineEntryType, type MatchConfiguration,
 import { isEliminationMode } from '../../modes/registry';
 import { AppConfigService } from '../../shell/config';
 import type { Discipline, Stage, Tournament, TournamentId, TournamentState } from '../../store/records/entities';
+import { tournamentIdFor } from '../../store/tournament-service/tournament-service';
 import { injectTournaments } from '../setup-engine';
 import {
   applyModeRules,
@@ -266,11 +267,17 @@ export class NewTournamentForm {
     const record = this.convertToTournament();
     if (this.infoForm.dirty) {
       const openId = this.tournaments.tournamentId();
-      const wanted = control(this.infoForm, 'id').value as string | undefined;
+      const typed = control(this.infoForm, 'id').value as string | undefined;
+      // An id typed without its prefix is stored with it; the field shows the stored id afterwards,
+      // so the next save compares like with like.
+      const wanted = typed ? tournamentIdFor(typed) : undefined;
       if (wanted && wanted !== openId) {
         // A new id means a new tournament: only while nothing but the record exists to move.
         if (reader.disciplinesByTournament(openId).length > 0) throw new IdChangeRefusedError();
         await this.tournaments.newTournament({ id: wanted });
+      }
+      if (typed !== undefined && typed !== this.tournaments.tournamentId()) {
+        control(this.infoForm, 'id').setValue(this.tournaments.tournamentId(), { emitEvent: false });
       }
       await this.tournaments.manager.updateTournament({ ...record, _id: this.tournaments.tournamentId() });
       this.infoForm.markAsPristine();

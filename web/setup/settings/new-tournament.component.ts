@@ -118,8 +118,11 @@ export class NewTournamentComponent implements OnDestroy {
 
   async saveTournament(): Promise<void> {
     this.log.info('saveTournament()');
-    await this.form.saveTournament();
+    const before = this.tournaments.tournamentId();
+    const saved = await this.form.saveTournament();
     this.snackbar.toast('TOURNAMENT_SETUP-SNACKBAR-SETTINGS_SUCCESS');
+    // A new id made a new tournament: the address names it, so a reload opens what was saved.
+    if (saved !== before) await this.router.navigateByUrl(this.router.url.replace(/^\/[^/]+/, `/${saved}`), { replaceUrl: true });
   }
 
   reset(): void {

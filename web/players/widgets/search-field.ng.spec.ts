@@ -1,19 +1,44 @@
+import { signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideTranslateService } from '@ngx-translate/core';
 
 import { CommandItem, DbPlayerItem, type SearchItem } from '../../kit/search/search-item';
 import { SearchModel } from '../../kit/search/search-model';
 import { createSearchSource, withPinnedItems } from '../../kit/search/search-source';
+import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
+import { PLAYER_DB_LOADER_SERVICE } from '../player-db-tokens';
+import type { DBPlayer } from '../records/db-player';
 import { SearchFieldComponent, type SearchFieldSelection } from './search-field.component';
 
-const player = (id: string, firstName: string, lastName: string) =>
-  DbPlayerItem.fromPlayer({ _id: id, firstName, lastName, categories: [], type: 'player' });
+const WLMCA = 'playerdb-petanque-wlmca';
+/** Two federation players of one name, told apart by their clubs and licences. */
+const RECORDS: DBPlayer[] = [
+  { _id: 'W-1', source: WLMCA, firstName: 'Anna', lastName: 'Haas', categories: [], nationalId: '10-0001', clubMemberships: [{ club: 'Boule Club Nord' }] },
+  { _id: 'W-2', source: WLMCA, firstName: 'Anna', lastName: 'Haas', categories: [], nationalId: '20-0002', clubMemberships: [{ club: 'Pétanque Süd' }] },
+];
+
+const player = (id: string, firstName: string, lastName: string, source?: string) =>
+  DbPlayerItem.fromPlayer({ _id: id, firstName, lastName, categories: [], type: 'player', ...(source ? { source } : {}) });
 const withoutDatabase = CommandItem.fromData('no-database', 'link_off', 'Without Database', 'muted');
 const players = (items: SearchItem[]) =>
   withPinnedItems(createSearchSource({ id: 'players', items }), { suffix: [{ item: withoutDatabase, visibility: 'query-only' }] });
 
 function render() {
-  TestBed.configureTestingModule({ providers: [provideTranslateService()] });
+  TestBed.configureTestingModule({
+    providers: [
+      provideTranslateService(),
+      {
+        provide: PLAYER_DB_LOADER_SERVICE,
+        useValue: {
+          getPlayer: (source: string, id: string) => RECORDS.find((r) => r.source === source && r._id === id),
+          getLocalPlayerByRefs: () => undefined,
+          getExternalPlayer: () => undefined,
+          loadedExternalDatabases: signal([WLMCA]),
+        },
+      },
+      { provide: USER_SETTINGS_SERVICE, useValue: { localPlayerDBSettings: signal(undefined) } },
+    ],
+  });
   Element.prototype.scrollIntoView = () => undefined;
   const model = new SearchModel();
   model.setSources([players([])]);
@@ -38,6 +63,8 @@ function render() {
       settle();
     },
     highlighted: () => host.querySelector('.row.active')?.getAttribute('data-row-id'),
+    details: () => host.querySelector('app-db-player-details')?.textContent?.replace(/\s+/g, ' ').trim(),
+    hints: () => [...host.querySelectorAll('.footer span')].map((hint) => hint.textContent?.replace(/\s+/g, ' ').trim()),
     drawnRows: () => [...host.querySelectorAll('.row')].map((row) => row.getAttribute('data-row-id')),
   };
 }
@@ -64,5 +91,21 @@ describe('SearchFieldComponent', () => {
     expect(field.highlighted()).toBeUndefined();
     field.press('Enter');
     expect(field.selected.at(-1)).toEqual({ query: 'Berger' });
+  });
+
+  it('shows beside the results who the highlighted player is, so two players of one name are told apart', () => {
+    const field = render();
+    field.model.setSources([players(RECORDS.map((r) => player(r._id, r.firstName, r.lastName, r.source)))]);
+    field.type('Anna Haas');
+    expect(field.hints()).toEqual(['↓↑ Navigate', '↵ Select', 'esc Dismiss']);
+    expect(field.highlighted()).toBe('i:players:W-1');
+    expect(field.details()).toContain('Boule Club Nord');
+    expect(field.details()).toContain('10-0001');
+    field.press('ArrowDown');
+    expect(field.highlighted()).toBe('i:players:W-2');
+    expect(field.details()).toContain('Pétanque Süd');
+    expect(field.details()).not.toContain('Boule Club Nord');
+    field.press('Enter');
+    expect(field.selected).toEqual([{ query: 'Anna Haas', item: expect.objectContaining({ id: 'W-2' }) }]);
   });
 });

@@ -1,0 +1,173 @@
+import { describe, expect, it } from 'vitest';
+
+import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
+import { EliminationSeeding } from '../../modes/elimination';
+import { PoulesService } from '../../modes/poules';
+import type { Entry } from '../../store/records/entities';
+import { generateId } from '../../store/records/ids';
+import { PersistenceService } from '../../store/persistence/persistence-service';
+import { TournamentDatabase } from '../../store/database/tournament-database';
+import { StandingsCalculator } from '../standings/standings-calculator';
+import type { StandingsRow } from '../standings/standings-row';
+import { TournamentManager } from '../tournament-manager/tournament-manager';
+import { NotEnoughEntriesForTeamsError, SeedBuilder, type SeedSettings, type StageSeed } from './seed-builder';
+
+/** A tournament of `count` players run through the manager, as the screens run it. */
+async function tournamentOf(count: number) {
+  const tournamentId = generateId();
+  const persistence = new PersistenceService(new TournamentDatabase(tournamentId, false), { manualMode: true, standings: StandingsCalculator });
+  const manager = new TournamentManager(tournamentId, persistence);
+  await manager.createTournament('petanque', { state: 'check-in' });
+  const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Swiss', 'single', 'swiss', {}, {});
+  const players: Entry[] = Array.from({ length: count }, (_, i) => ({ _id: `p${i + 1}`, type: 'player_name', name: `Player ${i + 1}` }));
+  await manager.addEntriesToDiscipline(players, discipline._id);
+  const { reader } = persistence;
+
+  const settle = async () => {
+    persistence.createTransaction();
+    await persistence.standingsSettled();
+  };
+
+  /** Creates and starts a stage from seeds; returns its id. */
+  const startFromSeeds = async (name: string, seeds: StageSeed[]) => {
+    const stage = await manager.createStageFromSeeds(discipline._id, name, {}, seeds);
+    await manager.startStages([stage._id], { skipGroupCreation: true });
+    await settle();
+    return stage._id;
+  };
+
+  /** Plays every match that can be played, the left side winning, until none is left. */
+  const playOut = async (stageId: string) => {
+    for (let pass = 0; pass < 100; pass++) {
+      const open = reader.matchesByStage(stageId).filter((match) => match.state === 'open');
+      if (open.length === 0) break;
+      for (const match of open) await manager.saveMatchResult(match._id, [[[7, 3]]], true);
+      await settle();
+    }
+  };
+
+  const rowsOf = (stageId: string) =>
+    reader.groupsByStage(stageId).map((group) => reader.standingsByGroup(group._id) as unknown as Pick<StandingsRow, 'entryId' | 'result' | 'finalResult'>[]);
+  return { manager, reader, persistence, discipline, players, startFromSeeds, playOut, rowsOf, settle };
+}
+
+type Tournament = Awaited<ReturnType<typeof tournamentOf>>;
+
+const treeOptions = (thirdPlace: boolean): StageOptions => ({ ...defaultStageOptions({ numPoints: 7 }), eliminationThirdPlace: thirdPlace });
+
+/** The two trees the poules preset proposes: the principale with, the complementaire without third place. */
+const PRESET_TREES: { kind: SeedSettings['entrySeedingMode']; thirdPlace: boolean }[] = [
+  { kind: 'poules-principale', thirdPlace: true },
+  { kind: 'poules-complementaire', thirdPlace: false },
+];
+
+async function playedPoules(count: number): Promise<Tournament & { poulesStageId: string }> {
+  const t = await tournamentOf(count);
+  const seeds: StageSeed[] = PoulesService.snakeDistribution(t.players.map((p) => p._id)).map((ids, k) => ({
+    name: PoulesService.pouleName(k), tournamentMode: 'poules', options: treeOptions(false), seed: PoulesService.createPouleSeed(ids), newEntries: [],
+  }));
+  const poulesStageId = await t.startFromSeeds('Poules', seeds);
+  await t.playOut(poulesStageId);
+  return { ...t, poulesStageId };
+}
+
+function finalsSeed(t: Tournament, sourceStageId: string, kind: SeedSettings['entrySeedingMode'], thirdPlace: boolean, mode: TournamentMode = 'elimination'): StageSeed {
+  const settings: SeedSettings = {
+    name: kind, mode, source: { disciplineId: t.discipline._id }, createTeams: false, teamSeedingMode: 'firstWithLast',
+    entrySeedingMode: kind, options: treeOptions(thirdPlace),
+  };
+  return { name: kind, tournamentMode: mode, options: settings.options, ...new SeedBuilder(t.reader, sourceStageId).getSeed(settings) };
+}
+
+/** Fields of 2 to 8 poules of 3 and 4: every entry count whose snake distribution gives that many poules. */
+const FIELDS = Array.from({ length: 32 - 6 + 1 }, (_, i) => i + 6).map((count) => [
+  count, PoulesService.calculatePouleSizes(count).join('+'),
+] as const);
+
+describe('knock-out trees after poules', () => {
+  it.each(FIELDS)('%i entries in poules of %s: both proposed trees are played to the end', async (count) => {
+    const t = await playedPoules(count);
+    for (const { kind, thirdPlace } of PRESET_TREES) {
+      const seed = finalsSeed(t, t.poulesStageId, kind, thirdPlace);
+      const stageId = await t.startFromSeeds(kind, [seed]);
+      await t.playOut(stageId);
+
+      const stuck = t.reader.matchesByStage(stageId).filter((m) => !['played', 'bye', 'skipped'].includes(m.state));
+      expect(stuck, `${kind}: matches that can never be played`).toEqual([]);
+      const [rows] = t.rowsOf(stageId);
+      const places = rows!.map((row) => [row.result, row.finalResult]);
+      expect(places.every(([, decided]) => decided), `${kind}: every place decided`).toBe(true);
+      expect(rows![0]!.result, `${kind}: the champion heads the table`).toBe(1);
+    }
+  }, 30_000);
+});
+
+describe('a knock-out of three entries with the game for third place', () => {
+  it('places the only semi-final loser third and creates no match that cannot be played', async () => {
+    const t = await tournamentOf(3);
+    const stageId = await t.startFromSeeds('KO', [
+      { name: 'KO', tournamentMode: 'elimination', options: treeOptions(true), seed: EliminationSeeding.createFromTable(['p1', 'p2', 'p3']), newEntries: [] },
+    ]);
+    await t.playOut(stageId);
+
+    expect(t.reader.matchesByStage(stageId).map((m) => m.state).sort()).toEqual(['bye', 'played', 'played', 'skipped']);
+    const [rows] = t.rowsOf(stageId);
+    // p3 beat p2 in the semi-final (the left side wins), then p1 beat p3 in the final.
+    expect(rows!.map((row) => [row.entryId, row.result, row.finalResult])).toEqual([
+      ['p1', 1, true],
+      ['p3', 2, true],
+      ['p2', 3, true],
+    ]);
+  });
+});
+
+describe('team building with too few entries', () => {
+  it.each<[TournamentMode, string]>([
+    ['lord_have_mercy', 'lhm'],
+    ['elimination', 'firstWithLast'],
+  ])('%s of places 1 to 2 of two groups is refused, not looped on', (mode, teamSeedingMode) => {
+    return (async () => {
+      const t = await playedPoules(6);
+      const settings: SeedSettings = {
+        name: 'Teams', mode, source: { disciplineId: t.discipline._id }, fromPlace: 1, toPlace: 2, createTeams: true,
+        teamSeedingMode: teamSeedingMode as SeedSettings['teamSeedingMode'], entrySeedingMode: 'elimination',
+        options: { ...treeOptions(false), numPlayersPerTeam: 2 },
+      };
+      const error = (() => {
+        try {
+          new SeedBuilder(t.reader, t.poulesStageId).getSeed(settings);
+        } catch (e) {
+          return e;
+        }
+        return undefined;
+      })();
+      expect(error).toBeInstanceOf(NotEnoughEntriesForTeamsError);
+      expect((error as NotEnoughEntriesForTeamsError).details).toEqual({ count: 2, teamSize: 2 });
+    })();
+  }, 5_000);
+});
+
+describe('editing the settings of a running knock-out of two trees', () => {
+  it('reaches the tree whose settings the stage carries and leaves the other tree and the played matches alone', async () => {
+    const t = await tournamentOf(8);
+    const encounter = (numPoints: number, numSets: number) => ({ name: 'Default', draw: false, numPoints, numSets, twoAhead: true, quickEntry: false });
+    const tree = (name: string, numPoints: number, numSets: number, ids: string[]): StageSeed => ({
+      name, tournamentMode: 'elimination', options: { ...treeOptions(false), matchConfigurations: [encounter(numPoints, numSets)] },
+      seed: EliminationSeeding.createFromTable(ids), newEntries: [],
+    });
+    const stageId = await t.startFromSeeds('KO', [tree('Profi', 13, 1, ['p1', 'p2', 'p3', 'p4']), tree('Amateur', 13, 2, ['p5', 'p6', 'p7', 'p8'])]);
+    const [profi, amateur] = t.reader.groupsByStage(stageId);
+    const played = t.reader.matchesByGroup(amateur!._id).find((m) => m.state === 'open')!;
+    await t.manager.saveMatchResult(played._id, [[[13, 5], [13, 7]]], true);
+    await t.settle();
+
+    // The settings page sends the first encounter's edited points as the stage's options.
+    await t.manager.updateOptionsForStage(stageId, { matchConfigurations: [encounter(11, 1)] }, { alsoStage: true });
+
+    const configurations = (groupId: string) => (t.reader.groupById(groupId).options as unknown as StageOptions).matchConfigurations;
+    expect(configurations(profi!._id)).toEqual([encounter(11, 1)]);
+    expect(configurations(amateur!._id)).toEqual([encounter(13, 2)]);
+    expect((t.reader.stageById(stageId).options as unknown as StageOptions).matchConfigurations).toEqual([encounter(11, 1)]);
+    expect(t.reader.matchById(played._id)).toMatchObject({ state: 'played', encounters: [[[13, 5], [13, 7]]] });
+  });
+});
