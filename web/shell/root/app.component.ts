@@ -1,4 +1,4 @@
-import { Component, DestroyRef, inject, type OnInit } from '@angular/core';
+import { Component, DestroyRef, DOCUMENT, inject, type OnInit } from '@angular/core';
 import { NavigationCancel, NavigationEnd, NavigationError, Router, RouterOutlet } from '@angular/router';
 import { TranslateService } from '@ngx-translate/core';
 import { filter, race, ReplaySubject, switchMap, take, timer, type Observable, type Subscription } from 'rxjs';
@@ -50,7 +50,26 @@ export class AppComponent implements OnInit {
       this.settings.userSettings$.subscribe((settings) => this.theme.applyThemeFromSettings(settings.theme ?? 'system')),
       followSettingsLanguage(this.translate, supported, globalThis.localStorage, this.settings.userSettings$),
     );
+    this.flushLogsWhenHidden();
     inject(DestroyRef).onDestroy(() => this.destroy());
+  }
+
+  /**
+   * A page that is closed or reloaded is hidden first, and nothing runs after that: the lines queued
+   * since the last timed write are written then instead of going with the page.
+   */
+  private flushLogsWhenHidden(): void {
+    const document = inject(DOCUMENT);
+    const flush = () => this.logStorage.flush().catch((error: unknown) => console.error('Failed to flush logs as the page went away:', error));
+    const onVisibility = () => {
+      if (document.visibilityState === 'hidden') flush();
+    };
+    document.addEventListener('visibilitychange', onVisibility);
+    document.defaultView?.addEventListener('pagehide', flush);
+    inject(DestroyRef).onDestroy(() => {
+      document.removeEventListener('visibilitychange', onVisibility);
+      document.defaultView?.removeEventListener('pagehide', flush);
+    });
   }
 
   ngOnInit(): void {
