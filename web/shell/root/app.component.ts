@@ -55,20 +55,22 @@ export class AppComponent implements OnInit {
   }
 
   /**
-   * A page that is closed or reloaded is hidden first, and nothing runs after that: the lines queued
-   * since the last timed write are written then instead of going with the page.
+   * The lines queued since the last timed write are not lost with the page: a hidden page (also one
+   * that is being closed or reloaded) writes them, and a page that goes away keeps what has not been
+   * written yet for the next start.
    */
   private flushLogsWhenHidden(): void {
     const document = inject(DOCUMENT);
-    const flush = () => this.logStorage.flush().catch((error: unknown) => console.error('Failed to flush logs as the page went away:', error));
     const onVisibility = () => {
-      if (document.visibilityState === 'hidden') flush();
+      if (document.visibilityState !== 'hidden') return;
+      this.logStorage.flush().catch((error: unknown) => console.error('Failed to flush logs as the page was hidden:', error));
     };
+    const onPageHide = () => this.logStorage.keepPendingForNextStart();
     document.addEventListener('visibilitychange', onVisibility);
-    document.defaultView?.addEventListener('pagehide', flush);
+    document.defaultView?.addEventListener('pagehide', onPageHide);
     inject(DestroyRef).onDestroy(() => {
       document.removeEventListener('visibilitychange', onVisibility);
-      document.defaultView?.removeEventListener('pagehide', flush);
+      document.defaultView?.removeEventListener('pagehide', onPageHide);
     });
   }
 
