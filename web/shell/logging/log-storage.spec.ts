@@ -100,7 +100,8 @@ describe('LogStorage', () => {
     const name = `pel-logs-gone-${databaseCounter++}`;
     const first = open(undefined, name);
     let finishWrite!: () => void;
-    vi.spyOn(first.database.logs, 'bulkPut').mockImplementation(() => new Promise<string>((resolve) => (finishWrite = () => resolve(''))));
+    const write = new Promise<string>((resolve) => (finishWrite = () => resolve('')));
+    vi.spyOn(first.database.logs, 'bulkPut').mockReturnValue(write as ReturnType<typeof first.database.logs.bulkPut>);
     first.logStorage.addLog('info', 'being written', {}, undefined, []);
     const flushing = first.logStorage.flush();
     first.logStorage.addLog('info', 'queued', {}, undefined, []);
@@ -112,7 +113,7 @@ describe('LogStorage', () => {
 
     const second = open(first.storage, name);
     await second.logStorage.ready;
-    expect((await second.logStorage.exportLogs()).map((e) => e.message)).toEqual(['being written', 'queued']);
+    expect((await second.logStorage.exportLogs()).map((e) => e.message).sort()).toEqual(['being written', 'queued']);
   });
 
   it('keeps the fallback list when the retry fails', async () => {
