@@ -148,7 +148,11 @@ def case_app_update_check_offline(s):
       return { banner: bannerText() };
     })()"""), PEL_TEST_PLUGINS=json.dumps(plugins))
     check(host.result(40) == {"banner": ""}, "a banner without an update")
-    host.wait_line(r"\[PwaService\] +Desktop update check failed", 60)
+    # The application's own line may come before or after the page's report.
+    limit = host_test.Limit(60)
+    while not re.search(r"\[PwaService\] +Desktop update check failed", host.output()) and limit.remaining() > 0:
+        time.sleep(0.2)
+    check(re.search(r"\[PwaService\] +Desktop update check failed", host.output()), "the application saw no failed check")
     host.stop()
     lines = [line for line in host_log(s).splitlines()
              if ("updates.invalid" in line or "updater|check" in line) and "[DEBUG]" not in line]
