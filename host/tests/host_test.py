@@ -838,6 +838,22 @@ def case_save_dialog(s):
     check(host.stop() == 0, "no orderly end with a dialog open")
 
 
+def case_save_dialog_documents(s):
+    """A proposed file name without a folder opens the dialog in the user's documents folder, not
+    the program's working folder, with the name as it was given."""
+    documents = os.path.join(s.env["HOME"], "Documents")
+    os.makedirs(documents)
+    os.makedirs(s.env["XDG_CONFIG_HOME"], exist_ok=True)
+    with open(os.path.join(s.env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
+        f.write('XDG_DOCUMENTS_DIR="$HOME/Documents"\n')
+    name = "Supermêlée_du_Jeudi_export.json"
+    host = s.launch(report("__PEL_INTERNALS__.invoke('plugin:dialog|save', { options: { defaultPath: %s } })" % json.dumps(name)))
+    answer_save_dialog(s.env["DISPLAY"], [("key", "Return")])
+    chosen = host.result()
+    check(chosen == os.path.join(documents, name), f"the dialog answered {chosen!r}")
+    host.stop()
+
+
 def case_answer_after_reload(s):
     """A call still running when its page reloads answers nobody in the new
     page, whose own calls take new ids."""
