@@ -110,6 +110,20 @@ describe('display editors', () => {
     editor.on('pageerror', (error) => app.errors.push(error.message));
     await editor.setViewportSize({ width: 1600, height: 900 });
     await editor.locator('display-app-screen-editor .editor-bar').waitFor({ timeout: 30_000 });
+    // The preview is as wide as the chosen resolution at most, and centred in the window.
+    const box = () =>
+      editor.locator('display-app-responsive-preview').evaluate((preview) => {
+        const { left, width } = preview.getBoundingClientRect();
+        const space = preview.parentElement!.getBoundingClientRect();
+        const [before, after] = [left - space.left, space.right - left - width];
+        return { width: Math.round(width), space: Math.round(space.width), centred: Math.abs(before - after) < 1 };
+      });
+    const full = await box();
+    expect(full).toEqual({ width: full.space, space: full.space, centred: true });
+    await editor.locator('[data-test=editor-resolution]').click();
+    await editor.locator('mat-option', { hasText: '720p' }).click();
+    await expect.poll(async () => ({ ...(await box()), space: 0 })).toEqual({ width: 1280, space: 0, centred: true });
+    await saveScreenshot(editor, 'preview at 720p');
     await editor.locator('[data-test=editor-font-size]').fill('0');
     await editor.locator('[data-test=editor-save]').click();
     const refusal = editor.locator('[data-test=editor-refused]');

@@ -14,8 +14,9 @@ std::string with_forward_slashes(std::string_view text) {
 }
 
 // The resolution of the permissions core:default, core:webview:allow-create-webview-window,
-// core:window:allow-set-focus, dialog:allow-save, fs:allow-write-file, opener:default,
-// process:allow-restart and updater:default.
+// core:window:allow-set-focus, dialog:allow-message, dialog:allow-save, fs:allow-write-file,
+// opener:default, process:allow-restart and updater:default. The message dialog is what the
+// pages' alert() and confirm() show.
 constexpr std::string_view kGrantedCommands[] = {
     "plugin:app|bundle_type",
     "plugin:app|identifier",
@@ -25,6 +26,7 @@ constexpr std::string_view kGrantedCommands[] = {
     "plugin:app|supports_multiple_windows",
     "plugin:app|toolkit_version",
     "plugin:app|version",
+    "plugin:dialog|message",
     "plugin:dialog|save",
     "plugin:event|emit",
     "plugin:event|emit_to",
@@ -136,7 +138,8 @@ bool glob_match(std::string_view pattern, std::string_view text) {
 
 HostCapability host_capability() {
   HostCapability capability;
-  const CommandGrant grant{CommandOrigin{CommandOrigin::Kind::Local, {}}, {"display", "main"}, {},
+  // The application's windows: the main window, the venue display and the screen editor.
+  const CommandGrant grant{CommandOrigin{CommandOrigin::Kind::Local, {}}, {"display", "display-editor", "main"}, {},
                            std::nullopt};
   for (const std::string_view command : kGrantedCommands)
     capability.allowedCommands.emplace(std::string(command), std::vector{grant});

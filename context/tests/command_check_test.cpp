@@ -47,10 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CheckCase{"plugin:dialog|save", "main", kLocal, std::nullopt},
         CheckCase{"plugin:fs|write_file", "display", kLocal, std::nullopt},
-        CheckCase{"plugin:dialog|message", "main", kLocal,
-                  "Command plugin:dialog|message not allowed by ACL"},
-        CheckCase{"plugin:dialog|message", "display", kLocal,
-                  "Command plugin:dialog|message not allowed by ACL"},
+        CheckCase{"plugin:dialog|message", "main", kLocal, std::nullopt},
+        CheckCase{"plugin:dialog|message", "display-editor", kLocal, std::nullopt},
+        CheckCase{"plugin:updater|check", "display-editor", kRemote,
+                  "Command plugin:updater|check not allowed by ACL"},
+        CheckCase{"plugin:window|title", "display-editor-2", kLocal,
+                  "Command plugin:window|title not allowed by ACL"},
         CheckCase{"plugin:window|title", "third", kLocal,
                   "Command plugin:window|title not allowed by ACL"},
         CheckCase{"plugin:window|title", "Main", kLocal,
@@ -87,7 +89,7 @@ TEST(CommandCheck, AllowedCallCarriesItsComponentCommandAndGrants) {
   EXPECT_EQ(decision.component, "opener");
   EXPECT_EQ(decision.command, "open_url");
   ASSERT_EQ(decision.grants.size(), 1u);
-  EXPECT_EQ(decision.grants[0].windows, (std::vector<std::string>{"display", "main"}));
+  EXPECT_EQ(decision.grants[0].windows, (std::vector<std::string>{"display", "display-editor", "main"}));
 }
 
 TEST(CommandCheck, DenialsWinAndWebviewPatternsComeBeforeWindows) {

@@ -5,9 +5,9 @@
 namespace pel::context {
 namespace {
 
-TEST(HostCapabilityTable, GrantsEachCommandToDisplayAndMainFromLocalPagesOnly) {
+TEST(HostCapabilityTable, GrantsEachCommandToTheApplicationsWindowsFromLocalPagesOnly) {
   const HostCapability table = host_capability();
-  ASSERT_EQ(table.allowedCommands.size(), 105u);
+  ASSERT_EQ(table.allowedCommands.size(), 106u);
   std::map<std::string, int> perComponent;
   std::string previous;
   for (const auto& [name, grants] : table.allowedCommands) {
@@ -18,12 +18,12 @@ TEST(HostCapabilityTable, GrantsEachCommandToDisplayAndMainFromLocalPagesOnly) {
     ASSERT_EQ(grants.size(), 1u) << name;
     const CommandGrant& grant = grants.front();
     EXPECT_EQ(grant.origin.kind, CommandOrigin::Kind::Local) << name;
-    EXPECT_EQ(grant.windows, (std::vector<std::string>{"display", "main"})) << name;
+    EXPECT_EQ(grant.windows, (std::vector<std::string>{"display", "display-editor", "main"})) << name;
     EXPECT_TRUE(grant.webviews.empty()) << name;
     EXPECT_FALSE(grant.scope) << name;
   }
   const std::map<std::string, int> expected{
-      {"app", 8},  {"dialog", 1},    {"event", 4},     {"fs", 3},       {"image", 5},
+      {"app", 8},  {"dialog", 2},    {"event", 4},     {"fs", 3},       {"image", 5},
       {"menu", 22}, {"opener", 2},   {"path", 8},      {"process", 1},  {"resources", 1},
       {"tray", 12}, {"updater", 4},  {"webview", 5},   {"window", 29}};
   EXPECT_EQ(perComponent, expected);
@@ -35,13 +35,13 @@ TEST(HostCapabilityTable, GrantsEachCommandToDisplayAndMainFromLocalPagesOnly) {
 TEST(HostCapabilityTable, HoldsTheCommandsTheWebApplicationCallsAndNotTheOthers) {
   const HostCapability table = host_capability();
   for (const char* called :
-       {"plugin:dialog|save", "plugin:fs|write_file", "plugin:opener|open_url",
+       {"plugin:dialog|message", "plugin:dialog|save", "plugin:fs|write_file", "plugin:opener|open_url",
         "plugin:window|get_all_windows", "plugin:window|set_focus",
         "plugin:webview|create_webview_window", "plugin:updater|check", "plugin:updater|download",
         "plugin:updater|install", "plugin:process|restart", "plugin:window|internal_toggle_maximize"})
     EXPECT_TRUE(table.allowedCommands.contains(called)) << called;
   for (const char* refused :
-       {"plugin:dialog|message", "plugin:window|start_dragging", "plugin:dialog|open",
+       {"plugin:window|start_dragging", "plugin:dialog|open",
         "plugin:process|exit", "plugin:log|log", "plugin:opener|open_path", "plugin:fs|read_file",
         "plugin:fs|mkdir"})
     EXPECT_FALSE(table.allowedCommands.contains(refused)) << refused;

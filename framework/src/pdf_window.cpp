@@ -2,6 +2,7 @@
 
 #include "pel/framework/app.hpp"
 #include "pel/framework/log.hpp"
+#include "save_dialog.hpp"
 
 namespace pel::fw {
 namespace {
@@ -13,12 +14,24 @@ constexpr std::string_view kPdfMediaType = "application/pdf";
 constexpr std::string_view kViewerScheme = "webkit-pdfjs-viewer:";
 constexpr int kWidth = 1000;
 constexpr int kHeight = 800;
+constexpr const char* kDefaultName = "document.pdf";
+// Marks a PDF window's web view with its document.
+constexpr const char* kDocumentKey = "pel-pdf-document";
 
 // Owned by the document's web view.
 struct Document {
   std::string address;
   GtkWidget* window;
 };
+
+// The opener names the window "<unique part>/<file name>" (window.open's target); the file name is
+// what follows the last "/".
+std::string document_name(const char* window_name) {
+  const std::string name = window_name ? window_name : "";
+  const std::string file = name.substr(name.find_last_of('/') + 1);
+  if (file.empty() || file == "." || file == ".." || file.find('\\') != std::string::npos) return kDefaultName;
+  return file;
+}
 
 void destroy_later(GtkWidget* window) {
   g_idle_add_full(
@@ -43,6 +56,11 @@ void decide_navigation(WebKitPolicyDecision* decision, const Document& document)
   const std::string address = request_address(decision);
   if (address == document.address || address.starts_with(kViewerScheme)) {
     webkit_policy_decision_use(decision);
+    return;
+  }
+  // The viewer's save hands the document over as a blob of its own: it is saved, not shown.
+  if (address.starts_with(kBlobScheme)) {
+    webkit_policy_decision_download(decision);
     return;
   }
   log(LogLevel::Warn, kOrigin, "PDF window does not leave its document for " + address);
@@ -90,6 +108,68 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // The window closes when its page asks (window.close()).
 void on_close(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
 
+void ask_destination(WebKitDownload* download, const std::string& name) {
+  const SaveDialogRequest request{.default_path = name,
+                                  .title = std::nullopt,
+                                  .filters = {{"PDF", {"pdf"}}},
+                                  .can_create_directories = true};
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  GtkWidget* owner = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
+  show_save_dialog(owner && GTK_IS_WINDOW(owner) ? GTK_WINDOW(owner) : nullptr, request,
+                   [download](std::optional<std::string> path) {
+                     if (path) {
+                       webkit_download_set_allow_overwrite(download, TRUE);
+                       webkit_download_set_destination(download, path->c_str());
+                       log(LogLevel::Info, kOrigin, "saving the PDF to " + *path);
+                     } else {
+                       webkit_download_cancel(download);
+                     }
+                     g_object_unref(download);
+                   });
+}
+
+void on_window_name(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* download = static_cast<WebKitDownload*>(data);
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  char* text = value && jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+  ask_destination(download, document_name(text));
+  g_free(text);
+  if (value) g_object_unref(value);
+}
+
+// The viewer's save asks where: the native save dialog with the document's name, in the user's
+// documents. The download waits for the answer; a cancelled dialog cancels it.
+gboolean on_decide_destination(WebKitDownload* download, gchar*, gpointer) {
+  g_object_ref(download);
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  if (!view) {
+    ask_destination(download, kDefaultName);
+    return TRUE;
+  }
+  webkit_web_view_evaluate_javascript(view, "window.name", -1, nullptr, nullptr, nullptr, on_window_name, download);
+  return TRUE;
+}
+
+void on_download_failed(WebKitDownload*, GError* error, gpointer) {
+  if (error && !g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
+    log(LogLevel::Error, kOrigin, std::string("saving the PDF failed: ") + error->message);
+}
+
+// Downloads of the web context: those of a PDF window are its saves; others are left alone.
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  if (!view || !g_object_get_data(G_OBJECT(view), kDocumentKey)) return;
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+  g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), nullptr);
+}
+
+void follow_downloads(WebKitWebContext* context) {
+  constexpr const char* kFollowed = "pel-pdf-downloads";
+  if (g_object_get_data(G_OBJECT(context), kFollowed)) return;
+  g_object_set_data(G_OBJECT(context), kFollowed, GINT_TO_POINTER(1));
+  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+}
+
 GtkWidget* build_document_window(WebKitWebView* opener, const PdfWindowOptions& options,
                                  const std::string& address) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -100,8 +180,11 @@ GtkWidget* build_document_window(WebKitWebView* opener, const PdfWindowOptions& 
   // origin: the window never shows one, since it does not leave its document.
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  g_signal_connect_data(view, "decide-policy", G_CALLBACK(on_decide_policy), new Document{address, window},
+  auto* document = new Document{address, window};
+  g_object_set_data(G_OBJECT(view), kDocumentKey, document);
+  g_signal_connect_data(view, "decide-policy", G_CALLBACK(on_decide_policy), document,
                         [](gpointer p, GClosure*) { delete static_cast<Document*>(p); }, GConnectFlags(0));
+  follow_downloads(webkit_web_view_get_context(view));
   g_signal_connect(view, "close", G_CALLBACK(on_close), window);
   return GTK_WIDGET(view);
 }

@@ -154,14 +154,37 @@ async function showDisplay() {
   step('display', { courts: courts(), standings: rankings(document), size: [innerWidth, innerHeight] });
 }
 
+/**
+ * From the match manager, where the tournament opens, to the discipline page: each drawn match row
+ * names both sides within a second of the rows' being drawn. The names are read as drawn, at each frame.
+ */
+async function openDiscipline() {
+  await painted();
+  step('match-manager', { discipline: centre(document.querySelector('app-sidebar-highlight-item.discipline-item')) });
+  const rows = () => [...document.querySelectorAll('app-round-list app-match-row')];
+  await wait(() => location.pathname.endsWith('/main') && rows().length, 'the match rows of the discipline page');
+  const drawnAt = performance.now();
+  // A side counts when its text is there and the web view draws it: content it skips is not painted.
+  const drawn = (side) => side.checkVisibility({ contentVisibilityAuto: true, visibilityProperty: true, opacityProperty: true });
+  const unnamed = () => rows().filter((row) => {
+    const sides = [...row.querySelectorAll('.side')];
+    return sides.length !== 2 || sides.some((side) => text(side) === '' || !drawn(side));
+  });
+  while (unnamed().length && performance.now() - drawnAt < 1000) await painted();
+  const filledMs = Math.round(performance.now() - drawnAt);
+  step('discipline', { rows: rows().map((row) => [...row.querySelectorAll('.side')].map(text)), filledMs,
+                       unnamed: unnamed().length });
+}
+
+const WALKS = { day: async () => { await openTournament(); await enterResult(); await openDisplay(); },
+                discipline: async () => { await openTournament(); await openDiscipline(); } };
+
 (async () => {
   const path = location.pathname;  // before the application's router can move on
   await started();
   if (path === '/display') return showDisplay();
   if (!sessionStorage.getItem('pel-day-seeded')) return signIn(%(seed)s, %(account)s);
-  await openTournament();
-  await enterResult();
-  await openDisplay();
+  await WALKS[%(walk)s]();
 })().catch(failed);
 """
 
@@ -214,6 +237,32 @@ class Walk:
             xdotool(self.screen, "key", *keys)
 
 
+def signed_in_walk(s, walk_name):
+    """The program with the seeded tournament and the local services, signed in by keyboard and on
+    the tournament list: the walk, the services and the list's step."""
+    tournament = seed("host/tests/day_seed.ts")
+    services = LocalServices(s)
+    script = APP_HELPERS + edition_at(services.ports) + WRITE_ROWS + \
+        WATCHER % {"step_ms": STEP_MS, "seed": json.dumps(tournament), "walk": json.dumps(walk_name),
+                   "account": json.dumps({"email": services.email, "password": services.password})}
+    walk = Walk(s, s.launch(script))
+    walk.step("login")
+    main = walk.window()
+    walk.screenshot("login")
+    for text in (services.email, services.password):
+        walk.fill(main, text)
+    walk.type(main, "Return")
+
+    list_step = walk.step("welcome", "list", timeout=120)
+    if list_step["name"] == "welcome":
+        walk.screenshot("welcome")
+        walk.click(main, list_step["keep"])
+        walk.click(main, list_step["close"])
+        list_step = walk.step("list")
+    walk.screenshot("list")
+    return walk, services, main, list_step
+
+
 def case_app_tournament_day(s):
     """Sign-in by keyboard, the seeded tournament opened from the list into
     its match manager, one result entered there, the discipline page's
@@ -221,27 +270,8 @@ def case_app_tournament_day(s):
     display page, showing the courts still playing and the same standings."""
     for old in glob.glob(os.path.join(RESULTS, "day-*.png")):
         os.remove(old)
-    tournament = seed("host/tests/day_seed.ts")
-    services = LocalServices(s)
+    walk, services, main, list_step = signed_in_walk(s, "day")
     try:
-        script = APP_HELPERS + edition_at(services.ports) + WRITE_ROWS + \
-            WATCHER % {"step_ms": STEP_MS, "seed": json.dumps(tournament),
-                       "account": json.dumps({"email": services.email, "password": services.password})}
-        walk = Walk(s, s.launch(script))
-        walk.step("login")
-        main = walk.window()
-        walk.screenshot("login")
-        for text in (services.email, services.password):
-            walk.fill(main, text)
-        walk.type(main, "Return")
-
-        list_step = walk.step("welcome", "list", timeout=120)
-        if list_step["name"] == "welcome":
-            walk.screenshot("welcome")
-            walk.click(main, list_step["keep"])
-            walk.click(main, list_step["close"])
-            list_step = walk.step("list")
-        walk.screenshot("list")
         walk.click(main, list_step["row"])
 
         match = walk.step("match-manager")
@@ -283,6 +313,25 @@ def case_app_tournament_day(s):
 
 
 case_app_tournament_day.limit_seconds = 240
+
+
+def case_app_discipline_after_match_manager(s):
+    """The tournament opened from the list into its match manager, then its discipline page from the
+    sidebar: every drawn match row names both sides within a second of being drawn."""
+    walk, services, main, list_step = signed_in_walk(s, "discipline")
+    try:
+        walk.click(main, list_step["row"])
+        walk.click(main, walk.step("match-manager")["discipline"])
+        shown = walk.step("discipline")
+        walk.screenshot("discipline")
+        check(shown["unnamed"] == 0 and shown["rows"] and all(all(side) for side in shown["rows"]),
+              f"match rows without drawn names {shown['filledMs']} ms after they were drawn: {shown['rows']}")
+        walk.host.stop()
+    finally:
+        services.stop()
+
+
+case_app_discipline_after_match_manager.limit_seconds = 240
 
 CASES = {name[5:].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 

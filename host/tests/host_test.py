@@ -458,7 +458,7 @@ def invoke_probe(calls):
 def case_refusals(s):
     not_granted = os.path.join(s.dir.name, "not-granted.json")
     calls = [
-        (["plugin:dialog|message", {"message": "x"}], ["err", "Command plugin:dialog|message not allowed by ACL"]),
+        (["plugin:dialog|message", {}], ["err", "command message missing required key message"]),
         (["plugin:fs|read_file", {"path": "/etc/passwd"}], ["err", "Command plugin:fs|read_file not allowed by ACL"]),
         (["plugin:process|exit", {}], ["err", "Command plugin:process|exit not allowed by ACL"]),
         (["plugin:log|log", {}], ["err", "Command plugin:log|log not allowed by ACL"]),
@@ -489,22 +489,8 @@ def case_refusals(s):
         (["plugin:opener|open_url", {"url": "https://127.0.0.1/", "with": "sh"}],
          ["err", "Not allowed to open url https://127.0.0.1/ with sh"]),
     ]
-    # alert and confirm go to plugin:dialog|message, which is not granted:
-    # alert returns at once and shows nothing, confirm rejects.
-    host = s.launch(invoke_probe([c for c, _ in calls]) + report("""(() => {
-      const alerted = String(alert('No screens found in config file'));
-      return confirm('Delete the round?').then((v) => ({ alerted, confirmed: v }), (e) => ({ alerted, refused: e }));
-    })()"""), FLATPAK_ID="")
-    # The two reports come in either order.
-    reports = [host.result(), host.result()]
-    results = next(r for r in reports if isinstance(r, list))
-    dialogs = next(r for r in reports if isinstance(r, dict))
-    refusal = "Command plugin:dialog|message not allowed by ACL"
-    check(dialogs == {"alerted": "undefined", "refused": refusal}, f"window.alert and window.confirm: {dialogs}")
-    deadline = time.monotonic() + 10
-    while "unhandled rejection: " + refusal not in host.output() and time.monotonic() < deadline:
-        time.sleep(0.1)
-    check("unhandled rejection: " + refusal in host.output(), "the alert was not sent as plugin:dialog|message")
+    host = s.launch(invoke_probe([c for c, _ in calls]), FLATPAK_ID="")
+    results = host.result()
     for (call, expected), got in zip(calls, results):
         if expected[0] == "err-prefix":
             check(got[0] == "err" and got[1].startswith(expected[1]), f"{call}: {got}")
@@ -852,6 +838,22 @@ def case_save_dialog(s):
     check(host.stop() == 0, "no orderly end with a dialog open")
 
 
+def case_save_dialog_documents(s):
+    """A proposed file name without a folder opens the dialog in the user's documents folder, not
+    the program's working folder, with the name as it was given."""
+    documents = os.path.join(s.env["HOME"], "Documents")
+    os.makedirs(documents)
+    os.makedirs(s.env["XDG_CONFIG_HOME"], exist_ok=True)
+    with open(os.path.join(s.env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
+        f.write('XDG_DOCUMENTS_DIR="$HOME/Documents"\n')
+    name = "Supermêlée_du_Jeudi_export.json"
+    host = s.launch(report("__PEL_INTERNALS__.invoke('plugin:dialog|save', { options: { defaultPath: %s } })" % json.dumps(name)))
+    answer_save_dialog(s.env["DISPLAY"], [("key", "Return")])
+    chosen = host.result()
+    check(chosen == os.path.join(documents, name), f"the dialog answered {chosen!r}")
+    host.stop()
+
+
 def case_answer_after_reload(s):
     """A call still running when its page reloads answers nobody in the new
     page, whose own calls take new ids."""
@@ -997,6 +999,59 @@ def case_display_window(s):
     check(host.proc.poll() is None, "the program ended with its main window still open")
     close_window(display, main)
     check(host.wait_exit() == 0, "closing the main window did not end the program with 0")
+
+
+def message_box(display, host):
+    """The program's window that is neither the main window nor the screen editor: the message box."""
+    limit = Limit(20)
+    while limit.remaining() > 0:
+        windows = xdotool(display, "search", "--onlyvisible", "--pid", str(host.proc.pid)).split()
+        boxes = [w for w in windows if xdotool(display, "getwindowname", w) not in ("Boulemark", "Display Editor")]
+        if boxes:
+            return boxes[0]
+        time.sleep(0.2)
+    raise Failure("no message box on screen")
+
+
+EDITOR_SCRIPT = report("""(async () => {
+  const I = __PEL_INTERNALS__;
+  if (location.pathname === '/') {
+    await I.invoke('plugin:webview|create_webview_window',
+                   { options: { label: 'display-editor', url: '/display/edit', title: 'Display Editor', width: 900, height: 600 } });
+    return { page: 'main' };
+  }
+  // The screen editor's window: its host commands pass, and alert() and confirm() show a message box.
+  const labels = (await I.invoke('plugin:window|get_all_windows')).sort();
+  const cancelled = await confirm('Replace the screen?');
+  const confirmed = await confirm('Replace the screen?');
+  alert('No screens found in config file');
+  return { page: 'editor', labels, cancelled, confirmed };
+})()""")
+
+
+def case_editor_window(s):
+    """The screen editor's window may call the host commands the application's windows may, and its
+    alert() and confirm() show a native message box modal to it that answers the button pressed."""
+    host = s.launch(EDITOR_SCRIPT)
+    check(host.result() == {"page": "main"}, "the editor window was not created")
+    display = s.env["DISPLAY"]
+    # Escape cancels the first confirmation, Return accepts the second, then closes the alert.
+    from shell_test import save_screenshot  # noqa: E402  (shell_test imports this module)
+    for index, key in enumerate(("Escape", "Return", "Return")):
+        box = message_box(display, host)
+        if index == 0:
+            save_screenshot(display, "editor-message-box")
+        xdotool(display, "windowfocus", "--sync", box)
+        time.sleep(0.3)
+        xdotool(display, "key", key)
+        limit = Limit(10)
+        while limit.remaining() > 0 and box in xdotool(display, "search", "--onlyvisible", "--pid", str(host.proc.pid)).split():
+            time.sleep(0.1)
+    value = host.result()
+    check(value == {"page": "editor", "labels": ["display-editor", "main"], "cancelled": False, "confirmed": True},
+          f"the editor window's page: {value}")
+    check("not allowed by ACL" not in host.output(), "a call of the editor window was refused")
+    host.stop()
 
 
 def case_close_waits_for_page(s):

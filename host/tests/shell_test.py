@@ -137,6 +137,29 @@ def case_app_update_ready(s):
         server.shutdown()
 
 
+def case_app_update_check_offline(s):
+    """A machine without network, or an update server that cannot be found: the start's check
+    fails, which the host logs once, as a warning, and the application goes on without a banner."""
+    plugins = {"pel-desktop": {"sport": "petanque"},
+               "updater": {"endpoints": ["https://updates.invalid/production/petanque/latest.json"], "pubkey": "unused",
+                           "windows": {"installMode": "passive"}}}
+    host = s.launch(app_script("""(async () => {
+      await started();
+      return { banner: bannerText() };
+    })()"""), PEL_TEST_PLUGINS=json.dumps(plugins))
+    check(host.result(40) == {"banner": ""}, "a banner without an update")
+    # The application's own line may come before or after the page's report.
+    limit = host_test.Limit(60)
+    while not re.search(r"\[PwaService\] +Desktop update check failed", host.output()) and limit.remaining() > 0:
+        time.sleep(0.2)
+    check(re.search(r"\[PwaService\] +Desktop update check failed", host.output()), "the application saw no failed check")
+    host.stop()
+    lines = [line for line in host_log(s).splitlines()
+             if ("updates.invalid" in line or "updater|check" in line) and "[DEBUG]" not in line]
+    check(len(lines) == 1 and "[WARN][updater] failed to check for updates: " in lines[0],
+          "the failed check in the host's log: " + "\n".join(lines))
+
+
 def case_app_sandboxed_no_update(s):
     """In a sandbox the updates come from the sandbox: the application makes
     no updater call and shows no banner, though a release is offered."""
@@ -433,6 +456,64 @@ def case_app_print_window(s):
     check(len(windows) == 2, f"windows on screen in the second run: {windows}")
     host_test.close_window(display, windows[0])
     check(host.wait_exit(20) == 0, "closing the main window beside a PDF window did not end the program with 0")
+
+
+def documents_folder(s):
+    """The session's documents folder, named as the desktop names it (user-dirs.dirs)."""
+    documents = os.path.join(s.env["HOME"], "Documents")
+    os.makedirs(documents, exist_ok=True)
+    os.makedirs(s.env["XDG_CONFIG_HOME"], exist_ok=True)
+    with open(os.path.join(s.env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
+        f.write('XDG_DOCUMENTS_DIR="$HOME/Documents"\n')
+    return documents
+
+
+def case_app_print_window_save(s):
+    """The PDF window's save (Ctrl+S in its viewer) opens the native save dialog with the
+    document's name in the user's documents; Return there writes the PDF."""
+    documents = documents_folder(s)
+    pdf_bytes = one_page_pdf("Score sheet, round 3")
+    pdf = base64.b64encode(pdf_bytes).decode()
+    host = s.launch(app_script("""(async () => {
+      await started();
+      const address = URL.createObjectURL(new Blob([Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0))], { type: 'application/pdf' }));
+      // As the print service names it in the desktop program: a part of its own, then the file name.
+      return window.open(address, crypto.randomUUID() + '/score-sheets.pdf') !== null;
+    })()""" % pdf))
+    check(host.result(40) is True, "no PDF window opened")
+    display = s.env["DISPLAY"]
+    limit = host_test.Limit(20)
+    while len(windows := visible_windows(display, host)) < 2 and limit.remaining() > 0:
+        time.sleep(0.1)
+    check(len(windows) == 2, f"windows on screen: {windows}")
+    printed = windows[1]
+    time.sleep(3 * host_test.stretch())  # the viewer draws the page
+    target = os.path.join(documents, "score-sheets.pdf")
+    for _ in range(3):  # a key can go missing while the viewer still loads
+        xdotool(display, "windowactivate", "--sync", printed)
+        xdotool(display, "mousemove", "--window", printed, "500", "400", "click", "1")
+        xdotool(display, "key", "ctrl+s")
+        try:
+            dialog = host_test.find_window(display, "^Save File$", timeout=10)
+            break
+        except host_test.Failure:
+            continue
+    else:
+        save_screenshot(display, "print-window-save-failed")
+        check(False, "the viewer's save opened no save dialog; the program wrote:\n" + host.output()[-3000:])
+    save_screenshot(display, "print-window-save-dialog")
+    xdotool(display, "windowfocus", "--sync", dialog)
+    time.sleep(0.3)
+    xdotool(display, "key", "Return")
+    limit = host_test.Limit(20)
+    while not (os.path.exists(target) and os.path.getsize(target) == len(pdf_bytes)) and limit.remaining() > 0:
+        time.sleep(0.2)
+    check(os.listdir(documents) == ["score-sheets.pdf"], f"the documents folder holds {os.listdir(documents)}; the program wrote:\n"
+          + "\n".join(line for line in host_log(s).splitlines() if "pdf_window" in line))
+    with open(target, "rb") as f:
+        check(f.read() == pdf_bytes, "the saved file is not the document")
+    check(not os.path.exists(os.path.join(s.env["HOME"], "output.pdf")), "a file went to the working folder")
+    host.stop()
 
 
 LOGIN_SCRIPT = """

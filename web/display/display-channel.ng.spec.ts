@@ -175,7 +175,7 @@ describe('ProDisplayService', () => {
     expect([...service.knownDisplays().keys()]).toEqual(['own']);
   });
 
-  it('stores an editor\'s configuration only when it is sound', async () => {
+  it('stores an editor\'s configuration only when it is sound, and tells the editors why it refused one', async () => {
     const { channel, saved } = setUp();
     TestBed.inject(ProDisplayService);
     channel.arrive(M.EditorUpdateDisplayConfig, { ...config, screens: 'x' });
@@ -183,6 +183,7 @@ describe('ProDisplayService', () => {
     await Promise.resolve();
     await Promise.resolve();
     expect(saved).toEqual([{ ...config, _id: 'display-config' }]);
+    expect(channel.postedOf(M.MasterRefusedDisplayConfig)).toEqual([{ reason: 'Invalid display configuration: screens must be a list' }]);
   });
 });
 

@@ -19,6 +19,12 @@ void log(LogLevel level, const std::string& message) { pel::context::log(level, 
 
 bool is_https(std::string_view url) { return url.starts_with("https://"); }
 
+// A check's own failure is logged where it arises, once; the command answers it without a second line.
+UpdateError logged_error(const std::string& text) {
+  log(LogLevel::Error, text);
+  return UpdateError(text);
+}
+
 // The caller's headers, then `Accept` (unless given) and the User-Agent.
 Headers request_headers(Headers headers, const char* accept) {
   if (!has_header(headers, "Accept")) headers.emplace_back("Accept", accept);
@@ -38,7 +44,8 @@ EndpointAnswer ask_endpoint(const HttpRequest& request) {
   try {
     response = http_get(request);
   } catch (const UpdateError& e) {
-    log(LogLevel::Error, std::string("failed to check for updates: ") + e.what());
+    // A machine without network meets this at every start: worth a warning, not an error.
+    log(LogLevel::Warn, std::string("failed to check for updates: ") + e.what());
     return Failed{e.what()};
   }
   if (response.status == 204) {
@@ -72,7 +79,7 @@ bool Updater::is_newer(const SemVer& version) const {
 }
 
 std::optional<Update> Updater::check(const CheckOptions& options) const {
-  if (settings_.endpoints.empty()) throw UpdateError("Updater does not have any endpoints set.");
+  if (settings_.endpoints.empty()) throw logged_error("Updater does not have any endpoints set.");
   const std::vector<std::string> keys =
       options.target ? std::vector<std::string>{*options.target} : platform_keys(env_.target);
   const std::string current = env_.current_version.text();
@@ -80,7 +87,7 @@ std::optional<Update> Updater::check(const CheckOptions& options) const {
   for (const std::string& endpoint : settings_.endpoints) {
     urls.push_back(fill_endpoint(endpoint, env_.target, current));
     if (!is_https(urls.back()) && !settings_.dangerous_insecure_transport_protocol)
-      throw UpdateError("The configured updater endpoint must use a secure protocol like `https`.");
+      throw logged_error("The configured updater endpoint must use a secure protocol like `https`.");
   }
   if (options.proxy) log(LogLevel::Debug, "using proxy " + *options.proxy);
 
@@ -107,7 +114,12 @@ std::optional<Update> Updater::check(const CheckOptions& options) const {
   if (!manifest) throw UpdateError(last_error.value_or("Could not fetch a valid release JSON from the remote"));
   if (!is_newer(manifest->version)) return std::nullopt;
 
-  const PlatformEntry entry = select_platform(*manifest, keys, options.target.has_value());
+  PlatformEntry entry;
+  try {
+    entry = select_platform(*manifest, keys, options.target.has_value());
+  } catch (const UpdateError& e) {
+    throw logged_error(e.what());
+  }
   return Update{
       .current_version = current,
       .version = manifest->version_text,

@@ -11,6 +11,7 @@ namespace {
 
 using nlohmann::json;
 using pel::fw::App;
+using pel::fw::CommandError;
 using pel::fw::CommandResult;
 using pel::fw::Invocation;
 using pel::fw::ResourceId;
@@ -100,10 +101,16 @@ struct Shared {
 };
 
 CommandResult check(Shared& shared, App& app, const Invocation& call) {
-  const auto update = shared.updater(app).check({.headers = headers_arg(call),
-                                                 .timeout = timeout_arg(call),
-                                                 .proxy = arg<std::string>(call, "proxy"),
-                                                 .target = arg<std::string>(call, "target")});
+  std::optional<Update> update;
+  try {
+    update = shared.updater(app).check({.headers = headers_arg(call),
+                                        .timeout = timeout_arg(call),
+                                        .proxy = arg<std::string>(call, "proxy"),
+                                        .target = arg<std::string>(call, "target")});
+  } catch (const UpdateError& e) {
+    // The updater logged why; the page hears it without the bridge's error line beside it.
+    throw CommandError(e.what());
+  }
   if (!update) return CommandResult::success(nullptr);
   const ResourceId rid = app.resources().add(call.window_label, *update);
   return CommandResult::success(record(*update, rid));

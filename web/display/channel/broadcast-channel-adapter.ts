@@ -20,6 +20,8 @@ export class BroadcastChannelAdapter implements DisplayDataSource {
   readonly onStateUpdate = new Subject<DisplayState>();
   readonly onMainConfigUpdate = new Subject<MainConfig>();
   readonly onRequestState = new Subject<void>();
+  /** An editor's save that the main window refused, with its reason. */
+  readonly onDisplayConfigRefused = new Subject<string>();
   private listeners: Subscription[] = [];
   private initialised = false;
 
@@ -63,6 +65,7 @@ export class BroadcastChannelAdapter implements DisplayDataSource {
         .listenToMessage(M.MasterSetMainConfig)
         .pipe(filter((data) => data.displayId === editorId))
         .subscribe((config) => this.onMainConfigUpdate.next(config)),
+      this.channel.listenToMessage(M.MasterRefusedDisplayConfig).subscribe(({ reason }) => this.onDisplayConfigRefused.next(reason)),
     );
     this.channel.emitMessage(M.EditorHello, { editorId });
   }

@@ -12,6 +12,7 @@ export enum DisplayChannelMessage {
   MasterBye = 'master_bye',
   MasterOptionsChange = 'master_options_change',
   MasterSetMainConfig = 'master_set_main_config',
+  MasterRefusedDisplayConfig = 'master_refused_display_config',
   DisplayHello = 'display_hello',
   DisplayCurrentState = 'display_current_state',
   DisplayBye = 'display_bye',
@@ -34,6 +35,11 @@ export interface DisplayState {
 export interface GeneralConfig {
   /** The public result-page address; empty when the user has none. */
   resultPageUrl: string;
+}
+
+/** Why the main window did not store what an editor saved. */
+export interface RefusedDisplayConfigMessage {
+  reason: string;
 }
 
 /** Everything a display needs besides the tournament. */
@@ -84,6 +90,7 @@ export interface DisplayChannelPayloads {
   [DisplayChannelMessage.MasterBye]: TournamentMessage;
   [DisplayChannelMessage.MasterOptionsChange]: OptionsChangeMessage;
   [DisplayChannelMessage.MasterSetMainConfig]: MainConfig;
+  [DisplayChannelMessage.MasterRefusedDisplayConfig]: RefusedDisplayConfigMessage;
   [DisplayChannelMessage.DisplayHello]: DisplayHelloMessage;
   [DisplayChannelMessage.DisplayCurrentState]: DisplayHelloMessage;
   [DisplayChannelMessage.DisplayBye]: DisplayByeMessage;

@@ -1,5 +1,5 @@
-import { ChangeDetectionStrategy, Component, DestroyRef, inject } from '@angular/core';
-import { toSignal } from '@angular/core/rxjs-interop';
+import { ChangeDetectionStrategy, Component, DestroyRef, inject, viewChild } from '@angular/core';
+import { takeUntilDestroyed, toSignal } from '@angular/core/rxjs-interop';
 import { MatDialog } from '@angular/material/dialog';
 import { firstValueFrom } from 'rxjs';
 
@@ -50,8 +50,12 @@ export class EditComponent {
   /** The media library's images, so that the preview draws image widgets as the displays do. */
   protected readonly attachments = this.media.getAttachments();
 
+  private readonly editor = viewChild(ScreenEditorComponent);
+
   constructor() {
-    this.sync.passiveInit(inject(BroadcastChannelAdapter));
+    const channel = inject(BroadcastChannelAdapter);
+    this.sync.passiveInit(channel);
+    channel.onDisplayConfigRefused.pipe(takeUntilDestroyed()).subscribe((reason) => this.editor()?.showRefusal('The configuration was not saved', [reason]));
     inject(DestroyRef).onDestroy(() => this.sync.destroy());
   }
 

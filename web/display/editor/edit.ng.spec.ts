@@ -114,6 +114,18 @@ describe('EditComponent', () => {
     expect(editor.selectedScreen()).toMatchObject({ _id: 'overview', widgets: [{ _id: 't1' }, { _id: 't2' }] });
   });
 
+  it('says why the main window refused a save it sent, beside the editor\'s own reasons', async () => {
+    const { fixture, channel, editor, sent, saveWith } = await openEditPage();
+    editor.removeWidget(editor.selectedScreen()!.widgets[0]!);
+    await saveWith((dialog) => clickButton(dialog, 'save'));
+    expect(sent()).toHaveLength(2);
+    channel.arrive(M.MasterRefusedDisplayConfig, { reason: 'Invalid display configuration: screens[1].fontSize must be a number above 0' });
+    await settle(fixture);
+    const refusal = (fixture.nativeElement as HTMLElement).querySelector('[data-test=editor-refused]');
+    expect(refusal?.textContent).toContain('The configuration was not saved');
+    expect(refusal?.textContent).toContain('screens[1].fontSize must be a number above 0');
+  });
+
   it('a theme reset sends the edition\'s themes; leaving the page says goodbye', async () => {
     const { fixture, channel, editorId, sent } = await openEditPage();
     const page = fixture.componentInstance;

@@ -162,6 +162,11 @@ export class ScreenEditorComponent {
     this.emitSave('screen');
   }
 
+  /** Says why a save was not stored, as for the reasons the editor checks itself. */
+  showRefusal(what: string, problems: string[]): void {
+    this.refusal.set({ what, problems });
+  }
+
   /** Shows what is wrong instead of saving; a sound save clears the last message. */
   private refused(what: string, problems: string[]): boolean {
     this.refusal.set(problems.length ? { what, problems } : undefined);

@@ -4,7 +4,8 @@ import { afterNextRender, afterRenderEffect, ChangeDetectionStrategy, Component,
 @Component({
   selector: 'display-app-responsive-preview',
   changeDetection: ChangeDetectionStrategy.OnPush,
-  host: { class: 'responsive-preview' },
+  // As wide as the screen it shows, never wider than its space, centred in it.
+  host: { class: 'responsive-preview', '[style.width.px]': 'width()' },
   template: `
     <div class="preview-body" [style.width.px]="width()" [style.height.px]="height()" [style.transform]="'scale(' + scale() + ')'">
       <ng-content />

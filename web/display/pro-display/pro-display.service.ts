@@ -115,6 +115,8 @@ export class ProDisplayService {
       this.sendMainConfig(null);
     } catch (error) {
       this.log.error('Saving the display configuration of the editor failed', error);
+      // The editor's own checks cover only what it edited: it says why the rest was refused.
+      this.channel.emitMessage(M.MasterRefusedDisplayConfig, { reason: error instanceof Error ? error.message : String(error) });
     }
   }
 }

@@ -26,8 +26,10 @@ function exportFiles() {
 describe('export files', () => {
   it.each([
     ['Spring Cup 2025', 'Spring_Cup_2025'],
-    ['Öl', '_l'],
-    ['Cup 🏆', 'Cup___'],
+    ['Supermêlée du Jeudi', 'Supermêlée_du_Jeudi'],
+    ['Øster Æblegård', 'Øster_Æblegård'],
+    ['Turnier: A/B?*', 'Turnier__A_B__'],
+    ['Cup 🏆', 'Cup__'],
     ['', ''],
   ])('clean(%j) is %j', (name, cleaned) => expect(clean(name)).toBe(cleaned));
 

@@ -7,9 +7,12 @@ import { newZip } from './new-zip';
 
 const JSON_TYPE = 'text/plain;charset=utf-8';
 
-/** Every UTF-16 code unit that is not an ASCII letter or digit becomes "_"; the length stays. */
+/**
+ * The name as a file name: letters and digits of every script stay as they are ("Supermêlée",
+ * "Øster"), every other character (spaces, signs, separators of paths) becomes "_".
+ */
 export function clean(text: string): string {
-  return text.replace(/[^A-Za-z0-9]/g, '_');
+  return text.normalize('NFC').replace(/[^\p{L}\p{M}\p{N}]/gu, '_');
 }
 
 /** The row's start (or creation) in local time as year-month-day without leading zeros. */
@@ -40,7 +43,7 @@ export interface ExportFilesDeps {
     exportTournamentAsSportXML(tournamentId: string): Promise<SportXmlFile[]>;
   };
   /** The shell's save: a download in the browser, the native save dialog in the desktop program. */
-  saveFile(contents: Blob, name: string): Promise<void>;
+  saveFile(contents: Blob, name: string): Promise<unknown>;
 }
 
 /**

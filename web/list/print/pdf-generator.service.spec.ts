@@ -2,7 +2,8 @@
 import '@angular/compiler';
 
 const saved = vi.hoisted(() => [] as string[]);
-vi.mock('../../shell/desktop', () => ({ saveFile: async (_contents: Blob, name: string) => void saved.push(name) }));
+const desktop = vi.hoisted(() => ({ is: false }));
+vi.mock('../../shell/desktop', () => ({ isDesktop: () => desktop.is, saveFile: async (_contents: Blob, name: string) => void saved.push(name) }));
 
 import { PdfGeneratorService } from './pdf-generator.service';
 
@@ -21,5 +22,17 @@ describe('PdfGeneratorService', () => {
     await service.openPdf({ content: [] }, 'matches.pdf');
     expect(open).toHaveBeenCalledWith('blob:pdf', '_blank');
     expect(saved).toEqual(savedNames);
+  });
+
+  it('names the desktop program\'s PDF window after the file, behind a part of its own', async () => {
+    desktop.is = true;
+    URL.createObjectURL = () => 'blob:pdf';
+    const open = vi.spyOn(window, 'open').mockReturnValue({} as Window);
+    const service = new PdfGeneratorService();
+    const pdfMake = { createPdf: () => ({ getBlob: async () => new Blob(['%PDF']) }) };
+    vi.spyOn(service as unknown as { load(): Promise<unknown> }, 'load').mockResolvedValue({ pdfMake, fonts: {} });
+    await service.openPdf({ content: [] }, 'score-sheets.pdf');
+    expect(open).toHaveBeenCalledWith('blob:pdf', expect.stringMatching(/^[0-9a-f-]{36}\/score-sheets\.pdf$/));
+    desktop.is = false;
   });
 });

@@ -1,7 +1,7 @@
 import { Injectable } from '@angular/core';
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
 
-import { saveFile } from '../../shell/desktop';
+import { isDesktop, saveFile } from '../../shell/desktop';
 import { Logger } from '../../shell/logging';
 import { preparePdfMake, type PdfMakeLibrary } from './pdf-fonts';
 
@@ -24,7 +24,7 @@ export class PdfGeneratorService {
       const { pdfMake, fonts } = await this.load();
       preparePdfMake(pdfMake, fonts);
       const blob = await pdfMake.createPdf(document).getBlob();
-      if (!openInNewWindow(blob)) await saveFile(blob, fileName);
+      if (!openInNewWindow(blob, fileName)) await saveFile(blob, fileName);
     } catch (error) {
       this.log.error('Failed to generate PDF', error);
     }
@@ -42,10 +42,15 @@ export class PdfGeneratorService {
   }
 }
 
-/** False when no window opened; the address is then given up at once. */
-function openInNewWindow(pdf: Blob): boolean {
+/**
+ * False when no window opened; the address is then given up at once. The desktop program's PDF
+ * window saves the document under the name its window is given after the last "/" (the part before
+ * keeps every window's name its own).
+ */
+function openInNewWindow(pdf: Blob, fileName: string): boolean {
   const address = URL.createObjectURL(pdf);
-  if (window.open(address, '_blank')) return true;
+  const target = isDesktop() ? `${crypto.randomUUID()}/${fileName}` : '_blank';
+  if (window.open(address, target)) return true;
   URL.revokeObjectURL(address);
   return false;
 }

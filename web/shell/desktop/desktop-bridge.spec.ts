@@ -51,7 +51,7 @@ describe('saveFile on the desktop', () => {
 
   it('writes nothing and succeeds when the dialog is cancelled', async () => {
     const host = fakeHost({ 'plugin:dialog|save': () => null });
-    await expect(saveFile(new Blob(['x']), 'export.json')).resolves.toBeUndefined();
+    await expect(saveFile(new Blob(['x']), 'export.json')).resolves.toBe(false);
     expect(host.commands()).toEqual(['plugin:dialog|save']);
   });
 

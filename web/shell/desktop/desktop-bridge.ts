@@ -34,16 +34,17 @@ export function isDesktop(): boolean {
   return getDesktopShell() !== undefined;
 }
 
-/** Completes when the file is written or the user cancelled the save dialog. */
-export async function saveFile(contents: Blob, name: string): Promise<void> {
-  if (isDesktop()) {
-    await (await hostCommands()).saveFile(contents, name);
-    return;
-  }
+/**
+ * Completes when the file is written or the user cancelled the save dialog: true when it was
+ * written (in a browser, handed to its downloads), false when the dialog was cancelled.
+ */
+export async function saveFile(contents: Blob, name: string): Promise<boolean> {
+  if (isDesktop()) return (await hostCommands()).saveFile(contents, name);
   // The library is a CommonJS module: the bundle offers its function as the default export only.
   const library = (await import('file-saver')) as unknown as { default?: typeof import('file-saver').saveAs; saveAs?: typeof import('file-saver').saveAs };
   const saveAs = library.saveAs ?? library.default!;
   saveAs(contents, name);
+  return true;
 }
 
 export async function openExternalUrl(url: string): Promise<void> {

@@ -36,12 +36,13 @@ function invoke<T>(command: string, args?: unknown, headers?: Record<string, str
   return internals().invoke(command, args, headers ? { headers } : undefined) as Promise<T>;
 }
 
-/** Native save dialog, then the bytes to the chosen path; a cancelled dialog writes nothing. */
-export async function saveFile(contents: Blob, name: string): Promise<void> {
+/** Native save dialog, then the bytes to the chosen path; a cancelled dialog writes nothing (false). */
+export async function saveFile(contents: Blob, name: string): Promise<boolean> {
   const path = await invoke<string | null>('plugin:dialog|save', { options: { defaultPath: name } });
-  if (path === null) return;
+  if (path === null) return false;
   const bytes = new Uint8Array(await contents.arrayBuffer());
   await invoke('plugin:fs|write_file', bytes, { path: encodeURIComponent(path), options: JSON.stringify({}) });
+  return true;
 }
 
 export async function openUrl(url: string): Promise<void> {

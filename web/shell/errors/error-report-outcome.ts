@@ -15,7 +15,7 @@ export function outcomeText(outcome: ErrorReportOutcome, email: string): Transla
       ? { key: 'ERROR_REPORT-TEXT-SUCCESS', params: { ticketNumber } }
       : { key: 'ERROR_REPORT-TEXT-SUCCESS_NO_TICKET', params: { reportId } };
   }
-  const kind = outcome.kind === 'shared' ? 'SHARED' : 'DOWNLOADED';
+  const kind = { shared: 'SHARED', downloaded: 'DOWNLOADED', 'not-saved': 'NOT_SAVED' }[outcome.kind];
   const key = outcome.uploadFailed ? `ERROR_REPORT-TEXT-UPLOAD_FAILED_${kind}` : `ERROR_REPORT-TEXT-${kind}`;
   return { key, params: { email } };
 }

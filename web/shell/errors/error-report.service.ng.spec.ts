@@ -29,7 +29,7 @@ function sources(overrides: Partial<ErrorReportSources> = {}): ErrorReportSource
   };
 }
 
-function setUp(reportSources: ErrorReportSources = sources()) {
+function setUp(reportSources: ErrorReportSources = sources(), { cancelSave = false } = {}) {
   const saved: { contents: Blob; name: string }[] = [];
   const dialogs: string[] = [];
   const dialog = {
@@ -55,7 +55,14 @@ function setUp(reportSources: ErrorReportSources = sources()) {
       { provide: RouterStateService, useValue: { state: signal({ url: ['t-1', 'd', 's', 'main'], params: {}, queryParams: {} }) } },
       { provide: ERROR_REPORT_SOURCES, useValue: reportSources },
       { provide: LOG_STORAGE, useValue: { exportLogsAsText: async () => 'line 1\nline 2' } },
-      { provide: REPORT_FILE_SAVER, useValue: async (contents: Blob, name: string) => void saved.push({ contents, name }) },
+      {
+        provide: REPORT_FILE_SAVER,
+        useValue: async (contents: Blob, name: string) => {
+          if (cancelSave) return false;
+          saved.push({ contents, name });
+          return true;
+        },
+      },
       { provide: MatDialog, useValue: dialog },
     ],
   });
@@ -133,6 +140,14 @@ describe('ErrorReportService', () => {
     (await untilRequest(http)).flush('down', { status: 502, statusText: 'Bad Gateway' });
     await expect(outcome).resolves.toEqual({ kind: 'downloaded', uploadFailed: true });
     expect(saved).toHaveLength(1);
+  });
+
+  it('says the report was not saved when the user cancels the save dialog', async () => {
+    const { service, http, saved } = setUp(sources(), { cancelSave: true });
+    const outcome = service.submit('The round stays empty', false);
+    (await untilRequest(http)).flush('down', { status: 502, statusText: 'Bad Gateway' });
+    await expect(outcome).resolves.toEqual({ kind: 'not-saved', uploadFailed: true });
+    expect(saved).toHaveLength(0);
   });
 
   it('saves a signed-out user’s report as a dated file without trying to upload', async () => {

@@ -25,7 +25,7 @@ export const SUPPORT_EMAIL = new InjectionToken<string>('SUPPORT_EMAIL', {
 });
 
 /** Hands a finished report to the user as a file. */
-export const REPORT_FILE_SAVER = new InjectionToken<(contents: Blob, name: string) => Promise<void>>('REPORT_FILE_SAVER', {
+export const REPORT_FILE_SAVER = new InjectionToken<(contents: Blob, name: string) => Promise<boolean>>('REPORT_FILE_SAVER', {
   providedIn: 'root',
   factory: () => saveFile,
 });
@@ -36,7 +36,8 @@ export interface CollectedReport {
   tournamentDump: DatabaseDump | undefined;
 }
 
-export type LocalDelivery = 'downloaded' | 'shared';
+/** Where the report went when it was not sent: shared, saved as a file, or nowhere (the save was cancelled). */
+export type LocalDelivery = 'downloaded' | 'shared' | 'not-saved';
 
 export type ErrorReportOutcome =
   | { kind: 'uploaded'; result: BugReportResult }
@@ -122,8 +123,7 @@ export class ErrorReportService implements ErrorReportHandler {
         // Cancelled or refused: the file is saved instead.
       }
     }
-    await this.saveFile(archive, name);
-    return 'downloaded';
+    return (await this.saveFile(archive, name)) ? 'downloaded' : 'not-saved';
   }
 
   private environment(

@@ -98,10 +98,22 @@ describe('GlobalErrorHandler', () => {
   });
 
   it('keeps the display window free of toasts but still records the error', () => {
-    const { handler, errToast, lastError } = setUp({ url: '/display' });
-    handler.handleError(new Error('socket closed'));
-    expect(errToast).not.toHaveBeenCalled();
-    expect(lastError()?.message).toBe('socket closed');
+    for (const url of ['/display', '/display?screen=2', '/display/vbd-local/t-1']) {
+      const { handler, errToast, lastError } = setUp({ url });
+      handler.handleError(new Error('socket closed'));
+      expect(errToast, url).not.toHaveBeenCalled();
+      expect(lastError()?.message).toBe('socket closed');
+      TestBed.resetTestingModule();
+    }
+  });
+
+  it('shows the errors of the screen editors, which live under the display address', () => {
+    for (const url of ['/display/edit', '/display/standalone-editor', '/displays']) {
+      const { handler, errToast } = setUp({ url });
+      handler.handleError(new Error('screen not stored'));
+      expect(errToast, url).toHaveBeenCalledWith('screen not stored', undefined, expect.anything());
+      TestBed.resetTestingModule();
+    }
   });
 
   it('shows the toast without action when no report can be opened', () => {

@@ -9,6 +9,8 @@ import { PEL_ERROR_REPORT_HANDLER } from './error-report-handler';
 import { LastErrorService } from './last-error.service';
 
 const UNKNOWN_ERROR = 'An unknown error occurred';
+/** The display area's editor pages, which are no venue display. */
+const EDITOR_PATHS = new Set(['edit', 'standalone-editor']);
 
 /** A readable message for anything thrown: engine errors translated, others by their message. */
 export function messageOfError(error: unknown, translate: (key: string, params: object) => string): string {
@@ -65,10 +67,14 @@ export class GlobalErrorHandler implements ErrorHandler {
     return this.injector.get(TranslateService).instant(key, params) as string;
   }
 
-  /** The venue display window shows no toasts. */
+  /**
+   * The venue display window shows no toasts: "/display", also when it follows a remote tournament
+   * ("/display/<server>/<tournament>"). The screen editors under "/display/…" show their errors.
+   */
   private onDisplayRoute(): boolean {
     const url = this.injector.get(Router, null)?.url ?? '';
-    return url.split(/[/?#]/).find((part) => part !== '') === 'display';
+    const path = url.split(/[?#]/)[0]!.split('/').filter((part) => part !== '');
+    return path[0] === 'display' && (path.length === 1 || (path.length === 3 && !EDITOR_PATHS.has(path[1]!)));
   }
 
   /** A user's own mistake gets no report action: there is nothing for the developers to mend. */

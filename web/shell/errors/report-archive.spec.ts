@@ -66,6 +66,8 @@ describe('dialog texts', () => {
     [{ kind: 'downloaded', uploadFailed: true }, 'ERROR_REPORT-TEXT-UPLOAD_FAILED_DOWNLOADED', { email: 'help@x.invalid' }],
     [{ kind: 'shared' }, 'ERROR_REPORT-TEXT-SHARED', { email: 'help@x.invalid' }],
     [{ kind: 'shared', uploadFailed: true }, 'ERROR_REPORT-TEXT-UPLOAD_FAILED_SHARED', { email: 'help@x.invalid' }],
+    [{ kind: 'not-saved' }, 'ERROR_REPORT-TEXT-NOT_SAVED', { email: 'help@x.invalid' }],
+    [{ kind: 'not-saved', uploadFailed: true }, 'ERROR_REPORT-TEXT-UPLOAD_FAILED_NOT_SAVED', { email: 'help@x.invalid' }],
   ] as const)('words the outcome %j', (outcome, key, params) => {
     expect(outcomeText(outcome, 'help@x.invalid')).toEqual({ key, params });
   });

@@ -15,6 +15,15 @@ describe('formatDuration', () => {
   ])('%i ms gives %s', (ms, expected) => {
     expect(formatDuration(ms)).toBe(expected);
   });
+
+  it.each([
+    [0, '0 s'],
+    [85_000, '1 min 25 s'],
+    [3_600_000, '01 h'],
+    [90_061_000, '1 d 1 h 1 min 01 s'],
+  ])('%i ms gives %s in German', (ms, expected) => {
+    expect(formatDuration(ms, 'de-DE')).toBe(expected);
+  });
 });
 
 describe('toValidDate', () => {

@@ -53,16 +53,22 @@ function createFormatter(tag: string, preset: DatePreset): Intl.DateTimeFormat {
   }
 }
 
-/** Days, hours, minutes and seconds, e.g. "1m 05s"; the last part is padded to three characters. */
-export function formatDuration(ms: number): string {
-  const units: [number, string][] = [
-    [Math.floor(ms / 86_400_000), 'd'],
-    [Math.floor(ms / 3_600_000) % 24, 'h'],
-    [Math.floor(ms / 60_000) % 60, 'm'],
-    [Math.floor(ms / 1_000) % 60, 's'],
-  ];
-  const parts = units.filter(([value]) => value > 0).map(([value, unit]) => `${value}${unit}`);
-  if (parts.length === 0) return '0s';
-  parts[parts.length - 1] = parts[parts.length - 1]!.padStart(3, '0');
-  return parts.join(' ');
+/** The signs of days, hours, minutes and seconds, each written after its number. */
+type DurationUnits = readonly [string, string, string, string];
+const DURATION_UNITS: Record<string, DurationUnits> = {
+  // German writes the units' own signs apart from the number ("m" would be metres).
+  de: [' d', ' h', ' min', ' s'],
+};
+const DEFAULT_DURATION_UNITS: DurationUnits = ['d', 'h', 'm', 's'];
+
+/**
+ * Days, hours, minutes and seconds, e.g. "1m 05s" ("1 min 05 s" in German); the number of the last
+ * part is padded to two digits.
+ */
+export function formatDuration(ms: number, language = 'en'): string {
+  const units = DURATION_UNITS[language.split('-')[0]!] ?? DEFAULT_DURATION_UNITS;
+  const values = [Math.floor(ms / 86_400_000), Math.floor(ms / 3_600_000) % 24, Math.floor(ms / 60_000) % 60, Math.floor(ms / 1_000) % 60];
+  const parts = values.map((value, at) => ({ value, unit: units[at]! })).filter(({ value }) => value > 0);
+  if (parts.length === 0) return `0${units[3]}`;
+  return parts.map(({ value, unit }, at) => `${at === parts.length - 1 ? String(value).padStart(2, '0') : value}${unit}`).join(' ');
 }

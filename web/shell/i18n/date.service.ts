@@ -41,7 +41,8 @@ export class DateService {
     return formatWithPattern(new Date(date), pattern, { locale: this.currentLocale() });
   }
 
+  /** In the units of the interface language. */
   formatDuration(ms: number): string {
-    return formatDuration(ms);
+    return formatDuration(ms, this.tag());
   }
 }

@@ -27,6 +27,16 @@ describe('translation files', () => {
     }
   });
 
+  it('call a court a piste in every language of the petanque edition, never a table', () => {
+    const tableWords: Record<string, RegExp> = { de: /tisch/i, nl: /tafel/i, it: /tavol/i, da: /\bbord/i, en: /table/i };
+    for (const language of LANGUAGES) {
+      const texts = Object.assign({}, ...TRANSLATION_NAMESPACES.map((namespace) => dictionary(namespace, language)), dictionary('shared/sport-overrides/petanque', language));
+      const courts = Object.entries(texts as Record<string, string>).filter(([key]) => /COURT/.test(key) && !/^STANDINGS-/.test(key));
+      expect(courts.length, language).toBeGreaterThan(20);
+      expect(courts.filter(([, text]) => tableWords[language]!.test(text)), language).toEqual([]);
+    }
+  });
+
   it('give German every English key', () => {
     for (const namespace of TRANSLATION_NAMESPACES) {
       expect(Object.keys(dictionary(namespace, 'de')).sort()).toEqual(Object.keys(dictionary(namespace, 'en')).sort());

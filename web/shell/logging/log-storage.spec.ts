@@ -95,6 +95,27 @@ describe('LogStorage', () => {
     expect(console.log).toHaveBeenCalledWith('Successfully retried 1000 logs from localStorage to database');
   });
 
+  it('keeps what is queued or still being written for the next start when the page goes away', async () => {
+    vi.spyOn(console, 'log').mockImplementation(() => undefined);
+    const name = `pel-logs-gone-${databaseCounter++}`;
+    const first = open(undefined, name);
+    let finishWrite!: () => void;
+    const write = new Promise<string>((resolve) => (finishWrite = () => resolve('')));
+    vi.spyOn(first.database.logs, 'bulkPut').mockReturnValue(write as ReturnType<typeof first.database.logs.bulkPut>);
+    first.logStorage.addLog('info', 'being written', {}, undefined, []);
+    const flushing = first.logStorage.flush();
+    first.logStorage.addLog('info', 'queued', {}, undefined, []);
+    first.logStorage.keepPendingForNextStart();
+    expect(fallbackList(first.storage).map((e) => e.message)).toEqual(['being written', 'queued']);
+    finishWrite();
+    await flushing;
+    vi.mocked(first.database.logs.bulkPut).mockRestore();
+
+    const second = open(first.storage, name);
+    await second.logStorage.ready;
+    expect((await second.logStorage.exportLogs()).map((e) => e.message).sort()).toEqual(['being written', 'queued']);
+  });
+
   it('keeps the fallback list when the retry fails', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     vi.spyOn(console, 'log').mockImplementation(() => undefined);

@@ -57,6 +57,8 @@ export class LogStorage {
 
   private settings: LogStorageConfig = { ...DEFAULT_LOG_STORAGE_CONFIG };
   private queue: LogEntry[] = [];
+  /** The batch of the flush that is being written. */
+  private writing: LogEntry[] = [];
   private timer: ReturnType<typeof setInterval> | undefined;
   private readonly database: LogDatabase;
   private readonly storage: KeyValueStorage | undefined;
@@ -109,14 +111,29 @@ export class LogStorage {
     if (this.queue.length === 0) return;
     const batch = this.queue;
     this.queue = [];
+    this.writing = batch;
     try {
       await this.database.logs.bulkPut(batch);
     } catch (error) {
       console.error('Failed to save logs to database:', error);
       this.saveToFallbackList(batch);
       return;
+    } finally {
+      if (this.writing === batch) this.writing = [];
     }
     await this.applyRollingLimit();
+  }
+
+  /**
+   * For a page that goes away, whose database writes may not finish: what is queued or still being
+   * written goes into the fallback list at once, which the next start writes (under the same ids, so
+   * nothing is stored twice).
+   */
+  keepPendingForNextStart(): void {
+    const pending = [...this.writing, ...this.queue];
+    this.queue = [];
+    this.writing = [];
+    if (pending.length) this.saveToFallbackList(pending);
   }
 
   async getLogCount(): Promise<number> {

@@ -42,7 +42,7 @@ class HeldTextsLoader extends TranslateLoader {
 
 function setUp(options: { textsHeld?: boolean } = {}) {
   const settings = new BehaviorSubject<ShellUserSettings>({ theme: 'dark' });
-  const logStorage = { configure: vi.fn(), addLog: vi.fn(), flush: vi.fn(async () => undefined) };
+  const logStorage = { configure: vi.fn(), addLog: vi.fn(), flush: vi.fn(async () => undefined), keepPendingForNextStart: vi.fn() };
   const analytics = { initMain: vi.fn(), destroy: vi.fn() };
   const pwa = { removeSplashScreen: vi.fn(), updateDownloading: signal(false), updateAvailable: signal(false) };
   TestBed.configureTestingModule({

@@ -1,4 +1,4 @@
-import { Component, DestroyRef, inject, type OnInit } from '@angular/core';
+import { Component, DestroyRef, DOCUMENT, inject, type OnInit } from '@angular/core';
 import { NavigationCancel, NavigationEnd, NavigationError, Router, RouterOutlet } from '@angular/router';
 import { TranslateService } from '@ngx-translate/core';
 import { filter, race, ReplaySubject, switchMap, take, timer, type Observable, type Subscription } from 'rxjs';
@@ -50,7 +50,28 @@ export class AppComponent implements OnInit {
       this.settings.userSettings$.subscribe((settings) => this.theme.applyThemeFromSettings(settings.theme ?? 'system')),
       followSettingsLanguage(this.translate, supported, globalThis.localStorage, this.settings.userSettings$),
     );
+    this.flushLogsWhenHidden();
     inject(DestroyRef).onDestroy(() => this.destroy());
+  }
+
+  /**
+   * The lines queued since the last timed write are not lost with the page: a hidden page (also one
+   * that is being closed or reloaded) writes them, and a page that goes away keeps what has not been
+   * written yet for the next start.
+   */
+  private flushLogsWhenHidden(): void {
+    const document = inject(DOCUMENT);
+    const onVisibility = () => {
+      if (document.visibilityState !== 'hidden') return;
+      this.logStorage.flush().catch((error: unknown) => console.error('Failed to flush logs as the page was hidden:', error));
+    };
+    const onPageHide = () => this.logStorage.keepPendingForNextStart();
+    document.addEventListener('visibilitychange', onVisibility);
+    document.defaultView?.addEventListener('pagehide', onPageHide);
+    inject(DestroyRef).onDestroy(() => {
+      document.removeEventListener('visibilitychange', onVisibility);
+      document.defaultView?.removeEventListener('pagehide', onPageHide);
+    });
   }
 
   ngOnInit(): void {

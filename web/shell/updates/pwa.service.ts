@@ -54,6 +54,10 @@ export class PwaService {
   private readonly status = signal<UpdateStatus>('idle');
   private readonly subscriptions: Subscription[] = [];
   private desktopUpdate: DesktopUpdate | undefined;
+  /** A desktop download runs: held apart from the status, which the banner's "Later" sets back. */
+  private desktopDownloading = false;
+  /** The banner was put away during the download: the finished download is held without showing it. */
+  private bannerDismissed = false;
 
   readonly desktop = this.desktopUpdates.isDesktop();
   readonly updateStatus = this.status.asReadonly();
@@ -98,8 +102,12 @@ export class PwaService {
     else this.reloadPage();
   }
 
-  /** A held desktop update stays held, so the banner stays away until the next start. */
+  /**
+   * A held desktop update stays held, so the banner stays away until the next start; a download
+   * that runs goes on, and what it fetches is held without bringing the banner back.
+   */
   dismissBanner(): void {
+    if (this.desktopDownloading) this.bannerDismissed = true;
     this.status.set('idle');
   }
 
@@ -120,7 +128,8 @@ export class PwaService {
 
   /** Does nothing while a download runs or once an update is held. */
   async checkDesktopUpdate(): Promise<void> {
-    if (this.desktopUpdate || this.status() === 'downloading') return;
+    if (this.desktopUpdate || this.desktopDownloading) return;
+    this.desktopDownloading = true;
     try {
       const update = await this.desktopUpdates.findDesktopUpdate();
       if (!update) return;
@@ -128,10 +137,13 @@ export class PwaService {
       this.status.set('downloading');
       await update.download();
       this.desktopUpdate = update;
-      this.status.set('ready');
+      this.status.set(this.bannerDismissed ? 'idle' : 'ready');
     } catch (error) {
       this.log.warn('Desktop update check failed:', error);
       this.status.set('idle');
+    } finally {
+      this.desktopDownloading = false;
+      this.bannerDismissed = false;
     }
   }
 

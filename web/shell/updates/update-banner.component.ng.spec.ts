@@ -2,7 +2,8 @@ import { signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideTranslateService } from '@ngx-translate/core';
 
-import { PwaService } from './pwa.service';
+import type { DesktopUpdate } from '../desktop';
+import { DESKTOP_CHECK_INTERVAL_MS, DESKTOP_UPDATES, PwaService } from './pwa.service';
 import type { UpdateStatus } from './pwa.service';
 import { UpdateBannerComponent } from './update-banner.component';
 
@@ -46,5 +47,46 @@ describe('UpdateBannerComponent', () => {
     ]);
     buttons()[1]!.click();
     expect(pwa.activateUpdate).toHaveBeenCalled();
+  });
+
+  it('"Later" during a desktop download keeps the one download running and the banner away once it ends', async () => {
+    vi.useFakeTimers();
+    try {
+      let finishDownload!: () => void;
+      const update: DesktopUpdate = {
+        version: '3.1.0',
+        download: vi.fn(() => new Promise<void>((resolve) => (finishDownload = resolve))),
+        install: vi.fn(async () => undefined),
+      };
+      const findDesktopUpdate = vi.fn(async () => update);
+      TestBed.configureTestingModule({
+        providers: [provideTranslateService(), { provide: DESKTOP_UPDATES, useValue: { isDesktop: () => true, findDesktopUpdate } }],
+      });
+      const fixture = TestBed.createComponent(UpdateBannerComponent);
+      const element = fixture.nativeElement as HTMLElement;
+      const shown = async () => {
+        await vi.advanceTimersByTimeAsync(0);
+        await fixture.whenStable();
+        return element.querySelector('.update-banner .headline')?.textContent?.trim() ?? '';
+      };
+      expect(await shown()).toBe('COMMON-UPDATE_BANNER-DOWNLOADING');
+
+      element.querySelector('button')!.click();
+      expect(await shown()).toBe('');
+      await vi.advanceTimersByTimeAsync(DESKTOP_CHECK_INTERVAL_MS);
+      expect(findDesktopUpdate).toHaveBeenCalledTimes(1);
+      expect(update.download).toHaveBeenCalledTimes(1);
+
+      finishDownload();
+      expect(await shown()).toBe('');
+      await vi.advanceTimersByTimeAsync(DESKTOP_CHECK_INTERVAL_MS);
+      expect(findDesktopUpdate).toHaveBeenCalledTimes(1);
+      expect(await shown()).toBe('');
+      // The finished download is held: installing needs no second download.
+      TestBed.inject(PwaService).activateUpdate();
+      expect(update.install).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -18,7 +18,7 @@ import { deactivatedIds, entryViews, type EntryView } from './entry-name-view';
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './entry-name.component.html',
   styleUrl: './entry-name.component.scss',
-  host: { class: 'entry-names', '[class.vertical]': 'vertical()', '[class.right]': "align() === 'right'" },
+  host: { class: 'entry-names', '[class.vertical]': 'vertical()', '[class.right]': "align() === 'right'", '[attr.title]': 'fullNames() || null' },
 })
 export class EntryNameComponent {
   private readonly names = inject(EntryNameService);
@@ -72,7 +72,8 @@ export class EntryNameComponent {
     const unpaid = this.unpaid();
     return entryViews(this.entries(), this.deactivated(), (id) => unpaid.has(id));
   });
-  readonly single = computed(() => this.views().length === 1);
+  /** Every name in full, for the pointer: a narrow side shortens them. */
+  readonly fullNames = computed(() => this.views().flatMap((view) => view.names.map((name) => name.text)).join(' / '));
 
   /** The menu and its dialogs are loaded with the first menu opened: entry names stand on many pages that never open one. */
   openContextMenu(event: MouseEvent, view: EntryView): void {

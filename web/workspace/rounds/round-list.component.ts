@@ -54,6 +54,8 @@ export type RoundListLine =
   styles: `
     :host { display: block; flex: 1; min-height: 0; }
     .round-list-card { height: 100%; }
+    // As wide as the list, not as its longest row: a long side is shortened rather than cut off.
+    cdk-virtual-scroll-viewport ::ng-deep .cdk-virtual-scroll-content-wrapper { right: 0; }
     app-round-list-item.empty, app-match-row.last-row { margin-bottom: ${CARD_GAP_PX}px; }
   `,
 })

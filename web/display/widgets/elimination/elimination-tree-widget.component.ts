@@ -12,9 +12,9 @@ import {
   untracked,
   viewChild,
 } from '@angular/core';
-import { toObservable, toSignal } from '@angular/core/rxjs-interop';
+import { takeUntilDestroyed, toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { TranslatePipe } from '@ngx-translate/core';
-import { combineLatest, debounceTime, map, merge, of, switchMap } from 'rxjs';
+import { combineLatest, debounceTime, distinctUntilChanged, map, merge, of, skip, switchMap } from 'rxjs';
 
 import type { DisplayWidget } from '../../config';
 import type { DisplayWidgetControlValues } from '../../channel/display-channel-messages';
@@ -142,6 +142,11 @@ export class EliminationTreeWidgetComponent {
   });
 
   constructor() {
+    // Another tournament, or none: the bracket of the last one goes, name and all.
+    this.tournaments.currentTournamentId$.pipe(distinctUntilChanged(), skip(1), takeUntilDestroyed()).subscribe(() => {
+      this.index = -1;
+      this.currentGroupId.set(undefined);
+    });
     effect(() => {
       const groups = this.groups();
       untracked(() => {

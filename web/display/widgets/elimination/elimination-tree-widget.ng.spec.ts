@@ -31,7 +31,7 @@ function tournamentWithOneBracket(tournamentId = 'pel:t') {
     reader: { stageOrNullById: () => stage, roundIdsByGroup: () => [], matchesByRound: () => [] },
   };
   TestBed.configureTestingModule({ providers: [provideTranslateService(), { provide: AbstractTournamentService, useValue: service }] });
-  return { finish: () => disciplines.next([{ _id: 'd1', finished: true }]) };
+  return { finish: () => disciplines.next([{ _id: 'd1', finished: true }]), service, group };
 }
 
 describe('the elimination-tree widget', () => {
@@ -68,5 +68,30 @@ describe('the elimination-tree widget', () => {
     finish();
     fixture.detectChanges();
     expect(treeName()).toBe('Final Bracket');
+  });
+
+  it('leaves the frame empty once the tournament closes or the next one has no bracket', () => {
+    const { service, group } = tournamentWithOneBracket();
+    const groups = new BehaviorSubject([group]);
+    service.streams.groupsByTournament = () => groups;
+    const fixture = TestBed.createComponent(EliminationTreeWidgetComponent);
+    fixture.componentRef.setInput('config', widget({}));
+    fixture.detectChanges();
+    const drawn = () => (fixture.nativeElement as HTMLElement).querySelector('.elimination-tree')!.textContent!.trim();
+    expect(drawn()).toBe('Final Bracket');
+
+    service.currentTournamentId$.next('');
+    fixture.detectChanges();
+    expect(drawn()).toBe('');
+
+    groups.next([]);
+    service.currentTournamentId$.next('pel:without-brackets');
+    fixture.detectChanges();
+    expect(drawn()).toBe('');
+
+    groups.next([{ ...group, _id: 'g2', name: 'Consolation' }]);
+    service.currentTournamentId$.next('pel:with-bracket');
+    fixture.detectChanges();
+    expect(drawn()).toBe('Consolation');
   });
 });
