@@ -48,6 +48,8 @@ const FAMILIES: Record<string, string[] | string> = {
   // Titles of transactions and changes; web/sync/transaction-views/sync-texts.spec.ts checks them.
   'SYNC-TRANSACTION-': 'titles of the transaction views',
   'SYNC-CHANGE-': 'titles of the change views',
+  // web/entries/add-entries/player-database-labels.spec.ts checks the label of every known database.
+  'CHECK_IN-PLAYER_DATABASE_CHECKBOX_LABEL-': 'labels of the player databases',
 };
 
 /** What nl, it and da lack; their texts come from the fallback language. */
