@@ -107,7 +107,9 @@ describe('account pages', () => {
     await field(page, 'webhook-name').fill('results');
     await field(page, 'webhook-url').fill('http://hooks.example.test/results');
     await field(page, 'webhook-name').click();
-    await page.locator('app-add-webhook-dialog mat-error', { hasText: 'https://' }).waitFor();
+    // Inside the application a text field shows its error by colour; the message is worked out but its line is hidden.
+    await page.locator('app-add-webhook-dialog mat-error', { hasText: 'https://' }).waitFor({ state: 'attached' });
+    await page.locator('app-add-webhook-dialog .webhook-url .mat-form-field-invalid').waitFor();
     expect(await button(page, 'create').isDisabled()).toBe(true);
     await field(page, 'webhook-url').fill('https://hooks.example.test/results');
     await button(page, 'create').click();
