@@ -82,6 +82,46 @@ describe('result entry', () => {
   });
 });
 
+describe('a stage of three encounters', () => {
+  const encounters = ['Singles', 'Doubles', 'Triples'].map((name) => ({ name, draw: false, numPoints: 7, numSets: 1, twoAhead: false, quickEntry: false }));
+  const dialog = (page: Page) => page.locator('app-points-input-dialog');
+
+  it('with multiple encounters switched off offers the first encounter only, and its result finishes the match', async () => {
+    const seed = await runningTournament({
+      id: 'e2e-hidden-encounters', name: 'Hidden Cup', mode: 'swiss', players: PLAYERS, options: { hasMatchConfiguration: false, matchConfigurations: encounters },
+    });
+    const page = await disciplinePage(seed);
+    const row = page.locator('app-match-row').first();
+    await row.locator('button.centre').click();
+    await dialog(page).locator('app-set-points-input').first().waitFor();
+    expect(await dialog(page).locator('app-set-points-input').count()).toBe(1);
+    const text = await dialog(page).locator('pel-dialog-content').innerText();
+    for (const name of ['Singles', 'Doubles', 'Triples']) expect(text).not.toContain(name);
+    await saveScreenshot(page, 'one encounter offered');
+
+    await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
+    await page.keyboard.type('3');
+    await poll(() => dialogResult(page)).toBe('3 : 7');
+    await page.keyboard.press('Enter');
+    await dialog(page).waitFor({ state: 'detached' });
+    await poll(() => row.locator('pel-match-result').innerText()).toMatch(/3\s*:\s*7/);
+    // Complete: no word of an incomplete result.
+    expect(await page.locator('.pel-snackbar').count()).toBe(0);
+    expect(unexpectedErrors(app.errors)).toEqual([]);
+  });
+
+  it('with multiple encounters switched on offers each encounter under its name', async () => {
+    const seed = await runningTournament({
+      id: 'e2e-shown-encounters', name: 'Shown Cup', mode: 'swiss', players: PLAYERS, options: { hasMatchConfiguration: true, matchConfigurations: encounters },
+    });
+    const page = await disciplinePage(seed);
+    await page.locator('app-match-row').first().locator('button.centre').click();
+    await dialog(page).locator('app-set-points-input').first().waitFor();
+    expect(await dialog(page).locator('.encounter-name').allInnerTexts()).toEqual(['Singles', 'Doubles', 'Triples']);
+    expect(await dialog(page).locator('app-set-points-input').count()).toBe(3);
+  });
+});
+
 describe('what the pages draw', () => {
   it('writes a glowing red mark in the palette red with its shimmer; names the side bar icons on hover', async () => {
     const seed = await runningTournament({

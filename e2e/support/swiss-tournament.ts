@@ -1,5 +1,6 @@
 // Running tournaments (swiss, knock-out) made through the engine's own manager in Node, and its event log
 // as the browser's database holds it, ready to be written into a page's IndexedDB.
+import type { StageOptions } from '../../web/modes/core';
 import { namedPlayers, seedTournament, type EventLogRows } from './engine-seed';
 
 export type { EventLogRows } from './engine-seed';
@@ -32,6 +33,8 @@ export interface TournamentSeed {
   mode: string;
   players: readonly string[];
   standingsConfig?: Record<string, unknown>;
+  /** The stage's options beyond the edition's defaults. */
+  options?: Partial<StageOptions>;
   sport?: string;
   /** Rounds played to the end before the next one is drawn; none by default. */
   playedRounds?: number;
@@ -61,7 +64,7 @@ export function runningTournament(seed: TournamentSeed): Promise<SeededTournamen
     const manager = tournaments.manager;
     await manager.updateTournament({ name: seed.name });
     await manager.prepareForCheckIn();
-    const discipline = await manager.addDisciplineWithStage('Singles', 'S', seed.name, 'single', seed.mode, {}, seed.standingsConfig ?? {});
+    const discipline = await manager.addDisciplineWithStage('Singles', 'S', seed.name, 'single', seed.mode, { ...seed.options }, seed.standingsConfig ?? {});
     await manager.addEntriesToDiscipline(namedPlayers(seed.players), discipline._id);
     if (seed.mark) await manager.markParticipant(namedPlayers([seed.mark.player])[0]!._id, seed.mark.color, true, seed.mark.glow);
     const stage = tournaments.reader.latestStageByDiscipline(discipline._id);

@@ -1,3 +1,4 @@
+import { playedConfigurations } from '../../modes/core/played-configurations';
 import { getSelectedColumns, type ColumnOptions, type ConfiguredColumn } from '../../modes/core/standings-columns';
 import { pointsFromEncounters } from '../../management/evaluation/result-validation';
 import type { FullEntry } from '../../store/entry-names/entry-name-service';
@@ -81,8 +82,8 @@ export class PrintData {
   }
 
   scoreLabels(stageId: string): string[] {
-    const configurations = (this.reader.stageById(stageId).options['matchConfigurations'] ?? []) as { numSets?: number }[];
-    return buildScoreLabels(configurations);
+    const options = this.reader.stageById(stageId).options as { hasMatchConfiguration?: boolean; matchConfigurations?: { numSets?: number }[] };
+    return buildScoreLabels(playedConfigurations(options));
   }
 
   standingsGroups(stageId: string, groupId?: string): PrintStandingsGroup[] {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { defaultStageOptions, type MatchConfiguration, type Side, type StageOptions } from '../../modes/core';
+import { defaultStageOptions, isColumnOffered, type MatchConfiguration, type Side, type StageOptions } from '../../modes/core';
 import { BYE_DUMMY, evaluateByes, evaluateMatches, isCloseMatch, type EvaluatedMatch } from './match-evaluation';
 import { getMatchState, isEncounterConfirmed, isWinnerOf, loserSide, winnerSide } from './match-sides';
 import {
@@ -60,6 +60,7 @@ describe('evaluateMatches', () => {
   ])('%s', (_case, overrides, encounters, [pointsA, pointsB]) => {
     const opts = options(overrides, { draw: true });
     opts.matchConfigurations = encounters.map(() => opts.matchConfigurations[0]!);
+    opts.hasMatchConfiguration = true;
     const stats = evaluate([played(['a', 'b'], ...encounters)], opts);
     expect([stats.get('a')!.points, stats.get('b')!.points]).toEqual([pointsA, pointsB]);
   });
@@ -119,6 +120,7 @@ describe('evaluateByes', () => {
   ])('a rated bye with %s', (_case, configuration, encounters, figures) => {
     const opts = options({ byeRating: true }, configuration);
     opts.matchConfigurations = Array.from({ length: encounters }, () => opts.matchConfigurations[0]!);
+    opts.hasMatchConfiguration = true;
     const stats = bye(opts);
     expect(stats.get('a')).toMatchObject({ lastRound: 3, ...figures });
     expect(stats.has(BYE_DUMMY)).toBe(true);
@@ -199,7 +201,7 @@ describe('pointsFromEncounters', () => {
 
 describe('padEncounters and sameSets', () => {
   it('pads every configured encounter to its set count and drops extra ones', () => {
-    const opts = options({}, { numSets: 2 });
+    const opts = options({ hasMatchConfiguration: true }, { numSets: 2 });
     opts.matchConfigurations.push({ ...opts.matchConfigurations[0]!, numSets: 1 });
     expect(padEncounters([[[13, 7], [1, 2], [3, 4]], [], [[9, 9]]], opts)).toEqual([
       [[13, 7], [1, 2], [3, 4]],
@@ -251,5 +253,39 @@ describe('match sides', () => {
     [['a', 'b'], 'paused', 'open'],
   ])('getMatchState(%j, %s) = %s', (sides, current, state) => {
     expect(getMatchState(sides, current)).toBe(state);
+  });
+});
+
+describe('a stage of three encounters and the multiple-encounters switch', () => {
+  const base = options().matchConfigurations[0]!;
+  const encounters: MatchConfiguration[] = [
+    { ...base, name: 'Singles', numPoints: 13, numSets: 1 },
+    { ...base, name: 'Doubles', numPoints: 11, numSets: 2 },
+    { ...base, name: 'Triples', quickEntry: true },
+  ];
+  const stage = (hasMatchConfiguration: boolean) => options({ hasMatchConfiguration, matchConfigurations: encounters, byeRating: true });
+  const first: EnteredEncounter[] = [[[13, 7]]];
+  const all: EnteredEncounter[] = [[[13, 7]], [[5, 11], [4, 11]], [[0, 1]]];
+
+  it.each<[string, boolean, EnteredEncounter[], boolean, object]>([
+    ['off: the first encounter alone is a complete result', false, first, true, { matchesWon: 1, encounterWon: 1, encounterLost: 0, setsLost: 0, goals: 13, goalsIn: 7 }],
+    ['off: encounters entered while it was on are not counted', false, all, false, { matchesWon: 1, encounterWon: 1, encounterLost: 0, setsLost: 0, goals: 13, goalsIn: 7 }],
+    ['on: the first encounter alone is incomplete', true, first, false, { matchesWon: 1, encounterWon: 1, encounterLost: 0 }],
+    ['on: every encounter counts', true, all, true, { matchesLost: 1, encounterWon: 1, encounterLost: 2, setsLost: 3, goals: 22, goalsIn: 30 }],
+  ])('%s', (_case, switchedOn, result, complete, figures) => {
+    expect(isCompleteResult(result, true, stage(switchedOn))).toBe(complete);
+    expect(evaluate([played(['a', 'b'], ...result)], stage(switchedOn)).get('a')).toMatchObject(figures);
+  });
+
+  it.each<[string, boolean, number[], object, Record<string, boolean>]>([
+    ['off', false, [1], { matchesWon: 1, encounterWon: 1, encounterLost: 0 }, { setsWon: false, goals: true, encounterWon: false }],
+    ['on', true, [1, 2, 1], { matchesWon: 1, encounterWon: 2, encounterLost: 1 }, { setsWon: true, goals: true, encounterWon: true }],
+  ])('switched %s: the result rows, a rated bye and the standings columns follow the played encounters', (_case, switchedOn, sets, bye, columns) => {
+    expect(padEncounters(undefined, stage(switchedOn)).map((encounter) => encounter.length)).toEqual(sets);
+    const stats: StatsMap = new Map();
+    evaluateByes(stats, 1, [{ entries: ['a'] }], stage(switchedOn));
+    expect(stats.get('a')).toMatchObject(bye);
+    const offered = Object.fromEntries(Object.keys(columns).map((id) => [id, isColumnOffered(id as never, 'swiss', stage(switchedOn))]));
+    expect(offered).toEqual(columns);
   });
 });

@@ -1,4 +1,4 @@
-import { roundTo2Decimals, type MatchConfiguration, type Side, type StageOptions } from '../../modes/core';
+import { playedConfigurations, roundTo2Decimals, type MatchConfiguration, type Side, type StageOptions } from '../../modes/core';
 import { creditKeys, scoreOrZero, type EnteredEncounter } from './result-values';
 import { statsOf, type StandingsStats, type StatsMap } from './standings-stats';
 
@@ -10,6 +10,7 @@ export interface EvaluatedMatch {
 
 export type EvaluationOptions = Pick<
   StageOptions,
+  | 'hasMatchConfiguration'
   | 'matchConfigurations'
   | 'pointsForWin'
   | 'pointsForDraw'
@@ -57,8 +58,8 @@ function evaluateMatch(stats: StatsMap, roundNumber: number, match: EvaluatedMat
   let encountersRight = 0;
   let goalsLeft = 0;
   let goalsRight = 0;
-  const configurations = options.matchConfigurations ?? [];
-  // Encounters beyond the configured ones (the configuration was shortened later) are not counted.
+  const configurations = playedConfigurations(options);
+  // Encounters beyond the played ones (the configuration was shortened or switched off later) are not counted.
   (match.encounters ?? []).slice(0, configurations.length).forEach((sets, i) => {
     const configuration = configurations[i]!;
     let setsLeft = 0;
@@ -154,7 +155,7 @@ function updateDerivedFigures(stats: StatsMap): void {
 
 /**
  * Credits the byes of one round: they always move `lastRound`; with `byeRating` a bye is
- * played against a made-up opponent with a synthetic score per configured encounter.
+ * played against a made-up opponent with a synthetic score per played encounter.
  */
 export function evaluateByes(
   stats: StatsMap,
@@ -167,7 +168,7 @@ export function evaluateByes(
     if (!options.byeRating) continue;
     const holder = bye.entries[0] ?? bye.entries[1];
     if (holder === null || holder === undefined) continue;
-    const encounters = (options.matchConfigurations ?? []).map(ratedByeEncounter);
+    const encounters = playedConfigurations(options).map(ratedByeEncounter);
     evaluateMatches(stats, roundNumber, [{ entries: [holder, BYE_DUMMY], encounters }], options);
   }
 }

@@ -1,4 +1,4 @@
-import type { MatchConfiguration, StageOptions } from '../../modes/core';
+import { playedConfigurations, type MatchConfiguration, type StageOptions } from '../../modes/core';
 import { readScore, type EnteredEncounter, type EnteredSet, type ScoreValue } from './result-values';
 
 /** More sets are needed. */
@@ -58,9 +58,9 @@ export function isCompleteEncounter(sets: EnteredEncounter, noDraw = false, conf
 export function isCompleteResult(
   encounters: readonly EnteredEncounter[],
   noDraw = false,
-  options: Pick<StageOptions, 'matchConfigurations'>,
+  options: Pick<StageOptions, 'hasMatchConfiguration' | 'matchConfigurations'>,
 ): boolean {
-  const configurations = options.matchConfigurations ?? [];
+  const configurations = playedConfigurations(options);
   return (
     encounters.length === configurations.length &&
     encounters.every((sets, i) => isCompleteEncounter(sets, noDraw, configurations[i]!))
@@ -107,12 +107,12 @@ function setsWon(sets: EnteredEncounter): { sets: [number, number]; counted: boo
   return { sets: [left, right], counted };
 }
 
-/** Every configured encounter padded with empty sets up to its set count; extra encounters dropped. */
+/** Every played encounter padded with empty sets up to its set count; extra encounters dropped. */
 export function padEncounters(
   encounters: readonly EnteredEncounter[] | undefined,
-  options: Pick<StageOptions, 'matchConfigurations'>,
+  options: Pick<StageOptions, 'hasMatchConfiguration' | 'matchConfigurations'>,
 ): EnteredSet[][] {
-  return (options.matchConfigurations ?? []).map((configuration, i) => {
+  return playedConfigurations(options).map((configuration, i) => {
     const sets: EnteredSet[] = [...(encounters?.[i] ?? [])];
     while (sets.length < configuration.numSets) sets.push([null, null]);
     return sets;

@@ -5,6 +5,7 @@ import {
   getAvailableColumnsMap,
   getSelectedColumns,
   listAllColumns,
+  playedConfigurations,
   type StageOptions,
   type StandingsConfig,
   type TournamentMode,
@@ -139,7 +140,7 @@ export class StandingsCalculator {
     }
     const played = allMatches.filter((m) => m.state === 'played');
     applyBuchholz(stats, played);
-    applySonnebornBerger(stats, played, options.matchConfigurations.length);
+    applySonnebornBerger(stats, played, playedConfigurations(options).length);
 
     const previous = reader.previousStageOrNull(stage._id);
     if (previous) applyPrelimResults(stats, reader.standingsByStage(previous._id).flat() as unknown as StandingsRow[]);

@@ -4,6 +4,7 @@ export * from './entry-types';
 export * from './errors';
 export * from './lists';
 export * from './numbers';
+export * from './played-configurations';
 export * from './random';
 export * from './round-names';
 export * from './seed-entries';

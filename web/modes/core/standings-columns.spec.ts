@@ -3,9 +3,10 @@ import { describe, expect, it } from 'vitest';
 import { defaultStageOptions, type MatchConfiguration, type StageOptions } from './stage-options';
 import { getAvailableColumns, getSelectedColumns, isColumnOffered, listAllColumns, type StandingsColumnId } from './standings-columns';
 
-function optionsWith(configurations: Partial<MatchConfiguration>[]): StageOptions {
+/** Options with these encounters, all played unless `hasMatchConfiguration` says otherwise. */
+function optionsWith(configurations: Partial<MatchConfiguration>[], { hasMatchConfiguration = configurations.length > 1 } = {}): StageOptions {
   const base = defaultStageOptions();
-  return { ...base, matchConfigurations: configurations.map((c) => ({ ...base.matchConfigurations[0]!, ...c })) };
+  return { ...base, hasMatchConfiguration, matchConfigurations: configurations.map((c) => ({ ...base.matchConfigurations[0]!, ...c })) };
 }
 
 describe('standings columns', () => {
@@ -19,6 +20,8 @@ describe('standings columns', () => {
     ['goalsDiff', 'swiss', optionsWith([{ quickEntry: true }, { quickEntry: false }]), true],
     ['setsWon', 'swiss', plain, false],
     ['setsWon', 'swiss', optionsWith([{}, { numSets: 2 }]), true],
+    ['goals', 'swiss', optionsWith([{ quickEntry: true }, { quickEntry: false }], { hasMatchConfiguration: false }), false],
+    ['setsWon', 'swiss', optionsWith([{}, { numSets: 2 }], { hasMatchConfiguration: false }), false],
     ['encounterDiff', 'swiss', plain, false],
     ['encounterDraw', 'swiss', plain, true],
     ['encounterWon', 'swiss', { ...plain, hasMatchConfiguration: true }, true],

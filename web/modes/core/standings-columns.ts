@@ -1,3 +1,4 @@
+import { playedConfigurations } from './played-configurations';
 import type { StageOptions } from './stage-options';
 import type { TournamentMode } from './tournament-mode';
 
@@ -95,9 +96,9 @@ const GOAL_COLUMNS: ReadonlySet<string> = new Set(['goalsDiff', 'goalsIn', 'goal
 const SET_COLUMNS: ReadonlySet<string> = new Set(['setsDiff', 'setsWon', 'setsLost']);
 const ENCOUNTER_COLUMNS: ReadonlySet<string> = new Set(['encounterDiff', 'encounterWon', 'encounterLost']);
 
-/** Whether the mode and options offer a column; goals vanish with quick entry, sets need best-of. */
+/** Whether the mode and options offer a column; goals vanish with quick entry, sets need best-of (of a played encounter). */
 export function isColumnOffered(id: StandingsColumnId, mode: TournamentMode | string, options: ColumnOptions): boolean {
-  const configurations = options.matchConfigurations ?? [];
+  const configurations = playedConfigurations(options);
   if (id === 'lives') return mode === 'last_one_standing';
   if (id === 'correctedPointsPerMatch') return mode === 'monster_dyp';
   if (GOAL_COLUMNS.has(id)) return !configurations.every((c) => c.quickEntry);

@@ -11,8 +11,9 @@ import { SnackbarService } from '../../shell/toasts';
 import type { Entry } from '../../store/records/entities';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import { testAppConfig } from '../settings/testing-config';
-import { defaultStageOptions } from '../../modes/core';
+import { defaultStageOptions, type MatchConfiguration, type StageOptions } from '../../modes/core';
 import type { Discipline } from '../../store/records/entities';
+import { untickMultipleEncounters } from '../match-settings/match-settings-testing';
 import { CreateEliminationComponent } from './create-elimination.component';
 import { EliminationTreesForm } from './elimination-trees-form';
 
@@ -23,7 +24,7 @@ class StagePage {}
 const names = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'];
 
 /** A swiss stage shared by a singles and a team-name discipline, eight entries each, round 1 drawn. */
-async function sharedStage() {
+async function sharedStage(options: Partial<StageOptions> = {}) {
   useFakeIndexedDB();
   TestBed.configureTestingModule({
     providers: [provideRouter([{ path: '**', component: StagePage }]), provideTranslateService(), provideTournamentEngine(), { provide: AppConfigService, useValue: testAppConfig() }],
@@ -34,7 +35,7 @@ async function sharedStage() {
   await manager.prepareForCheckIn();
   const singles = await manager.addDiscipline('Singles', 'S', 'single');
   const teams = await manager.addDiscipline('Teams', 'T', 'team_name');
-  const stage = await manager.addStage('Swiss', 'swiss', {}, {}, [singles._id, teams._id]);
+  const stage = await manager.addStage('Swiss', 'swiss', {}, options, [singles._id, teams._id]);
   await manager.addEntriesToDiscipline(names.map((n) => ({ _id: `s-${n}`, type: 'player_name', name: n }) as Entry), singles._id);
   await manager.addEntriesToDiscipline(names.map((n) => ({ _id: `t-${n}`, type: 'team_name', name: n }) as Entry), teams._id);
   await manager.startStages([stage._id]);
@@ -45,7 +46,7 @@ async function sharedStage() {
   await fixture.whenStable();
   const page = fixture.componentInstance;
   const newStages = () => service.reader.stagesByTournament(service.tournamentId()).filter((s) => s._id !== stage._id);
-  return { service, page, newStages, singles, teams };
+  return { service, fixture, page, newStages, singles, teams };
 }
 
 describe('CreateEliminationComponent', () => {
@@ -90,6 +91,20 @@ describe('CreateEliminationComponent', () => {
     await page.startElimination();
     expect(newStages()).toEqual([]);
     expect(errToast).toHaveBeenCalledWith('TOURNAMENT_SETUP-ERROR-EMPTY_TREE', 'TOURNAMENT_SETUP-ERROR-EMPTY_TREE_DETAIL');
+  });
+
+  it('writes the encounters hidden by unticking "Play with Multiple Encounters" into the tree\'s stage, switched off', async () => {
+    const encounter = (name: string): MatchConfiguration => ({ name, draw: false, numPoints: 11, numSets: 2, twoAhead: false, quickEntry: false });
+    const names = ['Singles', 'Doubles', 'Triples'];
+    const { fixture, newStages, singles, teams } = await sharedStage({ hasMatchConfiguration: true, matchConfigurations: names.map(encounter) });
+    const host = fixture.nativeElement as HTMLElement;
+    await untickMultipleEncounters(fixture, host.querySelector('app-match-settings-summary')!);
+    (host.querySelector('.start-elimination button') as HTMLButtonElement).click();
+    await expect.poll(() => newStages().length).toBe(2);
+    const written = names.map((name) => ({ ...encounter(name), twoAhead: true }));
+    const stageOf = (discipline: Discipline) => newStages().find((stage) => stage.disciplineIds.includes(discipline._id))!;
+    expect(stageOf(singles).options).toMatchObject({ hasMatchConfiguration: false, matchConfigurations: written });
+    expect(stageOf(teams).options).toMatchObject({ hasMatchConfiguration: true, matchConfigurations: written });
   });
 });
 

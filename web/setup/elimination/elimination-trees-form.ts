@@ -198,7 +198,7 @@ export class EliminationTreesForm {
       preDrawMatches: false,
       numPlayersPerTeam: this.teamSize(tree),
       hasMatchConfiguration: tree.hasMatchConfiguration,
-      matchConfigurations: matchConfigurationsOf(tree),
+      matchConfigurations: matchConfigurationsOf(tree.matchConfigurations),
       eliminationThirdPlace: tree.thirdPlace,
     } as StageOptions;
   }

@@ -56,12 +56,11 @@ export function ensureEncounterCount(encounters: FormArray<EncounterGroup>, coun
 
 /**
  * The match configurations a knock-out or poule stage is written with: a set always needs a lead of
- * two, whatever the source stage used. While several encounters are switched off only the first is
- * written, since every reader of the options plays each configuration it finds.
+ * two, whatever the source stage used. Encounters hidden by the multiple-encounters switch are written
+ * too; the stage plays them only while its switch is on.
  */
-export function matchConfigurationsOf(settings: { hasMatchConfiguration: boolean; matchConfigurations: readonly EncounterValue[] }): MatchConfiguration[] {
-  const written = settings.hasMatchConfiguration ? settings.matchConfigurations : settings.matchConfigurations.slice(0, 1);
-  return written.map((encounter) => ({
+export function matchConfigurationsOf(encounters: readonly EncounterValue[]): MatchConfiguration[] {
+  return encounters.map((encounter) => ({
     name: encounter.name,
     draw: encounter.draw,
     numPoints: encounter.numPoints,

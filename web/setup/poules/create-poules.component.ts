@@ -101,7 +101,7 @@ export class CreatePoulesComponent {
     const options: StageOptions = {
       ...sourceOptions,
       hasMatchConfiguration: settings.hasMatchConfiguration,
-      matchConfigurations: matchConfigurationsOf(settings),
+      matchConfigurations: matchConfigurationsOf(settings.matchConfigurations),
     };
     const seeds: StageSeed[] = this.poules().map((poule, index) => ({
       name: PoulesService.pouleName(index),

@@ -108,7 +108,7 @@ describe('NewTournamentForm', () => {
     expect(options.primaryColor).toBeUndefined();
   });
 
-  it('a stage keeps its stored twoAhead, and only the first encounter is written while multiple encounters are off', async () => {
+  it('a stage keeps its stored twoAhead, and the encounters hidden while multiple encounters are off', async () => {
     const twoEncounters: Partial<StageOptions> = {
       hasMatchConfiguration: true,
       matchConfigurations: [
@@ -124,8 +124,11 @@ describe('NewTournamentForm', () => {
     first().markAsDirty();
     await form.saveTournament();
     const stage = service.reader.stagesByDiscipline(service.reader.disciplinesByTournament(service.tournamentId())[0]!._id)[0]!;
-    expect((stage.options as unknown as StageOptions).matchConfigurations).toEqual([expect.objectContaining({ name: 'Singles', twoAhead: true })]);
-    expect((stage.options as unknown as StageOptions).pointsForWin).toBe(3);
+    expect(stage.options).toMatchObject({
+      hasMatchConfiguration: false,
+      matchConfigurations: [expect.objectContaining({ name: 'Singles', twoAhead: true }), expect.objectContaining({ name: 'Doubles', twoAhead: true })],
+      pointsForWin: 3,
+    });
   });
 
   it('quick entry locks the points and the close-match fields, and saves no close-match rating', async () => {

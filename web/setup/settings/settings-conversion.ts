@@ -110,16 +110,16 @@ export interface DisciplineFormValue {
 }
 
 /**
- * The stage options a discipline form saves. Hidden encounters (multiple encounters switched off)
- * are not written; `twoAhead`, which no page edits, keeps the stored value of its encounter.
+ * The stage options a discipline form saves. Encounters hidden by the multiple-encounters switch are
+ * kept (the stage plays only the first while it is off); `twoAhead`, which no page edits, keeps the
+ * stored value of its encounter.
  */
 export function stageOptionsOf(form: DisciplineFormValue, stored: readonly Partial<MatchConfiguration>[] = []): StageOptions {
   const flags = getTournamentModeConfig(form.mode);
-  const encounters = form.hasMatchConfiguration ? form.matchConfigurations : form.matchConfigurations.slice(0, 1);
   const quickEntry = !!form.matchConfigurations[0]?.quickEntry;
   const preDraw = !!flags.supportsPreDraw && !!form.preDrawMatches;
   const options: StageOptions = {
-    matchConfigurations: encounters.map((encounter, index) => ({
+    matchConfigurations: form.matchConfigurations.map((encounter, index) => ({
       name: encounter.name,
       draw: encounter.draw,
       numPoints: encounter.numPoints,

@@ -59,7 +59,6 @@ export class PointsInputDialogComponent {
   readonly names$ = signal<[string, string]>(['', '']);
   readonly configurations = signal<MatchConfiguration[]>([]);
   readonly refusal = signal<string | undefined>(undefined);
-  private options?: StageOptions;
   readonly multipleEncounters = computed(() => this.encounters$().length > 1);
 
   constructor() {
@@ -103,9 +102,9 @@ export class PointsInputDialogComponent {
     this.match$.set(match);
     const stage = this.tournaments.reader.stageById(match.stageId);
     const group = this.tournaments.reader.groupById(match.groupId);
-    this.options = { ...defaultStageOptions(), ...(stage.options as Partial<StageOptions>), ...(group.options as Partial<StageOptions>) };
-    this.configurations.set(this.options.matchConfigurations);
-    this.model = new ResultEntryModel(this.options.matchConfigurations, match.encounters);
+    const options = { ...defaultStageOptions(), ...(stage.options as Partial<StageOptions>), ...(group.options as Partial<StageOptions>) };
+    this.model = new ResultEntryModel(options, match.encounters);
+    this.configurations.set([...this.model.configurations]);
     this.refusal.set(undefined);
     this.show();
   }

@@ -7,7 +7,7 @@ import {
   TOO_MANY_SETS,
   type ResultPoints,
 } from '../../management/evaluation';
-import type { MatchConfiguration } from '../../modes/core';
+import { playedConfigurations, type MatchConfiguration, type StageOptions } from '../../modes/core';
 import type { MatchState, SetScore } from '../../store/records/entities';
 import type { SetPair } from './completion-rules';
 
@@ -20,15 +20,21 @@ export type SaveDecision =
   /** Incomplete for a match already played: not saved, the user is told to complete it. */
   | 'refused';
 
+/** The options the entry reads: which encounters are played, and how each is scored. */
+export type EntryOptions = Pick<StageOptions, 'hasMatchConfiguration' | 'matchConfigurations'>;
+
 /** The encounters on screen while a result is entered, with the rows each set change adds or removes. */
 export class ResultEntryModel {
+  /** One per played encounter, in order. */
+  readonly configurations: readonly MatchConfiguration[];
   private sets: SetPair[][];
 
   constructor(
-    readonly configurations: readonly MatchConfiguration[],
+    private readonly options: EntryOptions,
     stored: readonly (readonly SetScore[])[] | undefined,
   ) {
-    this.sets = padEncounters(stored, { matchConfigurations: [...configurations] }).map((encounter) =>
+    this.configurations = playedConfigurations(options);
+    this.sets = padEncounters(stored, options).map((encounter) =>
       encounter.map((set) => [toPoints(set[0]), toPoints(set[1])] as SetPair),
     );
   }
@@ -54,7 +60,7 @@ export class ResultEntryModel {
   }
 
   decide(matchState: MatchState, drawAllowed: boolean): SaveDecision {
-    const complete = isCompleteResult(this.sets, !drawAllowed, { matchConfigurations: [...this.configurations] });
+    const complete = isCompleteResult(this.sets, !drawAllowed, this.options);
     if (complete) return 'complete';
     return matchState === 'played' ? 'refused' : 'incomplete';
   }

@@ -13,6 +13,9 @@ function config(overrides: Partial<MatchConfiguration> = {}): MatchConfiguration
   return { name: 'Match', numSets: 1, numPoints: 13, draw: false, twoAhead: false, quickEntry: false, ...overrides };
 }
 
+/** Options that play every one of the encounters given. */
+const playing = (configurations: MatchConfiguration[]) => ({ hasMatchConfiguration: true, matchConfigurations: configurations });
+
 describe('completing the other side of a set', () => {
   it.each<[string, Partial<MatchConfiguration>, Points, number, Points]>([
     ['a lower pick gives the other side the target', {}, null, 7, 13],
@@ -43,7 +46,7 @@ describe('the sets of an encounter while a result is entered', () => {
   const bestOfThree = config({ numSets: 2 });
 
   it('adds a third set after one set each and drops it once the second set decides', () => {
-    const model = new ResultEntryModel([bestOfThree], []);
+    const model = new ResultEntryModel(playing([bestOfThree]), []);
     expect(model.encounters[0]).toHaveLength(2);
     model.setPoints(0, 0, [13, 5]);
     model.setPoints(0, 1, [5, 13]);
@@ -53,7 +56,7 @@ describe('the sets of an encounter while a result is entered', () => {
   });
 
   it('adds no set after a tied set: a tie counts for nobody', () => {
-    const model = new ResultEntryModel([bestOfThree], []);
+    const model = new ResultEntryModel(playing([bestOfThree]), []);
     model.setPoints(0, 0, [13, 5]);
     model.setPoints(0, 1, [9, 9]);
     expect(model.encounters[0]).toEqual([[13, 5], [9, 9]]);
@@ -61,14 +64,14 @@ describe('the sets of an encounter while a result is entered', () => {
   });
 
   it('keeps the number of sets where draws are allowed', () => {
-    const model = new ResultEntryModel([config({ numSets: 2, draw: true })], []);
+    const model = new ResultEntryModel(playing([config({ numSets: 2, draw: true })]), []);
     model.setPoints(0, 0, [13, 5]);
     model.setPoints(0, 1, [5, 13]);
     expect(model.encounters[0]).toHaveLength(2);
   });
 
   it('refuses a set of an encounter without a configuration and stores nothing', () => {
-    const model = new ResultEntryModel([config()], []);
+    const model = new ResultEntryModel(playing([config()]), []);
     expect(() => model.setPoints(1, 0, [13, 1])).toThrow('No config found for encounter 1');
     expect(model.encounters).toEqual([[[null, null]]]);
   });
@@ -80,7 +83,7 @@ describe('the sets of an encounter while a result is entered', () => {
     ['several sets show the sets won', [bestOfThree], [[[13, 7], [3, 13], [13, 1]]], [2, 1]],
     ['two encounters, one won by each side', [config(), config()], [[[13, 7]], [[2, 13]]], [1, 1]],
   ])('header: %s', (_case, configurations, stored, expected) => {
-    expect(new ResultEntryModel(configurations, stored as never).result()).toEqual(expected);
+    expect(new ResultEntryModel(playing(configurations), stored as never).result()).toEqual(expected);
   });
 });
 
@@ -98,7 +101,7 @@ describe('what saving does with the entered result', () => {
     ['quick entry: a draw where allowed is complete', [config({ quickEntry: true, draw: true })], [[[1, 1]]], 'running', true, 'complete'],
     ['quick entry: nothing chosen is incomplete', [config({ quickEntry: true })], [[[null, null]]], 'running', false, 'incomplete'],
   ])('%s', (_case, configurations, stored, state, drawAllowed, decision) => {
-    expect(new ResultEntryModel(configurations, stored as never).decide(state, drawAllowed)).toBe(decision);
+    expect(new ResultEntryModel(playing(configurations), stored as never).decide(state, drawAllowed)).toBe(decision);
   });
 });
 
