@@ -10,12 +10,12 @@ import {
   type TournamentMode,
 } from '../../modes/core';
 import { hashString } from '../../store/records/object-hash';
-import type { EntryRelation, Group, Match, Stage, StandingsRow as StoredRow } from '../../store/records/entities';
+import type { EntryRelation, Group, Stage, StandingsRow as StoredRow } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { TournamentWriter } from '../../store/writer/tournament-writer';
 import type { Transaction } from '../../store/transactions/transaction';
-import { evaluateByes, evaluateMatches } from '../evaluation/match-evaluation';
 import { createStats, type StatsMap } from '../evaluation/standings-stats';
+import { evaluateGroup } from './group-evaluation';
 import { applyPlaces, applyPrelimResults } from './places';
 import { applyCorrectedPoints, applyLives } from './standings-aggregates';
 import { applyBuchholz, applySonnebornBerger } from './tie-breaks';
@@ -72,7 +72,8 @@ export function effectiveOptions(stage: Pick<Stage, 'options'>, group: Pick<Grou
 
 /**
  * Recomputes the standings of an open tournament and writes them as transient changes. It holds no
- * state but a memo of row digests; every operation receives the engine instance of the tournament.
+ * state but memos (each group's evaluated matches, the row digests); every operation receives the
+ * engine instance of the tournament.
  */
 export class StandingsCalculator {
   static getAllColumnsMap = getAllColumnsMap;
@@ -127,17 +128,13 @@ export class StandingsCalculator {
     const config = stage.standingsConfig as Partial<StandingsConfig> | undefined;
 
     const assignments = firstAssignmentPerEntry(reader.entryAssignmentsByGroup(groupId, { includeDeactivated: true }));
-    const stats: StatsMap = new Map(assignments.map((a) => [a.entryId, createStats()]));
-
     const rounds = reader.roundsByGroup(groupId);
-    const allMatches: Match[] = [];
-    for (const round of rounds) {
-      const matches = reader.matchesByRound(round._id);
-      allMatches.push(...matches);
-      evaluateMatches(stats, round.index + 1, matches.filter((m) => m.state === 'played'), options);
-      evaluateByes(stats, round.index + 1, matches.filter((m) => m.state === 'bye'), options);
-    }
-    const played = allMatches.filter((m) => m.state === 'played');
+    const evaluation = evaluateGroup(reader, groupId, rounds, options);
+    const { allMatches, played } = evaluation;
+    // Every assigned entry has a row, played or not; the evaluation's other keys are teams and the bye's opponent.
+    const stats: StatsMap = new Map(assignments.map((a) => [a.entryId, evaluation.stats.get(a.entryId) ?? createStats()]));
+    for (const [key, figures] of evaluation.stats) if (!stats.has(key)) stats.set(key, figures);
+
     applyBuchholz(stats, played);
     applySonnebornBerger(stats, played, options.matchConfigurations.length);
 
