@@ -2,7 +2,7 @@ import type { StageOptions } from '../../modes/core';
 import type { Match, MatchId, Round } from '../../store/records/entities';
 import { BYE_DUMMY, evaluateByes, evaluateMatches } from '../evaluation/match-evaluation';
 import { creditKeys } from '../evaluation/result-values';
-import type { StatsMap } from '../evaluation/standings-stats';
+import type { StandingsStats, StatsMap } from '../evaluation/standings-stats';
 
 /** The reader queries a group's evaluation needs. */
 export interface EvaluationReader {
@@ -40,8 +40,8 @@ interface GroupMemo {
 const memos = new WeakMap<object, Map<string, GroupMemo>>();
 
 export interface GroupEvaluation {
-  /** A copy for the caller to finish: each key's figures are its own, its `opponents` shared with the memo. */
-  stats: StatsMap;
+  /** The evaluated figures per credit key, kept for the next change: the caller reads them and finishes copies. */
+  stats: ReadonlyMap<string, Readonly<StandingsStats>>;
   /** Every match of the group, round by round. */
   allMatches: Match[];
   played: Match[];
@@ -127,9 +127,7 @@ export function evaluateGroup(reader: EvaluationReader, groupId: string, rounds:
   }
   groups.set(groupId, { optionsText, counted: next, stats });
 
-  const copy: StatsMap = new Map();
-  for (const [key, figures] of stats) copy.set(key, { ...figures });
-  return { stats: copy, allMatches, played };
+  return { stats, allMatches, played };
 }
 
 function credit(stats: StatsMap, counts: readonly RoundCounts[], options: StageOptions): void {
