@@ -60,6 +60,8 @@ export function evaluateGroup(reader: EvaluationReader, groupId: string, rounds:
   const optionsText = JSON.stringify(options);
   const kept = groups.get(groupId);
   const memo = kept?.optionsText === optionsText ? kept : undefined;
+  // Kept again only once the evaluation succeeds: the scan below moves the kept matches' places.
+  groups.delete(groupId);
 
   const allMatches: Match[] = [];
   const played: Match[] = [];
