@@ -199,9 +199,9 @@ function withHash(row: StandingsRow): StandingsRow {
   const last = lastRows.get(row._id);
   const hash = last && sameText(row, members, last.row, last.members) ? last.row.hash! : hashString(JSON.stringify(row));
   if (!last && lastRows.size >= ROWS_KEPT) lastRows.clear();
-  const hashed = Object.assign(row, { hash });
-  lastRows.set(row._id, { row: hashed, members });
-  return hashed;
+  row.hash = hash;
+  lastRows.set(row._id, { row, members });
+  return row;
 }
 
 /** An entry assigned in several disciplines of a shared stage gets one row, from its first assignment. */
