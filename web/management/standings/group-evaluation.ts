@@ -32,11 +32,11 @@ interface RoundCounts {
 interface GroupMemo {
   optionsText: string;
   counted: Map<MatchId, Counted>;
-  /** The evaluated figures per credit key, before the tie-breaks and places; never changed once kept. */
+  /** The evaluated figures per credit key, before the tie-breaks and places; a change replaces a key's figures, never alters them. */
   stats: StatsMap;
 }
 
-/** Memos per reader, so a tournament opened again or another engine instance starts afresh. */
+/** Memos per reader: each engine instance keeps its own, and a replayed chain brings only new match records. */
 const memos = new WeakMap<object, Map<string, GroupMemo>>();
 
 export interface GroupEvaluation {
