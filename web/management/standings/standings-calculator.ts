@@ -11,12 +11,12 @@ import {
   type TournamentMode,
 } from '../../modes/core';
 import { hashString } from '../../store/records/object-hash';
-import type { EntryRelation, Group, Match, Stage, StandingsRow as StoredRow } from '../../store/records/entities';
+import type { EntryRelation, Group, Stage, StandingsRow as StoredRow } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { TournamentWriter } from '../../store/writer/tournament-writer';
 import type { Transaction } from '../../store/transactions/transaction';
-import { evaluateByes, evaluateMatches } from '../evaluation/match-evaluation';
 import { createStats, type StatsMap } from '../evaluation/standings-stats';
+import { evaluateGroup } from './group-evaluation';
 import { applyPlaces, applyPrelimResults } from './places';
 import { applyCorrectedPoints, applyLives } from './standings-aggregates';
 import { applyBuchholz, applySonnebornBerger } from './tie-breaks';
@@ -73,7 +73,8 @@ export function effectiveOptions(stage: Pick<Stage, 'options'>, group: Pick<Grou
 
 /**
  * Recomputes the standings of an open tournament and writes them as transient changes. It holds no
- * state but a memo of row digests; every operation receives the engine instance of the tournament.
+ * state but memos (each group's evaluated matches, the row digests); every operation receives the
+ * engine instance of the tournament.
  */
 export class StandingsCalculator {
   static getAllColumnsMap = getAllColumnsMap;
@@ -128,17 +129,17 @@ export class StandingsCalculator {
     const config = stage.standingsConfig as Partial<StandingsConfig> | undefined;
 
     const assignments = firstAssignmentPerEntry(reader.entryAssignmentsByGroup(groupId, { includeDeactivated: true }));
-    const stats: StatsMap = new Map(assignments.map((a) => [a.entryId, createStats()]));
-
     const rounds = reader.roundsByGroup(groupId);
-    const allMatches: Match[] = [];
-    for (const round of rounds) {
-      const matches = reader.matchesByRound(round._id);
-      allMatches.push(...matches);
-      evaluateMatches(stats, round.index + 1, matches.filter((m) => m.state === 'played'), options);
-      evaluateByes(stats, round.index + 1, matches.filter((m) => m.state === 'bye'), options);
+    const { stats: evaluated, allMatches, played } = evaluateGroup(reader, groupId, rounds, options);
+    // Every assigned entry has a row, played or not; the evaluation's other keys are teams and the bye's
+    // opponent. The tie-breaks and places finish copies: the evaluated figures are kept for the next change.
+    const stats: StatsMap = new Map();
+    for (const { entryId } of assignments) {
+      const figures = evaluated.get(entryId);
+      stats.set(entryId, figures ? { ...figures } : createStats());
     }
-    const played = allMatches.filter((m) => m.state === 'played');
+    for (const [key, figures] of evaluated) if (!stats.has(key)) stats.set(key, { ...figures });
+
     applyBuchholz(stats, played);
     applySonnebornBerger(stats, played, playedConfigurations(options).length);
 
@@ -167,17 +168,14 @@ export class StandingsCalculator {
  * they take their digest from here instead of being written out and hashed again; one entry per
  * row, so a large group's many changed rows never push out the others.
  */
-const lastRows = new Map<string, StandingsRow>();
+const lastRows = new Map<string, { row: StandingsRow; members: string[] }>();
 /** Rows of several large tournaments; the memo starts afresh beyond it. */
 const ROWS_KEPT = 16_384;
 
 /** Whether the two would write the same JSON text: the same members in the same order with the same values. */
-function sameText(row: object, last: object, { ignoreHash = false } = {}): boolean {
-  const members = Object.keys(row);
-  const lastMembers = Object.keys(last);
-  const count = ignoreHash && lastMembers.at(-1) === 'hash' ? lastMembers.length - 1 : lastMembers.length;
-  if (members.length !== count) return false;
-  for (let i = 0; i < count; i++) {
+function sameText(row: object, members: readonly string[], last: object, lastMembers: readonly string[]): boolean {
+  if (members.length !== lastMembers.length) return false;
+  for (let i = 0; i < members.length; i++) {
     const member = members[i]!;
     if (member !== lastMembers[i]) return false;
     const value = (row as Record<string, unknown>)[member];
@@ -185,22 +183,26 @@ function sameText(row: object, last: object, { ignoreHash = false } = {}): boole
     if (value === lastValue) continue;
     if (typeof value !== 'object' || value === null || typeof lastValue !== 'object' || lastValue === null) return false;
     const plain = Object.getPrototypeOf(value) === Object.prototype && Object.getPrototypeOf(lastValue) === Object.prototype;
-    if (!(plain ? sameText(value, lastValue) : JSON.stringify(value) === JSON.stringify(lastValue))) return false;
+    if (!(plain ? sameText(value, Object.keys(value), lastValue, Object.keys(lastValue)) : JSON.stringify(value) === JSON.stringify(lastValue))) {
+      return false;
+    }
   }
   return true;
 }
 
 /**
  * The row with its digest, the same as `assignHash` gives: a row just built has no `hash` of its
- * own to leave out, so its text is digested as it stands, without a copy of the row.
+ * own to leave out, so its text is digested as it stands, without a copy of the row. The memo keeps
+ * the members the digest was taken over, without the `hash` that follows them.
  */
 function withHash(row: StandingsRow): StandingsRow {
+  const members = Object.keys(row);
   const last = lastRows.get(row._id);
-  const hash = last && sameText(row, last, { ignoreHash: true }) ? last.hash! : hashString(JSON.stringify(row));
+  const hash = last && sameText(row, members, last.row, last.members) ? last.row.hash! : hashString(JSON.stringify(row));
   if (!last && lastRows.size >= ROWS_KEPT) lastRows.clear();
-  const hashed = Object.assign(row, { hash });
-  lastRows.set(row._id, hashed);
-  return hashed;
+  row.hash = hash;
+  lastRows.set(row._id, { row, members });
+  return row;
 }
 
 /** An entry assigned in several disciplines of a shared stage gets one row, from its first assignment. */

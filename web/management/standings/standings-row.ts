@@ -1,5 +1,5 @@
 import type { EntryMeta } from '../../store/records/entities';
-import type { StandingsStats } from '../evaluation/standings-stats';
+import { createStats, type StandingsStats } from '../evaluation/standings-stats';
 
 /** Who a row belongs to; these fields lead the row's JSON text. */
 export interface StandingsRowIdentity {
@@ -19,10 +19,30 @@ export interface StandingsRowIdentity {
 /** One entry's line in a group's standings: identity, the assignment's entry meta, then the figures. */
 export type StandingsRow = StandingsRowIdentity & EntryMeta & StandingsStats & { hash?: string };
 
+const IDENTITY_MEMBERS: readonly string[] = ['_id', 'entryId', 'tournamentId', 'stageId', 'disciplineId', 'groupId', 'startIndex', 'order', 'deactivated', 'paused'];
+const STATS_MEMBERS: readonly string[] = Object.keys(createStats());
+
+/**
+ * A row of the usual members in their order. Each such row starts as a copy of it, so the rows of a
+ * large group share one compact layout that sorting and digesting read quickly; members added one by
+ * one would leave each row a dictionary.
+ */
+const BLANK_ROW: object = JSON.parse(
+  JSON.stringify({ _id: '', entryId: '', tournamentId: '', stageId: '', disciplineId: '', groupId: '', startIndex: 0, order: 0, deactivated: false, paused: false, ...createStats() }),
+);
+
+function hasMembers(record: object, members: readonly string[]): boolean {
+  const own = Object.keys(record);
+  return own.length === members.length && own.every((member, i) => member === members[i]);
+}
+
 /**
  * Builds a row field by field in the fixed order: identity, entry meta, stats; a later source overwrites.
- * The row takes over the identity record and the stats' members.
+ * The row takes over the identity record and the stats' members, or starts from the blank row when
+ * that gives the same members in the same order.
  */
 export function fromStats(identity: StandingsRowIdentity, entryMeta: EntryMeta | undefined, stats: StandingsStats): StandingsRow {
-  return Object.assign(identity, entryMeta, stats) as StandingsRow;
+  const usual =
+    (entryMeta === undefined || Object.keys(entryMeta).length === 0) && hasMembers(identity, IDENTITY_MEMBERS) && hasMembers(stats, STATS_MEMBERS);
+  return (usual ? Object.assign({ ...BLANK_ROW }, identity, stats) : Object.assign(identity, entryMeta, stats)) as StandingsRow;
 }

@@ -1,0 +1,191 @@
+import { describe, expect, it } from 'vitest';
+
+import { seededRandom, type StageOptions, type TournamentMode } from '../../modes/core';
+import type { Match, MatchSide, SetScore } from '../../store/records/entities';
+import type { Transaction } from '../../store/transactions/transaction';
+import { TournamentFixture } from '../testing/tournament-fixture';
+import { StandingsCalculator } from './standings-calculator';
+
+const TWO_ENCOUNTERS: Partial<StageOptions> = {
+  matchConfigurations: [
+    { name: 'Singles', draw: true, numPoints: 13, numSets: 1, twoAhead: false, quickEntry: false },
+    { name: 'Doubles', draw: true, numPoints: 11, numSets: 2, twoAhead: false, quickEntry: false },
+  ],
+};
+
+interface Plan {
+  name: string;
+  mode: TournamentMode;
+  entries: number;
+  /** Entries per side; above 1 the sides are teams credited under their members and the team key. */
+  teamSize: number;
+  options: Partial<StageOptions>;
+  seed: number;
+}
+
+const PLANS: Plan[] = [
+  { name: 'a swiss field with byes', mode: 'swiss', entries: 11, teamSize: 1, options: {}, seed: 1 },
+  { name: 'rated byes, close matches and half points', mode: 'swiss', entries: 9, teamSize: 1, seed: 2, options: { byeRating: true, useCloseMatchRating: true, closeMatchDifference: 2, closeMatchPointsWin: 1.5, closeMatchPointsLoose: 0.5, pointsForDraw: 0.5 } },
+  { name: 'two encounters with drawn matches', mode: 'round_robin', entries: 8, teamSize: 1, options: TWO_ENCOUNTERS, seed: 3 },
+  { name: 'teams drawn afresh each round', mode: 'monster_dyp', entries: 14, teamSize: 2, options: { numPlayersPerTeam: 2 } as Partial<StageOptions>, seed: 4 },
+];
+
+/** What one step of the day does: the organiser's usual writes, in a seeded mix. */
+type Step = 'play' | 'correct' | 'clear' | 'resides' | 'reorder' | 'newRound' | 'removeRound' | 'deactivate' | 'reactivate' | 'undo';
+const STEPS: Step[] = [
+  'play', 'play', 'play', 'play', 'correct', 'correct', 'clear', 'resides', 'reorder', 'newRound', 'removeRound', 'deactivate', 'reactivate', 'undo',
+];
+
+class Day {
+  readonly chain: Transaction[] = [];
+  private readonly random: () => number;
+  private round = 0;
+
+  private constructor(
+    readonly fixture: TournamentFixture,
+    readonly groupId: string,
+    private readonly ids: string[],
+    private readonly plan: Plan,
+  ) {
+    this.random = seededRandom(plan.seed);
+  }
+
+  static async start(plan: Plan): Promise<Day> {
+    const fixture = await TournamentFixture.create();
+    const ids = Array.from({ length: plan.entries }, (_, i) => `e${i}`);
+    const { groupId } = await fixture.addGroup(plan.mode, ids, {
+      options: plan.options,
+      columns: [
+        { _id: 'points', sort: true, visible: true },
+        { _id: 'bh1', sort: true, visible: true },
+        { _id: 'sb', sort: true, visible: true },
+      ],
+    });
+    const day = new Day(fixture, groupId, ids, plan);
+    await day.commit();
+    return day;
+  }
+
+  /** The standings as the calculator follows them, and as a calculation from nothing gives them. */
+  standings(): { followed: string; fresh: string } {
+    const followed = JSON.stringify(StandingsCalculator.computeGroup(this.fixture.reader, this.groupId));
+    // Another reader object over the same database has no evaluation kept yet.
+    const fresh = JSON.stringify(StandingsCalculator.computeGroup(Object.create(this.fixture.reader), this.groupId));
+    return { followed, fresh };
+  }
+
+  async step(step: Step): Promise<void> {
+    const matches = this.fixture.reader.matchesByGroup(this.groupId);
+    const played = matches.filter((m) => m.state === 'played');
+    const open = matches.filter((m) => m.state === 'open');
+    const pick = <T>(list: T[]): T | undefined => list[Math.floor(this.random() * list.length)];
+    const deactivated = new Set(this.fixture.reader.deactivatedEntryIdsByDiscipline([this.fixture.disciplineId]));
+    switch (step) {
+      case 'play':
+        if (open.length === 0) return this.step('newRound');
+        await this.fixture.play(pick(open)!._id, ...this.score());
+        break;
+      case 'correct':
+        if (played.length === 0) return;
+        await this.fixture.play(pick(played)!._id, ...this.score());
+        break;
+      case 'clear':
+        if (played.length === 0) return;
+        await this.fixture.writer.updateMatch(pick(played)!._id, { state: 'open', encounters: [] } as Partial<Match>);
+        break;
+      case 'resides': {
+        // A side swapped for another entry, as a corrected draw or a replaced entry does.
+        const match = pick(played);
+        if (!match) return;
+        const [left, right] = match.entries;
+        const other = pick(this.ids)!;
+        await this.fixture.writer.updateMatch(match._id, { entries: [Array.isArray(left) ? [other, ...left.slice(1)] : other, right] } as Partial<Match>);
+        break;
+      }
+      case 'reorder': {
+        // The round's matches in reverse order: an entry that plays twice in it meets its opponents the other way round.
+        const round = pick(this.fixture.reader.roundsByGroup(this.groupId));
+        if (!round) return;
+        const inRound = this.fixture.reader.matchesByRound(round._id);
+        await this.fixture.writer.updateMatches(inRound.map((m, i) => ({ _id: m._id, order: inRound[inRound.length - 1 - i]!.order })));
+        break;
+      }
+      case 'newRound':
+        await this.fixture.addRound(this.groupId, this.round++, this.pairs());
+        break;
+      case 'removeRound': {
+        const last = this.fixture.reader.roundsByGroup(this.groupId).at(-1);
+        if (!last) return;
+        await this.fixture.writer.removeRound(last._id);
+        this.round--;
+        break;
+      }
+      case 'deactivate':
+        await this.fixture.writer.deactivateEntry(pick(this.ids.filter((id) => !deactivated.has(id)))!, this.fixture.disciplineId);
+        break;
+      case 'reactivate': {
+        const id = pick([...deactivated]);
+        if (id) await this.fixture.writer.reactivateEntry(id, this.fixture.disciplineId);
+        break;
+      }
+      case 'undo':
+        // Back to the version before the last transaction: the chain replayed into the same database.
+        if (this.chain.length < 3) return;
+        this.chain.pop();
+        await this.fixture.persistence.loadTournament(this.chain);
+        this.round = this.fixture.reader.roundsByGroup(this.groupId).length;
+        return;
+    }
+    await this.commit();
+  }
+
+  private async commit(): Promise<void> {
+    this.chain.push(...this.fixture.persistence.createTransaction());
+    await this.fixture.persistence.standingsSettled();
+  }
+
+  /** A score per configured encounter: mostly decided, sometimes level. */
+  private score(): SetScore[][] {
+    const encounters = this.plan.options.matchConfigurations?.length ?? 1;
+    return Array.from({ length: encounters }, () => {
+      const loser = Math.floor(this.random() * 13);
+      const roll = this.random();
+      return [roll < 0.15 ? [loser, loser] : roll < 0.6 ? [13, loser] : [loser, 13]];
+    });
+  }
+
+  /** The field shuffled into sides of the plan's size; who is left over has a bye. */
+  private pairs(): MatchSide[][] {
+    const ids = [...this.ids];
+    for (let i = ids.length - 1; i > 0; i--) {
+      const j = Math.floor(this.random() * (i + 1));
+      [ids[i], ids[j]] = [ids[j]!, ids[i]!];
+    }
+    const size = this.plan.teamSize;
+    const side = (at: number): MatchSide => (size === 1 ? ids[at]! : ids.slice(at, at + size));
+    const pairs: MatchSide[][] = [];
+    let at = 0;
+    for (; at + 2 * size <= ids.length; at += 2 * size) pairs.push([side(at), side(at + size)]);
+    if (at < ids.length) pairs.push([size === 1 ? ids[at]! : ids.slice(at, at + size)]);
+    // Now and then the first side plays twice in the round, against the third as well.
+    if (this.random() < 0.4 && ids.length >= 3 * size) pairs.push([side(0), side(2 * size)]);
+    return pairs;
+  }
+}
+
+describe('standings followed match by match', () => {
+  it.each(PLANS)('read as a calculation from nothing after every transaction: $name', async (plan) => {
+    const day = await Day.start(plan);
+    const random = seededRandom(plan.seed * 7919);
+    let rowsWithFigures = 0;
+    for (let i = 0; i < 120; i++) {
+      const step = i < 3 ? 'newRound' : STEPS[Math.floor(random() * STEPS.length)]!;
+      await day.step(step);
+      const { followed, fresh } = day.standings();
+      expect(followed, `after step ${i} (${step})`).toBe(fresh);
+      rowsWithFigures = Math.max(rowsWithFigures, (JSON.parse(followed) as { matches: number }[]).filter((r) => r.matches > 0).length);
+    }
+    // The day reached a full field of played rows, so the comparison covered real figures.
+    expect(rowsWithFigures).toBeGreaterThanOrEqual(plan.entries - 1);
+  });
+});
