@@ -36,12 +36,11 @@ export class PairMatrix {
     return this.cells[this.position(a) * this.ids.length + this.position(b)] as number;
   }
 
-  /** a's counts in the order of the set; empty for an id outside it. */
-  getRow(a: EntryId): number[] {
+  /** a's counts in the order of the set, as a view on the matrix (no copy); empty for an id outside it. */
+  getRow(a: EntryId): Float64Array {
     const i = this.index.get(a);
-    if (i === undefined) return [];
     const n = this.ids.length;
-    return Array.from(this.cells.subarray(i * n, (i + 1) * n));
+    return i === undefined ? new Float64Array(0) : this.cells.subarray(i * n, (i + 1) * n);
   }
 
   private position(id: EntryId): number {

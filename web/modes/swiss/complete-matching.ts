@@ -17,9 +17,10 @@ import { PoolIndex } from './find-pairing';
 import { isCompleteRound } from './complete-round';
 import { metTable } from './met-table';
 import {
+  buildBandGraph,
   buildPartnerGraph,
-  filterPartnerGraph,
   withoutPartners,
+  type IndexScore,
   type PartnerGraph,
 } from './partner-graph';
 import { createIndexClosenessCost, createIndexPartnerScore } from './pairing-scores';
@@ -66,10 +67,13 @@ export function completeMatching(
  * The check fails only when no such next round exists (a pairing that exists is always found, or the step
  * limit runs out, which also passes). So the last next round found is kept as a witness: while it shares no
  * pair with the pairing being checked, the pairing passes without a search. The closeness sweeps change two
- * matches at a time, so most of their checks end there.
+ * matches at a time, so most of their checks end there, and most of the others end with the witness
+ * mended: each pair it shares is exchanged with another of its pairs, both new pairs allowed.
  */
 export class Lookahead {
-  private readonly base: PartnerGraph;
+  private readonly size: number;
+  private readonly met: Uint8Array;
+  private base?: PartnerGraph;
   private readonly toAll: Int32Array;
   private readonly partnerOf: Int32Array;
   /** Partner of every entry in the last next round found; -1 for none. */
@@ -84,10 +88,9 @@ export class Lookahead {
     /** The met table of `entries`, taken over when they are all the entries in the same order. */
     metOfEntries?: Uint8Array,
   ) {
-    const size = all.length;
+    const size = (this.size = all.length);
     const same = all.length === entries.length && all.every((id, i) => id === entries[i]);
-    const met = same && metOfEntries ? metOfEntries : metTable(all, history);
-    this.base = buildPartnerGraph(size, (a, b) => met[a * size + b] === 0);
+    this.met = same && metOfEntries ? metOfEntries : metTable(all, history);
     const allIndex = new Map(all.map((id, i) => [id, i]));
     this.toAll = Int32Array.from(entries, (id) => allIndex.get(id) ?? -1);
     this.partnerOf = new Int32Array(size);
@@ -96,23 +99,61 @@ export class Lookahead {
 
   readonly accepts: IndexAccept = (pairing) => {
     const partnerOf = this.partnerOf.fill(-1);
-    let witnessHolds = this.hasWitness;
     for (let k = 0; k < pairing.left.length; k++) {
       const a = this.toAll[pairing.left[k] as number] as number;
       const b = this.toAll[pairing.right[k] as number] as number;
       if (a < 0 || b < 0) continue;
       partnerOf[a] = b;
       partnerOf[b] = a;
-      if (this.witness[a] === b) witnessHolds = false;
     }
-    if (witnessHolds) return true;
-    const found = searchPairing(withoutPartners(this.base, partnerOf), {
+    if (this.hasWitness && this.mendWitness()) return true;
+    const found = searchPairing(withoutPartners(this.baseGraph(), partnerOf), {
       maxSteps: LOOKAHEAD_MAX_STEPS,
       stats: this.stats,
     });
     if (isPairing(found)) this.keepWitness(found);
     return found !== 'infeasible';
   };
+
+  /** Entries that have not met may meet in the next round unless the pairing being checked pairs them. */
+  private mayMeet(a: number, b: number): boolean {
+    return a !== b && this.met[a * this.size + b] === 0 && this.partnerOf[a] !== b;
+  }
+
+  /**
+   * Exchanges every witness pair that the pairing being checked also has with another witness pair
+   * whose two entries may meet theirs crosswise; false, with the witness left unusable, when one cannot be.
+   */
+  private mendWitness(): boolean {
+    const { witness, partnerOf, size } = this;
+    for (let a = 0; a < size; a++) {
+      const b = witness[a] as number;
+      if (b < a || partnerOf[a] !== b) continue;
+      if (!this.exchange(a, b)) {
+        this.hasWitness = false;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  private exchange(a: number, b: number): boolean {
+    const witness = this.witness;
+    for (let c = 0; c < this.size; c++) {
+      const d = witness[c] as number;
+      if (d < 0 || c === a || c === b || d === a || d === b) continue;
+      if (!this.mayMeet(a, c) || !this.mayMeet(b, d)) continue;
+      [witness[a], witness[c], witness[b], witness[d]] = [c, a, d, b];
+      return true;
+    }
+    return false;
+  }
+
+  private baseGraph(): PartnerGraph {
+    const { size, met } = this;
+    this.base ??= buildPartnerGraph(size, (a, b) => met[a * size + b] === 0);
+    return this.base;
+  }
 
   private keepWitness(next: IndexPairing): void {
     this.witness.fill(-1);
@@ -137,8 +178,8 @@ class MatchingRun {
   private readonly noBye: number[];
   private readonly lookahead?: Lookahead;
   private readonly stats?: SearchStats;
-  /** Not-met partners sorted by partner score; every gap's graph is filtered from it. */
-  private readonly scored: PartnerGraph;
+  /** The order in which partners are tried. */
+  private readonly partnerScore: IndexScore;
   private readonly gapGraphs: PartnerGraph[] = [];
   private byeGap = 0;
   private strictByeOrder: number[] = [];
@@ -170,13 +211,12 @@ class MatchingRun {
     }
     if (this.odd) this.prepareByes(noByeIds, history, idRounds);
 
-    const partnerScore = createIndexPartnerScore(this.style, {
+    this.partnerScore = createIndexPartnerScore(this.style, {
       halfPoints: this.hpOf,
       position: this.posOf,
       standingsLength: n,
       pool: entries,
     });
-    this.scored = buildPartnerGraph(n, (a, b) => this.met[a * n + b] === 0, partnerScore);
   }
 
   run(): IdRound {
@@ -277,10 +317,12 @@ class MatchingRun {
   private gapGraph(gap: number): PartnerGraph {
     let graph = this.gapGraphs[gap];
     if (!graph) {
-      const hp = this.hp;
-      graph = filterPartnerGraph(
-        this.scored,
-        (a, b) => Math.abs((hp[a] as number) - (hp[b] as number)) <= gap,
+      const { n, met } = this;
+      graph = buildBandGraph(
+        n,
+        { value: this.hp, band: gap },
+        (a, b) => met[a * n + b] === 0,
+        this.partnerScore,
       );
       this.gapGraphs[gap] = graph;
     }
@@ -300,25 +342,15 @@ class MatchingRun {
     return this.toRound(polished.left, polished.right, found.bye);
   }
 
-  /** The cost of every two paired entries, tabulated once for the sweeps. */
+  /** The cost of two paired entries; the sweeps ask only for pairs of the matches they compare. */
   private closenessCost(bye: number): (a: number, b: number) => number {
-    const { n, entries } = this;
-    const pool = entries.filter((_, i) => i !== bye);
-    const cost = createIndexClosenessCost(this.style, {
+    const { entries } = this;
+    return createIndexClosenessCost(this.style, {
       position: this.posOf,
       halfPoints: this.hpOf,
-      pool,
+      pool: entries.filter((_, i) => i !== bye),
       entries,
     });
-    const table = new Float64Array(n * n);
-    for (let a = 0; a < n; a++) {
-      if (a === bye) continue;
-      for (let b = a + 1; b < n; b++) {
-        if (b === bye) continue;
-        table[a * n + b] = table[b * n + a] = cost(a, b);
-      }
-    }
-    return (a, b) => table[a * n + b] as number;
   }
 
   private toRound(left: Int32Array, right: Int32Array, bye: number): IdRound {
