@@ -90,7 +90,8 @@ export function improveClosenessOfIndices(
 
 /**
  * The best re-pairing of every two matches, kept up to date as swaps are applied: a swap changes two
- * matches, so only their rows of the table are computed again, and each sweep just scans the table.
+ * matches, so only their rows of the table are computed again. Every row keeps its best entry, so a sweep
+ * scans one entry per row; a row is scanned again only when its best entry itself changed.
  */
 class SwapTable {
   private readonly left: Int32Array;
@@ -102,6 +103,9 @@ class SwapTable {
   private readonly option: Uint8Array;
   private readonly pointGain: Float64Array;
   private readonly closenessGain: Float64Array;
+  /** Per row i: the table index of its best entry, -1 for none; `stale` when it must be looked for again. */
+  private readonly rowBest: Int32Array;
+  private readonly stale: Uint8Array;
 
   constructor(
     pairs: IndexPairs,
@@ -117,6 +121,8 @@ class SwapTable {
     this.option = new Uint8Array(m * m);
     this.pointGain = new Float64Array(m * m);
     this.closenessGain = new Float64Array(m * m);
+    this.rowBest = new Int32Array(m).fill(-1);
+    this.stale = new Uint8Array(m);
     for (let k = 0; k < m; k++) this.measure(k);
     for (let i = 0; i < m; i++) for (let j = i + 1; j < m; j++) this.evaluate(i, j);
   }
@@ -125,20 +131,14 @@ class SwapTable {
     return { left: this.left.slice(), right: this.right.slice() };
   }
 
-  /** The largest point gain, then the largest closeness gain; the first found wins a tie. */
+  /** The largest point gain, then the largest closeness gain; the first in the table wins a tie. */
   best(): SwapCandidate | undefined {
     const { m, option, pointGain, closenessGain } = this;
     let at = -1;
     for (let i = 0; i < m; i++) {
-      for (let k = i * m + i + 1; k < (i + 1) * m; k++) {
-        if (option[k] === 0) continue;
-        const better =
-          at < 0 ||
-          (pointGain[k] as number) > (pointGain[at] as number) ||
-          (pointGain[k] === pointGain[at] &&
-            (closenessGain[k] as number) > (closenessGain[at] as number));
-        if (better) at = k;
-      }
+      if (this.stale[i]) this.findRowBest(i);
+      const k = this.rowBest[i] as number;
+      if (k >= 0 && (at < 0 || this.beats(k, at))) at = k;
     }
     if (at < 0) return undefined;
     const i = Math.floor(at / m);
@@ -167,6 +167,36 @@ class SwapTable {
       pointGain: pointGain[at] as number,
       closenessGain: closenessGain[at] as number,
     };
+  }
+
+  /** Whether the entry at x gains more than the one at y. */
+  private beats(x: number, y: number): boolean {
+    const { pointGain, closenessGain } = this;
+    return (
+      (pointGain[x] as number) > (pointGain[y] as number) ||
+      (pointGain[x] === pointGain[y] && (closenessGain[x] as number) > (closenessGain[y] as number))
+    );
+  }
+
+  private findRowBest(i: number): void {
+    let best = -1;
+    for (let k = i * this.m + i + 1; k < (i + 1) * this.m; k++) {
+      if (this.option[k] !== 0 && (best < 0 || this.beats(k, best))) best = k;
+    }
+    this.rowBest[i] = best;
+    this.stale[i] = 0;
+  }
+
+  /** Keeps row i's best entry after the entry at `at` was evaluated again. */
+  private noteEntry(i: number, at: number): void {
+    if (this.stale[i]) return;
+    const best = this.rowBest[i] as number;
+    if (best === at) this.stale[i] = 1;
+    else if (
+      this.option[at] !== 0 &&
+      (best < 0 || this.beats(at, best) || (!this.beats(best, at) && at < best))
+    )
+      this.rowBest[i] = at;
   }
 
   pairsAfter(swap: SwapCandidate): IndexPairs {
@@ -233,6 +263,7 @@ class SwapTable {
     ];
     this.consider(at, 1, i, j, e, g, f, h);
     this.consider(at, 2, i, j, e, h, f, g);
+    this.noteEntry(i, at);
   }
 
   /** Records the re-pairing [a, b], [c, d] of matches i and j when it gains and beats the one recorded. */

@@ -106,7 +106,7 @@ export class Lookahead {
       partnerOf[a] = b;
       partnerOf[b] = a;
     }
-    if (this.hasWitness && this.mendWitness()) return true;
+    if (this.hasWitness ? this.mendWitness() : this.pairGreedily()) return true;
     const found = searchPairing(withoutPartners(this.baseGraph(), partnerOf), {
       maxSteps: LOOKAHEAD_MAX_STEPS,
       stats: this.stats,
@@ -137,6 +137,38 @@ export class Lookahead {
     return true;
   }
 
+  /**
+   * A first witness without a search: each entry in turn meets the next free one it may meet, and the few
+   * left over are placed by exchange. False when some cannot be.
+   */
+  private pairGreedily(): boolean {
+    const { witness, size } = this;
+    witness.fill(-1);
+    for (let a = 0; a < size; a++) {
+      if (witness[a] !== -1) continue;
+      for (let b = a + 1; b < size; b++) {
+        if (witness[b] !== -1 || !this.mayMeet(a, b)) continue;
+        witness[a] = b;
+        witness[b] = a;
+        break;
+      }
+    }
+    let waiting = -1;
+    for (let a = 0; a < size; a++) {
+      if (witness[a] !== -1) continue;
+      if (waiting < 0) waiting = a;
+      else if (this.exchange(waiting, a)) waiting = -1;
+      else return false;
+    }
+    // One entry is left over only in an odd field, whose bye anyone may take.
+    this.hasWitness = true;
+    return true;
+  }
+
+  /**
+   * Takes a witness pair (c, d) apart so that a meets c and b meets d (or d and c), both allowed; a and b
+   * are either a shared pair of the witness or two entries it leaves unpaired.
+   */
   private exchange(a: number, b: number): boolean {
     const witness = this.witness;
     for (let c = 0; c < this.size; c++) {
