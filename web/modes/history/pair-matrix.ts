@@ -1,10 +1,13 @@
 import type { EntryId } from '../core';
 
-/** Symmetric counts over a fixed set of ids, the diagonal included. */
+/**
+ * Symmetric counts over a fixed set of ids, the diagonal included. Counts of meetings stay far below
+ * 65,535, so two bytes a cell keep the matrix of a 1,000-entry field at 2 MB, built anew for every draw.
+ */
 export class PairMatrix {
   private index = new Map<EntryId, number>();
   private ids: EntryId[] = [];
-  private cells = new Float64Array(0);
+  private cells = new Uint16Array(0);
 
   constructor(ids: readonly EntryId[] = []) {
     this.clear(ids);
@@ -13,7 +16,7 @@ export class PairMatrix {
   clear(ids: readonly EntryId[]): void {
     this.ids = [...new Set(ids)];
     this.index = new Map(this.ids.map((id, i) => [id, i]));
-    this.cells = new Float64Array(this.ids.length * this.ids.length);
+    this.cells = new Uint16Array(this.ids.length * this.ids.length);
   }
 
   exists(a: EntryId, b: EntryId): boolean {
@@ -37,10 +40,10 @@ export class PairMatrix {
   }
 
   /** a's counts in the order of the set, as a view on the matrix (no copy); empty for an id outside it. */
-  getRow(a: EntryId): Float64Array {
+  getRow(a: EntryId): Uint16Array {
     const i = this.index.get(a);
     const n = this.ids.length;
-    return i === undefined ? new Float64Array(0) : this.cells.subarray(i * n, (i + 1) * n);
+    return i === undefined ? new Uint16Array(0) : this.cells.subarray(i * n, (i + 1) * n);
   }
 
   private position(id: EntryId): number {

@@ -213,6 +213,8 @@ class MatchingRun {
   /** The order in which partners are tried. */
   private readonly partnerScore: IndexScore;
   private readonly gapGraphs: PartnerGraph[] = [];
+  /** The distinct half points of the pool. */
+  private scores?: Set<number>;
   private byeGap = 0;
   private strictByeOrder: number[] = [];
   private nonStrictByeOrder: number[] = [];
@@ -308,6 +310,8 @@ class MatchingRun {
     const widest = Math.min(this.byeGap, this.maxHalfPoints);
     for (const candidate of order.slice(0, MAX_BYE_PREFERENCE_ATTEMPTS)) {
       for (let gap = 0; gap <= widest; gap++) {
+        // A gap that adds no pair probes the graph that just failed.
+        if (gap > 0 && this.gapGraph(gap) === this.gapGraph(gap - 1)) continue;
         const found = probeForcedByeOn(this.gapGraph(gap), candidate, {
           accept,
           stats: this.stats,
@@ -321,6 +325,7 @@ class MatchingRun {
   private gapPhase(strict: boolean, accept: IndexAccept | undefined): IdRound | undefined {
     const order = strict ? this.strictByeOrder : this.nonStrictByeOrder;
     let capped = 0;
+    let last: { graph: PartnerGraph; byPreference: boolean; found: SearchResult } | undefined;
     for (let gap = 0; gap <= this.maxHalfPoints; gap++) {
       const options: SearchOptions = {
         byeCandidates: this.noBye,
@@ -329,10 +334,15 @@ class MatchingRun {
         stats: this.stats,
       };
       const graph = this.gapGraph(gap);
-      const found: SearchResult =
-        this.odd && gap > this.byeGap
+      const byPreference = this.odd && gap > this.byeGap;
+      // The same search on the same graph ends as the last one did.
+      const repeated = last?.graph === graph && last.byPreference === byPreference;
+      const found: SearchResult = repeated
+        ? last!.found
+        : byPreference
           ? searchWithByePreferenceOn(graph, order, options)
           : searchPairing(graph, options);
+      last = { graph, byPreference, found };
       if (isPairing(found)) return this.finish(found, gap, accept);
       if (found === 'cap-exceeded' && ++capped > CAP_EXCEEDED_PER_PASS) break;
     }
@@ -345,9 +355,16 @@ class MatchingRun {
     return isPairing(found) ? this.toRound(found.left, found.right, found.bye) : [];
   }
 
-  /** Entries may meet when they have not met and their scores differ by at most `gap` half points. */
+  /**
+   * Entries may meet when they have not met and their scores differ by at most `gap` half points. Where no
+   * two scores differ by exactly `gap` (odd gaps in a field without draws), it is the graph of `gap - 1`.
+   */
   private gapGraph(gap: number): PartnerGraph {
     let graph = this.gapGraphs[gap];
+    if (!graph && gap > 0 && !this.scoresDifferBy(gap)) {
+      graph = this.gapGraph(gap - 1);
+      this.gapGraphs[gap] = graph;
+    }
     if (!graph) {
       const { n, met } = this;
       graph = buildBandGraph(
@@ -359,6 +376,12 @@ class MatchingRun {
       this.gapGraphs[gap] = graph;
     }
     return graph;
+  }
+
+  private scoresDifferBy(gap: number): boolean {
+    const scores = (this.scores ??= new Set(this.hp));
+    for (const score of scores) if (scores.has(score + gap)) return true;
+    return false;
   }
 
   /** Polishes a found pairing under the rules that found it and appends the bye. */
