@@ -99,13 +99,18 @@ class SwapTable {
   private readonly m: number;
   private readonly gaps: Float64Array;
   private readonly costs: Float64Array;
-  /** Per i < j at i * m + j: 0 no gain, 1 the re-pairing ([e, g], [f, h]), 2 the re-pairing ([e, h], [f, g]). */
+  /**
+   * Per i < j, row after row at `slot(i, j)`: 0 no gain, 1 the re-pairing ([e, g], [f, h]), 2 the re-pairing
+   * ([e, h], [f, g]). Only the upper triangle is stored: the table of a large field is megabytes.
+   */
   private readonly option: Uint8Array;
   private readonly pointGain: Float64Array;
   private readonly closenessGain: Float64Array;
   /** Per row i: the table index of its best entry, -1 for none; `stale` when it must be looked for again. */
   private readonly rowBest: Int32Array;
   private readonly stale: Uint8Array;
+  /** The slot of (i, i + 1); row i ends where row i + 1 begins. */
+  private readonly rowOf: Int32Array;
 
   constructor(
     pairs: IndexPairs,
@@ -118,9 +123,12 @@ class SwapTable {
     const m = (this.m = this.left.length);
     this.gaps = new Float64Array(m);
     this.costs = new Float64Array(m);
-    this.option = new Uint8Array(m * m);
-    this.pointGain = new Float64Array(m * m);
-    this.closenessGain = new Float64Array(m * m);
+    const cells = (m * (m - 1)) / 2;
+    this.option = new Uint8Array(cells);
+    this.pointGain = new Float64Array(cells);
+    this.closenessGain = new Float64Array(cells);
+    this.rowOf = new Int32Array(m + 1);
+    for (let i = 0; i < m; i++) this.rowOf[i + 1] = (this.rowOf[i] as number) + m - 1 - i;
     this.rowBest = new Int32Array(m).fill(-1);
     this.stale = new Uint8Array(m);
     for (let k = 0; k < m; k++) this.measure(k);
@@ -135,14 +143,16 @@ class SwapTable {
   best(): SwapCandidate | undefined {
     const { m, option, pointGain, closenessGain } = this;
     let at = -1;
-    for (let i = 0; i < m; i++) {
-      if (this.stale[i]) this.findRowBest(i);
-      const k = this.rowBest[i] as number;
-      if (k >= 0 && (at < 0 || this.beats(k, at))) at = k;
+    let i = -1;
+    for (let row = 0; row < m; row++) {
+      if (this.stale[row]) this.findRowBest(row);
+      const k = this.rowBest[row] as number;
+      if (k < 0 || (at >= 0 && !this.beats(k, at))) continue;
+      at = k;
+      i = row;
     }
     if (at < 0) return undefined;
-    const i = Math.floor(at / m);
-    const j = at % m;
+    const j = at - (this.rowOf[i] as number) + i + 1;
     const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [
       number,
       number,
@@ -180,7 +190,7 @@ class SwapTable {
 
   private findRowBest(i: number): void {
     let best = -1;
-    for (let k = i * this.m + i + 1; k < (i + 1) * this.m; k++) {
+    for (let k = this.rowOf[i] as number; k < (this.rowOf[i + 1] as number); k++) {
       if (this.option[k] !== 0 && (best < 0 || this.beats(k, best))) best = k;
     }
     this.rowBest[i] = best;
@@ -253,14 +263,12 @@ class SwapTable {
   }
 
   private evaluate(i: number, j: number): void {
-    const at = i * this.m + j;
+    const at = (this.rowOf[i] as number) + j - i - 1;
     this.option[at] = 0;
-    const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [
-      number,
-      number,
-      number,
-      number,
-    ];
+    const e = this.left[i] as number;
+    const f = this.right[i] as number;
+    const g = this.left[j] as number;
+    const h = this.right[j] as number;
     this.consider(at, 1, i, j, e, g, f, h);
     this.consider(at, 2, i, j, e, h, f, g);
     this.noteEntry(i, at);

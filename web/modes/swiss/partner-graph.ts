@@ -62,24 +62,32 @@ export function buildBandGraph(
   const sorted = Float64Array.from(byValue, (i) => value[i] as number);
   const from = new Int32Array(size);
   const to = new Int32Array(size);
-  let room = 0;
   for (let v = 0; v < size; v++) {
     from[v] = firstAtLeast(sorted, (value[v] as number) - band);
     to[v] = firstAtLeast(sorted, (value[v] as number) + band, true);
-    room += (to[v] as number) - (from[v] as number);
   }
-  const offsets = new Int32Array(size + 1);
-  const partners = new Int32Array(room);
-  let count = 0;
-  for (let v = 0; v < size; v++) {
-    offsets[v] = count;
-    for (let k = from[v] as number; k < (to[v] as number); k++) {
-      const u = byValue[k] as number;
-      if (u !== v && allowed(v, u)) partners[count++] = u;
+  // Counted first, so the lists of a large field are allocated once at their size.
+  const degree = new Int32Array(size);
+  const eachPair = (visit: (v: number, u: number) => void) => {
+    for (let v = 0; v < size; v++) {
+      for (let k = from[v] as number; k < (to[v] as number); k++) {
+        const u = byValue[k] as number;
+        if (u > v && allowed(v, u)) visit(v, u);
+      }
     }
-  }
-  offsets[size] = count;
-  return withComponents(size, offsets, partners.slice(0, count), score);
+  };
+  eachPair((v, u) => {
+    degree[v]++;
+    degree[u]++;
+  });
+  const offsets = offsetsOf(degree);
+  const partners = new Int32Array(offsets[size] as number);
+  const cursor = offsets.slice(0, size);
+  eachPair((v, u) => {
+    partners[cursor[v]++ as number] = u;
+    partners[cursor[u]++ as number] = v;
+  });
+  return withComponents(size, offsets, partners, score);
 }
 
 /** The first index of an ascending array whose value is at least `bound` (above it with `above`). */
