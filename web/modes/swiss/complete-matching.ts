@@ -15,7 +15,7 @@ import {
 import { improveClosenessOfIndices } from './closeness';
 import { PoolIndex } from './find-pairing';
 import { isCompleteRound } from './complete-round';
-import { metTable } from './met-table';
+import { MetTable } from './met-table';
 import {
   buildBandGraph,
   buildPartnerGraph,
@@ -72,7 +72,7 @@ export function completeMatching(
  */
 export class Lookahead {
   private readonly size: number;
-  private readonly met: Uint8Array;
+  private readonly met: MetTable;
   private base?: PartnerGraph;
   private readonly toAll: Int32Array;
   private readonly partnerOf: Int32Array;
@@ -86,11 +86,11 @@ export class Lookahead {
     history: MatchHistory,
     private readonly stats: SearchStats | undefined,
     /** The met table of `entries`, taken over when they are all the entries in the same order. */
-    metOfEntries?: Uint8Array,
+    metOfEntries?: MetTable,
   ) {
     const size = (this.size = all.length);
     const same = all.length === entries.length && all.every((id, i) => id === entries[i]);
-    this.met = same && metOfEntries ? metOfEntries : metTable(all, history);
+    this.met = same && metOfEntries ? metOfEntries : new MetTable(all, history);
     const allIndex = new Map(all.map((id, i) => [id, i]));
     this.toAll = Int32Array.from(entries, (id) => allIndex.get(id) ?? -1);
     this.partnerOf = new Int32Array(size);
@@ -117,7 +117,7 @@ export class Lookahead {
 
   /** Entries that have not met may meet in the next round unless the pairing being checked pairs them. */
   private mayMeet(a: number, b: number): boolean {
-    return a !== b && this.met[a * this.size + b] === 0 && this.partnerOf[a] !== b;
+    return a !== b && !this.met.met(a, b) && this.partnerOf[a] !== b;
   }
 
   /**
@@ -183,7 +183,7 @@ export class Lookahead {
 
   private baseGraph(): PartnerGraph {
     const { size, met } = this;
-    this.base ??= buildPartnerGraph(size, (a, b) => met[a * size + b] === 0);
+    this.base ??= buildPartnerGraph(size, (a, b) => !met.met(a, b));
     return this.base;
   }
 
@@ -204,7 +204,7 @@ class MatchingRun {
   private readonly hpOf = new Map<EntryId, number>();
   private readonly posOf = new Map<EntryId, number>();
   private readonly hp: Int32Array;
-  private readonly met: Uint8Array;
+  private readonly met: MetTable;
   private readonly maxHalfPoints: number;
   private readonly odd: boolean;
   private readonly noBye: number[];
@@ -236,7 +236,7 @@ class MatchingRun {
     });
     this.hp = Int32Array.from(entries, (id) => this.hpOf.get(id) as number);
     this.maxHalfPoints = Math.max(0, ...this.hp);
-    this.met = metTable(entries, history);
+    this.met = new MetTable(entries, history);
     this.odd = n % 2 === 1;
     const noByeIds = getEntriesWithNoByes(entries, idRounds);
     this.noBye = this.pool.indicesOf(noByeIds);
@@ -350,7 +350,7 @@ class MatchingRun {
   }
 
   private fallback(): IdRound {
-    const graph = buildPartnerGraph(this.n, (a, b) => this.met[a * this.n + b] === 0);
+    const graph = buildPartnerGraph(this.n, (a, b) => !this.met.met(a, b));
     const found = searchPairing(graph, { maxSteps: FALLBACK_MAX_STEPS, stats: this.stats });
     return isPairing(found) ? this.toRound(found.left, found.right, found.bye) : [];
   }
@@ -370,7 +370,7 @@ class MatchingRun {
       graph = buildBandGraph(
         n,
         { value: this.hp, band: gap },
-        (a, b) => met[a * n + b] === 0,
+        (a, b) => !met.met(a, b),
         this.partnerScore,
       );
       this.gapGraphs[gap] = graph;
@@ -389,7 +389,7 @@ class MatchingRun {
     const { n, met, hp } = this;
     const polished = improveClosenessOfIndices(
       found,
-      (a, b) => met[a * n + b] === 0 && Math.abs((hp[a] as number) - (hp[b] as number)) <= gap,
+      (a, b) => !met.met(a, b) && Math.abs((hp[a] as number) - (hp[b] as number)) <= gap,
       hp,
       this.closenessCost(found.bye),
       accept && ((pairs) => accept({ left: pairs.left, right: pairs.right, bye: found.bye })),

@@ -2,22 +2,23 @@ import type { EntryId } from '../core';
 import { MatchHistory } from '../history';
 
 /**
- * Whether two entries of a list were opponents before, as a flat n x n table. Reads the history's rows,
- * whose columns follow the history's list of all entries.
+ * Whether two entries of a list were opponents before. Reads the history's rows in place, whose columns
+ * follow the history's list of all entries, so a large field allocates no table of its own.
  */
-export function metTable(ids: readonly EntryId[], history: MatchHistory): Uint8Array {
-  const n = ids.length;
-  const met = new Uint8Array(n * n);
-  const allEntries = MatchHistory.getAllEntries(history.standings, history.previousRounds);
-  const column = new Map(allEntries.map((id, i) => [id, i]));
-  const columns = Int32Array.from(ids, (id) => column.get(id) ?? -1);
-  for (let a = 0; a < n; a++) {
-    const row = history.againstMatrix.getRow(ids[a] as EntryId);
-    if (row.length === 0) continue;
-    for (let b = a + 1; b < n; b++) {
-      const c = columns[b] as number;
-      if (c >= 0 && (row[c] as number) > 0) met[a * n + b] = met[b * n + a] = 1;
-    }
+export class MetTable {
+  private readonly rows: Uint16Array[];
+  private readonly columns: Int32Array;
+
+  constructor(ids: readonly EntryId[], history: MatchHistory) {
+    const allEntries = MatchHistory.getAllEntries(history.standings, history.previousRounds);
+    const column = new Map(allEntries.map((id, i) => [id, i]));
+    this.columns = Int32Array.from(ids, (id) => column.get(id) ?? -1);
+    this.rows = ids.map((id) => history.againstMatrix.getRow(id));
   }
-  return met;
+
+  /** By the positions of the two entries in the list. */
+  met(a: number, b: number): boolean {
+    const c = this.columns[b] as number;
+    return a !== b && c >= 0 && ((this.rows[a] as Uint16Array)[c] ?? 0) > 0;
+  }
 }
