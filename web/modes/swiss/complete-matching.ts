@@ -213,6 +213,8 @@ class MatchingRun {
   /** The order in which partners are tried. */
   private readonly partnerScore: IndexScore;
   private readonly gapGraphs: PartnerGraph[] = [];
+  /** Per entry, the entries of the pool it met. */
+  private opponents?: Int32Array[];
   /** The distinct half points of the pool. */
   private scores?: Set<number>;
   private byeGap = 0;
@@ -366,11 +368,11 @@ class MatchingRun {
       this.gapGraphs[gap] = graph;
     }
     if (!graph) {
-      const { n, met } = this;
+      const opponents = (this.opponents ??= this.met.opponents());
       graph = buildBandGraph(
-        n,
+        this.n,
         { value: this.hp, band: gap },
-        (a, b) => !met.met(a, b),
+        (v) => opponents[v] as Int32Array,
         this.partnerScore,
       );
       this.gapGraphs[gap] = graph;

@@ -46,47 +46,51 @@ export function buildPartnerGraph(
 }
 
 /**
- * The pairs whose values differ by at most `band` and that `allowed` accepts, tried by `score`: the graph
- * `buildPartnerGraph` builds over the same pairs (its lists in another order, which the score overrides),
- * but only the entries within the band are looked at, so a narrow band costs far less than the field.
+ * The pairs whose values differ by at most `band`, but for the few partners `excluded` names (symmetric:
+ * who met whom), tried by `score`. The graph `buildPartnerGraph` builds over the same pairs, its lists in
+ * another order, which the score overrides; each list is copied in runs from the entries sorted by value,
+ * so a field of a thousand entries costs little more than the copying of its lists.
  */
 export function buildBandGraph(
   size: number,
   { value, band }: { value: ArrayLike<number>; band: number },
-  allowed: IndexPredicate,
+  excluded: (v: number) => ArrayLike<number>,
   score: IndexScore,
 ): PartnerGraph {
   const byValue = Int32Array.from({ length: size }, (_, i) => i).sort(
     (a, b) => (value[a] as number) - (value[b] as number) || a - b,
   );
+  const rank = new Int32Array(size);
+  byValue.forEach((v, k) => (rank[v] = k));
   const sorted = Float64Array.from(byValue, (i) => value[i] as number);
   const from = new Int32Array(size);
   const to = new Int32Array(size);
-  for (let v = 0; v < size; v++) {
-    from[v] = firstAtLeast(sorted, (value[v] as number) - band);
-    to[v] = firstAtLeast(sorted, (value[v] as number) + band, true);
-  }
-  // Counted first, so the lists of a large field are allocated once at their size.
+  /** Per entry, the ranks within its band that its list leaves out, itself included, ascending. */
+  const gaps: Int32Array[] = [];
   const degree = new Int32Array(size);
-  const eachPair = (visit: (v: number, u: number) => void) => {
-    for (let v = 0; v < size; v++) {
-      for (let k = from[v] as number; k < (to[v] as number); k++) {
-        const u = byValue[k] as number;
-        if (u > v && allowed(v, u)) visit(v, u);
-      }
+  for (let v = 0; v < size; v++) {
+    const start = (from[v] = firstAtLeast(sorted, (value[v] as number) - band));
+    const end = (to[v] = firstAtLeast(sorted, (value[v] as number) + band, true));
+    const left = [rank[v] as number];
+    for (const u of Array.from(excluded(v))) {
+      const k = rank[u] as number;
+      if (k >= start && k < end) left.push(k);
     }
-  };
-  eachPair((v, u) => {
-    degree[v]++;
-    degree[u]++;
-  });
+    gaps.push(Int32Array.from(left).sort());
+    degree[v] = end - start - left.length;
+  }
   const offsets = offsetsOf(degree);
   const partners = new Int32Array(offsets[size] as number);
-  const cursor = offsets.slice(0, size);
-  eachPair((v, u) => {
-    partners[cursor[v]++ as number] = u;
-    partners[cursor[u]++ as number] = v;
-  });
+  for (let v = 0; v < size; v++) {
+    let at = offsets[v] as number;
+    let run = from[v] as number;
+    for (const skip of gaps[v] as Int32Array) {
+      partners.set(byValue.subarray(run, skip), at);
+      at += skip - run;
+      run = skip + 1;
+    }
+    partners.set(byValue.subarray(run, to[v]), at);
+  }
   return withComponents(size, offsets, partners, score);
 }
 
