@@ -391,7 +391,7 @@ class MatchingRun {
     const { n, met, hp } = this;
     const polished = improveClosenessOfIndices(
       found,
-      (a, b) => !met.met(a, b) && Math.abs((hp[a] as number) - (hp[b] as number)) <= gap,
+      (a, b) => Math.abs((hp[a] as number) - (hp[b] as number)) <= gap && !met.met(a, b),
       hp,
       this.closenessCost(found.bye),
       accept && ((pairs) => accept({ left: pairs.left, right: pairs.right, bye: found.bye })),
