@@ -1,10 +1,10 @@
 /**
  * The allowed-partner lists of a pairing search, over pool indices 0 .. size - 1.
  *
- * Every list is stored flat in one typed array; a graph without a score keeps its lists in pool order and
- * is tried in that order, a graph with one tries partners by that score, lowest first and pool order on ties. The search orders only the lists it walks, and only their
- * free partners: most lists of a large field are never walked. The allowed relation is symmetric throughout
- * the swiss draw (not met, score gap within bounds).
+ * Every list is stored flat in one typed array. A graph without a score keeps its lists in pool order and
+ * is tried in that order; a graph with one is tried by that score, lowest first and pool order on ties. The
+ * search orders only the lists it walks, and only their free partners: most lists are never walked. The
+ * allowed relation is symmetric throughout the swiss draw (not met, score gap within bounds).
  */
 export interface PartnerGraph {
   readonly size: number;
