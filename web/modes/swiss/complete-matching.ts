@@ -215,6 +215,8 @@ class MatchingRun {
   private readonly gapGraphs: PartnerGraph[] = [];
   /** Per entry, the entries of the pool it met. */
   private opponents?: Int32Array[];
+  /** Score groups known to be odd components of the graph of equal scores. */
+  private connectedOddGroups?: number;
   /** The distinct half points of the pool. */
   private scores?: Set<number>;
   private byeGap = 0;
@@ -312,6 +314,7 @@ class MatchingRun {
     const widest = Math.min(this.byeGap, this.maxHalfPoints);
     for (const candidate of order.slice(0, MAX_BYE_PREFERENCE_ATTEMPTS)) {
       for (let gap = 0; gap <= widest; gap++) {
+        if (this.unpairableAt(gap)) continue;
         // A gap that adds no pair probes the graph that just failed.
         if (gap > 0 && this.gapGraph(gap) === this.gapGraph(gap - 1)) continue;
         const found = probeForcedByeOn(this.gapGraph(gap), candidate, {
@@ -335,6 +338,7 @@ class MatchingRun {
         accept,
         stats: this.stats,
       };
+      if (this.unpairableAt(gap)) continue;
       const graph = this.gapGraph(gap);
       const byPreference = this.odd && gap > this.byeGap;
       // The same search on the same graph ends as the last one did.
@@ -378,6 +382,38 @@ class MatchingRun {
       this.gapGraphs[gap] = graph;
     }
     return graph;
+  }
+
+  /**
+   * Whether every search at this gap ends before it begins, known without building its graph, which in a
+   * large field is most of what a failed gap costs: the gap pairs equal scores only, and more score groups
+   * than the bye can take are odd and connected, so the graph has too many odd components to be paired.
+   */
+  private unpairableAt(gap: number): boolean {
+    for (let d = 1; d <= gap; d++) if (this.scoresDifferBy(d)) return false;
+    this.connectedOddGroups ??= this.countConnectedOddGroups();
+    return this.connectedOddGroups > (this.odd ? 1 : 0);
+  }
+
+  /**
+   * Score groups of odd size in which every entry has met at most half of the others: any two of them who
+   * have not met then share a partner, so the group is one component of the graph of equal scores.
+   */
+  private countConnectedOddGroups(): number {
+    const opponents = (this.opponents ??= this.met.opponents());
+    const sizes = new Map<number, number>();
+    for (const score of this.hp) sizes.set(score, (sizes.get(score) ?? 0) + 1);
+    const mostMet = new Map<number, number>();
+    this.hp.forEach((score, v) => {
+      let met = 0;
+      for (const u of opponents[v] as Int32Array) if (this.hp[u] === score) met++;
+      mostMet.set(score, Math.max(mostMet.get(score) ?? 0, met));
+    });
+    let count = 0;
+    for (const [score, size] of sizes) {
+      if (size % 2 === 1 && 2 * (mostMet.get(score) as number) <= size - 1) count++;
+    }
+    return count;
   }
 
   private scoresDifferBy(gap: number): boolean {
