@@ -1,4 +1,4 @@
-import type { EntryId } from '../core';
+import { matchEntryIds, type EntryId, type IdRounds } from '../core';
 import { MatchHistory } from '../history';
 
 /**
@@ -8,27 +8,35 @@ import { MatchHistory } from '../history';
 export class MetTable {
   private readonly rows: Uint16Array[];
   private readonly columns: Int32Array;
+  private readonly rounds: IdRounds;
 
-  constructor(ids: readonly EntryId[], history: MatchHistory) {
+  constructor(
+    private readonly ids: readonly EntryId[],
+    history: MatchHistory,
+  ) {
+    this.rounds = history.previousRounds;
     const allEntries = MatchHistory.getAllEntries(history.standings, history.previousRounds);
     const column = new Map(allEntries.map((id, i) => [id, i]));
     this.columns = Int32Array.from(ids, (id) => column.get(id) ?? -1);
     this.rows = ids.map((id) => history.againstMatrix.getRow(id));
   }
 
-  /** Per entry of the list, the positions of the entries of the list it met. */
+  /**
+   * Per entry of the list, the positions of the entries of the list it met. Only entries that shared an
+   * earlier match can have met, so the matches name the pairs to look up, not every two entries.
+   */
   opponents(): Int32Array[] {
-    const size = this.columns.length;
-    const atColumn = new Int32Array(Math.max(-1, ...this.columns) + 1).fill(-1);
-    this.columns.forEach((c, i) => c >= 0 && (atColumn[c] = i));
-    return this.rows.map((row, a) => {
-      const found: number[] = [];
-      for (let c = 0; c < row.length && c < atColumn.length; c++) {
-        const b = atColumn[c] as number;
-        if ((row[c] as number) > 0 && b >= 0 && b !== a && b < size) found.push(b);
+    const position = new Map(this.ids.map((id, i) => [id, i]));
+    const found = this.ids.map(() => new Set<number>());
+    for (const round of this.rounds) {
+      for (const match of round) {
+        const members = matchEntryIds(match).flatMap((id) => position.get(id) ?? []);
+        for (const a of members) {
+          for (const b of members) if (this.met(a, b)) (found[a] as Set<number>).add(b);
+        }
       }
-      return Int32Array.from(found);
-    });
+    }
+    return found.map((opponents) => Int32Array.from(opponents));
   }
 
   /** By the positions of the two entries in the list. */
