@@ -100,7 +100,7 @@ class SwapTable {
   private readonly gaps: Float64Array;
   private readonly costs: Float64Array;
   /**
-   * Per i < j, row after row at `slot(i, j)`: 0 no gain, 1 the re-pairing ([e, g], [f, h]), 2 the re-pairing
+   * Per i < j, row after row at `rowOf[i] + j - i - 1`: 0 no gain, 1 the re-pairing ([e, g], [f, h]), 2 the re-pairing
    * ([e, h], [f, g]). Only the upper triangle is stored: the table of a large field is megabytes.
    */
   private readonly option: Uint8Array;

@@ -424,7 +424,7 @@ class MatchingRun {
 
   /** Polishes a found pairing under the rules that found it and appends the bye. */
   private finish(found: IndexPairing, gap: number, accept: IndexAccept | undefined): IdRound {
-    const { n, met, hp } = this;
+    const { met, hp } = this;
     const polished = improveClosenessOfIndices(
       found,
       (a, b) => Math.abs((hp[a] as number) - (hp[b] as number)) <= gap && !met.met(a, b),

@@ -71,13 +71,13 @@ export function buildBandGraph(
   for (let v = 0; v < size; v++) {
     const start = (from[v] = firstAtLeast(sorted, (value[v] as number) - band));
     const end = (to[v] = firstAtLeast(sorted, (value[v] as number) + band, true));
-    const left = [rank[v] as number];
+    const left = new Set([rank[v] as number]);
     for (const u of Array.from(excluded(v))) {
       const k = rank[u] as number;
-      if (k >= start && k < end) left.push(k);
+      if (k >= start && k < end) left.add(k);
     }
     gaps.push(Int32Array.from(left).sort());
-    degree[v] = end - start - left.length;
+    degree[v] = end - start - left.size;
   }
   const offsets = offsetsOf(degree);
   const partners = new Int32Array(offsets[size] as number);
