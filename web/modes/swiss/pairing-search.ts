@@ -1,4 +1,4 @@
-import type { PartnerGraph } from './partner-graph';
+import type { IndexScore, PartnerGraph } from './partner-graph';
 
 export const DEFAULT_MAX_STEPS = 200_000;
 
@@ -221,11 +221,13 @@ class Search {
   }
 
   private firstPartner(v: number): number {
-    return this.graph.score ? this.nextByScore(v, -1) : this.nextInList(v, this.graph.offsets[v] as number);
+    const score = this.graph.score;
+    return score ? this.nextByScore(v, -1, score) : this.nextInList(v, this.graph.offsets[v] as number);
   }
 
   private nextPartner(v: number, previous: number): number {
-    if (this.graph.score) return this.nextByScore(v, previous);
+    const score = this.graph.score;
+    if (score) return this.nextByScore(v, previous, score);
     return this.nextInList(v, (this.listSlot[v] as number) + 1);
   }
 
@@ -245,8 +247,8 @@ class Search {
    * The free partner of v that follows `previous` (-1 for the first) by score, pool order on ties: one pass
    * over the list instead of sorting it, since the first partner tried mostly completes the pairing.
    */
-  private nextByScore(v: number, previous: number): number {
-    const { offsets, partners, score } = this.graph as Required<PartnerGraph>;
+  private nextByScore(v: number, previous: number, score: IndexScore): number {
+    const { offsets, partners } = this.graph;
     const after = previous >= 0 ? score(v, previous) : Number.NEGATIVE_INFINITY;
     let best = -1;
     let bestScore = Number.POSITIVE_INFINITY;

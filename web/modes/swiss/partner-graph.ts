@@ -13,8 +13,8 @@ export interface PartnerGraph {
   readonly partners: Int32Array;
   /** Connected components with an odd number of members. */
   readonly oddComponents: number;
-  /** Lower is tried first; absent, partners are tried in pool order. */
-  readonly score?: IndexScore;
+  /** Lower is tried first; undefined, partners are tried in pool order. */
+  readonly score: IndexScore | undefined;
 }
 
 export type IndexPredicate = (a: number, b: number) => boolean;
@@ -135,8 +135,8 @@ function withComponents(
   partners: Int32Array,
   score: IndexScore | undefined,
 ): PartnerGraph {
-  const oddComponents = countOddComponents(size, offsets, partners);
-  return score ? { size, offsets, partners, oddComponents, score } : { size, offsets, partners, oddComponents };
+  // One shape for every graph, scored or not, keeps the search's property reads monomorphic.
+  return { size, offsets, partners, oddComponents: countOddComponents(size, offsets, partners), score };
 }
 
 function offsetsOf(degree: Int32Array): Int32Array {
