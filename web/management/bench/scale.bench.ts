@@ -6,7 +6,8 @@
 // - resultMs: one saved result in round 6, from the manager's call to the standings written after it
 //   (median of 9); resultSaveMs the manager's call alone.
 // Set side by side in the one run: the draw's and the result's growth from 250 to 1,000 entries, and
-// the draw at 1,000 entries over its pairing.
+// the draw at 1,000 entries over its pairing. A 250-entry stage is played once beforehand, unmeasured, so
+// that both fields are timed with the code already compiled, not the first one with the compiler's work.
 import { loadavg } from 'node:os';
 
 import { setEngineLoggerFactory } from '../../modes/core';
@@ -100,6 +101,7 @@ async function measure(size: number) {
 async function main(): Promise<void> {
   setEngineLoggerFactory(() => ({ debug: () => {}, info: () => {}, warn: () => {}, error: console.error }));
   console.log = () => undefined;
+  await measure(SIZES[0]);
   const figures = [];
   for (const size of SIZES) figures.push(await measure(size));
   const [at250, at1000] = figures as [(typeof figures)[number], (typeof figures)[number]];

@@ -26,13 +26,13 @@ describe('PairMatrix', () => {
     matrix.increment('c', 'a');
     matrix.set('b', 'b', 4);
     expect(matrix.get('a', 'c')).toBe(2);
-    expect(matrix.getRow('c')).toEqual([2, 0, 0]);
-    expect(matrix.getRow('b')).toEqual([0, 4, 0]);
-    expect(matrix.getRow('z')).toEqual([]);
+    expect(Array.from(matrix.getRow('c'))).toEqual([2, 0, 0]);
+    expect(Array.from(matrix.getRow('b'))).toEqual([0, 4, 0]);
+    expect(Array.from(matrix.getRow('z'))).toEqual([]);
     expect(matrix.exists('a', 'b')).toBe(true);
     expect(matrix.exists('a', 'z')).toBe(false);
     expect(() => matrix.get('a', 'z')).toThrow('Entry z is not in the matrix');
     matrix.clear(['a']);
-    expect(matrix.getRow('a')).toEqual([0]);
+    expect(Array.from(matrix.getRow('a'))).toEqual([0]);
   });
 });

@@ -12,7 +12,7 @@ describe('MatchHistory', () => {
     expect(history.againstMatrix.get('a', 'b')).toBe(2);
     expect(history.againstMatrix.get('b', 'a')).toBe(2);
     expect(history.againstMatrix.get('a', 'c')).toBe(1);
-    expect(history.againstMatrix.getRow('c')).toEqual([1, 0, 0, 1, 0]);
+    expect(Array.from(history.againstMatrix.getRow('c'))).toEqual([1, 0, 0, 1, 0]);
     expect(history.points.entries()).toEqual([['a', 1], ['b', 1], ['c', 1.5], ['d', 1.5], ['e', 1]]);
     expect(history.entryStats.get('c')).toEqual({
       firstRound: 0,

@@ -90,7 +90,8 @@ export function improveClosenessOfIndices(
 
 /**
  * The best re-pairing of every two matches, kept up to date as swaps are applied: a swap changes two
- * matches, so only their rows of the table are computed again, and each sweep just scans the table.
+ * matches, so only their rows of the table are computed again. Every row keeps its best entry, so a sweep
+ * scans one entry per row; a row is scanned again only when its best entry itself changed.
  */
 class SwapTable {
   private readonly left: Int32Array;
@@ -98,10 +99,18 @@ class SwapTable {
   private readonly m: number;
   private readonly gaps: Float64Array;
   private readonly costs: Float64Array;
-  /** Per i < j at i * m + j: 0 no gain, 1 the re-pairing ([e, g], [f, h]), 2 the re-pairing ([e, h], [f, g]). */
+  /**
+   * Per i < j, row after row at `rowOf[i] + j - i - 1`: 0 no gain, 1 the re-pairing ([e, g], [f, h]), 2 the re-pairing
+   * ([e, h], [f, g]). Only the upper triangle is stored: the table of a large field is megabytes.
+   */
   private readonly option: Uint8Array;
   private readonly pointGain: Float64Array;
   private readonly closenessGain: Float64Array;
+  /** Per row i: the table index of its best entry, -1 for none; `stale` when it must be looked for again. */
+  private readonly rowBest: Int32Array;
+  private readonly stale: Uint8Array;
+  /** The slot of (i, i + 1); row i ends where row i + 1 begins. */
+  private readonly rowOf: Int32Array;
 
   constructor(
     pairs: IndexPairs,
@@ -114,9 +123,14 @@ class SwapTable {
     const m = (this.m = this.left.length);
     this.gaps = new Float64Array(m);
     this.costs = new Float64Array(m);
-    this.option = new Uint8Array(m * m);
-    this.pointGain = new Float64Array(m * m);
-    this.closenessGain = new Float64Array(m * m);
+    const cells = (m * (m - 1)) / 2;
+    this.option = new Uint8Array(cells);
+    this.pointGain = new Float64Array(cells);
+    this.closenessGain = new Float64Array(cells);
+    this.rowOf = new Int32Array(m + 1);
+    for (let i = 0; i < m; i++) this.rowOf[i + 1] = (this.rowOf[i] as number) + m - 1 - i;
+    this.rowBest = new Int32Array(m).fill(-1);
+    this.stale = new Uint8Array(m);
     for (let k = 0; k < m; k++) this.measure(k);
     for (let i = 0; i < m; i++) for (let j = i + 1; j < m; j++) this.evaluate(i, j);
   }
@@ -125,24 +139,20 @@ class SwapTable {
     return { left: this.left.slice(), right: this.right.slice() };
   }
 
-  /** The largest point gain, then the largest closeness gain; the first found wins a tie. */
+  /** The largest point gain, then the largest closeness gain; the first in the table wins a tie. */
   best(): SwapCandidate | undefined {
     const { m, option, pointGain, closenessGain } = this;
     let at = -1;
-    for (let i = 0; i < m; i++) {
-      for (let k = i * m + i + 1; k < (i + 1) * m; k++) {
-        if (option[k] === 0) continue;
-        const better =
-          at < 0 ||
-          (pointGain[k] as number) > (pointGain[at] as number) ||
-          (pointGain[k] === pointGain[at] &&
-            (closenessGain[k] as number) > (closenessGain[at] as number));
-        if (better) at = k;
-      }
+    let i = -1;
+    for (let row = 0; row < m; row++) {
+      if (this.stale[row]) this.findRowBest(row);
+      const k = this.rowBest[row] as number;
+      if (k < 0 || (at >= 0 && !this.beats(k, at))) continue;
+      at = k;
+      i = row;
     }
     if (at < 0) return undefined;
-    const i = Math.floor(at / m);
-    const j = at % m;
+    const j = at - (this.rowOf[i] as number) + i + 1;
     const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [
       number,
       number,
@@ -167,6 +177,36 @@ class SwapTable {
       pointGain: pointGain[at] as number,
       closenessGain: closenessGain[at] as number,
     };
+  }
+
+  /** Whether the entry at x gains more than the one at y. */
+  private beats(x: number, y: number): boolean {
+    const { pointGain, closenessGain } = this;
+    return (
+      (pointGain[x] as number) > (pointGain[y] as number) ||
+      (pointGain[x] === pointGain[y] && (closenessGain[x] as number) > (closenessGain[y] as number))
+    );
+  }
+
+  private findRowBest(i: number): void {
+    let best = -1;
+    for (let k = this.rowOf[i] as number; k < (this.rowOf[i + 1] as number); k++) {
+      if (this.option[k] !== 0 && (best < 0 || this.beats(k, best))) best = k;
+    }
+    this.rowBest[i] = best;
+    this.stale[i] = 0;
+  }
+
+  /** Keeps row i's best entry after the entry at `at` was evaluated again. */
+  private noteEntry(i: number, at: number): void {
+    if (this.stale[i]) return;
+    const best = this.rowBest[i] as number;
+    if (best === at) this.stale[i] = 1;
+    else if (
+      this.option[at] !== 0 &&
+      (best < 0 || this.beats(at, best) || (!this.beats(best, at) && at < best))
+    )
+      this.rowBest[i] = at;
   }
 
   pairsAfter(swap: SwapCandidate): IndexPairs {
@@ -223,16 +263,15 @@ class SwapTable {
   }
 
   private evaluate(i: number, j: number): void {
-    const at = i * this.m + j;
+    const at = (this.rowOf[i] as number) + j - i - 1;
     this.option[at] = 0;
-    const [e, f, g, h] = [this.left[i], this.right[i], this.left[j], this.right[j]] as number[] as [
-      number,
-      number,
-      number,
-      number,
-    ];
+    const e = this.left[i] as number;
+    const f = this.right[i] as number;
+    const g = this.left[j] as number;
+    const h = this.right[j] as number;
     this.consider(at, 1, i, j, e, g, f, h);
     this.consider(at, 2, i, j, e, h, f, g);
+    this.noteEntry(i, at);
   }
 
   /** Records the re-pairing [a, b], [c, d] of matches i and j when it gains and beats the one recorded. */

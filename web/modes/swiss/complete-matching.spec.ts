@@ -2,7 +2,7 @@ import { seededRandom } from '../core';
 import { MatchHistory } from '../history';
 import { SwissField } from '../bench/swiss-field';
 import { Lookahead } from './complete-matching';
-import { metTable } from './met-table';
+import { MetTable } from './met-table';
 import { buildPartnerGraph, withoutPartners } from './partner-graph';
 import { searchPairing } from './pairing-search';
 
@@ -15,8 +15,8 @@ describe('Lookahead', () => {
       for (let r = 0; r < size - 3; r++) field.play((await field.drawRound()).round);
       const standings = field.standings();
       const history = new MatchHistory(standings, field.idRounds, field.winners);
-      const met = metTable(standings, history);
-      const base = buildPartnerGraph(size, (a, b) => met[a * size + b] === 0);
+      const met = new MetTable(standings, history);
+      const base = buildPartnerGraph(size, (a, b) => !met.met(a, b));
       const lookahead = new Lookahead(standings, standings, history, undefined);
       for (let check = 0; check < 200; check++) {
         const order = Array.from({ length: size }, (_, i) => i).sort(() => random() - 0.5);

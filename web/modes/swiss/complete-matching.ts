@@ -15,11 +15,12 @@ import {
 import { improveClosenessOfIndices } from './closeness';
 import { PoolIndex } from './find-pairing';
 import { isCompleteRound } from './complete-round';
-import { metTable } from './met-table';
+import { MetTable } from './met-table';
 import {
+  buildBandGraph,
   buildPartnerGraph,
-  filterPartnerGraph,
   withoutPartners,
+  type IndexScore,
   type PartnerGraph,
 } from './partner-graph';
 import { createIndexClosenessCost, createIndexPartnerScore } from './pairing-scores';
@@ -66,10 +67,13 @@ export function completeMatching(
  * The check fails only when no such next round exists (a pairing that exists is always found, or the step
  * limit runs out, which also passes). So the last next round found is kept as a witness: while it shares no
  * pair with the pairing being checked, the pairing passes without a search. The closeness sweeps change two
- * matches at a time, so most of their checks end there.
+ * matches at a time, so most of their checks end there, and most of the others end with the witness
+ * mended: each pair it shares is exchanged with another of its pairs, both new pairs allowed.
  */
 export class Lookahead {
-  private readonly base: PartnerGraph;
+  private readonly size: number;
+  private readonly met: MetTable;
+  private base?: PartnerGraph;
   private readonly toAll: Int32Array;
   private readonly partnerOf: Int32Array;
   /** Partner of every entry in the last next round found; -1 for none. */
@@ -82,12 +86,11 @@ export class Lookahead {
     history: MatchHistory,
     private readonly stats: SearchStats | undefined,
     /** The met table of `entries`, taken over when they are all the entries in the same order. */
-    metOfEntries?: Uint8Array,
+    metOfEntries?: MetTable,
   ) {
-    const size = all.length;
+    const size = (this.size = all.length);
     const same = all.length === entries.length && all.every((id, i) => id === entries[i]);
-    const met = same && metOfEntries ? metOfEntries : metTable(all, history);
-    this.base = buildPartnerGraph(size, (a, b) => met[a * size + b] === 0);
+    this.met = same && metOfEntries ? metOfEntries : new MetTable(all, history);
     const allIndex = new Map(all.map((id, i) => [id, i]));
     this.toAll = Int32Array.from(entries, (id) => allIndex.get(id) ?? -1);
     this.partnerOf = new Int32Array(size);
@@ -96,23 +99,93 @@ export class Lookahead {
 
   readonly accepts: IndexAccept = (pairing) => {
     const partnerOf = this.partnerOf.fill(-1);
-    let witnessHolds = this.hasWitness;
     for (let k = 0; k < pairing.left.length; k++) {
       const a = this.toAll[pairing.left[k] as number] as number;
       const b = this.toAll[pairing.right[k] as number] as number;
       if (a < 0 || b < 0) continue;
       partnerOf[a] = b;
       partnerOf[b] = a;
-      if (this.witness[a] === b) witnessHolds = false;
     }
-    if (witnessHolds) return true;
-    const found = searchPairing(withoutPartners(this.base, partnerOf), {
+    if (this.hasWitness ? this.mendWitness() : this.pairGreedily()) return true;
+    const found = searchPairing(withoutPartners(this.baseGraph(), partnerOf), {
       maxSteps: LOOKAHEAD_MAX_STEPS,
       stats: this.stats,
     });
     if (isPairing(found)) this.keepWitness(found);
     return found !== 'infeasible';
   };
+
+  /** Entries that have not met may meet in the next round unless the pairing being checked pairs them. */
+  private mayMeet(a: number, b: number): boolean {
+    return a !== b && !this.met.met(a, b) && this.partnerOf[a] !== b;
+  }
+
+  /**
+   * Exchanges every witness pair that the pairing being checked also has with another witness pair
+   * whose two entries may meet theirs crosswise; false, with the witness left unusable, when one cannot be.
+   */
+  private mendWitness(): boolean {
+    const { witness, partnerOf, size } = this;
+    for (let a = 0; a < size; a++) {
+      const b = witness[a] as number;
+      if (b < a || partnerOf[a] !== b) continue;
+      if (!this.exchange(a, b)) {
+        this.hasWitness = false;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  /**
+   * A first witness without a search: each entry in turn meets the next free one it may meet, and the few
+   * left over are placed by exchange. False when some cannot be.
+   */
+  private pairGreedily(): boolean {
+    const { witness, size } = this;
+    witness.fill(-1);
+    for (let a = 0; a < size; a++) {
+      if (witness[a] !== -1) continue;
+      for (let b = a + 1; b < size; b++) {
+        if (witness[b] !== -1 || !this.mayMeet(a, b)) continue;
+        witness[a] = b;
+        witness[b] = a;
+        break;
+      }
+    }
+    let waiting = -1;
+    for (let a = 0; a < size; a++) {
+      if (witness[a] !== -1) continue;
+      if (waiting < 0) waiting = a;
+      else if (this.exchange(waiting, a)) waiting = -1;
+      else return false;
+    }
+    // One entry is left over only in an odd field, whose bye anyone may take.
+    this.hasWitness = true;
+    return true;
+  }
+
+  /**
+   * Takes a witness pair (c, d) apart so that a meets c and b meets d (or d and c), both allowed; a and b
+   * are either a shared pair of the witness or two entries it leaves unpaired.
+   */
+  private exchange(a: number, b: number): boolean {
+    const witness = this.witness;
+    for (let c = 0; c < this.size; c++) {
+      const d = witness[c] as number;
+      if (d < 0 || c === a || c === b || d === a || d === b) continue;
+      if (!this.mayMeet(a, c) || !this.mayMeet(b, d)) continue;
+      [witness[a], witness[c], witness[b], witness[d]] = [c, a, d, b];
+      return true;
+    }
+    return false;
+  }
+
+  private baseGraph(): PartnerGraph {
+    const { size, met } = this;
+    this.base ??= buildPartnerGraph(size, (a, b) => !met.met(a, b));
+    return this.base;
+  }
 
   private keepWitness(next: IndexPairing): void {
     this.witness.fill(-1);
@@ -131,15 +204,21 @@ class MatchingRun {
   private readonly hpOf = new Map<EntryId, number>();
   private readonly posOf = new Map<EntryId, number>();
   private readonly hp: Int32Array;
-  private readonly met: Uint8Array;
+  private readonly met: MetTable;
   private readonly maxHalfPoints: number;
   private readonly odd: boolean;
   private readonly noBye: number[];
   private readonly lookahead?: Lookahead;
   private readonly stats?: SearchStats;
-  /** Not-met partners sorted by partner score; every gap's graph is filtered from it. */
-  private readonly scored: PartnerGraph;
+  /** The order in which partners are tried. */
+  private readonly partnerScore: IndexScore;
   private readonly gapGraphs: PartnerGraph[] = [];
+  /** Per entry, the entries of the pool it met. */
+  private opponents?: Int32Array[];
+  /** Score groups known to be odd components of the graph of equal scores. */
+  private connectedOddGroups?: number;
+  /** The distinct half points of the pool. */
+  private scores?: Set<number>;
   private byeGap = 0;
   private strictByeOrder: number[] = [];
   private nonStrictByeOrder: number[] = [];
@@ -161,7 +240,7 @@ class MatchingRun {
     });
     this.hp = Int32Array.from(entries, (id) => this.hpOf.get(id) as number);
     this.maxHalfPoints = Math.max(0, ...this.hp);
-    this.met = metTable(entries, history);
+    this.met = new MetTable(entries, history);
     this.odd = n % 2 === 1;
     const noByeIds = getEntriesWithNoByes(entries, idRounds);
     this.noBye = this.pool.indicesOf(noByeIds);
@@ -170,13 +249,12 @@ class MatchingRun {
     }
     if (this.odd) this.prepareByes(noByeIds, history, idRounds);
 
-    const partnerScore = createIndexPartnerScore(this.style, {
+    this.partnerScore = createIndexPartnerScore(this.style, {
       halfPoints: this.hpOf,
       position: this.posOf,
       standingsLength: n,
       pool: entries,
     });
-    this.scored = buildPartnerGraph(n, (a, b) => this.met[a * n + b] === 0, partnerScore);
   }
 
   run(): IdRound {
@@ -236,6 +314,9 @@ class MatchingRun {
     const widest = Math.min(this.byeGap, this.maxHalfPoints);
     for (const candidate of order.slice(0, MAX_BYE_PREFERENCE_ATTEMPTS)) {
       for (let gap = 0; gap <= widest; gap++) {
+        if (this.unpairableAt(gap)) continue;
+        // A gap that adds no pair probes the graph that just failed.
+        if (gap > 0 && this.gapGraph(gap) === this.gapGraph(gap - 1)) continue;
         const found = probeForcedByeOn(this.gapGraph(gap), candidate, {
           accept,
           stats: this.stats,
@@ -249,6 +330,7 @@ class MatchingRun {
   private gapPhase(strict: boolean, accept: IndexAccept | undefined): IdRound | undefined {
     const order = strict ? this.strictByeOrder : this.nonStrictByeOrder;
     let capped = 0;
+    let last: { graph: PartnerGraph; byPreference: boolean; found: SearchResult } | undefined;
     for (let gap = 0; gap <= this.maxHalfPoints; gap++) {
       const options: SearchOptions = {
         byeCandidates: this.noBye,
@@ -256,11 +338,17 @@ class MatchingRun {
         accept,
         stats: this.stats,
       };
+      if (this.unpairableAt(gap)) continue;
       const graph = this.gapGraph(gap);
-      const found: SearchResult =
-        this.odd && gap > this.byeGap
+      const byPreference = this.odd && gap > this.byeGap;
+      // The same search on the same graph ends as the last one did.
+      const repeated = last?.graph === graph && last.byPreference === byPreference;
+      const found: SearchResult = repeated
+        ? last!.found
+        : byPreference
           ? searchWithByePreferenceOn(graph, order, options)
           : searchPairing(graph, options);
+      last = { graph, byPreference, found };
       if (isPairing(found)) return this.finish(found, gap, accept);
       if (found === 'cap-exceeded' && ++capped > CAP_EXCEEDED_PER_PASS) break;
     }
@@ -268,31 +356,78 @@ class MatchingRun {
   }
 
   private fallback(): IdRound {
-    const graph = buildPartnerGraph(this.n, (a, b) => this.met[a * this.n + b] === 0);
+    const graph = buildPartnerGraph(this.n, (a, b) => !this.met.met(a, b));
     const found = searchPairing(graph, { maxSteps: FALLBACK_MAX_STEPS, stats: this.stats });
     return isPairing(found) ? this.toRound(found.left, found.right, found.bye) : [];
   }
 
-  /** Entries may meet when they have not met and their scores differ by at most `gap` half points. */
+  /**
+   * Entries may meet when they have not met and their scores differ by at most `gap` half points. Where no
+   * two scores differ by exactly `gap` (odd gaps in a field without draws), it is the graph of `gap - 1`.
+   */
   private gapGraph(gap: number): PartnerGraph {
     let graph = this.gapGraphs[gap];
+    if (!graph && gap > 0 && !this.scoresDifferBy(gap)) {
+      graph = this.gapGraph(gap - 1);
+      this.gapGraphs[gap] = graph;
+    }
     if (!graph) {
-      const hp = this.hp;
-      graph = filterPartnerGraph(
-        this.scored,
-        (a, b) => Math.abs((hp[a] as number) - (hp[b] as number)) <= gap,
+      const opponents = (this.opponents ??= this.met.opponents());
+      graph = buildBandGraph(
+        this.n,
+        { value: this.hp, band: gap },
+        (v) => opponents[v] as Int32Array,
+        this.partnerScore,
       );
       this.gapGraphs[gap] = graph;
     }
     return graph;
   }
 
+  /**
+   * Whether every search at this gap ends before it begins, known without building its graph, which in a
+   * large field is most of what a failed gap costs: the gap pairs equal scores only, and more score groups
+   * than the bye can take are odd and connected, so the graph has too many odd components to be paired.
+   */
+  private unpairableAt(gap: number): boolean {
+    for (let d = 1; d <= gap; d++) if (this.scoresDifferBy(d)) return false;
+    this.connectedOddGroups ??= this.countConnectedOddGroups();
+    return this.connectedOddGroups > (this.odd ? 1 : 0);
+  }
+
+  /**
+   * Score groups of odd size in which every entry has met at most half of the others: any two of them who
+   * have not met then share a partner, so the group is one component of the graph of equal scores.
+   */
+  private countConnectedOddGroups(): number {
+    const opponents = (this.opponents ??= this.met.opponents());
+    const sizes = new Map<number, number>();
+    for (const score of this.hp) sizes.set(score, (sizes.get(score) ?? 0) + 1);
+    const mostMet = new Map<number, number>();
+    this.hp.forEach((score, v) => {
+      let met = 0;
+      for (const u of opponents[v] as Int32Array) if (this.hp[u] === score) met++;
+      mostMet.set(score, Math.max(mostMet.get(score) ?? 0, met));
+    });
+    let count = 0;
+    for (const [score, size] of sizes) {
+      if (size % 2 === 1 && 2 * (mostMet.get(score) as number) <= size - 1) count++;
+    }
+    return count;
+  }
+
+  private scoresDifferBy(gap: number): boolean {
+    const scores = (this.scores ??= new Set(this.hp));
+    for (const score of scores) if (scores.has(score + gap)) return true;
+    return false;
+  }
+
   /** Polishes a found pairing under the rules that found it and appends the bye. */
   private finish(found: IndexPairing, gap: number, accept: IndexAccept | undefined): IdRound {
-    const { n, met, hp } = this;
+    const { met, hp } = this;
     const polished = improveClosenessOfIndices(
       found,
-      (a, b) => met[a * n + b] === 0 && Math.abs((hp[a] as number) - (hp[b] as number)) <= gap,
+      (a, b) => Math.abs((hp[a] as number) - (hp[b] as number)) <= gap && !met.met(a, b),
       hp,
       this.closenessCost(found.bye),
       accept && ((pairs) => accept({ left: pairs.left, right: pairs.right, bye: found.bye })),
@@ -300,25 +435,15 @@ class MatchingRun {
     return this.toRound(polished.left, polished.right, found.bye);
   }
 
-  /** The cost of every two paired entries, tabulated once for the sweeps. */
+  /** The cost of two paired entries; the sweeps ask only for pairs of the matches they compare. */
   private closenessCost(bye: number): (a: number, b: number) => number {
-    const { n, entries } = this;
-    const pool = entries.filter((_, i) => i !== bye);
-    const cost = createIndexClosenessCost(this.style, {
+    const { entries } = this;
+    return createIndexClosenessCost(this.style, {
       position: this.posOf,
       halfPoints: this.hpOf,
-      pool,
+      pool: entries.filter((_, i) => i !== bye),
       entries,
     });
-    const table = new Float64Array(n * n);
-    for (let a = 0; a < n; a++) {
-      if (a === bye) continue;
-      for (let b = a + 1; b < n; b++) {
-        if (b === bye) continue;
-        table[a * n + b] = table[b * n + a] = cost(a, b);
-      }
-    }
-    return (a, b) => table[a * n + b] as number;
   }
 
   private toRound(left: Int32Array, right: Int32Array, bye: number): IdRound {

@@ -20,11 +20,12 @@ export function sortMatchesByStandings(
   entries: readonly EntryId[],
 ): IdMatch[] {
   const position = new Map(entries.map((id, i) => [id, i]));
-  const best = (match: IdMatch) =>
-    Math.min(
-      entries.length,
-      ...matchEntryIds(match).map((id) => position.get(id) ?? entries.length),
-    );
-  const isBye = (match: IdMatch) => (match.length < 2 ? 1 : 0);
-  return [...matches].sort((a, b) => isBye(a) - isBye(b) || best(a) - best(b));
+  // Keyed once per match rather than at every comparison; byes go after every real match.
+  const key = new Map<IdMatch, number>();
+  for (const match of matches) {
+    let best = entries.length;
+    for (const id of matchEntryIds(match)) best = Math.min(best, position.get(id) ?? entries.length);
+    key.set(match, (match.length < 2 ? entries.length + 1 : 0) + best);
+  }
+  return [...matches].sort((a, b) => (key.get(a) as number) - (key.get(b) as number));
 }

@@ -1,7 +1,7 @@
 import type { EntryId } from '../core';
 import type { MatchHistory } from '../history';
 import type { EntryPair } from './find-pairing';
-import { metTable } from './met-table';
+import { MetTable } from './met-table';
 import { OUTCOMES, outcomeGenerator } from './outcome-generator';
 import { buildPartnerGraph, filterPartnerGraph } from './partner-graph';
 import { isPairing, searchPairing, type SearchOptions } from './pairing-search';
@@ -36,7 +36,7 @@ export function outcomeCombinations(runningCount: number, restSize: number): num
 export class CompletionCheck {
   private readonly universe: EntryId[];
   private readonly freeCount: number;
-  private readonly met: Uint8Array;
+  private readonly met: MetTable;
   private readonly base: Int32Array;
   private readonly hadBye: Uint8Array;
   private readonly index: Map<EntryId, number>;
@@ -49,7 +49,7 @@ export class CompletionCheck {
     this.universe = [...free, ...running.flat()];
     this.freeCount = free.length;
     this.index = new Map(this.universe.map((id, i) => [id, i]));
-    this.met = metTable(this.universe, history);
+    this.met = new MetTable(this.universe, history);
     this.base = Int32Array.from(this.universe, (id) =>
       Math.round(2 * (history.points.get(id) ?? 0)),
     );
@@ -72,10 +72,9 @@ export class CompletionCheck {
     const byeRule: SearchOptions =
       candidates.length > 0 ? { byeCandidates: candidates, strictBye: true } : {};
 
-    const size = this.universe.length;
     const restMet = buildPartnerGraph(
       rest.length,
-      (a, b) => this.met[(rest[a] as number) * size + (rest[b] as number)] === 0,
+      (a, b) => !this.met.met(rest[a] as number, rest[b] as number),
     );
     const projected = new Int32Array(rest.length);
     const runningAt = rest.length - 2 * this.running.length;

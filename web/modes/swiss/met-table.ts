@@ -1,23 +1,47 @@
-import type { EntryId } from '../core';
+import { matchEntryIds, type EntryId, type IdRounds } from '../core';
 import { MatchHistory } from '../history';
 
 /**
- * Whether two entries of a list were opponents before, as a flat n x n table. Reads the history's rows,
- * whose columns follow the history's list of all entries.
+ * Whether two entries of a list were opponents before. Reads the history's rows in place, whose columns
+ * follow the history's list of all entries, so a large field allocates no table of its own.
  */
-export function metTable(ids: readonly EntryId[], history: MatchHistory): Uint8Array {
-  const n = ids.length;
-  const met = new Uint8Array(n * n);
-  const allEntries = MatchHistory.getAllEntries(history.standings, history.previousRounds);
-  const column = new Map(allEntries.map((id, i) => [id, i]));
-  const columns = Int32Array.from(ids, (id) => column.get(id) ?? -1);
-  for (let a = 0; a < n; a++) {
-    const row = history.againstMatrix.getRow(ids[a] as EntryId);
-    if (row.length === 0) continue;
-    for (let b = a + 1; b < n; b++) {
-      const c = columns[b] as number;
-      if (c >= 0 && (row[c] as number) > 0) met[a * n + b] = met[b * n + a] = 1;
-    }
+export class MetTable {
+  private readonly rows: Uint16Array[];
+  private readonly columns: Int32Array;
+  private readonly rounds: IdRounds;
+
+  constructor(
+    private readonly ids: readonly EntryId[],
+    history: MatchHistory,
+  ) {
+    this.rounds = history.previousRounds;
+    const allEntries = MatchHistory.getAllEntries(history.standings, history.previousRounds);
+    const column = new Map(allEntries.map((id, i) => [id, i]));
+    this.columns = Int32Array.from(ids, (id) => column.get(id) ?? -1);
+    this.rows = ids.map((id) => history.againstMatrix.getRow(id));
   }
-  return met;
+
+  /**
+   * Per entry of the list, the positions of the entries of the list it met. Only entries that shared an
+   * earlier match can have met, so the matches name the pairs to look up, not every two entries.
+   */
+  opponents(): Int32Array[] {
+    const position = new Map(this.ids.map((id, i) => [id, i]));
+    const found = this.ids.map(() => new Set<number>());
+    for (const round of this.rounds) {
+      for (const match of round) {
+        const members = matchEntryIds(match).flatMap((id) => position.get(id) ?? []);
+        for (const a of members) {
+          for (const b of members) if (this.met(a, b)) (found[a] as Set<number>).add(b);
+        }
+      }
+    }
+    return found.map((opponents) => Int32Array.from(opponents));
+  }
+
+  /** By the positions of the two entries in the list. */
+  met(a: number, b: number): boolean {
+    const c = this.columns[b] as number;
+    return a !== b && c >= 0 && ((this.rows[a] as Uint16Array)[c] ?? 0) > 0;
+  }
 }

@@ -1,4 +1,4 @@
-import type { PartnerGraph } from './partner-graph';
+import type { IndexScore, PartnerGraph } from './partner-graph';
 
 export const DEFAULT_MAX_STEPS = 200_000;
 
@@ -140,6 +140,8 @@ class Search {
   private readonly right: Int32Array;
   private pairCount = 0;
   private bye = -1;
+  /** Per entry being paired from a list in pool order: the slot of the partner tried. */
+  private readonly listSlot: Int32Array;
 
   constructor(
     private readonly graph: PartnerGraph,
@@ -163,6 +165,7 @@ class Search {
     this.next[this.head] = size > 0 ? 0 : this.head;
     this.prev[this.head] = size > 0 ? size - 1 : this.head;
     if (eligible) for (let v = 0; v < size; v++) this.freeEligible += eligible[v] as number;
+    this.listSlot = new Int32Array(size);
     this.left = new Int32Array(size >> 1);
     this.right = new Int32Array(size >> 1);
   }
@@ -182,11 +185,8 @@ class Search {
 
     const chosen = this.mostConstrained();
     this.take(chosen);
-    const { offsets, partners } = this.graph;
-    const end = offsets[chosen + 1] as number;
-    for (let k = offsets[chosen] as number; k < end; k++) {
-      const partner = partners[k] as number;
-      if (this.free[partner] === 0) continue;
+    // Deeper steps free what they take before they return, so the same partners are free at every turn.
+    for (let partner = this.firstPartner(chosen); partner >= 0; partner = this.nextPartner(chosen, partner)) {
       this.take(partner);
       this.left[this.pairCount] = chosen;
       this.right[this.pairCount] = partner;
@@ -218,6 +218,51 @@ class Search {
 
   private mayTakeBye(v: number): boolean {
     return this.eligible === undefined || this.eligible[v] === 1;
+  }
+
+  private firstPartner(v: number): number {
+    const score = this.graph.score;
+    return score ? this.nextByScore(v, -1, score) : this.nextInList(v, this.graph.offsets[v] as number);
+  }
+
+  private nextPartner(v: number, previous: number): number {
+    const score = this.graph.score;
+    if (score) return this.nextByScore(v, previous, score);
+    return this.nextInList(v, (this.listSlot[v] as number) + 1);
+  }
+
+  /** The first free partner of v from list slot `from` on; -1 when none is left. */
+  private nextInList(v: number, from: number): number {
+    const { offsets, partners } = this.graph;
+    for (let k = from; k < (offsets[v + 1] as number); k++) {
+      const u = partners[k] as number;
+      if (this.free[u] === 0) continue;
+      this.listSlot[v] = k;
+      return u;
+    }
+    return -1;
+  }
+
+  /**
+   * The free partner of v that follows `previous` (-1 for the first) by score, pool order on ties: one pass
+   * over the list instead of sorting it, since the first partner tried mostly completes the pairing.
+   */
+  private nextByScore(v: number, previous: number, score: IndexScore): number {
+    const { offsets, partners } = this.graph;
+    const after = previous >= 0 ? score(v, previous) : Number.NEGATIVE_INFINITY;
+    let best = -1;
+    let bestScore = Number.POSITIVE_INFINITY;
+    for (let k = offsets[v] as number; k < (offsets[v + 1] as number); k++) {
+      const u = partners[k] as number;
+      if (this.free[u] === 0) continue;
+      const key = score(v, u);
+      if (key < after || (key === after && u <= previous)) continue;
+      if (key < bestScore || (key === bestScore && u < best)) {
+        best = u;
+        bestScore = key;
+      }
+    }
+    return best;
   }
 
   /** The free entry with the fewest free partners, the earliest in the pool on ties. */
