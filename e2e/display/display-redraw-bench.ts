@@ -98,13 +98,15 @@ async function saveResult(main: Page): Promise<number> {
 }
 
 /**
- * Opens the result dialog of the first match without a result. The list may draw its rows anew
- * while it is scrolled (the last result still moves it), which takes the row away: then once more.
+ * Opens the result dialog of the first match without a result. The results are entered in the
+ * list's order, so the list is scrolled on from the row last entered, and from its top only when that
+ * fails. The list may draw its rows anew while it is scrolled (the last result still moves it), which
+ * takes the row away: then once more.
  */
 async function openRowWithoutResult(main: Page): Promise<void> {
   for (let attempt = 1; ; attempt++) {
     try {
-      const row = await scrollRowIntoView(main, ROUND_LIST_BOX, main.locator('app-match-row:has(.vs)'));
+      const row = await scrollRowIntoView(main, ROUND_LIST_BOX, main.locator('app-match-row:has(.vs)'), { fromHere: attempt === 1 });
       await row.locator('button.centre').click();
       return;
     } catch (error) {

@@ -11,11 +11,12 @@ const DRAWN_MS = 1_000;
 
 /**
  * Scrolls the list in `box` from its top, most of a screen at a time, until `row` is drawn, and
- * brings the row into view. Fails when the end of the list is reached without it.
+ * brings the row into view. Fails when the end of the list is reached without it. With `fromHere`
+ * the list is scrolled on from where it stands: a row known to lie further down is found sooner.
  */
-export async function scrollRowIntoView(page: Page, box: string, row: Locator): Promise<Locator> {
+export async function scrollRowIntoView(page: Page, box: string, row: Locator, { fromHere = false } = {}): Promise<Locator> {
   const scroller = page.locator(box);
-  await scroller.evaluate((element) => element.scrollTo({ top: 0 }));
+  if (!fromHere) await scroller.evaluate((element) => element.scrollTo({ top: 0 }));
   for (;;) {
     const drawn = await row
       .first()

@@ -1,5 +1,5 @@
 import { HTTP_INTERCEPTORS } from '@angular/common/http';
-import { type EnvironmentProviders, makeEnvironmentProviders } from '@angular/core';
+import { type EnvironmentProviders, inject, makeEnvironmentProviders } from '@angular/core';
 
 import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../kit/widgets/sidebar-session';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from '../shell/engine/engine-session';
@@ -20,7 +20,7 @@ export function provideSync(): EnvironmentProviders {
     { provide: AUTHENTICATION, useExisting: AuthenticationService },
     { provide: USER_GROUPS, useExisting: CognitoService },
     // The engine's user and clock: the event log follows the signed-in user, transactions carry the synchronised time.
-    { provide: SESSION_USER, useExisting: AuthenticationService },
+    { provide: SESSION_USER, useFactory: () => ({ user$: inject(AuthenticationService).settledUser$ }) },
     { provide: SYNCHRONISED_CLOCK, useExisting: TimeSyncService },
     { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
     { provide: LOGIN_DIALOG_COMPONENT, useValue: () => import('./login/login-modal.component').then((login) => login.LoginModalComponent) },

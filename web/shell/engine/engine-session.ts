@@ -3,7 +3,7 @@ import type { Observable } from 'rxjs';
 
 import type { TimestampGenerator } from '../../store/transactions/change-handler';
 
-/** The signed-in user as the engine follows it: current value first, none while signed out. */
+/** The signed-in user as the engine follows it: nothing before sign-in has settled, then each change at once; none while signed out. */
 export interface SessionUser {
   readonly user$: Observable<{ _id: string } | null | undefined>;
 }

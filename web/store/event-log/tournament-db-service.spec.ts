@@ -1,5 +1,5 @@
 import 'fake-indexeddb/auto';
-import { BehaviorSubject } from 'rxjs';
+import { BehaviorSubject, ReplaySubject } from 'rxjs';
 
 import { failNumbers } from '../testing/failing-writes';
 import { createTransactionRecord, type StoredTransaction, type Transaction } from '../transactions/transaction';
@@ -482,5 +482,44 @@ describe('TournamentDbService keeps stored chains sound', () => {
       expect((await service.getTransactions(tid)).map((t) => t._id)).toEqual(existing.map((t) => t._id));
       service.close();
     });
+  });
+});
+
+describe('TournamentDbService while the signed-in user changes', () => {
+  it('waits for the first user before it reads, and reads that user\'s database', async () => {
+    const tid = 'pel:first-user';
+    const { service: writer, user$: writerUser$ } = makeService();
+    await writer.saveTournament(tid, chain(tid, 3));
+    const user = writerUser$.value!;
+    writer.close();
+
+    // Sign-in has not settled yet: a tournament opened by its address asks before the user is known.
+    const user$ = new ReplaySubject<{ _id: string } | null>(1);
+    const service = new TournamentDbService({ sport: 'petanque', user$, clock: { now: () => now }, machineId: () => 'machine-1' });
+    const read = service.getTransactions(tid);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    user$.next(user);
+    expect(numbers(await read)).toEqual([0, 1, 2]);
+    service.close();
+  });
+
+  it('finishes the reads and writes under way on the database they began on', async () => {
+    const { service, user$ } = makeService();
+    const tid = 'pel:switch';
+    await service.saveTournament(tid, chain(tid, 2));
+    const first = user$.value!;
+    const reads = [service.getTransactions(tid), service.getTransactionsOfTournaments([tid]), service.getChainHeads([tid])];
+    const write = service.saveTournament(tid, chain(tid, 3).slice(2));
+    user$.next({ _id: `user-${++userCounter}` });
+    const [chainRead, chains, heads] = await Promise.all(reads);
+    await write;
+    expect(numbers(chainRead as StoredTransaction[])).toEqual([0, 1]);
+    expect(numbers((chains as Map<string, StoredTransaction[]>).get(tid)!)).toEqual([0, 1]);
+    expect((heads as Map<string, { count: number }>).get(tid)!.count).toBe(2);
+    // Reads begun after the switch see the new user's database; the first user's write was kept in theirs.
+    expect(await service.getTransactions(tid)).toEqual([]);
+    user$.next(first);
+    expect(numbers(await service.getTransactions(tid))).toEqual([0, 1, 2]);
+    service.close();
   });
 });

@@ -1,5 +1,5 @@
-import Dexie, { type Table } from 'dexie';
-import { Subject, type Observable, type Subscription } from 'rxjs';
+import Dexie from 'dexie';
+import { Subject, type Observable } from 'rxjs';
 
 import { EngineLog } from '../logging';
 import type { TimestampGenerator } from '../transactions/change-handler';
@@ -7,47 +7,18 @@ import type { TournamentId } from '../records/entities';
 import type { ChainError } from '../transactions/transaction-chain';
 import type { StoredTransaction, Transaction, TransactionSync } from '../transactions/transaction';
 import { checkImportedChain, checkTransactionChanges, checkTransactionId, normaliseSync } from './incoming-transactions';
+import { CHAIN_INDEX, type EventLogDatabase, type EventLogIndexedDb } from './event-log-database';
 import type { DatabaseDump, TournamentMeta } from './tournament-meta';
+import { UserDatabases, type UserDatabase } from './user-databases';
 
-export const ANONYMOUS_USER_ID = 'anonymous';
-
-/** One database per sport and user; the table-soccer edition keeps the older name without the sport. */
-export function eventLogDatabaseName(sport: string, userId: string): string {
-  return sport === 'table_soccer' ? `pel-database-${userId}` : `pel-database-${sport}-${userId}`;
-}
-
-const CHAIN_INDEX = '[tournamentId+sync.deleted+number]';
-
-/** The end of one tournament's chain: its latest non-deleted transaction and how many are stored. */
-export interface ChainHead {
-  latest: StoredTransaction | undefined;
-  count: number;
-}
-
-export class EventLogDatabase extends Dexie {
-  tournamentMeta!: Table<TournamentMeta, string>;
-  tournamentTransactions!: Table<StoredTransaction, string>;
-
-  constructor(name: string, indexedDb?: EventLogIndexedDb) {
-    super(name, indexedDb);
-    this.version(1).stores({
-      tournamentMeta: '&_id',
-      tournamentTransactions: `&_id,${CHAIN_INDEX}`,
-    });
-  }
-}
-
-/** The indexed database to use instead of the window's: two machines simulated in one process. */
-export interface EventLogIndexedDb {
-  indexedDB: IDBFactory;
-  IDBKeyRange: typeof IDBKeyRange;
-}
+export { EventLogDatabase, type EventLogIndexedDb } from './event-log-database';
+export { ANONYMOUS_USER_ID, eventLogDatabaseName } from './user-databases';
 
 /** What the event-log database needs of sign-in and sync. */
 export interface TournamentDbDeps {
   /** The edition's sport key. */
   sport: string;
-  /** The signed-in user, current value first; none while signed out. */
+  /** The signed-in user, current value first; none while signed out. Nothing is read or stored before its first value. */
   user$: Observable<{ _id: string } | null | undefined>;
   /** The synchronised clock. */
   clock: TimestampGenerator;
@@ -57,6 +28,12 @@ export interface TournamentDbDeps {
 }
 
 type Deleted = TransactionSync['deleted'];
+
+/** The end of one tournament's chain: its latest non-deleted transaction and how many are stored. */
+export interface ChainHead {
+  latest: StoredTransaction | undefined;
+  count: number;
+}
 
 /** A tournament's new summary and the head of the chain it was computed from. */
 export interface TournamentMetaUpdate {
@@ -85,23 +62,15 @@ export class TournamentDbService {
   readonly transactionsUpdated$ = new Subject<TournamentId>();
   readonly metaUpdated$ = new Subject<TournamentId>();
   private readonly log = EngineLog.get('TournamentDbService');
-  private readonly dbLog = EngineLog.get('DBService');
-  private userId = ANONYMOUS_USER_ID;
-  private db: EventLogDatabase;
-  private userSubscription: Subscription | undefined;
+  /** Each user has a database of their own; the first is opened once the user is known. */
+  private readonly databases: UserDatabases;
 
   constructor(private readonly deps: TournamentDbDeps) {
-    this.db = new EventLogDatabase(eventLogDatabaseName(deps.sport, this.userId), deps.indexedDb);
-    this.initializeDatabases();
-  }
-
-  /** Follows the signed-in user: each user has a database of their own. Started once. */
-  initializeDatabases(): void {
-    this.userSubscription ??= this.deps.user$.subscribe((user) => this.switchUser(user?._id ?? ANONYMOUS_USER_ID));
+    this.databases = new UserDatabases(deps.sport, deps.user$, deps.indexedDb);
   }
 
   get databaseName(): string {
-    return this.db.name;
+    return this.databases.name;
   }
 
   /**
@@ -123,12 +92,12 @@ export class TournamentDbService {
    * when a page that is going away (and runs no further task) returns from its event.
    */
   saveTournament(tid: TournamentId, transactions: Transaction[]): Promise<StoredTransaction[]> {
-    return this.timed('saveTournament', async () => {
+    return this.timed('saveTournament', async (database) => {
       this.log.debug(`Saving tournament ${tid} (${transactions.length} transactions)`);
       const stored: StoredTransaction[] = [];
-      for (const transaction of transactions) stored.push(await this.freshCopy(transaction, 0));
+      for (const transaction of transactions) stored.push(await this.freshCopy(database, transaction, 0));
       try {
-        await this.putAll(stored);
+        await this.putAll(database.db, stored);
       } catch (error) {
         const names = transactions.map((transaction) => `${transaction._id} - ${transaction.name}`).join(', ');
         this.log.error(`Error saving transactions ${names}`, error);
@@ -141,15 +110,15 @@ export class TournamentDbService {
 
   /** Stores what sync brought, all or none: a transaction whose `_id` is not its own is refused. */
   saveAllTransactionsFromSync(transactions: StoredTransaction[]): Promise<void> {
-    return this.timed('saveAllTransactionsFromSync', async () => {
+    return this.timed('saveAllTransactionsFromSync', async (database) => {
       if (transactions.length === 0) return;
       for (const transaction of transactions) {
         checkTransactionId(transaction.tournamentId, transaction);
         checkTransactionChanges(transaction);
       }
-      const normalised = transactions.map((transaction) => normaliseSync(transaction, () => this.freshSync(0)));
+      const normalised = transactions.map((transaction) => normaliseSync(transaction, () => this.freshSync(database, 0)));
       try {
-        await this.putAll(normalised);
+        await this.putAll(database.db, normalised);
       } catch (error) {
         this.log.error('Error saving transactions from sync', error);
         throw error;
@@ -161,11 +130,11 @@ export class TournamentDbService {
 
   /** Replaces a stored transaction under its next revision; its `sync` record stays. */
   updateTransaction(id: string, transaction: Transaction): Promise<void> {
-    return this.timed('updateTransaction', async () => {
+    return this.timed('updateTransaction', async ({ db }) => {
       try {
-        const stored = await this.db.tournamentTransactions.get(id);
+        const stored = await db.tournamentTransactions.get(id);
         if (!stored) throw new Error('Transaction not found');
-        await this.db.tournamentTransactions.put({
+        await db.tournamentTransactions.put({
           ...transaction,
           _id: id,
           _rev: await TournamentDbService.createRevision(stored._rev),
@@ -182,8 +151,8 @@ export class TournamentDbService {
   /** By number; with `includeDeleted` the non-deleted ones come first, then the deleted ones. */
   getTransactions(tid: TournamentId, options: { includeDeleted?: boolean } = {}): Promise<StoredTransaction[]> {
     const includeDeleted = options.includeDeleted ?? false;
-    return this.timed('getTransactions', () =>
-      includeDeleted ? this.chainRange(tid, 0, 1).toArray() : this.chain(tid, 0).toArray(),
+    return this.timed('getTransactions', ({ db }) =>
+      includeDeleted ? chainRange(db, tid, 0, 1).toArray() : chain(db, tid, 0).toArray(),
     );
   }
 
@@ -193,9 +162,9 @@ export class TournamentDbService {
    * for each tournament costs several times as much, which the list's rows feel after a large sync.
    */
   getTransactionsOfTournaments(tids: readonly TournamentId[]): Promise<Map<TournamentId, StoredTransaction[]>> {
-    return this.timed('getTransactionsOfTournaments', async () => {
+    return this.timed('getTransactionsOfTournaments', async ({ db }) => {
       if (tids.length === 0) return new Map();
-      const database = (await this.db.open()).backendDB();
+      const database = (await db.open()).backendDB();
       const keyRange = this.deps.indexedDb?.IDBKeyRange ?? IDBKeyRange;
       const index = database.transaction('tournamentTransactions', 'readonly').objectStore('tournamentTransactions').index(CHAIN_INDEX);
       const chains = await Promise.all(
@@ -218,9 +187,9 @@ export class TournamentDbService {
    * made that grow with the list.
    */
   getChainHeads(tids: readonly TournamentId[]): Promise<Map<TournamentId, ChainHead>> {
-    return this.timed('getChainHeads', async () => {
+    return this.timed('getChainHeads', async ({ db }) => {
       if (tids.length === 0) return new Map();
-      const database = (await this.db.open()).backendDB();
+      const database = (await db.open()).backendDB();
       const keyRange = this.deps.indexedDb?.IDBKeyRange ?? IDBKeyRange;
       const index = database.transaction('tournamentTransactions', 'readonly').objectStore('tournamentTransactions').index(CHAIN_INDEX);
       const ask = <T>(request: IDBRequest, value: () => T) =>
@@ -244,16 +213,16 @@ export class TournamentDbService {
   }
 
   getLatestTransaction(tid: TournamentId): Promise<StoredTransaction | undefined> {
-    return this.timed('getLatestTransaction', () => this.chain(tid, 0).last());
+    return this.timed('getLatestTransaction', ({ db }) => chain(db, tid, 0).last());
   }
 
   getTransactionCount(tid: TournamentId): Promise<number> {
-    return this.timed('getTransactionCount', () => this.chainRange(tid, 0, 1).count());
+    return this.timed('getTransactionCount', ({ db }) => chainRange(db, tid, 0, 1).count());
   }
 
   getTransactionsSince(tid: TournamentId, number: number): Promise<StoredTransaction[]> {
-    return this.timed('getTransactionsSince', () =>
-      this.db.tournamentTransactions
+    return this.timed('getTransactionsSince', ({ db }) =>
+      db.tournamentTransactions
         .where(CHAIN_INDEX)
         .between([tid, 0, number], [tid, 0, Dexie.maxKey], false, true)
         .toArray(),
@@ -261,21 +230,16 @@ export class TournamentDbService {
   }
 
   getTournamentIdsFromTransactions(): Promise<TournamentId[]> {
-    return this.timed('getTournamentIdsFromTransactions', async () => {
-      const keys = await this.db.tournamentTransactions.orderBy(CHAIN_INDEX).uniqueKeys();
-      // The index orders by tournament id first, so equal ids are neighbours.
-      const ids = keys.map((key) => (key as unknown as [TournamentId, Deleted, number])[0]);
-      return ids.filter((id, index) => id !== ids[index - 1]);
-    });
+    return this.timed('getTournamentIdsFromTransactions', ({ db }) => tournamentIds(db));
   }
 
   /** The soft-deleted transactions numbered 0 of every tournament: the marks of deleted tournaments. */
   getRemovedFirstTransactions(): Promise<StoredTransaction[]> {
-    return this.timed('getRemovedFirstTransactions', async () => {
+    return this.timed('getRemovedFirstTransactions', async ({ db }) => {
       try {
         const removed: StoredTransaction[] = [];
-        for (const tid of await this.getTournamentIdsFromTransactions())
-          removed.push(...(await this.db.tournamentTransactions.where(CHAIN_INDEX).equals([tid, 1, 0]).toArray()));
+        for (const tid of await tournamentIds(db))
+          removed.push(...(await db.tournamentTransactions.where(CHAIN_INDEX).equals([tid, 1, 0]).toArray()));
         return removed;
       } catch (error) {
         this.log.error('Error getting removed first transactions', error);
@@ -285,13 +249,13 @@ export class TournamentDbService {
   }
 
   deleteTransactionAfter(tid: TournamentId, number: number): Promise<void> {
-    return this.timed('deleteTransactionAfter', async () => {
+    return this.timed('deleteTransactionAfter', async ({ db }) => {
       try {
-        const after = await this.db.tournamentTransactions
+        const after = await db.tournamentTransactions
           .where(CHAIN_INDEX)
           .between([tid, 0, number], [tid, 0, Dexie.maxKey], false, true)
           .toArray();
-        await this.softDeleteBatch(after);
+        await this.softDeleteBatch(db, after);
       } catch (error) {
         this.log.error(`Error deleting transactions after ${number} for tournament ${tid}`, error);
         throw error;
@@ -301,24 +265,24 @@ export class TournamentDbService {
   }
 
   deleteAllTransactions(tid: TournamentId): Promise<void> {
-    return this.timed('deleteAllTransactions', async () => {
-      await this.softDeleteBatch(await this.chain(tid, 0).toArray());
+    return this.timed('deleteAllTransactions', async ({ db }) => {
+      await this.softDeleteBatch(db, await chain(db, tid, 0).toArray());
       this.transactionsUpdated$.next(tid);
     });
   }
 
   markTransactionsAsDeleted(transactions: Transaction[]): Promise<void> {
-    return this.timed('markTransactionsAsDeleted', () => this.markAll(transactions, 1));
+    return this.timed('markTransactionsAsDeleted', (database) => this.markAll(database, transactions, 1));
   }
 
   markTransactionsAsNotDeleted(transactions: Transaction[]): Promise<void> {
-    return this.timed('markTransactionsAsNotDeleted', () => this.markAll(transactions, 0));
+    return this.timed('markTransactionsAsNotDeleted', (database) => this.markAll(database, transactions, 0));
   }
 
   resolveConflicts(tid: TournamentId, kept: Transaction[], removed: Transaction[]): Promise<void> {
-    return this.timed('resolveConflicts', async () => {
-      await this.markAll(removed, 1);
-      await this.markAll(kept, 0);
+    return this.timed('resolveConflicts', async (database) => {
+      await this.markAll(database, removed, 1);
+      await this.markAll(database, kept, 0);
       this.transactionsUpdated$.next(tid);
     });
   }
@@ -330,12 +294,12 @@ export class TournamentDbService {
    * branches that an undo or a conflict resolution deleted before stay deleted.
    */
   restoreTournament(tid: TournamentId): Promise<void> {
-    return this.timed('restoreTournament', async () => {
-      const deleted = await this.chain(tid, 1).toArray();
+    return this.timed('restoreTournament', async (database) => {
+      const deleted = await chain(database.db, tid, 1).toArray();
       const first = deleted.find((transaction) => transaction.number === 0);
       if (!first) return;
       const batch = first.sync.timestamp;
-      await this.markAll(deleted.filter((transaction) => transaction.sync.timestamp === batch), 0);
+      await this.markAll(database, deleted.filter((transaction) => transaction.sync.timestamp === batch), 0);
       this.transactionsUpdated$.next(tid);
     });
   }
@@ -345,19 +309,20 @@ export class TournamentDbService {
    * is checked first and stored in one database transaction: all of it or nothing.
    */
   importTournamentFromDump(dump: DatabaseDump, overwrite = false): Promise<void> {
-    return this.timed('importTournamentFromDump', async () => {
+    return this.timed('importTournamentFromDump', async (database) => {
+      const { db } = database;
       const tid = dump.transactions[0]?.tournamentId;
       if (!tid) throw new Error('No tournament id found in the dump');
       checkImportedChain(tid, dump.transactions);
-      const meta = await this.getTournamentMeta(tid);
-      const replaced = await this.chain(tid, 0).toArray();
+      const meta = await readMeta(db, tid);
+      const replaced = await chain(db, tid, 0).toArray();
       if ((meta || replaced.length > 0) && !overwrite) throw new Error('Tournament already exists');
       // Revisions are made before the database transaction: it must not wait for anything else.
       const deletions = await this.softDeleted(replaced);
       const imported: StoredTransaction[] = [];
-      for (const transaction of dump.transactions) imported.push(await this.freshCopy(transaction, 0));
-      const { tournamentMeta, tournamentTransactions } = this.db;
-      await this.db.transaction('rw', tournamentMeta, tournamentTransactions, async () => {
+      for (const transaction of dump.transactions) imported.push(await this.freshCopy(database, transaction, 0));
+      const { tournamentMeta, tournamentTransactions } = db;
+      await db.transaction('rw', tournamentMeta, tournamentTransactions, async () => {
         const existing = await tournamentTransactions.bulkGet(imported.map((transaction) => transaction._id));
         const foreign = existing.find((stored) => stored && stored.tournamentId !== tid);
         if (foreign) throw new Error(`Transaction ${foreign._id} does not belong to tournament ${tid}`);
@@ -385,17 +350,17 @@ export class TournamentDbService {
    * stored or given.
    */
   saveTournamentMetas(updates: readonly TournamentMetaUpdate[]): Promise<void> {
-    return this.timed('saveTournamentMetas', async () => {
+    return this.timed('saveTournamentMetas', async ({ db, userId }) => {
       if (updates.length === 0) return;
-      const { tournamentMeta } = this.db;
+      const { tournamentMeta } = db;
       let written: TournamentMeta[];
       try {
-        written = await this.db.transaction('rw', tournamentMeta, async () => {
+        written = await db.transaction('rw', tournamentMeta, async () => {
           const stored = await tournamentMeta.bulkGet(updates.map((update) => update.meta._id));
           const changed = updates.filter((update, position) => !isUnchangedMeta(stored[position], update));
           const rows = changed.map(({ meta, lastTransactionNumber, lastTransactionId, syncError }) => ({
             ...meta,
-            ownerId: this.userId,
+            ownerId: userId,
             lastTransactionNumber,
             lastTransactionId,
             syncError,
@@ -413,26 +378,26 @@ export class TournamentDbService {
   }
 
   saveTournamentSyncError(tid: TournamentId, syncError: ChainError | null): Promise<void> {
-    return this.timed('saveTournamentSyncError', async () => {
-      const stored = await this.db.tournamentMeta.get(tid);
+    return this.timed('saveTournamentSyncError', async ({ db }) => {
+      const stored = await db.tournamentMeta.get(tid);
       if (!stored) throw new Error('Tournament meta not found');
-      await this.writeMeta({ ...stored, syncError });
+      await this.writeMeta(db, { ...stored, syncError });
     });
   }
 
   /** The stored summary; a read error also gives none. */
   getTournamentMeta(tid: TournamentId): Promise<TournamentMeta | undefined> {
-    return this.timed('getTournamentMeta', () => this.db.tournamentMeta.get(tid).catch(() => undefined));
+    return this.timed('getTournamentMeta', ({ db }) => readMeta(db, tid));
   }
 
   listTournamentMeta(): Promise<TournamentMeta[]> {
-    return this.timed('listTournamentMeta', () => this.db.tournamentMeta.toArray());
+    return this.timed('listTournamentMeta', ({ db }) => db.tournamentMeta.toArray());
   }
 
   deleteTournamentMeta(tid: TournamentId): Promise<void> {
-    return this.timed('deleteTournamentMeta', async () => {
+    return this.timed('deleteTournamentMeta', async ({ db }) => {
       try {
-        await this.db.tournamentMeta.delete(tid);
+        await db.tournamentMeta.delete(tid);
       } catch (error) {
         this.log.error(`Error deleting tournament meta ${tid}`, error);
         throw error;
@@ -441,53 +406,28 @@ export class TournamentDbService {
     });
   }
 
-  /** Stops following the user and closes the database. */
+  /** Stops following the user and closes the database once the operations under way have ended. */
   close(): void {
-    this.userSubscription?.unsubscribe();
-    this.userSubscription = undefined;
-    this.closeDatabase();
-  }
-
-  private switchUser(userId: string): void {
-    const name = eventLogDatabaseName(this.deps.sport, userId);
-    if (name === this.db.name) return;
-    this.closeDatabase();
-    this.userId = userId;
-    this.db = new EventLogDatabase(name, this.deps.indexedDb);
-  }
-
-  private closeDatabase(): void {
-    this.db.close();
-    this.dbLog.debug(`Database closed for user ${this.userId}`);
-  }
-
-  private chain(tid: TournamentId, deleted: Deleted) {
-    return this.chainRange(tid, deleted, deleted);
-  }
-
-  private chainRange(tid: TournamentId, fromDeleted: Deleted, toDeleted: Deleted) {
-    return this.db.tournamentTransactions
-      .where(CHAIN_INDEX)
-      .between([tid, fromDeleted, Dexie.minKey], [tid, toDeleted, Dexie.maxKey], true, true);
+    this.databases.close();
   }
 
   /** A copy under a generation-1 revision with the sync record of a local write now. */
-  private async freshCopy(transaction: Transaction, deleted: Deleted): Promise<StoredTransaction> {
-    return { ...transaction, _rev: await TournamentDbService.createRevision(), sync: this.freshSync(deleted) };
+  private async freshCopy(database: UserDatabase, transaction: Transaction, deleted: Deleted): Promise<StoredTransaction> {
+    return { ...transaction, _rev: await TournamentDbService.createRevision(), sync: this.freshSync(database, deleted) };
   }
 
-  private freshSync(deleted: Deleted): TransactionSync {
-    return { timestamp: this.deps.clock.now(), deleted, userId: this.userId, machineId: this.deps.machineId() ?? '' };
+  private freshSync({ userId }: UserDatabase, deleted: Deleted): TransactionSync {
+    return { timestamp: this.deps.clock.now(), deleted, userId, machineId: this.deps.machineId() ?? '' };
   }
 
-  private async softDeleteBatch(transactions: StoredTransaction[]): Promise<void> {
-    await this.putAll(await this.softDeleted(transactions));
+  private async softDeleteBatch(db: EventLogDatabase, transactions: StoredTransaction[]): Promise<void> {
+    await this.putAll(db, await this.softDeleted(transactions));
   }
 
   /** Writes all records or, when one write fails, none: a batch left half-written would break a chain. */
-  private async putAll(transactions: StoredTransaction[]): Promise<void> {
-    const table = this.db.tournamentTransactions;
-    await this.db.transaction('rw', table, () => table.bulkPut(transactions));
+  private async putAll(db: EventLogDatabase, transactions: StoredTransaction[]): Promise<void> {
+    const table = db.tournamentTransactions;
+    await db.transaction('rw', table, () => table.bulkPut(transactions));
   }
 
   /** Deleted copies under their next revision, all with one deletion time. */
@@ -505,18 +445,19 @@ export class TournamentDbService {
   }
 
   /** Sets the deletion flag of each; an unknown transaction is stored with that flag. Announces nothing. */
-  private async markAll(transactions: Transaction[], deleted: Deleted): Promise<void> {
+  private async markAll(database: UserDatabase, transactions: Transaction[], deleted: Deleted): Promise<void> {
+    const table = database.db.tournamentTransactions;
     for (const transaction of transactions) {
-      const stored = await this.db.tournamentTransactions.get(transaction._id);
+      const stored = await table.get(transaction._id);
       if (!stored) {
         try {
-          await this.db.tournamentTransactions.put(await this.freshCopy(transaction, deleted));
+          await table.put(await this.freshCopy(database, transaction, deleted));
         } catch (error) {
           const state = deleted ? 'deleted' : 'not deleted';
           this.log.error(`Error marking transaction ${transaction._id} as ${state}`, error);
         }
       } else if (stored.sync.deleted !== deleted) {
-        await this.db.tournamentTransactions.put({
+        await table.put({
           ...stored,
           _rev: await TournamentDbService.createRevision(stored._rev),
           sync: { ...stored.sync, deleted },
@@ -525,9 +466,9 @@ export class TournamentDbService {
     }
   }
 
-  private async writeMeta(meta: TournamentMeta): Promise<void> {
+  private async writeMeta(db: EventLogDatabase, meta: TournamentMeta): Promise<void> {
     try {
-      await this.db.tournamentMeta.put(meta);
+      await db.tournamentMeta.put(meta);
     } catch (error) {
       this.log.error(`Error saving tournament meta ${meta._id}`, error);
       throw error;
@@ -535,13 +476,36 @@ export class TournamentDbService {
     this.metaUpdated$.next(meta._id);
   }
 
-  private async timed<T>(operation: string, run: () => Promise<T>): Promise<T> {
+  /** Runs the operation on the current user's database, timed. */
+  private async timed<T>(operation: string, run: (database: UserDatabase) => Promise<T>): Promise<T> {
     const label = `TournamentDbService-${operation}`;
     EngineLog.time(label);
     try {
-      return await run();
+      return await this.databases.use(run);
     } finally {
       EngineLog.timeEnd(label);
     }
   }
+}
+
+function chain(db: EventLogDatabase, tid: TournamentId, deleted: Deleted) {
+  return chainRange(db, tid, deleted, deleted);
+}
+
+function chainRange(db: EventLogDatabase, tid: TournamentId, fromDeleted: Deleted, toDeleted: Deleted) {
+  return db.tournamentTransactions
+    .where(CHAIN_INDEX)
+    .between([tid, fromDeleted, Dexie.minKey], [tid, toDeleted, Dexie.maxKey], true, true);
+}
+
+async function tournamentIds(db: EventLogDatabase): Promise<TournamentId[]> {
+  const keys = await db.tournamentTransactions.orderBy(CHAIN_INDEX).uniqueKeys();
+  // The index orders by tournament id first, so equal ids are neighbours.
+  const ids = keys.map((key) => (key as unknown as [TournamentId, Deleted, number])[0]);
+  return ids.filter((id, index) => id !== ids[index - 1]);
+}
+
+/** The stored summary; a read error also gives none. */
+function readMeta(db: EventLogDatabase, tid: TournamentId): Promise<TournamentMeta | undefined> {
+  return db.tournamentMeta.get(tid).catch(() => undefined);
 }

@@ -1,6 +1,7 @@
 import { Injectable, computed, inject, signal } from '@angular/core';
 import { toObservable } from '@angular/core/rxjs-interop';
 import { Router } from '@angular/router';
+import { ReplaySubject } from 'rxjs';
 import type { CognitoUser, CognitoUserSession } from 'amazon-cognito-identity-js';
 
 import { AppConfigService } from '../../shell/config';
@@ -52,6 +53,13 @@ export class AuthenticationService implements Authentication {
 
   readonly user = this.userState.asReadonly();
   readonly user$ = toObservable(this.user);
+  private readonly settled = new ReplaySubject<User | undefined>(1);
+  /**
+   * The user once sign-in has settled, told at the moment it changes: the event log opens that user's
+   * database before anything waiting for `whenReady` reads it. `user$` tells a change only at the next
+   * change detection, and tells "signed out" before sign-in has settled.
+   */
+  readonly settledUser$ = this.settled.asObservable();
   readonly viewState = this.viewStateValue.asReadonly();
   readonly pendingUsername = this.pendingUsernameValue.asReadonly();
   readonly loading = this.loadingValue.asReadonly();
@@ -233,6 +241,7 @@ export class AuthenticationService implements Authentication {
   private setUser(user: User | undefined, { overrideId }: { overrideId?: string }): void {
     this.userState.set(user && overrideId ? { ...user, _id: overrideId } : user);
     this.overriddenValue.set(Boolean(user && overrideId));
+    this.settled.next(this.userState());
     if (user) {
       this.local.setItem(USER_STORAGE_KEY, storedUserText(this.userState()!, { ownId: overrideId ? user._id : undefined }));
       this.log.info('Logged in as', this.userState());

@@ -142,6 +142,20 @@ describe('AuthenticationService against the local services', () => {
     }
   }, 60_000);
 
+  it('tells the event log nothing before sign-in settles, then the user before anyone waiting for it goes on', async () => {
+    const first = start();
+    expect(await first.auth.login('plain', accounts.plain.password)).toBe(true);
+    const restarted = start(first.local);
+    const told: (string | undefined)[] = [];
+    restarted.auth.settledUser$.subscribe((user) => told.push(user?._id));
+    const toldWhenReady = restarted.auth.whenReady().then(() => [...told]);
+    expect(told).toEqual([]);
+    await restarted.auth.initialize();
+    expect(await toldWhenReady).toEqual([accounts.plain.sub]);
+    await restarted.auth.logout();
+    expect(told).toEqual([accounts.plain.sub, undefined]);
+  });
+
   it('starts without a user when neither a record nor a session exists', async () => {
     const { auth } = start();
     await auth.initialize();
