@@ -250,11 +250,14 @@ function sameText(row: object, members: readonly string[], last: object, lastMem
 
 /**
  * The row with its digest, the same as `assignHash` gives: a row just built has no `hash` of its
- * own to leave out, so its text is digested as it stands, without a copy of the row. The memo keeps
+ * own to leave out (none, or one unset that the text omits), so its text is digested as it stands,
+ * without a copy of the row. The memo keeps
  * the members the digest was taken over, without the `hash` that follows them.
  */
 function withHash(row: StandingsRow, evaluated: Readonly<StandingsStats> | undefined, digests: Map<string, Digested>): StandingsRow {
   const members = Object.keys(row);
+  // A row of the usual layout holds its `hash` open, unset.
+  if (members.at(-1) === 'hash') members.pop();
   const last = digests.get(row._id);
   const same =
     last !== undefined &&
