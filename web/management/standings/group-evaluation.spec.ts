@@ -21,6 +21,8 @@ interface Plan {
   teamSize: number;
   options: Partial<StageOptions>;
   seed: number;
+  /** The sort columns; by default points, Buchholz and Sonneborn-Berger. */
+  sortBy?: string[];
 }
 
 const PLANS: Plan[] = [
@@ -28,6 +30,8 @@ const PLANS: Plan[] = [
   { name: 'rated byes, close matches and half points', mode: 'swiss', entries: 9, teamSize: 1, seed: 2, options: { byeRating: true, useCloseMatchRating: true, closeMatchDifference: 2, closeMatchPointsWin: 1.5, closeMatchPointsLoose: 0.5, pointsForDraw: 0.5 } },
   { name: 'two encounters with drawn matches', mode: 'round_robin', entries: 8, teamSize: 1, options: TWO_ENCOUNTERS, seed: 3 },
   { name: 'teams drawn afresh each round', mode: 'monster_dyp', entries: 14, teamSize: 2, options: { numPlayersPerTeam: 2 } as Partial<StageOptions>, seed: 4 },
+  // Points alone leave many ties, which the head-to-head decides where the tied entries met.
+  { name: 'ties decided head-to-head', mode: 'swiss', entries: 12, teamSize: 1, options: {}, seed: 5, sortBy: ['points'] },
 ];
 
 /** What one step of the day does: the organiser's usual writes, in a seeded mix. */
@@ -55,20 +59,18 @@ class Day {
     const ids = Array.from({ length: plan.entries }, (_, i) => `e${i}`);
     const { groupId } = await fixture.addGroup(plan.mode, ids, {
       options: plan.options,
-      columns: [
-        { _id: 'points', sort: true, visible: true },
-        { _id: 'bh1', sort: true, visible: true },
-        { _id: 'sb', sort: true, visible: true },
-      ],
+      columns: (plan.sortBy ?? ['points', 'bh1', 'sb']).map((_id) => ({ _id, sort: true, visible: true })),
     });
     const day = new Day(fixture, groupId, ids, plan);
     await day.commit();
     return day;
   }
 
-  /** The standings as the calculator follows them, and as a calculation from nothing gives them. */
+  /** The standings as written while the calculator follows the day, and as a calculation from nothing gives them. */
   standings(): { followed: string; fresh: string } {
-    const followed = JSON.stringify(StandingsCalculator.computeGroup(this.fixture.reader, this.groupId));
+    const written = this.fixture.reader.standingsByGroup(this.groupId, { includeDeactivated: true });
+    // The store's own bookkeeping members aside.
+    const followed = JSON.stringify([...written].sort((a, b) => a.order - b.order).map(({ $loki: _, meta: __, ...row }) => row));
     // Another reader object over the same database has no evaluation kept yet.
     const fresh = JSON.stringify(StandingsCalculator.computeGroup(Object.create(this.fixture.reader), this.groupId));
     return { followed, fresh };
@@ -178,14 +180,18 @@ describe('standings followed match by match', () => {
     const day = await Day.start(plan);
     const random = seededRandom(plan.seed * 7919);
     let rowsWithFigures = 0;
+    let tiesMet = 0;
     for (let i = 0; i < 120; i++) {
       const step = i < 3 ? 'newRound' : STEPS[Math.floor(random() * STEPS.length)]!;
       await day.step(step);
       const { followed, fresh } = day.standings();
       expect(followed, `after step ${i} (${step})`).toBe(fresh);
-      rowsWithFigures = Math.max(rowsWithFigures, (JSON.parse(followed) as { matches: number }[]).filter((r) => r.matches > 0).length);
+      const rows = JSON.parse(followed) as { entryId: string; matches: number; points: number; opponents: Record<string, number> }[];
+      rowsWithFigures = Math.max(rowsWithFigures, rows.filter((r) => r.matches > 0).length);
+      tiesMet += rows.filter((r, i) => i > 0 && r.points === rows[i - 1]!.points && (r.opponents[rows[i - 1]!.entryId] ?? 0) !== 0).length;
     }
     // The day reached a full field of played rows, so the comparison covered real figures.
     expect(rowsWithFigures).toBeGreaterThanOrEqual(plan.entries - 1);
+    if (plan.sortBy) expect(tiesMet, 'neighbours tied on points that met').toBeGreaterThan(0);
   });
 });

@@ -15,13 +15,13 @@ import type { EntryRelation, Group, Stage, StandingsRow as StoredRow } from '../
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { TournamentWriter } from '../../store/writer/tournament-writer';
 import type { Transaction } from '../../store/transactions/transaction';
-import { createStats, type StatsMap } from '../evaluation/standings-stats';
+import { createStats, type StandingsStats, type StatsMap } from '../evaluation/standings-stats';
 import { evaluateGroup } from './group-evaluation';
 import { applyPlaces, applyPrelimResults } from './places';
 import { applyCorrectedPoints, applyLives } from './standings-aggregates';
 import { applyBuchholz, applySonnebornBerger } from './tie-breaks';
 import { fromStats, type StandingsRow } from './standings-row';
-import { sortStandings } from './standings-sort';
+import { sortStandings, sortStandingsFrom } from './standings-sort';
 
 /** Change names after which the standings of the whole tournament are recomputed. */
 export const STANDINGS_TRIGGER_CHANGES: ReadonlySet<string> = new Set([
@@ -158,19 +158,77 @@ export class StandingsCalculator {
     if (mode === 'last_one_standing') applyLives(rows, options.maxLostMatches);
 
     const selected = getSelectedColumns(mode, options, config?.columns ?? []);
-    sortStandings(rows, { hideRemoved: config?.hideRemoved ?? true, hidePaused: config?.hidePaused ?? false }, selected);
-    return rows.map(withHash);
+    const sortConfig = { hideRemoved: config?.hideRemoved ?? true, hidePaused: config?.hidePaused ?? false };
+    let orders = lastOrders.get(reader);
+    if (!orders) lastOrders.set(reader, (orders = new Map()));
+    const last = orders.get(groupId);
+    // Kept again only once the rows are sorted and hashed.
+    orders.delete(groupId);
+    if (last) sortStandingsFrom(rows, last, sortConfig, selected);
+    else sortStandings(rows, sortConfig, selected);
+    let digests = lastDigests.get(reader);
+    if (!digests) lastDigests.set(reader, (digests = new Map()));
+    for (const row of rows) withHash(row, evaluated.get(row.entryId), digests);
+    orders.set(groupId, rows);
+    return rows;
   }
 }
 
+/** Each group's rows as last sorted, per reader: the next calculation sorts starting from their order. */
+const lastOrders = new WeakMap<object, Map<string, readonly StandingsRow[]>>();
+
+/** A row as last hashed: the members its digest was taken over, and the evaluated figures it was built from. */
+interface Digested {
+  row: StandingsRow;
+  members: string[];
+  evaluated: Readonly<StandingsStats> | undefined;
+}
+
 /**
- * Each row as last hashed, by row id. After one result most rows of a group read as they did, so
- * they take their digest from here instead of being written out and hashed again; one entry per
- * row, so a large group's many changed rows never push out the others.
+ * Each row as last hashed, by row id, per reader. After one result most rows of a group read as
+ * they did, so they take their digest from here instead of being written out and hashed again; one
+ * entry per row, so a large group's many changed rows never push out the others.
  */
-const lastRows = new Map<string, { row: StandingsRow; members: string[] }>();
+const lastDigests = new WeakMap<object, Map<string, Digested>>();
 /** Rows of several large tournaments; the memo starts afresh beyond it. */
 const ROWS_KEPT = 16_384;
+
+function sameMembers(members: readonly string[], lastMembers: readonly string[]): boolean {
+  if (members.length !== lastMembers.length) return false;
+  for (let i = 0; i < members.length; i++) if (members[i] !== lastMembers[i]) return false;
+  return true;
+}
+
+/**
+ * Whether a row built from the same evaluated figures as the last reads as the last: the evaluated
+ * figures are replaced on a change, never altered, so only the identity and what the tie-breaks,
+ * places, aggregates and sort write on top of them can differ.
+ */
+function sameFinish(row: StandingsRow, last: StandingsRow): boolean {
+  return (
+    row.entryId === last.entryId &&
+    row.tournamentId === last.tournamentId &&
+    row.stageId === last.stageId &&
+    row.disciplineId === last.disciplineId &&
+    row.groupId === last.groupId &&
+    row.startIndex === last.startIndex &&
+    row.order === last.order &&
+    row.deactivated === last.deactivated &&
+    row.paused === last.paused &&
+    row.bh1 === last.bh1 &&
+    row.bh2 === last.bh2 &&
+    row.averageBh1 === last.averageBh1 &&
+    row.averageBh2 === last.averageBh2 &&
+    row.sb === last.sb &&
+    row.correctedPointsPerMatch === last.correctedPointsPerMatch &&
+    row.hasCorrectedValue === last.hasCorrectedValue &&
+    row.lives === last.lives &&
+    row.rank === last.rank &&
+    row.result === last.result &&
+    row.prelimResult === last.prelimResult &&
+    row.finalResult === last.finalResult
+  );
+}
 
 /** Whether the two would write the same JSON text: the same members in the same order with the same values. */
 function sameText(row: object, members: readonly string[], last: object, lastMembers: readonly string[]): boolean {
@@ -192,16 +250,22 @@ function sameText(row: object, members: readonly string[], last: object, lastMem
 
 /**
  * The row with its digest, the same as `assignHash` gives: a row just built has no `hash` of its
- * own to leave out, so its text is digested as it stands, without a copy of the row. The memo keeps
+ * own to leave out (none, or one unset that the text omits), so its text is digested as it stands,
+ * without a copy of the row. The memo keeps
  * the members the digest was taken over, without the `hash` that follows them.
  */
-function withHash(row: StandingsRow): StandingsRow {
+function withHash(row: StandingsRow, evaluated: Readonly<StandingsStats> | undefined, digests: Map<string, Digested>): StandingsRow {
   const members = Object.keys(row);
-  const last = lastRows.get(row._id);
-  const hash = last && sameText(row, members, last.row, last.members) ? last.row.hash! : hashString(JSON.stringify(row));
-  if (!last && lastRows.size >= ROWS_KEPT) lastRows.clear();
-  row.hash = hash;
-  lastRows.set(row._id, { row, members });
+  // A row of the usual layout holds its `hash` open, unset.
+  if (members.at(-1) === 'hash') members.pop();
+  const last = digests.get(row._id);
+  const same =
+    last !== undefined &&
+    sameMembers(members, last.members) &&
+    (last.evaluated === evaluated ? sameFinish(row, last.row) : sameText(row, members, last.row, last.members));
+  if (!last && digests.size >= ROWS_KEPT) digests.clear();
+  row.hash = same ? last.row.hash! : hashString(JSON.stringify(row));
+  digests.set(row._id, { row, members, evaluated });
   return row;
 }
 

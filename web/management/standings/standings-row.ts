@@ -25,11 +25,16 @@ const STATS_MEMBERS: readonly string[] = Object.keys(createStats());
 /**
  * A row of the usual members in their order. Each such row starts as a copy of it, so the rows of a
  * large group share one compact layout that sorting and digesting read quickly; members added one by
- * one would leave each row a dictionary.
+ * one would leave each row a dictionary. The `hash` is held open as the last member: unset, the JSON
+ * text leaves it out, and a row given its digest keeps the layout (a member added afterwards moves
+ * every row of the group to a layout that reads several times slower).
  */
-const BLANK_ROW: object = JSON.parse(
-  JSON.stringify({ _id: '', entryId: '', tournamentId: '', stageId: '', disciplineId: '', groupId: '', startIndex: 0, order: 0, deactivated: false, paused: false, ...createStats() }),
-);
+const BLANK_ROW: object = {
+  ...JSON.parse(
+    JSON.stringify({ _id: '', entryId: '', tournamentId: '', stageId: '', disciplineId: '', groupId: '', startIndex: 0, order: 0, deactivated: false, paused: false, ...createStats() }),
+  ),
+  hash: undefined,
+};
 
 function hasMembers(record: object, members: readonly string[]): boolean {
   const own = Object.keys(record);
