@@ -14,7 +14,7 @@ import { provideServiceWorker } from '@angular/service-worker';
 import { routes } from './app.routes';
 import { AppConfigModule } from './config/app-config.module';
 import { isDesktop } from './desktop';
-import { provideTournamentEngine } from './engine';
+import { provideTournamentEngine } from './engine/provide-tournament-engine';
 import { provideGlobalErrorHandler } from './errors';
 import { provideLocaleDateAdapter } from './i18n/locale-date-adapter';
 import { provideTranslations } from './i18n/provide-translations';

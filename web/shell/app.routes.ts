@@ -1,5 +1,5 @@
 import type { Routes } from '@angular/router';
 
-import { appRoutes } from './routing';
+import { appRoutes } from './routing/routes';
 
 export const routes: Routes = appRoutes;

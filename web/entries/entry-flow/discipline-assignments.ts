@@ -4,7 +4,7 @@ import type { BucketCategory } from '../../modes/core/buckets';
 import type { Discipline, DisciplineId, Entry, EntryId, Stage } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { DisciplineAssignment } from './entry-flow-types';
-import type { EntryFlowStrategy, Registration } from './entry-flow-strategies';
+import type { EntryFlowStrategy, Registration } from './entry-flow-types';
 
 type StageReader = Pick<TournamentReader, 'latestStageOrNullByDiscipline' | 'stagesByDiscipline'>;
 

@@ -10,7 +10,7 @@ import type { EngineTournamentService } from '../../management/engine';
 import type { BucketAssignment, Discipline, Entry, EntryId, Tournament } from '../../store/records/entities';
 import { Logger } from '../../shell/logging';
 import { bucketCategories, entryToSimplePlayer, initDisciplineAssignments, requiredPlayers } from './discipline-assignments';
-import type { EntryFlowStrategy } from './entry-flow-strategies';
+import type { EntryFlowStrategy } from './entry-flow-types';
 import {
   bucketSource, buildPlayerBase, buildPreRegistrationBase, commandSource, disciplineItem, listSource, optionsSource, partnerSource,
   type PreparedBase, type Translate,

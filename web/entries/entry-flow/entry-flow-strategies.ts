@@ -4,28 +4,8 @@ import { SimplePlayer } from '../../kit/search/simple-player';
 import type { EngineTournamentService } from '../../management/engine';
 import { teamId } from '../../modes/core/sides';
 import type { BucketAssignment, Discipline, DisciplineId, Entry, EntryId, EntryRelation, PreRegistration } from '../../store/records/entities';
-import type { DisciplineAssignment, PersistAssignmentsRequest } from './entry-flow-types';
+import type { DisciplineAssignment, EntryFlowStrategy, PersistAssignmentsRequest, Registration } from './entry-flow-types';
 import { requiredPlayers } from './discipline-assignments';
-
-export type Registration = EntryRelation | PreRegistration;
-
-/** What differs between registering ahead of the event and checking in at the desk. */
-export interface EntryFlowStrategy {
-  readonly mode: 'check-in' | 'pre-registration';
-  readonly allowsNoPartner: boolean;
-  readonly preRegistrationEntries$: Observable<Entry[]> | undefined;
-  tournamentNamedPlayers(): Entry[];
-  partnerSearchBlacklist(sdc: boolean, disciplineId: DisciplineId | undefined): EntryId[];
-  assignmentsForPlayer(playerId: EntryId): EntryRelation[];
-  openRegistrationsForPlayer(playerId: EntryId): PreRegistration[];
-  registrationsForDuplicateCheck(playerId: EntryId): Registration[];
-  existingRegistrationPlayers(
-    open: readonly DisciplineAssignment[], checkedIn: readonly DisciplineAssignment[], discipline: DisciplineId | undefined,
-  ): SimplePlayer[] | undefined;
-  completedPreRegistrationEntryIds(): ReadonlySet<EntryId>;
-  completePreRegistration(discipline: Discipline, entry: Entry): Promise<void>;
-  persistAssignments(request: PersistAssignmentsRequest): Promise<void>;
-}
 
 function playersOf(list: readonly DisciplineAssignment[], disciplineId: DisciplineId | undefined) {
   const own = list.find((a) => a.discipline._id === disciplineId && a.players.length > 0);

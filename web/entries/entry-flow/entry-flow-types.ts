@@ -1,5 +1,9 @@
+import type { Observable } from 'rxjs';
+
 import type { SimplePlayer } from '../../kit/search/simple-player';
-import type { BucketAssignment, Discipline, DisciplineEntryType, EntryId } from '../../store/records/entities';
+import type {
+  BucketAssignment, Discipline, DisciplineEntryType, DisciplineId, Entry, EntryId, EntryRelation, PreRegistration,
+} from '../../store/records/entities';
 
 export type EntryFlowState = 'player-search' | 'player-options' | 'partner-search' | 'select-discipline' | 'select-bucket';
 
@@ -42,4 +46,24 @@ export interface PersistAssignmentsRequest {
   playerDbActive: boolean;
   onNameEntrySaved: (player: SimplePlayer) => void;
   raiseError: (key: string, params?: Record<string, unknown>) => void;
+}
+
+export type Registration = EntryRelation | PreRegistration;
+
+/** What differs between registering ahead of the event and checking in at the desk. */
+export interface EntryFlowStrategy {
+  readonly mode: 'check-in' | 'pre-registration';
+  readonly allowsNoPartner: boolean;
+  readonly preRegistrationEntries$: Observable<Entry[]> | undefined;
+  tournamentNamedPlayers(): Entry[];
+  partnerSearchBlacklist(sdc: boolean, disciplineId: DisciplineId | undefined): EntryId[];
+  assignmentsForPlayer(playerId: EntryId): EntryRelation[];
+  openRegistrationsForPlayer(playerId: EntryId): PreRegistration[];
+  registrationsForDuplicateCheck(playerId: EntryId): Registration[];
+  existingRegistrationPlayers(
+    open: readonly DisciplineAssignment[], checkedIn: readonly DisciplineAssignment[], discipline: DisciplineId | undefined,
+  ): SimplePlayer[] | undefined;
+  completedPreRegistrationEntryIds(): ReadonlySet<EntryId>;
+  completePreRegistration(discipline: Discipline, entry: Entry): Promise<void>;
+  persistAssignments(request: PersistAssignmentsRequest): Promise<void>;
 }

@@ -5,7 +5,7 @@ import { provideRouter } from '@angular/router';
 import { provideTranslateService } from '@ngx-translate/core';
 
 import type { EngineTournamentService } from '../../management/engine';
-import { provideTournamentEngine } from '../../shell/engine';
+import { provideTournamentEngine } from '../../shell/engine/provide-tournament-engine';
 import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
 import { SnackbarService } from '../../shell/toasts/snackbar.service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';

@@ -5,7 +5,7 @@ import { provideTranslateService } from '@ngx-translate/core';
 
 import type { EngineTournamentService } from '../../management/engine';
 import { AppConfigService } from '../../shell/config';
-import { provideTournamentEngine } from '../../shell/engine';
+import { provideTournamentEngine } from '../../shell/engine/provide-tournament-engine';
 import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
 import { SnackbarService } from '../../shell/toasts';
 import type { Entry } from '../../store/records/entities';

@@ -6,7 +6,7 @@ import { provideTranslateService } from '@ngx-translate/core';
 import type { EngineTournamentService } from '../../management/engine';
 import type { MatchConfiguration, StageOptions } from '../../modes/core';
 import { AppConfigService } from '../../shell/config';
-import { provideTournamentEngine } from '../../shell/engine';
+import { provideTournamentEngine } from '../../shell/engine/provide-tournament-engine';
 import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
 import type { Entry } from '../../store/records/entities';
 import { TournamentService } from '../../store/tournament-service/tournament-service';

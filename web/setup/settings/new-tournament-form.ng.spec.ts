@@ -3,7 +3,7 @@ import { provideRouter } from '@angular/router';
 import { provideTranslateService } from '@ngx-translate/core';
 
 import { AppConfigService } from '../../shell/config';
-import { provideTournamentEngine } from '../../shell/engine';
+import { provideTournamentEngine } from '../../shell/engine/provide-tournament-engine';
 import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
 import { defaultStageOptions, type StageOptions, type TournamentMode } from '../../modes/core';
 import type { StageSeed } from '../../management/seeding';

@@ -1,1 +1,1 @@
-export { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine, TOURNAMENT_ENGINE } from './provide-tournament-engine';
+export { AbstractTournamentService, ENTRY_NAME_COMPONENT, TOURNAMENT_ENGINE } from './tokens';

@@ -13,7 +13,8 @@ import { APP_STATE } from '../routing/session-services';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { useFakeIndexedDB } from '../testing/fake-indexed-db';
 import { UNKNOWN_PLAYER_SERVICE } from '../../players/player-db-tokens';
-import { AbstractTournamentService, ENTRY_NAME_COMPONENT, provideTournamentEngine, TOURNAMENT_ENGINE } from './provide-tournament-engine';
+import { provideTournamentEngine } from './provide-tournament-engine';
+import { AbstractTournamentService, ENTRY_NAME_COMPONENT, TOURNAMENT_ENGINE } from './tokens';
 
 @Component({ template: '' })
 class ScreenComponent {

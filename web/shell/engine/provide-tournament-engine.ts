@@ -1,6 +1,5 @@
 import {
   inject,
-  InjectionToken,
   Injector,
   makeEnvironmentProviders,
   provideEnvironmentInitializer,
@@ -14,7 +13,6 @@ import { ATOM_ENTRY_NAMES, ATOM_STREAMS, ENTRY_NAME_COMPONENT as ATOM_ENTRY_NAME
 import { createTournamentEngine, type TournamentEngine } from '../../management/engine';
 import { systemClock } from '../../store/transactions/change-handler';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
-import type { AbstractTournamentService as TournamentServiceContract } from '../../store/tournament-service/tournament-service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import { BUILD_INFO } from '../config/build-info';
 import { SportService } from '../config/sport.service';
@@ -25,6 +23,7 @@ import { SESSION_USER, SYNCHRONISED_CLOCK } from './engine-session';
 import { saveBeforeLeaving } from './save-before-leaving';
 import { confirmationPort } from './engine-confirmation';
 import { UNKNOWN_PLAYERS_STAND_IN } from './engine-stand-ins';
+import { AbstractTournamentService, ENTRY_NAME_COMPONENT, TOURNAMENT_ENGINE } from './tokens';
 import { WIZZARDS } from '../../setup/wizard/wizzard-registry';
 import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
 import { UNKNOWN_PLAYER_SERVICE } from '../../players/player-db-tokens';
@@ -38,21 +37,6 @@ function unknownPlayersPort(injector: Injector): UnknownPlayerApi {
   };
 }
 
-/**
- * What components that show tournament data inject: the main window binds it to the tournament
- * service, the display window to its own copy.
- */
-export abstract class AbstractTournamentService implements TournamentServiceContract {
-  abstract readonly currentTournamentId$: TournamentServiceContract['currentTournamentId$'];
-  abstract readonly tournamentDestroyed$: TournamentServiceContract['tournamentDestroyed$'];
-  abstract readonly reader: TournamentServiceContract['reader'];
-  abstract readonly streams: TournamentServiceContract['streams'];
-}
-
-/** Names the component class the entry-name placeholder renders. */
-export const ENTRY_NAME_COMPONENT = 'EntryNameComponent';
-
-export const TOURNAMENT_ENGINE = new InjectionToken<TournamentEngine>('TournamentEngine');
 
 function engineOfThisWindow(): TournamentEngine {
   const router = inject(Router);

@@ -5,7 +5,8 @@ import { provideTranslateService } from '@ngx-translate/core';
 
 import { SnackbarService } from '../toasts';
 import { ErrorReportDialogComponent } from './error-report-dialog.component';
-import { ErrorReportService, type ErrorReportOutcome } from './error-report.service';
+import type { ErrorReportOutcome } from './error-report-outcome';
+import { ErrorReportService } from './error-report.service';
 import { ErrorReportTooLargeError } from './report-archive';
 
 function setUp({ loggedIn = true, submit = async (): Promise<ErrorReportOutcome> => ({ kind: 'downloaded' }) } = {}) {

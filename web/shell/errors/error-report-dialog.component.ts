@@ -12,8 +12,8 @@ import { CheckboxComponent, TextareaComponent } from '../../kit/forms';
 
 import { Logger } from '../logging';
 import { SnackbarService } from '../toasts';
-import { logPreview, outcomeText, type LogPreview } from './error-report-outcome';
-import { ErrorReportService, SUPPORT_EMAIL, type CollectedReport, type ErrorReportOutcome } from './error-report.service';
+import { logPreview, outcomeText, type CollectedReport, type ErrorReportOutcome, type LogPreview } from './error-report-outcome';
+import { ErrorReportService, SUPPORT_EMAIL } from './error-report.service';
 import { ErrorReportTooLargeError } from './report-archive';
 
 type PreviewState =

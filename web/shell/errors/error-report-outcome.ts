@@ -1,4 +1,19 @@
-import type { ErrorReportOutcome } from './error-report.service';
+import type { BugReportResult } from './bug-report-backend';
+import type { ErrorReportEnvironment } from './error-report-environment';
+import type { DatabaseDump } from './error-report-sources';
+
+export interface CollectedReport {
+  environment: ErrorReportEnvironment;
+  logsText: string;
+  tournamentDump: DatabaseDump | undefined;
+}
+
+/** Where the report went when it was not sent: shared, saved as a file, or nowhere (the save was cancelled). */
+export type LocalDelivery = 'downloaded' | 'shared' | 'not-saved';
+
+export type ErrorReportOutcome =
+  | { kind: 'uploaded'; result: BugReportResult }
+  | { kind: LocalDelivery; uploadFailed?: true };
 
 export const PREVIEW_LOG_LINES = 200;
 

@@ -7,10 +7,11 @@ import { saveFile } from '../desktop';
 import { Logger } from '../logging';
 import { LOG_STORAGE } from '../root/root-services';
 import { RouterStateService } from '../routing';
-import { BugReportBackend, type BugReportResult } from './bug-report-backend';
+import { BugReportBackend } from './bug-report-backend';
 import { pageFacts, storageEstimate, type ErrorReportEnvironment } from './error-report-environment';
 import type { ErrorReportHandler } from './error-report-handler';
-import { ERROR_REPORT_SOURCES, type DatabaseDump } from './error-report-sources';
+import type { CollectedReport, ErrorReportOutcome, LocalDelivery } from './error-report-outcome';
+import { ERROR_REPORT_SOURCES } from './error-report-sources';
 import { listIndexedDbs } from './indexed-db-listing';
 import { LastErrorService } from './last-error.service';
 import { OsDetector } from './os-detector';
@@ -29,19 +30,6 @@ export const REPORT_FILE_SAVER = new InjectionToken<(contents: Blob, name: strin
   providedIn: 'root',
   factory: () => saveFile,
 });
-
-export interface CollectedReport {
-  environment: ErrorReportEnvironment;
-  logsText: string;
-  tournamentDump: DatabaseDump | undefined;
-}
-
-/** Where the report went when it was not sent: shared, saved as a file, or nowhere (the save was cancelled). */
-export type LocalDelivery = 'downloaded' | 'shared' | 'not-saved';
-
-export type ErrorReportOutcome =
-  | { kind: 'uploaded'; result: BugReportResult }
-  | { kind: LocalDelivery; uploadFailed?: true };
 
 /** Collects, packs and sends problem reports, and opens the dialog that asks for them. */
 @Injectable({ providedIn: 'root' })

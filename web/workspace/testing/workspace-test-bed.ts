@@ -3,7 +3,7 @@ import { TestBed } from '@angular/core/testing';
 import { provideRouter } from '@angular/router';
 import { provideTranslateService } from '@ngx-translate/core';
 
-import { provideTournamentEngine } from '../../shell/engine';
+import { provideTournamentEngine } from '../../shell/engine/provide-tournament-engine';
 import { useFakeIndexedDB } from '../../shell/testing/fake-indexed-db';
 import type { Entry } from '../../store/records/entities';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
