@@ -4,10 +4,9 @@ import {
   improveClosenessOfIndices,
   improveStandingsCloseness,
   MAX_CLOSENESS_SWEEPS,
-  type IndexPairs,
 } from './closeness';
 import { findGapCycle, leastPossibleGap } from './gap-cycles';
-import type { IndexPredicate, IndexScore } from './partner-graph';
+import type { IndexPairs, IndexPredicate, IndexScore } from './partner-graph';
 
 const ids = ['a', 'b', 'c', 'd'];
 const pos = new Map(ids.map((id, i) => [id, i]));

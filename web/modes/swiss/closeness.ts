@@ -2,7 +2,7 @@ import type { EntryId } from '../core';
 import { valueOf, type NumberOf } from './dutch-model';
 import type { AllowedFn, EntryPair } from './find-pairing';
 import { findGapCycle, leastPossibleGap } from './gap-cycles';
-import type { IndexPredicate, IndexScore } from './partner-graph';
+import type { IndexPairs, IndexPredicate, IndexScore } from './partner-graph';
 import type { PairScore } from './pairing-scores';
 
 export const MAX_CLOSENESS_SWEEPS = 50;
@@ -15,12 +15,6 @@ export interface SwapCandidate {
   second: [number, number];
   pointGain: number;
   closenessGain: number;
-}
-
-/** Pairs over indices, left[k] against right[k]. */
-export interface IndexPairs {
-  left: Int32Array;
-  right: Int32Array;
 }
 
 /**

@@ -1,5 +1,4 @@
-import type { IndexPairs } from './closeness';
-import type { IndexPredicate } from './partner-graph';
+import type { IndexPairs, IndexPredicate } from './partner-graph';
 
 /**
  * The least total score gap any pairing of these entries can have: wherever the entries above a score

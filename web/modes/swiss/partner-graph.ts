@@ -20,6 +20,12 @@ export interface PartnerGraph {
 export type IndexPredicate = (a: number, b: number) => boolean;
 export type IndexScore = (a: number, b: number) => number;
 
+/** Pairs over indices, left[k] against right[k]. */
+export interface IndexPairs {
+  left: Int32Array;
+  right: Int32Array;
+}
+
 /** Lists in pool order; `score` orders the partners the search tries. */
 export function buildPartnerGraph(
   size: number,

@@ -17,7 +17,6 @@ import type {
   TournamentId,
 } from '../records/entities';
 import { withoutBookkeeping } from '../changes/partial-record';
-import type { TournamentDatabase } from './tournament-database';
 
 export const DUMP_FORMAT_VERSION = 2;
 
@@ -48,13 +47,35 @@ export interface TournamentDump {
   entryFeePayments: EntryFeePayment[];
 }
 
+/** Lists one tournament's records of a collection. */
+interface TournamentRecords<T> {
+  findAll(tournamentId: TournamentId): T[];
+}
+
+/** What a dump reads of the tournament's collections. */
+export interface DumpSource {
+  readonly tournaments: { findById(id: TournamentId): Tournament };
+  readonly entries: { findAll(): Entry[]; findAllRelations(tournamentId: TournamentId): EntryRelation[] };
+  readonly preRegistrations: { findByTournament(tournamentId: TournamentId): PreRegistration[] };
+  readonly courts: TournamentRecords<Court> & { findAllAssignments(tournamentId: TournamentId): CourtAssignment[] };
+  readonly entryFeePayments: { findByTournament(tournamentId: TournamentId): EntryFeePayment[] };
+  readonly disciplines: TournamentRecords<Discipline>;
+  readonly stages: TournamentRecords<Stage>;
+  readonly groups: TournamentRecords<Group>;
+  readonly rounds: TournamentRecords<Round>;
+  readonly matches: TournamentRecords<Match>;
+  readonly standings: TournamentRecords<StandingsRow>;
+  readonly activeMatches: TournamentRecords<ActiveMatch>;
+  readonly reannouncements: TournamentRecords<Reannouncement>;
+}
+
 // Dumps carry no bookkeeping of the collections: two databases with the same
 // content give the same dump.
 const plain = <T extends object>(records: T[]): T[] => records.map(withoutBookkeeping);
 
 export class TournamentDumpWriter {
   constructor(
-    private readonly db: TournamentDatabase,
+    private readonly db: DumpSource,
     private readonly appVersion: string,
     private readonly sport: string,
     private readonly now: () => number = Date.now,

@@ -26,7 +26,6 @@ import type {
 } from '../records/entities';
 import { distinct } from '../repositories/change-feed';
 import type { TournamentDatabase } from '../database/tournament-database';
-import type { TournamentReader } from './tournament-reader';
 
 export interface SimpleEntryPart {
   _id: EntryId;
@@ -59,9 +58,6 @@ export interface NextMatchesOptions {
   limit?: number;
   includePlanned?: boolean;
 }
-
-/** Exports the tournament document; supplied by the export module. */
-export type TournamentExporter = (reader: TournamentReader, tournamentId: TournamentId) => unknown;
 
 export const isPresent = <T>(value: T | null | undefined): value is T =>
   value !== null && value !== undefined && value !== '';
@@ -105,10 +101,7 @@ export function turned(match: Match): Match {
  * groups, courts and reannouncements.
  */
 export abstract class TournamentStructureQueries {
-  constructor(
-    readonly db: TournamentDatabase,
-    protected readonly exporter?: TournamentExporter,
-  ) {}
+  constructor(readonly db: TournamentDatabase) {}
 
   protected modeConfig(mode: string | undefined): TournamentModeConfig | undefined {
     return mode && isTournamentMode(mode) ? TOURNAMENT_MODE_CONFIGS[mode] : undefined;

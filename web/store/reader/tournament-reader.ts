@@ -11,6 +11,7 @@ import type {
   StandingsRow,
   TournamentId,
 } from '../records/entities';
+import type { TournamentDatabase } from '../database/tournament-database';
 import {
   found,
   interleave,
@@ -28,11 +29,20 @@ export type {
   DisciplineEntries,
   RunningStagesOptions,
   NextMatchesOptions,
-  TournamentExporter,
 } from './structure-queries';
+
+/** Exports the tournament document; supplied by the export module. */
+export type TournamentExporter = (reader: TournamentReader, tournamentId: TournamentId) => unknown;
 
 /** The query side of an open tournament: stateless, reads the collections on every call. */
 export class TournamentReader extends TournamentEntryQueries {
+  constructor(
+    db: TournamentDatabase,
+    private readonly exporter?: TournamentExporter,
+  ) {
+    super(db);
+  }
+
   /** The export document of the tournament, built by the exporter the reader was made with. */
   exportTournament(tournamentId: TournamentId): unknown {
     if (!this.exporter) throw new Error('No tournament exporter configured');
