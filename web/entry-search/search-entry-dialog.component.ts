@@ -11,9 +11,9 @@ import { TabComponent, TabsComponent } from '../kit/widgets/tabs.component';
 import { entryDisplayName } from '../store/records/entry-functions';
 import type { Entry, EntryId, Match, Stage } from '../store/records/entities';
 import { injectTournaments } from '../workspace/workspace-engine';
-import { ActiveMatchRowComponent } from '../match-manager/active-match-row.component';
-import { NextMatchesRowComponent } from '../match-manager/next-matches-row.component';
-import { PreviousMatchesRowComponent } from '../match-manager/previous-matches-row.component';
+import { ActiveMatchRowComponent } from '../workspace/match-manager/active-match-row.component';
+import { NextMatchesRowComponent } from '../workspace/match-manager/next-matches-row.component';
+import { PreviousMatchesRowComponent } from '../workspace/match-manager/previous-matches-row.component';
 import { EntryStandingsRowComponent } from './entry-standings-row.component';
 import { tournamentEntriesSource } from './tournament-entries-source';
 

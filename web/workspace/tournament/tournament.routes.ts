@@ -24,7 +24,7 @@ export const TOURNAMENT_ROUTES: Routes = [
         path: 'wizard/gnvb-challenger/settings',
         loadChildren: () => import('../../setup/setup.routes').then((m) => m.CHALLENGER_SETTINGS_ROUTES),
       },
-      { path: 'active', loadComponent: () => import('../../match-manager/active-match.component').then((m) => m.ActiveMatchComponent) },
+      { path: 'active', loadComponent: () => import('../match-manager/active-match.component').then((m) => m.ActiveMatchComponent) },
       {
         path: 'courts',
         loadComponent: () => import('../../courts/courts.component').then((m) => m.CourtsComponent),

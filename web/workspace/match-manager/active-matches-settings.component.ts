@@ -3,14 +3,14 @@ import { FormControl, ReactiveFormsModule } from '@angular/forms';
 import { TranslatePipe } from '@ngx-translate/core';
 import { merge } from 'rxjs';
 
-import { CheckboxComponent } from '../kit/forms/checkbox.component';
-import { NumberSelectComponent } from '../kit/forms/number-select.component';
-import { RadioGroupComponent, type RadioOption } from '../kit/forms/radio-group.component';
-import { SelectComponent, type SelectOption } from '../kit/forms/select.component';
-import { Logger } from '../shell/logging';
-import { SnackbarService } from '../shell/toasts/snackbar.service';
-import type { ActiveMatchSize, MatchAnnouncement, TournamentId, TournamentOptions } from '../store/records/entities';
-import { injectTournaments } from '../workspace/workspace-engine';
+import { CheckboxComponent } from '../../kit/forms/checkbox.component';
+import { NumberSelectComponent } from '../../kit/forms/number-select.component';
+import { RadioGroupComponent, type RadioOption } from '../../kit/forms/radio-group.component';
+import { SelectComponent, type SelectOption } from '../../kit/forms/select.component';
+import { Logger } from '../../shell/logging';
+import { SnackbarService } from '../../shell/toasts/snackbar.service';
+import type { ActiveMatchSize, MatchAnnouncement, TournamentId, TournamentOptions } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
 
 type MatchManagerSettings = Pick<TournamentOptions, 'matchAnnouncement' | 'activeMatchSize' | 'longMatchIndicatorEnabled' | 'longMatchIndicatorThreshold'>;
 

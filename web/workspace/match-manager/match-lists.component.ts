@@ -3,8 +3,8 @@ import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { TranslatePipe } from '@ngx-translate/core';
 import { filter, of, switchMap } from 'rxjs';
 
-import type { ActiveMatchSize, TournamentId } from '../store/records/entities';
-import { injectTournaments } from '../workspace/workspace-engine';
+import type { ActiveMatchSize, TournamentId } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
 import { ActiveMatchRowComponent } from './active-match-row.component';
 import { NextMatchesRowComponent } from './next-matches-row.component';
 import { PreviousMatchesRowComponent } from './previous-matches-row.component';

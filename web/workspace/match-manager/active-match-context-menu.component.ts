@@ -1,9 +1,9 @@
 import { ChangeDetectionStrategy, Component, inject, output, type Signal } from '@angular/core';
 import { TranslatePipe } from '@ngx-translate/core';
 
-import { IconComponent } from '../kit/buttons';
-import { PEL_CONTEXT_MENU_DATA } from '../kit/dialogs/context-menu.service';
-import type { ActiveMatch, Court } from '../store/records/entities';
+import { IconComponent } from '../../kit/buttons';
+import { PEL_CONTEXT_MENU_DATA } from '../../kit/dialogs/context-menu.service';
+import type { ActiveMatch, Court } from '../../store/records/entities';
 
 export interface ActiveMatchMenuData {
   activeMatch: Signal<ActiveMatch | undefined>;

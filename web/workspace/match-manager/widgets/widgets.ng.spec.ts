@@ -1,8 +1,8 @@
 import { TestBed } from '@angular/core/testing';
 
-import { startedTournament } from '../../workspace/testing/workspace-test-bed';
+import { startedTournament } from '../../testing/workspace-test-bed';
 import { ActiveMatchesSettingsComponent } from '../active-matches-settings.component';
-import { SnackbarService } from '../../shell/toasts/snackbar.service';
+import { SnackbarService } from '../../../shell/toasts/snackbar.service';
 import { RoundDurationWidgetComponent } from './duration-widgets.component';
 import { hasPlannedRounds } from './current-round-widget.component';
 

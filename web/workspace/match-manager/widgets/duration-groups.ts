@@ -1,4 +1,4 @@
-import type { StageStatistics } from '../../management/statistics/tournament-statistics';
+import type { StageStatistics } from '../../../management/statistics/tournament-statistics';
 
 /** A discipline's part of the duration widgets: its name and its stages in order. */
 export interface DisciplineDurations {

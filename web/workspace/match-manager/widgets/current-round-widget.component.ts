@@ -4,12 +4,12 @@ import { FormControl, ReactiveFormsModule } from '@angular/forms';
 import { TranslatePipe } from '@ngx-translate/core';
 import { combineLatest, filter, map, of, switchMap } from 'rxjs';
 
-import { NumberSelectComponent } from '../../kit/forms/number-select.component';
-import { SidebarAccordionComponent } from '../../kit/widgets/sidebar-accordion.component';
-import { TOURNAMENT_MODE_CONFIGS } from '../../modes/core/tournament-mode-config';
-import { Logger } from '../../shell/logging';
-import type { Group, Stage, TournamentId } from '../../store/records/entities';
-import { injectTournaments } from '../../workspace/workspace-engine';
+import { NumberSelectComponent } from '../../../kit/forms/number-select.component';
+import { SidebarAccordionComponent } from '../../../kit/widgets/sidebar-accordion.component';
+import { TOURNAMENT_MODE_CONFIGS } from '../../../modes/core/tournament-mode-config';
+import { Logger } from '../../../shell/logging';
+import type { Group, Stage, TournamentId } from '../../../store/records/entities';
+import { injectTournaments } from '../../workspace-engine';
 
 const DEFAULT_MAX_PLANNED_ROUNDS = 20;
 

@@ -3,12 +3,12 @@ import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { TranslatePipe } from '@ngx-translate/core';
 import { combineLatest, filter, map, of, switchMap } from 'rxjs';
 
-import { PelDatePipe } from '../../kit/atoms/date.pipe';
-import { ButtonComponent } from '../../kit/buttons';
-import { SidebarAccordionComponent } from '../../kit/widgets/sidebar-accordion.component';
-import type { ActiveMatch, Court, Reannouncement, TournamentId } from '../../store/records/entities';
-import { EntryNameComponent } from '../../workspace/entry-name/entry-name.component';
-import { injectTournaments } from '../../workspace/workspace-engine';
+import { PelDatePipe } from '../../../kit/atoms/date.pipe';
+import { ButtonComponent } from '../../../kit/buttons';
+import { SidebarAccordionComponent } from '../../../kit/widgets/sidebar-accordion.component';
+import type { ActiveMatch, Court, Reannouncement, TournamentId } from '../../../store/records/entities';
+import { EntryNameComponent } from '../../entry-name/entry-name.component';
+import { injectTournaments } from '../../workspace-engine';
 
 function tournamentIds(tournamentId: () => TournamentId | undefined) {
   return toObservable(computed(tournamentId)).pipe(filter((id): id is TournamentId => !!id));

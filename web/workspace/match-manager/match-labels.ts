@@ -1,7 +1,7 @@
-import type { Translator } from '../kit/atoms/labels';
-import type { TournamentStatisticsDocument } from '../management/statistics/tournament-statistics';
-import { QUALIFICATION_GROUP_NAME } from '../management/stage-manager/stage-manager';
-import type { EntryId, Group, IsoTime, Match, MatchSide, Reannouncement } from '../store/records/entities';
+import type { Translator } from '../../kit/atoms/labels';
+import type { TournamentStatisticsDocument } from '../../management/statistics/tournament-statistics';
+import { QUALIFICATION_GROUP_NAME } from '../../management/stage-manager/stage-manager';
+import type { EntryId, Group, IsoTime, Match, MatchSide, Reannouncement } from '../../store/records/entities';
 
 /** The calls of one side of a match: how often its entry was called, and when last. */
 export interface ReannouncementNote {

@@ -3,10 +3,10 @@ import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { TranslatePipe } from '@ngx-translate/core';
 import { filter, map, switchMap } from 'rxjs';
 
-import { ButtonComponent } from '../../kit/buttons';
-import { SidebarAccordionComponent } from '../../kit/widgets/sidebar-accordion.component';
-import type { Stage, TournamentId } from '../../store/records/entities';
-import { injectTournaments } from '../../workspace/workspace-engine';
+import { ButtonComponent } from '../../../kit/buttons';
+import { SidebarAccordionComponent } from '../../../kit/widgets/sidebar-accordion.component';
+import type { Stage, TournamentId } from '../../../store/records/entities';
+import { injectTournaments } from '../../workspace-engine';
 
 /** "[A,B]" from the short names of a stage's disciplines. */
 function bracketedShortNames(tournaments: ReturnType<typeof injectTournaments>, stage: Stage): string {

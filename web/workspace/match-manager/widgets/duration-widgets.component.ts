@@ -1,12 +1,12 @@
 import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 
-import { RoundNameComponent } from '../../kit/atoms/round-name.component';
-import { IconComponent } from '../../kit/buttons';
-import { SidebarAccordionComponent } from '../../kit/widgets/sidebar-accordion.component';
-import type { GroupStatistics, RoundStatistics, StageStatistics, TournamentStatisticsDocument } from '../../management/statistics/tournament-statistics';
-import { DateService } from '../../shell/i18n';
-import { injectTournaments } from '../../workspace/workspace-engine';
+import { RoundNameComponent } from '../../../kit/atoms/round-name.component';
+import { IconComponent } from '../../../kit/buttons';
+import { SidebarAccordionComponent } from '../../../kit/widgets/sidebar-accordion.component';
+import type { GroupStatistics, RoundStatistics, StageStatistics, TournamentStatisticsDocument } from '../../../management/statistics/tournament-statistics';
+import { DateService } from '../../../shell/i18n';
+import { injectTournaments } from '../../workspace-engine';
 import { stagesByDiscipline } from './duration-groups';
 
 type DurationKind = 'match' | 'round';

@@ -3,13 +3,13 @@ import { MatDialog } from '@angular/material/dialog';
 import { MatMenuModule } from '@angular/material/menu';
 import { TranslatePipe } from '@ngx-translate/core';
 
-import { MatchResultComponent } from '../kit/atoms/match-result.component';
-import { IconButtonComponent, IconComponent } from '../kit/buttons';
-import { Logger } from '../shell/logging';
-import type { Match } from '../store/records/entities';
-import { EntryNameComponent } from '../workspace/entry-name/entry-name.component';
-import { openResultDialog } from '../workspace/result-entry/open-result-dialog';
-import { injectTournaments } from '../workspace/workspace-engine';
+import { MatchResultComponent } from '../../kit/atoms/match-result.component';
+import { IconButtonComponent, IconComponent } from '../../kit/buttons';
+import { Logger } from '../../shell/logging';
+import type { Match } from '../../store/records/entities';
+import { EntryNameComponent } from '../entry-name/entry-name.component';
+import { openResultDialog } from '../result-entry/open-result-dialog';
+import { injectTournaments } from '../workspace-engine';
 import { injectMatchLabels } from './match-row-labels';
 
 /** A played match (or a bye) with its result and the reset action. */

@@ -4,10 +4,10 @@ import { MatDialog } from '@angular/material/dialog';
 import { TranslateService } from '@ngx-translate/core';
 import { firstValueFrom, of } from 'rxjs';
 
-import { LongMatchIndicatorDirective } from '../kit/pickers/long-match-indicator.directive';
-import type { TournamentStatisticsDocument } from '../management/statistics/tournament-statistics';
-import type { MatchId } from '../store/records/entities';
-import { startedTournament } from '../workspace/testing/workspace-test-bed';
+import { LongMatchIndicatorDirective } from '../../kit/pickers/long-match-indicator.directive';
+import type { TournamentStatisticsDocument } from '../../management/statistics/tournament-statistics';
+import type { MatchId } from '../../store/records/entities';
+import { startedTournament } from '../testing/workspace-test-bed';
 import { ActiveMatchRowComponent } from './active-match-row.component';
 import { storedLayout } from './active-match.component';
 import { averageMatchDuration, reannouncementNote } from './match-labels';

@@ -2,10 +2,10 @@ import { computed, type Signal } from '@angular/core';
 import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { of, switchMap } from 'rxjs';
 
-import { formatRoundName } from '../kit/atoms/labels';
-import { injectLiveTranslator } from '../kit/atoms/live-translator';
-import type { Match } from '../store/records/entities';
-import { injectTournaments } from '../workspace/workspace-engine';
+import { formatRoundName } from '../../kit/atoms/labels';
+import { injectLiveTranslator } from '../../kit/atoms/live-translator';
+import type { Match } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
 import { groupLabel } from './match-labels';
 
 /** The group and round labels of a row's match and the names of the courts it is placed on, followed live. */

@@ -1,9 +1,9 @@
 import { ChangeDetectionStrategy, Component, inject, input } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
 
-import type { Match } from '../store/records/entities';
-import { EntryNameComponent } from '../workspace/entry-name/entry-name.component';
-import { openResultDialog } from '../workspace/result-entry/open-result-dialog';
+import type { Match } from '../../store/records/entities';
+import { EntryNameComponent } from '../entry-name/entry-name.component';
+import { openResultDialog } from '../result-entry/open-result-dialog';
 import { injectMatchLabels } from './match-row-labels';
 
 /** A match waiting for a court, or planned or running on one. */

@@ -2,9 +2,9 @@ import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
 import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
 import { TranslatePipe } from '@ngx-translate/core';
 
-import { DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../kit/dialogs/dialog.component';
-import type { CourtId, MatchId, TournamentId } from '../store/records/entities';
-import { injectTournaments } from '../workspace/workspace-engine';
+import { DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs/dialog.component';
+import type { CourtId, MatchId, TournamentId } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
 import { PassiveMatchRowComponent } from './passive-match-row.component';
 
 export interface ChangeMatchData {

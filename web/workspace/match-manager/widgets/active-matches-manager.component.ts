@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, input } from '@angular/core';
 
-import type { TournamentId } from '../../store/records/entities';
+import type { TournamentId } from '../../../store/records/entities';
 import { PausedEntriesWidgetComponent, ReannouncementWidgetComponent, UnannouncedMatchesWidgetComponent } from './call-widgets.component';
 import { CurrentRoundWidgetComponent } from './current-round-widget.component';
 import { MatchDurationWidgetComponent, RoundDurationWidgetComponent } from './duration-widgets.component';

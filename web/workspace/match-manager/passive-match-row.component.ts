@@ -3,9 +3,9 @@ import { toObservable, toSignal } from '@angular/core/rxjs-interop';
 import { TranslatePipe } from '@ngx-translate/core';
 import { switchMap } from 'rxjs';
 
-import type { MatchId } from '../store/records/entities';
-import { EntryNameComponent } from '../workspace/entry-name/entry-name.component';
-import { injectTournaments } from '../workspace/workspace-engine';
+import type { MatchId } from '../../store/records/entities';
+import { EntryNameComponent } from '../entry-name/entry-name.component';
+import { injectTournaments } from '../workspace-engine';
 import { injectMatchLabels } from './match-row-labels';
 
 /** A read-only row of a match that could go on a court. */
