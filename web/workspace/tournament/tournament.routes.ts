@@ -3,7 +3,7 @@ import type { Routes } from '@angular/router';
 
 import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../../kit/widgets/sidebar-session';
 import { AuthenticationService } from '../../sync';
-import { unsavedChangesGuard } from '../../courts/unsaved-changes.guard';
+import { unsavedChangesGuard } from '../courts/unsaved-changes.guard';
 import { TournamentComponent } from './tournament.component';
 
 /** The pages of an open tournament, all inside the tournament page's outlet. */
@@ -27,7 +27,7 @@ export const TOURNAMENT_ROUTES: Routes = [
       { path: 'active', loadComponent: () => import('../match-manager/active-match.component').then((m) => m.ActiveMatchComponent) },
       {
         path: 'courts',
-        loadComponent: () => import('../../courts/courts.component').then((m) => m.CourtsComponent),
+        loadComponent: () => import('../courts/courts.component').then((m) => m.CourtsComponent),
         canDeactivate: [unsavedChangesGuard],
       },
       { path: 'messages', loadComponent: () => import('../../messages/messages.component').then((m) => m.MessagesComponent) },

@@ -1,5 +1,5 @@
-import type { TournamentReader } from '../store/reader/tournament-reader';
-import type { DisciplineId, Group, TournamentId } from '../store/records/entities';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
+import type { DisciplineId, Group, TournamentId } from '../../store/records/entities';
 import type { CourtsSnapshot } from './courts-form';
 
 /**

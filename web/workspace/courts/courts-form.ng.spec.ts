@@ -1,4 +1,4 @@
-import type { Court, CourtAssignment, Discipline, Group } from '../store/records/entities';
+import type { Court, CourtAssignment, Discipline, Group } from '../../store/records/entities';
 import { CourtsForm, type CourtsSnapshot } from './courts-form';
 import { readCourtsSnapshot } from './courts-snapshot';
 import { distributeEvenly } from './distribute-evenly';

@@ -1,7 +1,7 @@
 import { signal } from '@angular/core';
 
-import { courtAssignmentId, generateId } from '../store/records/ids';
-import type { Court, CourtAssignment, CourtId, Discipline, DisciplineId, Group, TournamentId } from '../store/records/entities';
+import { courtAssignmentId, generateId } from '../../store/records/ids';
+import type { Court, CourtAssignment, CourtId, Discipline, DisciplineId, Group, TournamentId } from '../../store/records/entities';
 import { distributeEvenly } from './distribute-evenly';
 
 /** A tick of the grid with its changed flag. */

@@ -3,8 +3,8 @@ import { MatDialog } from '@angular/material/dialog';
 import type { CanDeactivateFn } from '@angular/router';
 import { firstValueFrom } from 'rxjs';
 
-import { ConfirmationDialogComponent } from '../kit/dialogs/confirmation-dialog.component';
-import type { ConfirmationDialogData } from '../kit/dialogs/confirmation-dialog-data';
+import { ConfirmationDialogComponent } from '../../kit/dialogs/confirmation-dialog.component';
+import type { ConfirmationDialogData } from '../../kit/dialogs/confirmation-dialog-data';
 
 /** A page whose edits can be saved before it is left. */
 export interface SavablePage {
