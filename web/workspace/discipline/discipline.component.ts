@@ -3,7 +3,7 @@ import { takeUntilDestroyed, toObservable, toSignal } from '@angular/core/rxjs-i
 import { Router } from '@angular/router';
 import { of, switchMap } from 'rxjs';
 
-import { CmdKShortcutDirective } from '../../entry-search/cmd-k-shortcut.directive';
+import { CmdKShortcutDirective } from '../entry-search/cmd-k-shortcut.directive';
 import { formatDisciplineLabel } from '../../kit/atoms/labels';
 import { WindowTabComponent, WindowTabsComponent } from '../../kit/pickers/window-tabs.component';
 import { Logger } from '../../shell/logging';

@@ -5,7 +5,7 @@ import { MatMenuModule } from '@angular/material/menu';
 import { TranslatePipe } from '@ngx-translate/core';
 import { combineLatest, firstValueFrom, map, of, switchMap } from 'rxjs';
 
-import { CmdKButtonComponent } from '../../entry-search/cmd-k-button.component';
+import { CmdKButtonComponent } from '../entry-search/cmd-k-button.component';
 import { formatDisciplineLabel } from '../../kit/atoms/labels';
 import { ButtonComponent, DropdownButtonComponent, IconButtonComponent, IconComponent, LinkButtonDirective, type DropdownItem } from '../../kit/buttons';
 import { ConfirmationDialogComponent, DIALOG_FRAME, SnackBarComponent, type ConfirmationDialogData } from '../../kit/dialogs';

@@ -1,6 +1,6 @@
-import { createSearchSource, PlayerNameItem, type SearchItem, type SearchSource } from '../kit/search';
-import { entryDisplayName, type EntryLookup } from '../store/records/entry-functions';
-import type { Entry, EntryId, EntryRelation } from '../store/records/entities';
+import { createSearchSource, PlayerNameItem, type SearchItem, type SearchSource } from '../../kit/search';
+import { entryDisplayName, type EntryLookup } from '../../store/records/entry-functions';
+import type { Entry, EntryId, EntryRelation } from '../../store/records/entities';
 
 export const TOURNAMENT_ENTRIES_SOURCE = 'tournament-entries';
 const RESULT_LIMIT = 20;

@@ -3,8 +3,8 @@ import { toSignal } from '@angular/core/rxjs-interop';
 import { TranslateService } from '@ngx-translate/core';
 import { map, startWith } from 'rxjs';
 
-import { ButtonComponent } from '../kit/buttons';
-import { OsDetector } from '../shell/errors/os-detector';
+import { ButtonComponent } from '../../kit/buttons';
+import { OsDetector } from '../../shell/errors/os-detector';
 import { TournamentSearchService } from './tournament-search.service';
 
 /** "⌘K" on a Mac, "Strg+k" in German, "Ctrl+k" otherwise. */

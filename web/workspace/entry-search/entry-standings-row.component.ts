@@ -1,8 +1,8 @@
 import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
 import { TranslatePipe, TranslateService } from '@ngx-translate/core';
 
-import { EntryNamePlaceholderComponent } from '../kit/atoms/entry-name-placeholder.component';
-import type { Stage, StandingsRow } from '../store/records/entities';
+import { EntryNamePlaceholderComponent } from '../../kit/atoms/entry-name-placeholder.component';
+import type { Stage, StandingsRow } from '../../store/records/entities';
 
 type Renderer = 'name' | 'corrected' | 'int' | 'float';
 

@@ -4,16 +4,16 @@ import { MatDialogRef } from '@angular/material/dialog';
 import { TranslatePipe } from '@ngx-translate/core';
 import { combineLatest, map, of, switchMap } from 'rxjs';
 
-import { CardComponent } from '../kit/dialogs/card.component';
-import { DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../kit/dialogs/dialog.component';
-import { SearchListComponent, SearchModel, type SearchItem, type SearchRow } from '../kit/search';
-import { TabComponent, TabsComponent } from '../kit/widgets/tabs.component';
-import { entryDisplayName } from '../store/records/entry-functions';
-import type { Entry, EntryId, Match, Stage } from '../store/records/entities';
-import { injectTournaments } from '../workspace/workspace-engine';
-import { ActiveMatchRowComponent } from '../workspace/match-manager/active-match-row.component';
-import { NextMatchesRowComponent } from '../workspace/match-manager/next-matches-row.component';
-import { PreviousMatchesRowComponent } from '../workspace/match-manager/previous-matches-row.component';
+import { CardComponent } from '../../kit/dialogs/card.component';
+import { DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs/dialog.component';
+import { SearchListComponent, SearchModel, type SearchItem, type SearchRow } from '../../kit/search';
+import { TabComponent, TabsComponent } from '../../kit/widgets/tabs.component';
+import { entryDisplayName } from '../../store/records/entry-functions';
+import type { Entry, EntryId, Match, Stage } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
+import { ActiveMatchRowComponent } from '../match-manager/active-match-row.component';
+import { NextMatchesRowComponent } from '../match-manager/next-matches-row.component';
+import { PreviousMatchesRowComponent } from '../match-manager/previous-matches-row.component';
 import { EntryStandingsRowComponent } from './entry-standings-row.component';
 import { tournamentEntriesSource } from './tournament-entries-source';
 

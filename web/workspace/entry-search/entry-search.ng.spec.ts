@@ -2,7 +2,7 @@ import { TestBed } from '@angular/core/testing';
 import { MatDialog } from '@angular/material/dialog';
 import { Subject } from 'rxjs';
 
-import type { Entry, EntryRelation } from '../store/records/entities';
+import type { Entry, EntryRelation } from '../../store/records/entities';
 import { shortcutLabel } from './cmd-k-button.component';
 import { tournamentEntriesSource } from './tournament-entries-source';
 import { TournamentSearchService } from './tournament-search.service';
