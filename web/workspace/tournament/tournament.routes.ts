@@ -30,7 +30,7 @@ export const TOURNAMENT_ROUTES: Routes = [
         loadComponent: () => import('../courts/courts.component').then((m) => m.CourtsComponent),
         canDeactivate: [unsavedChangesGuard],
       },
-      { path: 'messages', loadComponent: () => import('../../messages/messages.component').then((m) => m.MessagesComponent) },
+      { path: 'messages', loadComponent: () => import('../messages/messages.component').then((m) => m.MessagesComponent) },
       { path: 'displays', loadComponent: () => import('../../display/manage/manage-displays.component').then((m) => m.ManageDisplaysComponent) },
       {
         path: ':disciplineId/:stageId/:view',

@@ -1,6 +1,6 @@
-import type { AutocompleteOption } from '../kit/forms/autocomplete.component';
-import type { TournamentReader } from '../store/reader/tournament-reader';
-import type { Entry, EntryId, StageId, TournamentId } from '../store/records/entities';
+import type { AutocompleteOption } from '../../kit/forms/autocomplete.component';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
+import type { Entry, EntryId, StageId, TournamentId } from '../../store/records/entities';
 
 export const ALL_RECIPIENTS = '<all>';
 

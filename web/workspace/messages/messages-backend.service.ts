@@ -2,9 +2,9 @@ import { HttpClient, HttpHeaders } from '@angular/common/http';
 import { inject, Injectable } from '@angular/core';
 import type { Observable } from 'rxjs';
 
-import { AppConfigService } from '../shell/config';
-import type { EntryId, StageId, TournamentId } from '../store/records/entities';
-import { AUTH_MARKER_HEADER } from '../sync';
+import { AppConfigService } from '../../shell/config';
+import type { EntryId, StageId, TournamentId } from '../../store/records/entities';
+import { AUTH_MARKER_HEADER } from '../../sync';
 
 /** What the backend receives: a message to some players of a tournament, or to all of them. */
 export interface MessageRequest {

@@ -5,11 +5,11 @@ import { TestBed } from '@angular/core/testing';
 import { TranslateService } from '@ngx-translate/core';
 import { firstValueFrom } from 'rxjs';
 
-import { AppConfigService } from '../shell/config';
-import { SnackbarService } from '../shell/toasts/snackbar.service';
-import type { Entry } from '../store/records/entities';
-import { ResultPageService } from '../sync/account';
-import { startedTournament } from '../workspace/testing/workspace-test-bed';
+import { AppConfigService } from '../../shell/config';
+import { SnackbarService } from '../../shell/toasts/snackbar.service';
+import type { Entry } from '../../store/records/entities';
+import { ResultPageService } from '../../sync/account';
+import { startedTournament } from '../testing/workspace-test-bed';
 import { MessagesComponent } from './messages.component';
 import { ALL_RECIPIENTS, playerIdsOf } from './recipients';
 
