@@ -5,7 +5,7 @@ import { Router, RouterOutlet } from '@angular/router';
 import { filter, Subscription } from 'rxjs';
 
 import { SidebarComponent } from '../../kit/widgets/sidebar.component';
-import { TOURNAMENT_DB_DIALOG_CONFIG, TournamentDbDialogComponent } from '../../tournament-debug/tournament-db-dialog.component';
+import { TOURNAMENT_DB_DIALOG_CONFIG, TournamentDbDialogComponent } from '../tournament-debug/tournament-db-dialog.component';
 import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';
 import type { Tournament, TournamentId, TournamentState } from '../../store/records/entities';

@@ -1,7 +1,7 @@
 import { InjectionToken } from '@angular/core';
 
-import { SwissFairnessService } from '../management/statistics/swiss-fairness-service';
-import type { TournamentReader } from '../store/reader/tournament-reader';
+import { SwissFairnessService } from '../../management/statistics/swiss-fairness-service';
+import type { TournamentReader } from '../../store/reader/tournament-reader';
 
 /** What the swiss debug view asks about a group's pairings. */
 export type SwissFairness = Pick<SwissFairnessService, 'getSwissFairnessRounds' | 'getSwissSigmaData'>;

@@ -1,8 +1,8 @@
 import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
 import { MatDialogRef } from '@angular/material/dialog';
 
-import { DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../kit/dialogs/dialog.component';
-import { TabComponent, TabsComponent } from '../kit/widgets/tabs.component';
+import { DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs/dialog.component';
+import { TabComponent, TabsComponent } from '../../kit/widgets/tabs.component';
 import { DebugActionsComponent } from './debug-actions.component';
 import { DebugDbBrowserComponent } from './debug-db-browser.component';
 import { DebugStatisticsComponent } from './debug-statistics.component';

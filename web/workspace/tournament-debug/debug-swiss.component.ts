@@ -4,14 +4,14 @@ import { FormControl, ReactiveFormsModule } from '@angular/forms';
 import { DecimalPipe } from '@angular/common';
 import { tap } from 'rxjs';
 
-import { SelectComponent, type SelectOption } from '../kit/forms/select.component';
-import type { SwitcherItem } from '../kit/pickers/switcher-item';
-import { ViewSwitcherComponent } from '../kit/pickers/view-switcher.component';
-import type { FairnessRound } from '../management/statistics/swiss-fairness-service';
-import type { SigmaData } from '../modes/swiss/pairing-graph';
-import { Logger } from '../shell/logging';
-import type { StageId } from '../store/records/entities';
-import { injectTournaments } from '../workspace/workspace-engine';
+import { SelectComponent, type SelectOption } from '../../kit/forms/select.component';
+import type { SwitcherItem } from '../../kit/pickers/switcher-item';
+import { ViewSwitcherComponent } from '../../kit/pickers/view-switcher.component';
+import type { FairnessRound } from '../../management/statistics/swiss-fairness-service';
+import type { SigmaData } from '../../modes/swiss/pairing-graph';
+import { Logger } from '../../shell/logging';
+import type { StageId } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
 import { SWISS_FAIRNESS } from './swiss-fairness';
 
 type SwissView = 'table' | 'graph';

@@ -3,9 +3,9 @@ import { toSignal } from '@angular/core/rxjs-interop';
 import { FormControl, ReactiveFormsModule } from '@angular/forms';
 import { map, tap } from 'rxjs';
 
-import { SelectComponent, type SelectOption } from '../kit/forms/select.component';
-import type { Discipline, StageId } from '../store/records/entities';
-import { injectTournaments } from '../workspace/workspace-engine';
+import { SelectComponent, type SelectOption } from '../../kit/forms/select.component';
+import type { Discipline, StageId } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
 import { buildPairingMatrix, type PairingMatrix } from './pairing-matrix';
 
 /** How often the entries of a stage played with and against each other, with their matches and byes. */

@@ -4,16 +4,16 @@ import { FormControl, FormGroup, ReactiveFormsModule } from '@angular/forms';
 import { TranslatePipe } from '@ngx-translate/core';
 import { startWith } from 'rxjs';
 
-import { formatDisciplineLabel } from '../kit/atoms/labels';
-import { ButtonComponent } from '../kit/buttons';
-import { AutocompleteComponent, type AutocompleteOption } from '../kit/forms/autocomplete.component';
-import { SelectComponent, type SelectOption } from '../kit/forms/select.component';
-import { TextFieldComponent } from '../kit/forms/text-field.component';
-import { effectiveOptions } from '../management/standings/standings-calculator';
-import { Logger } from '../shell/logging';
-import { entryDisplayName } from '../store/records/entry-functions';
-import type { StageState } from '../store/records/entities';
-import { injectTournaments } from '../workspace/workspace-engine';
+import { formatDisciplineLabel } from '../../kit/atoms/labels';
+import { ButtonComponent } from '../../kit/buttons';
+import { AutocompleteComponent, type AutocompleteOption } from '../../kit/forms/autocomplete.component';
+import { SelectComponent, type SelectOption } from '../../kit/forms/select.component';
+import { TextFieldComponent } from '../../kit/forms/text-field.component';
+import { effectiveOptions } from '../../management/standings/standings-calculator';
+import { Logger } from '../../shell/logging';
+import { entryDisplayName } from '../../store/records/entry-functions';
+import type { StageState } from '../../store/records/entities';
+import { injectTournaments } from '../workspace-engine';
 import { createResult } from './random-result';
 
 const STAGE_STATES: StageState[] = ['planned', 'group-creation', 'ready', 'running', 'finished', 'cancelled'];

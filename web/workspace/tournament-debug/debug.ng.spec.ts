@@ -1,4 +1,4 @@
-import type { Match } from '../store/records/entities';
+import type { Match } from '../../store/records/entities';
 import { columnsOf, compareCells, cellPreview, readColumnPreference } from './db-columns';
 import { buildPairingMatrix } from './pairing-matrix';
 import { createResult } from './random-result';

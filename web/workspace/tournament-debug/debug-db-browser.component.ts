@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, computed, signal } from '@angular/core';
 
-import { injectTournaments } from '../workspace/workspace-engine';
+import { injectTournaments } from '../workspace-engine';
 import {
   cellPreview, columnsOf, compareCells, isDim, matchesSearch, readColumnPreference, writeColumnPreference, type DbDocument,
 } from './db-columns';

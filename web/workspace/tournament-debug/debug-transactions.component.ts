@@ -1,10 +1,10 @@
 import { ChangeDetectionStrategy, Component, computed, signal } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 
-import { PelDatePipe } from '../kit/atoms/date.pipe';
-import { Logger } from '../shell/logging';
-import type { Transaction } from '../store/transactions/transaction';
-import { injectTournaments } from '../workspace/workspace-engine';
+import { PelDatePipe } from '../../kit/atoms/date.pipe';
+import { Logger } from '../../shell/logging';
+import type { Transaction } from '../../store/transactions/transaction';
+import { injectTournaments } from '../workspace-engine';
 
 const QUERY_DELAY_MS = 300;
 

@@ -1,4 +1,4 @@
-import type { EntryId, Match, MatchSide } from '../store/records/entities';
+import type { EntryId, Match, MatchSide } from '../../store/records/entities';
 
 export interface MatrixPlayer {
   entryId: EntryId;

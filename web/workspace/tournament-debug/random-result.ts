@@ -1,4 +1,4 @@
-import type { SetScore } from '../store/records/entities';
+import type { SetScore } from '../../store/records/entities';
 
 /**
  * A made-up result for testing: three times in ten a set one point short of winning on both sides,
