@@ -8,6 +8,9 @@
 // Set side by side in the one run: the draw's and the result's growth from 250 to 1,000 entries, and
 // the draw at 1,000 entries over its pairing. A 250-entry stage is played once beforehand, unmeasured, so
 // that both fields are timed with the code already compiled, not the first one with the compiler's work.
+// The stage's standings are sorted by the petanque edition's swiss columns, as a new swiss stage of that
+// edition is.
+import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 
 import { setEngineLoggerFactory } from '../../modes/core';
@@ -28,6 +31,11 @@ function seededRandom(seed: number): () => number {
     return state / 2 ** 32;
   };
 }
+
+const EDITION = new URL('../../../assets/shared-assets/0/app-configurations/petanque/pel-app-config.json', import.meta.url);
+const swissColumns = (JSON.parse(readFileSync(EDITION, 'utf8')) as { modes: { name: string; standingsColumns?: unknown[] }[] }).modes.find(
+  (mode) => mode.name === 'swiss',
+)!.standingsColumns!;
 
 const median = (values: readonly number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 const round1 = (value: number) => Math.round(value * 10) / 10;
@@ -53,6 +61,7 @@ async function measure(size: number) {
   const fixture = await ManagerFixture.create(true);
   const ids = Array.from({ length: size }, (_, i) => `e${i}`);
   const { stages, groupId } = await fixture.started('swiss', ids);
+  await stages.updateStandingsConfig({ columns: swissColumns, direction: 'rtl', hidePaused: false, hideRemoved: true });
   const statistics = new TournamentStatistics(fixture.persistence.streams, fixture.reader);
   const commit = async () => {
     fixture.persistence.createTransaction();
