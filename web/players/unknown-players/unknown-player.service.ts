@@ -1,6 +1,7 @@
 import type { Observable } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
+import { withinTime } from '../../shell/timing/within-time';
 import type { UnknownPlayersDocument } from '../../sync/user-documents/player-documents';
 import type { UserDocumentIds } from '../../sync/user-documents/user-document-ids';
 import type { UserSettings } from '../../sync/user-documents/user-settings';
@@ -70,13 +71,7 @@ export class UnknownPlayerService {
     const list = unknownPlayersOfTournament(reader, { idPrefix: this.store.ids.unknownPlayersPrefix });
     if (this.store.userSettingsLoaded()) return this.saveWhenLinking(this.store.userSettings(), list);
     const saved = this.store.loadedUserSettings().then((settings) => settings && this.saveWhenLinking(settings, list));
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const waited = new Promise<'waited'>((resolve) => (timer = setTimeout(() => resolve('waited'), this.settingsWaitMs)));
-    try {
-      if ((await Promise.race([saved, waited])) !== 'waited') return;
-    } finally {
-      clearTimeout(timer);
-    }
+    if ((await withinTime(saved, this.settingsWaitMs, () => 'waited' as const)) !== 'waited') return;
     saved.catch((error: unknown) => this.log.error('Error saving unknown players', error));
   }
 

@@ -1,3 +1,5 @@
+import { withinTime } from '../timing/within-time';
+
 export interface IndexedDbStoreInfo {
   name: string;
   count: number;
@@ -44,14 +46,6 @@ async function countStores(factory: IDBFactory, name: string): Promise<IndexedDb
   }
 }
 
-function withLimit<T>(work: Promise<T>, limitMs: number): Promise<T> {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const timeout = new Promise<never>((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`timed out after ${limitMs}ms`)), limitMs);
-  });
-  return Promise.race([work, timeout]).finally(() => clearTimeout(timer));
-}
-
 /** Every named database of the origin with its stores' record counts; undefined where the browser cannot list them. */
 export async function listIndexedDbs(
   factory: IDBFactory | undefined = globalThis.indexedDB,
@@ -68,7 +62,9 @@ export async function listIndexedDbs(
   return Promise.all(
     listed.map(async ({ name, version }): Promise<IndexedDbInfo> => {
       try {
-        return { name, version, stores: await withLimit(countStores(factory, name), limitMs) };
+        return { name, version, stores: await withinTime(countStores(factory, name), limitMs, () => {
+          throw new Error(`timed out after ${limitMs}ms`);
+        }) };
       } catch (error) {
         return { name, version, stores: [], error: error instanceof Error ? error.message : String(error) };
       }

@@ -4,6 +4,7 @@ import { interval, type Subscription } from 'rxjs';
 
 import { findDesktopUpdate, isDesktop, type DesktopUpdate } from '../desktop';
 import { errorMessageOf, Logger } from '../logging';
+import { withinTime } from '../timing/within-time';
 
 export type UpdateStatus = 'idle' | 'downloading' | 'ready' | 'failed';
 
@@ -82,16 +83,13 @@ export class PwaService {
       if (event.type === 'VERSION_DETECTED') this.updateSplashScreen('Downloading update...');
       if (event.type === 'VERSION_READY') this.updateSplashScreen('Update complete. Reloading...');
     });
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const timedOut = new Promise<'timeout'>((resolve) => (timer = setTimeout(() => resolve('timeout'), STARTUP_CHECK_TIMEOUT_MS)));
     try {
-      const found = await Promise.race([sw.checkForUpdate(), timedOut]);
+      const found = await withinTime(sw.checkForUpdate(), STARTUP_CHECK_TIMEOUT_MS, () => 'timeout' as const);
       if (found === 'timeout') this.log.warn('The update check at start did not answer in time');
       else if (found) this.reloadPage();
     } catch (error) {
       if (!errorMessageOf(error).includes('disabled')) this.log.error('Failed to check for updates:', error);
     } finally {
-      clearTimeout(timer);
       progress.unsubscribe();
     }
   }

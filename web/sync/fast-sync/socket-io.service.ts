@@ -2,6 +2,7 @@ import { io, type Socket } from 'socket.io-client';
 import { Observable, Subject } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
+import { withinTime } from '../../shell/timing/within-time';
 
 export const SOCKET_NOT_INITIALIZED = 'Socket not initialized';
 export const SOCKET_NOT_CONNECTED = 'Socket not connected';
@@ -132,16 +133,12 @@ export class SocketIoService {
 
   private async handshake(options: SocketInitOptions): Promise<Record<string, unknown>> {
     const auth: Record<string, unknown> = { ...(options.authParams?.() ?? {}) };
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const late = new Promise<never>((_, reject) => {
-      timer = setTimeout(() => reject(new Error(`no token within ${TOKEN_LIMIT_MS} ms`)), TOKEN_LIMIT_MS);
-    });
     try {
-      auth['token'] = await Promise.race([options.token({ fresh: this.refusals > 0 }), late]);
+      auth['token'] = await withinTime(options.token({ fresh: this.refusals > 0 }), TOKEN_LIMIT_MS, () => {
+        throw new Error(`no token within ${TOKEN_LIMIT_MS} ms`);
+      });
     } catch (error) {
       this.log.error('Could not get token:', (error as Error).message);
-    } finally {
-      clearTimeout(timer);
     }
     return auth;
   }

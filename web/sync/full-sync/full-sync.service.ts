@@ -1,6 +1,7 @@
 import { filter, type Observable, type Subscription } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
+import { withinTime } from '../../shell/timing/within-time';
 import type { TournamentDbService } from '../../store/event-log';
 import { checkTransactionId } from '../../store/event-log/incoming-transactions';
 import { validateTransactionChain } from '../../store/transactions/transaction-chain';
@@ -97,9 +98,7 @@ export class FullSyncService {
   settled({ atMostMs }: { atMostMs?: number } = {}): Promise<void> {
     const ended = this.queue.then(() => undefined);
     if (atMostMs === undefined) return ended;
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const late = new Promise<void>((resolve) => (timer = setTimeout(resolve, atMostMs)));
-    return Promise.race([ended, late]).finally(() => clearTimeout(timer));
+    return withinTime(ended, atMostMs, () => undefined);
   }
 
   close(): void {
