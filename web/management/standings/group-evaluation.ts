@@ -3,6 +3,7 @@ import type { Match, MatchId, Round } from '../../store/records/entities';
 import { BYE_DUMMY, evaluateByes, evaluateMatches } from '../evaluation/match-evaluation';
 import { creditKeys } from '../evaluation/result-values';
 import type { StandingsStats, StatsMap } from '../evaluation/standings-stats';
+import { readerMemo } from './reader-memo';
 
 /** The reader queries a group's evaluation needs. */
 export interface EvaluationReader {
@@ -37,7 +38,7 @@ interface GroupMemo {
 }
 
 /** Memos per reader: each engine instance keeps its own, and a replayed chain brings only new match records. */
-const memos = new WeakMap<object, Map<string, GroupMemo>>();
+const memosOf = readerMemo<string, GroupMemo>();
 
 export interface GroupEvaluation {
   /** The evaluated figures per credit key, kept for the next change: the caller reads them and finishes copies. */
@@ -55,8 +56,7 @@ export interface GroupEvaluation {
  * order of each `opponents` record; a change of the options or of the matches' order starts afresh.
  */
 export function evaluateGroup(reader: EvaluationReader, groupId: string, rounds: readonly Round[], options: StageOptions): GroupEvaluation {
-  let groups = memos.get(reader);
-  if (!groups) memos.set(reader, (groups = new Map()));
+  const groups = memosOf(reader);
   const optionsText = JSON.stringify(options);
   const kept = groups.get(groupId);
   const memo = kept?.optionsText === optionsText ? kept : undefined;

@@ -17,6 +17,7 @@ import type { TournamentWriter } from '../../store/writer/tournament-writer';
 import type { Transaction } from '../../store/transactions/transaction';
 import { createStats, type StandingsStats, type StatsMap } from '../evaluation/standings-stats';
 import { evaluateGroup } from './group-evaluation';
+import { readerMemo } from './reader-memo';
 import { applyPlaces, applyPrelimResults } from './places';
 import { applyCorrectedPoints, applyLives } from './standings-aggregates';
 import { applyBuchholz, applySonnebornBerger } from './tie-breaks';
@@ -159,15 +160,13 @@ export class StandingsCalculator {
 
     const selected = getSelectedColumns(mode, options, config?.columns ?? []);
     const sortConfig = { hideRemoved: config?.hideRemoved ?? true, hidePaused: config?.hidePaused ?? false };
-    let orders = lastOrders.get(reader);
-    if (!orders) lastOrders.set(reader, (orders = new Map()));
+    const orders = lastOrdersOf(reader);
     const last = orders.get(groupId);
     // Kept again only once the rows are sorted and hashed.
     orders.delete(groupId);
     if (last) sortStandingsFrom(rows, last, sortConfig, selected);
     else sortStandings(rows, sortConfig, selected);
-    let digests = lastDigests.get(reader);
-    if (!digests) lastDigests.set(reader, (digests = new Map()));
+    const digests = lastDigestsOf(reader);
     for (const row of rows) withHash(row, evaluated.get(row.entryId), digests);
     orders.set(groupId, rows);
     return rows;
@@ -175,7 +174,7 @@ export class StandingsCalculator {
 }
 
 /** Each group's rows as last sorted, per reader: the next calculation sorts starting from their order. */
-const lastOrders = new WeakMap<object, Map<string, readonly StandingsRow[]>>();
+const lastOrdersOf = readerMemo<string, readonly StandingsRow[]>();
 
 /** A row as last hashed: the members its digest was taken over, and the evaluated figures it was built from. */
 interface Digested {
@@ -189,7 +188,7 @@ interface Digested {
  * they did, so they take their digest from here instead of being written out and hashed again; one
  * entry per row, so a large group's many changed rows never push out the others.
  */
-const lastDigests = new WeakMap<object, Map<string, Digested>>();
+const lastDigestsOf = readerMemo<string, Digested>();
 /** Rows of several large tournaments; the memo starts afresh beyond it. */
 const ROWS_KEPT = 16_384;
 
