@@ -184,8 +184,12 @@ describe('the tournament page', () => {
     const page = await disciplinePage(seed);
     await page.goto(page.url().replace(/\/[^/]+\/[^/]+\/main$/, '/messages'));
     const form = page.locator('app-messages form');
-    await form.locator('pel-autocomplete input').click();
+    const recipient = form.locator('pel-autocomplete input');
+    await recipient.click();
+    // Enter takes the first option once the list is open; pressed earlier it would take nothing.
+    await page.locator('mat-option').first().waitFor();
     await page.keyboard.press('Enter');
+    await poll(() => recipient.inputValue()).not.toBe('');
     await form.locator('pel-textarea textarea').fill('Round 2 starts at two.');
     await form.locator('pel-text-field input').press('Enter');
     // Without a live-results page the send stops with this toast, the proof that the form was submitted.

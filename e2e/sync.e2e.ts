@@ -66,8 +66,13 @@ describe('synchronisation between two machines of one user', () => {
     await b.context.setOffline(true);
     await enterResultFromKeyboard(a.page, 1, '5');
     await enterResultFromKeyboard(b.page, 1, '2');
-    const aOwn = (await storedChain(a.page)).at(-1)!;
-    const bOwn = (await storedChain(b.page)).at(-1)!;
+    // The dialog closes before the save reaches the machine's database.
+    const ownSave = async (machine: Machine) => {
+      await expect.poll(async () => (await liveIds(machine.page)).length, { timeout: 10_000 }).toBe(before.length + 1);
+      return (await storedChain(machine.page)).at(-1)!;
+    };
+    const aOwn = await ownSave(a);
+    const bOwn = await ownSave(b);
     expect(aOwn.number).toBe(bOwn.number);
     expect(aOwn.internalId).not.toBe(bOwn.internalId);
 
