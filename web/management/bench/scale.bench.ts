@@ -4,7 +4,7 @@
 // - drawMs: the median of rounds 2–6, each from the manager's call to the standings written after it;
 // - pairingMs: the pairing engine's own part of those same draws (the swiss mode's newRound);
 // - resultMs: one saved result in round 6, from the manager's call to the standings written after it
-//   (median of 31); resultSaveMs the manager's call alone.
+//   (median of 101); resultSaveMs the manager's call alone.
 // Set side by side in the one run: the draw's and the result's growth from 250 to 1,000 entries, and
 // the draw at 1,000 entries over its pairing. A 250-entry stage is played once beforehand, unmeasured, so
 // that both fields are timed with the code already compiled, not the first one with the compiler's work.
@@ -21,7 +21,7 @@ import { TournamentStatistics } from '../statistics/tournament-statistics';
 
 const SIZES = [250, 1_000] as const;
 const ROUNDS = 6;
-const TIMED_RESULTS = 31;
+const TIMED_RESULTS = 101;
 
 /** A small seeded generator, so every run plays the same tournament. */
 function seededRandom(seed: number): () => number {

@@ -163,7 +163,7 @@ export class MatchRepo extends IdRecordRepo<Match> {
   }
 
   private byStatesInRoundOrder(groupId: GroupId, states: MatchState[]): Match[] {
-    return this.byGroup.inStates(groupId, states).sort(byRoundOrder);
+    return this.records.readThrough(() => this.byGroup.inStates(groupId, states)).sort(byRoundOrder);
   }
 
   nextMatchByGroup(groupId: GroupId, skip = 0): Match | undefined {

@@ -186,6 +186,12 @@ export class RecordCollection<T extends object> implements BulkLoadMember {
     this.watchers.push(watcher);
   }
 
+  /** A read through the index of a watcher: like any read, it may hand out any record. */
+  readThrough<R>(read: () => R): R {
+    this.context.read();
+    return read();
+  }
+
   private written(before: T | undefined, after: T | undefined): T | undefined {
     for (const watcher of this.watchers) watcher.written(before, after);
     return after;

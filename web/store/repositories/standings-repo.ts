@@ -11,6 +11,7 @@ import { standingsRowId } from '../records/ids';
 import { mergeRecord } from '../changes/partial-record';
 import { ChangeFeed, distinct, Repository, sortedByOrder } from './change-feed';
 import { anyOf, RecordCollection, type Query } from './record-collection';
+import { StandingsRowIndex } from './standings-row-index';
 
 export interface StandingsChange {
   groupId: GroupId;
@@ -31,14 +32,20 @@ export class StandingsRepo extends Repository<StandingsChange> {
   readonly changes$ = new ChangeFeed<StandingsChange>();
   protected readonly feed = this.changes$;
   private readonly rows: RecordCollection<StandingsRow>;
+  private readonly index = new StandingsRowIndex();
 
   constructor(db: Loki) {
     super();
-    this.rows = new RecordCollection<StandingsRow>(db, 'standings', '_id', [
-      'entryId',
-      'groupId',
-      'hash',
-    ]);
+    this.rows = new RecordCollection<StandingsRow>(db, 'standings', '_id', []);
+    this.rows.watch(this.index);
+  }
+
+  private ofGroup(groupId: GroupId): StandingsRow[] {
+    return this.rows.readThrough(() => this.index.ofGroup(groupId));
+  }
+
+  private ofEntry(entryId: EntryId): StandingsRow[] {
+    return this.rows.readThrough(() => this.index.ofEntry(entryId));
   }
 
   /** One announcement per group touched. */
@@ -61,7 +68,7 @@ export class StandingsRepo extends Repository<StandingsChange> {
   }
 
   removeByGroupId(groupId: GroupId): void {
-    this.removeAll(this.rows.find({ groupId }));
+    this.removeAll(this.ofGroup(groupId));
   }
 
   private removeAll(rows: StandingsRow[]): void {
@@ -77,7 +84,8 @@ export class StandingsRepo extends Repository<StandingsChange> {
     toStageId: StageId,
     groupId: GroupId,
   ): void {
-    const rows = this.rows.find({ entryId, disciplineId: fromDisciplineId, stageId: fromStageId });
+    const rows = this.ofEntry(entryId)
+      .filter((row) => row.disciplineId === fromDisciplineId && row.stageId === fromStageId);
     const moved = rows.map((row) =>
       this.rows.merge(row, { disciplineId: toDisciplineId, stageId: toStageId, groupId }),
     );
@@ -87,7 +95,7 @@ export class StandingsRepo extends Repository<StandingsChange> {
   /** The new entry takes over the old one's rows, and opponent names follow. */
   replaceEntry(stageIds: StageId[], oldId: EntryId, newId: EntryId): void {
     const replaced: StandingsRow[] = [];
-    for (const row of this.rows.find({ entryId: oldId, stageId: anyOf(stageIds) })) {
+    for (const row of this.ofEntry(oldId).filter((row) => stageIds.includes(row.stageId))) {
       this.rows.remove(row);
       replaced.push(
         this.rows.insert(
@@ -108,20 +116,16 @@ export class StandingsRepo extends Repository<StandingsChange> {
   }
 
   findByEntryAndStage(entryId: EntryId, stageId: StageId): StandingsRow | undefined {
-    return this.rows.findOne({ entryId, stageId });
+    return this.ofEntry(entryId).find((row) => row.stageId === stageId);
   }
 
   findByGroup(groupId: GroupId): StandingsRow[] {
-    return sortedByOrder(this.rows.find({ groupId }));
+    return sortedByOrder(this.ofGroup(groupId));
   }
 
   /** A query built by the caller's own code: its operators are honoured. */
   getByQuery(query: Query): StandingsRow[] {
     return sortedByOrder(this.rows.find(query, true));
-  }
-
-  existsByHash(hash: string): boolean {
-    return this.rows.count({ hash }) > 0;
   }
 
   clear(): void {
