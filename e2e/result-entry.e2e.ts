@@ -185,11 +185,11 @@ describe('the tournament page', () => {
     await page.goto(page.url().replace(/\/[^/]+\/[^/]+\/main$/, '/messages'));
     const form = page.locator('app-messages form');
     const recipient = form.locator('pel-autocomplete input');
+    // The recipient is clicked in its list: Enter in the list takes the first option only once the
+    // list has drawn it as active, a frame after the list shows, and a loaded machine presses it sooner.
     await recipient.click();
-    // Enter takes the first option once the list is open; pressed earlier it would take nothing.
-    await page.locator('mat-option').first().waitFor();
-    await page.keyboard.press('Enter');
-    await poll(() => recipient.inputValue()).not.toBe('');
+    await page.locator('mat-option', { hasText: 'Anna' }).click();
+    await poll(() => recipient.inputValue()).toBe('Anna');
     await form.locator('pel-textarea textarea').fill('Round 2 starts at two.');
     await form.locator('pel-text-field input').press('Enter');
     // Without a live-results page the send stops with this toast, the proof that the form was submitted.
