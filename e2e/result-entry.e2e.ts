@@ -169,6 +169,13 @@ describe('the tournament page', () => {
     const inspector = page.locator('app-tournament-db-dialog');
     await inspector.locator('.tab-transactions').click();
     await inspector.locator('app-tournament-debug-dialog button.transaction').last().click();
+    // The side bar stays while the tournament is closed and reopened: its trophy, clicked all along
+    // (as after a sync's reload, with no dialog over it), waits for the reopening without an error.
+    await page.evaluate(() => {
+      const trophy = document.querySelector<HTMLElement>('app-sidebar-highlight-item.discipline-item')!;
+      const clicking = setInterval(() => trophy.click(), 4);
+      setTimeout(() => clearInterval(clicking), 3_000);
+    });
     await inspector.locator('button.reset-to-here').click();
     await page.keyboard.press('Escape');
     await inspector.waitFor({ state: 'detached' });
@@ -176,7 +183,9 @@ describe('the tournament page', () => {
     const main = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
     await poll(() => paths.slice(paths.indexOf(`/${seed.tournamentId}`) + 1)).toContain(main);
     await page.locator('app-match-row').first().waitFor();
+    await page.waitForTimeout(3_000);
     expect(new URL(page.url()).pathname).toBe(main);
+    expect(unexpectedErrors(app.errors)).toEqual([]);
   });
 
   it('sends a message with Enter in its subject field: the form is submitted through the kit submit button', async () => {

@@ -153,6 +153,7 @@ export class TournamentComponent {
   }
 
   async navigateTournament(initial = false): Promise<void> {
+    if (!this.isOpen()) return;
     try {
       const tournament = this.tournaments.reader.tournamentById(this.tournamentId);
       const running = this.tournaments.reader.runningDisciplinesByTournament(tournament._id);
@@ -168,10 +169,22 @@ export class TournamentComponent {
     }
   }
 
-  navigateActiveMatches = () => this.tournaments.navigate.toActiveMatches();
-  navigateCheckIn = () => this.tournaments.navigate.toEntries();
-  navigateCourts = () => this.tournaments.navigate.toCourts();
-  navigateMessages = () => this.tournaments.navigate.toMessages();
-  navigateScreens = () => this.tournaments.navigate.toScreens();
-  navigateSettings = () => this.tournaments.navigate.toSettings();
+  navigateActiveMatches = () => this.whileOpen(() => this.tournaments.navigate.toActiveMatches());
+  navigateCheckIn = () => this.whileOpen(() => this.tournaments.navigate.toEntries());
+  navigateCourts = () => this.whileOpen(() => this.tournaments.navigate.toCourts());
+  navigateMessages = () => this.whileOpen(() => this.tournaments.navigate.toMessages());
+  navigateScreens = () => this.whileOpen(() => this.tournaments.navigate.toScreens());
+  navigateSettings = () => this.whileOpen(() => this.tournaments.navigate.toSettings());
+
+  /**
+   * A sync or an undo closes the tournament and reopens it under the side bar, which stays. A click
+   * meanwhile has no tournament to go to; the reopening returns to the page shown before.
+   */
+  private isOpen(): boolean {
+    return this.tournamentId !== '' && this.tournaments.tournamentId() === this.tournamentId;
+  }
+
+  private whileOpen(go: () => Promise<unknown>): void {
+    if (this.isOpen()) void go();
+  }
 }
