@@ -8,7 +8,7 @@ import { PNG } from 'pngjs';
 import { createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess } from '../services/testing/service-process';
 import { inDatabaseOf, tournamentOnCourts } from './display/courts-tournament';
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
-import { saveScreenshot } from './support/browser';
+import { saveScreenshot, standingStill } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { routeConfigToServices, storeSession } from './support/local-services';
 import { runningEliminationTournament, type SeededTournament } from './support/swiss-tournament';
@@ -178,7 +178,7 @@ describe('venue display', () => {
 
     const qr = display.locator('gridster-item[data-widget=result-page-qr-code]');
     await qr.locator('svg').waitFor({ timeout: 30_000 });
-    await display.waitForTimeout(500);
+    await standingStill(qr);
     expect(await decodeQr(qr)).toMatch(new RegExp(`^https://[^/]+/.*/${slug}$`));
     await openManagement(main);
     const shots: [string, string[]][] = [
@@ -189,7 +189,7 @@ describe('venue display', () => {
     for (const [screen, types] of shots) {
       await chooseScreen(main, screen);
       await display.locator(`gridster-item[data-widget=${types[0]}]`).first().waitFor();
-      await display.waitForTimeout(500);
+      for (const type of types) await standingStill(display.locator(`gridster-item[data-widget=${type}]`).first());
       if (screen === 'Check-in') await expect.poll(() => display.locator('display-app-registration-list li').count(), { timeout: 15_000 }).toBe(8);
       for (const type of types) await widgetShot(display.locator(`gridster-item[data-widget=${type}]`).first(), type);
       await saveScreenshot(display, screen.replace(/\\/g, ''));

@@ -8,28 +8,10 @@ import { useLocalServices } from './support/local-service-fixture';
 const services = useLocalServices();
 const app = useBrowserApp({ editionConfig: (text) => services.editionConfig(text) });
 
-/**
- * Whether the build serves the tournament list (a separate area): with it the forced-login guard sends a
- * signed-out visitor of /list to /login; without it /list matches no route and the address stays.
- */
-let listArea: boolean | undefined;
-async function hasListArea(): Promise<boolean> {
-  if (listArea === undefined) {
-    const page = await app.open('/list');
-    await waitForStart(page);
-    await page.waitForTimeout(1_000);
-    listArea = new URL(page.url()).pathname === '/login';
-    await page.close();
-    // The probe's own start is no part of the test.
-    app.errors.length = 0;
-  }
-  return listArea;
-}
-
-/** The sign-in is done: the user is stored, and where the list area exists the page went on to /list. */
+/** The sign-in is done: the user is stored and the page went on to the tournament list. */
 async function expectSignedInAndListed(page: Page, username: string): Promise<void> {
   await expect.poll(() => page.evaluate(() => localStorage.getItem('pel_user')), { timeout: 30_000 }).toContain(username);
-  if (await hasListArea()) await page.waitForURL((url) => url.pathname === '/list', { timeout: 30_000 });
+  await page.waitForURL((url) => url.pathname === '/list', { timeout: 30_000 });
 }
 
 function field(page: Page, control: string) {
@@ -119,8 +101,6 @@ describe('login page', () => {
 
   // Last: it stops the services.
   it('keeps the user signed in across a reload while the services are stopped', async () => {
-    // Probed while signed out.
-    const listArea = await hasListArea();
     const page = await openLogin();
     await signIn(page, services.organiser.username, services.organiser.password);
     await expectSignedInAndListed(page, services.organiser.username);
@@ -128,11 +108,9 @@ describe('login page', () => {
 
     await page.goto(new URL('/list', page.url()).href, { waitUntil: 'domcontentloaded' });
     await waitForStart(page);
-    // The forced-login guard would send a signed-out user to /login.
-    await page.waitForTimeout(2_000);
-    const path = new URL(page.url()).pathname;
-    if (listArea) expect(path).toBe('/list');
-    else expect(path).not.toBe('/login');
+    // The forced-login guard would send a signed-out user to /login before the list is drawn.
+    await page.locator('app-tournament-list').waitFor({ timeout: 30_000 });
+    expect(new URL(page.url()).pathname).toBe('/list');
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('pel_user') ?? 'null') as { username: string } | null);
     expect(stored?.username).toBe(services.organiser.username);
   });

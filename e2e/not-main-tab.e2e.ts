@@ -6,6 +6,8 @@ import { saveScreenshot } from './support/browser';
 const app = useBrowserApp();
 
 const parkedPage = (page: Page) => page.locator('app-not-main-tab');
+/** The election is decided for a main tab once its guard sends it on from the parking address. */
+const sentOn = (page: Page) => page.waitForURL((url) => url.pathname !== '/not-main-tab', { timeout: 30_000 });
 
 // The working areas are not built yet, so both tabs ask for the not-main-tab page: its guard
 // runs the election, a main tab is sent on to "/" and a tab that is not main stays.
@@ -13,6 +15,7 @@ describe('main tab', () => {
   it('parks a second tab while the first is main, and lets it be main once the first closes', async () => {
     const first = await app.open('/not-main-tab');
     await waitForStart(first);
+    await sentOn(first);
     expect(await parkedPage(first).count()).toBe(0);
 
     const second = await app.open('/not-main-tab');
@@ -35,7 +38,7 @@ describe('main tab', () => {
     await first.close({ runBeforeUnload: true });
     await second.reload();
     await waitForStart(second);
-    await second.waitForTimeout(1_000);
+    await sentOn(second);
     expect(await parkedPage(second).count()).toBe(0);
   });
 

@@ -1,6 +1,6 @@
 // Debian's Chromium driven by playwright-core; no browser is ever downloaded.
 import { mkdir } from 'node:fs/promises';
-import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Locator, type Page } from 'playwright-core';
 import { expect } from 'vitest';
 
 export const CHROMIUM = process.env['PEL_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -59,4 +59,29 @@ export async function saveScreenshot(page: Page, suffix = ''): Promise<string> {
   const path = `${SCREENSHOTS}/${name}.png`;
   await page.screenshot({ path, fullPage: true });
   return path;
+}
+
+/**
+ * Waits until the element stands still: no animation or transition of its own runs and its box is the same
+ * on two frames in a row. A grid item still moving into place draws between two places. What moves inside
+ * it (a highlighted new match) is its content's own business.
+ */
+export async function standingStill(element: Locator, { timeout = 30_000 }: { timeout?: number } = {}): Promise<void> {
+  await element.evaluate(
+    (node, limit) =>
+      new Promise<void>((resolve, reject) => {
+        const end = performance.now() + limit;
+        let last = '';
+        const look = () => {
+          const box = JSON.stringify(node.getBoundingClientRect());
+          const moving = node.getAnimations().some((animation) => animation.playState === 'running');
+          if (!moving && box === last) return resolve();
+          if (performance.now() > end) return reject(new Error(`the element did not stand still within ${limit} ms`));
+          last = box;
+          requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }),
+    timeout,
+  );
 }

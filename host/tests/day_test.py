@@ -26,6 +26,23 @@ const step = (name, detail = {}) => console.log('PEL-STEP ' + JSON.stringify({ n
 const failed = (error) => console.log('PEL-STEP ' + JSON.stringify({ name: 'failed', error: String(error), at: location.pathname }));
 const wait = (condition, what) => until(condition, what, %(step_ms)d);
 const painted = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+/**
+ * The element once it stands still: no animation runs on it or around it and its box is the same on two
+ * frames. A panel that is still opening moves its options, and a click at a place read then misses.
+ */
+async function steady(element, what) {
+  let last = '';
+  await wait(() => {
+    const box = JSON.stringify(element.getBoundingClientRect());
+    const moving = element.getAnimations({ subtree: true }).length
+      || (element.closest('.cdk-overlay-pane')?.getAnimations({ subtree: true }).length ?? 0);
+    const still = !moving && box === last;
+    last = box;
+    return still;
+  }, what + ' to stand still');
+  await painted();
+  return element;
+}
 const centre = (element) => {
   const box = element.getBoundingClientRect();
   return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)];
@@ -86,14 +103,11 @@ async function signIn(seed, account) {
 
 async function openTournament() {
   await wait(() => listed(), 'the tournament in the list');
-  // The welcome dialog opens once the user's settings are read, which may come after the list.
-  for (const end = Date.now() + 10000; Date.now() < end && !document.querySelector('app-welcome-dialog');) await pause(100);
-  const welcome = document.querySelector('app-welcome-dialog');
-  if (welcome) {
-    await painted();
-    step('welcome', { keep: centre(welcome.querySelector('pel-checkbox')), close: centre(welcome.querySelector('pel-button')) });
-    await wait(() => !document.querySelector('app-welcome-dialog') && backdropGone(), 'the welcome dialog to close');
-  }
+  // Every run signs in a new account, which is greeted once its settings are read, which may come after the list.
+  await wait(() => document.querySelector('app-welcome-dialog'), 'the welcome dialog');
+  const welcome = await steady(document.querySelector('app-welcome-dialog'), 'the welcome dialog');
+  step('welcome', { keep: centre(welcome.querySelector('pel-checkbox')), close: centre(welcome.querySelector('pel-button')) });
+  await wait(() => !document.querySelector('app-welcome-dialog') && backdropGone(), 'the welcome dialog to close');
   await painted();
   step('list', { row: centre(listed()) });
   await wait(() => location.pathname.endsWith('/active') && openMatch(), 'the match manager with its courts');
@@ -137,8 +151,7 @@ async function openDisplay() {
   await painted();
   step('displays', { select: centre(select()) });
   await wait(() => option('Matches + Standings'), 'the screens');
-  await painted();
-  step('screens', { option: centre(option('Matches + Standings')) });
+  step('screens', { option: centre(await steady(option('Matches + Standings'), 'the screen choices')) });
   const preview = () => document.querySelector('app-simple-display-manager');
   await wait(() => backdropGone() && preview() && courtsFilled(preview()), 'the courts in the preview');
   await painted();
@@ -253,12 +266,11 @@ def signed_in_walk(s, walk_name):
         walk.fill(main, text)
     walk.type(main, "Return")
 
-    list_step = walk.step("welcome", "list", timeout=120)
-    if list_step["name"] == "welcome":
-        walk.screenshot("welcome")
-        walk.click(main, list_step["keep"])
-        walk.click(main, list_step["close"])
-        list_step = walk.step("list")
+    welcome = walk.step("welcome", timeout=120)
+    walk.screenshot("welcome")
+    walk.click(main, welcome["keep"])
+    walk.click(main, welcome["close"])
+    list_step = walk.step("list")
     walk.screenshot("list")
     return walk, services, main, list_step
 

@@ -11,6 +11,11 @@ export const USER_POOL_ID = 'eu-central-1_localonly';
 export const CLIENT_ID = 'local-only-client';
 /** A stop that takes longer is a fault of the services: they are killed and the stop fails. */
 const STOP_LIMIT_MS = 10_000;
+/**
+ * A start that takes longer is a fault: the process is killed and the start fails naming what was missing.
+ * A busy machine (eight test runs on eight cores) needs up to about a minute; callers' hooks allow more.
+ */
+export const READY_LIMIT_MS = 150_000;
 
 /** The real services process on ports the system picks, with its own data folder. */
 export interface ServiceProcess {
@@ -86,7 +91,18 @@ export async function startServiceProcess(
     }
     child.once('exit', (code) => reject(new Error(`services exited with ${code}: ${output()}`)));
   });
-  const ports = await ready;
+  let late: NodeJS.Timeout | undefined;
+  const limit = new Promise<never>((_, reject) => {
+    late = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`the local services did not print "services ready" within ${READY_LIMIT_MS} ms; their output: ${output().slice(-2000)}`));
+    }, READY_LIMIT_MS);
+  });
+  const ports = await Promise.race([ready, limit]).finally(() => clearTimeout(late));
+  await answering(ports).catch((error: unknown) => {
+    child.kill('SIGKILL');
+    throw error;
+  });
   const exited = new Promise<void>((resolveExit) => child.once('exit', () => resolveExit()));
   return {
     dataDir,
@@ -106,6 +122,21 @@ export async function startServiceProcess(
       }
     },
   };
+}
+
+/** Every part answers HTTP once "services ready" is out (any status counts); one that does not is named. */
+async function answering(ports: ServiceProcess['ports']): Promise<void> {
+  const parts = ['identity', 'backend', 'document', 'presentation'] as const;
+  await Promise.all(
+    parts.map(async (part) => {
+      try {
+        const reply = await fetch(`http://127.0.0.1:${ports[part]}/`, { signal: AbortSignal.timeout(READY_LIMIT_MS) });
+        await reply.body?.cancel();
+      } catch (error) {
+        throw new Error(`the local ${part} service on port ${ports[part]} does not answer: ${String(error)}`);
+      }
+    }),
+  );
 }
 
 /** Runs the account tool on a (stopped) data folder and answers the account it created. */
