@@ -22,7 +22,7 @@ beforeAll(async () => {
   const dataDir = newDataDir();
   account = createAccount(dataDir, { username: 'eda', email: 'eda@example.test' });
   services = await startServiceProcess(dataDir);
-}, 60_000);
+});
 afterAll(() => services?.stop(), 30_000);
 
 /** A signed-in tournament tab on its management page, and a display tab of the same profile. */

@@ -27,7 +27,7 @@ beforeAll(async () => {
   const make = (username: string) => createAccount(dataDir, { username, email: `${username}@example.test` });
   accounts = { ada: make('ada'), bo: make('bo') };
   services = await startServiceProcess(dataDir);
-}, 60_000);
+});
 afterAll(() => services?.stop(), 30_000);
 
 /** What the discipline page draws once its rounds are there: the round list, or the bracket of a knock-out. */

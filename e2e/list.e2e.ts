@@ -29,7 +29,7 @@ let session: Record<string, string>;
 
 beforeAll(async () => {
   session = await sessionStorageOf(organiser(), services.process.identityUrl);
-}, 60_000);
+});
 
 const organiser = () => services.account('organiser');
 

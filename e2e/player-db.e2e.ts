@@ -45,7 +45,7 @@ describe('player database', () => {
     const make = (username: string) => createAccount(dataDir, { username, email: `${username}@example.test` });
     accounts = { ada: make('ada'), ben: make('ben'), cleo: make('cleo') };
     services = await startServiceProcess(dataDir);
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   /** The user's database on the document server, written with the user's own token. */

@@ -41,7 +41,7 @@ const errors: string[] = [];
 beforeAll(async () => {
   bed = await startTwoMachineBed();
   seed = await withListRow(await runningSwissTournament('e2e-same-moment-cup', 'petanque'));
-}, 120_000);
+});
 
 afterAll(() => bed?.close(machines));
 

@@ -104,7 +104,7 @@ beforeAll(async () => {
   bed = await startTwoMachineBed();
   proxy = await holdingProxy(bed.services.backendUrl);
   seed = await withListRow(await runningSwissTournament('e2e-hung-cup', 'petanque'));
-}, 120_000);
+});
 
 afterAll(async () => {
   await proxy?.close();

@@ -35,7 +35,7 @@ beforeAll(async () => {
   bed = await startTwoMachineBed({ serviceSettings: ['--access-token-lifetime', String(TOKEN_SECONDS)] });
   const players = Array.from({ length: MATCHES * 2 }, (_, index) => `Player ${String(index + 1).padStart(2, '0')}`);
   seed = await withListRow(await runningTournament({ id: 'e2e-token-cup', name: 'Spring Swiss', mode: 'swiss', players, sport: 'petanque' }));
-}, 120_000);
+});
 
 afterAll(() => bed?.close(machines));
 

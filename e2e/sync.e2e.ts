@@ -32,7 +32,7 @@ let b: Machine;
 beforeAll(async () => {
   bed = await startTwoMachineBed();
   seed = await withListRow(await runningSwissTournament('e2e-sync-cup', 'petanque'));
-}, 120_000);
+});
 
 afterAll(() => bed?.close([a, b]));
 
