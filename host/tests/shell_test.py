@@ -533,29 +533,23 @@ def case_app_login(s):
     try:
         host = s.launch(APP_HELPERS + edition_at(services.ports) + LOGIN_SCRIPT + report("""(async () => {
           await started();
-          // With the list area the start's redirect to /list meets the forced-login guard, which opens the
-          // login page; a build without that area shows no page at the start, so the login page is opened here.
-          let listArea = true;
-          try {
-            await until(() => location.pathname === '/login', 'the login page', 15000);
-          } catch {
-            listArea = false;
-            history.pushState(null, '', '/login');
-            dispatchEvent(new PopStateEvent('popstate'));
-          }
-          await until(() => document.querySelector('app-login-form [formcontrolname="password"] input'), 'the login form');
+          // The start's redirect to /list meets the forced-login guard, which opens the login page.
+          await until(() => location.pathname === '/login', 'the login page', 30000);
+          const field = (control) => document.querySelector('app-login-form [formcontrolname="' + control + '"] input');
+          await until(() => field('password'), 'the login form');
           const heading = document.querySelector('app-login-form h1').textContent.trim();
           type('username', %s);
           type('password', %s);
-          await pause(300);
+          await until(() => field('username').value && field('password').value, 'the typed account in the form');
+          await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
           console.log('PEL-LOGIN-SHOWN');
-          await pause(700);
+          await pause(700);  // the driver's screenshot shows the filled form before the sign-in
           document.querySelector('app-login-form pel-button.main-button button').click();
-          await until(() => localStorage.getItem('pel_user') && (!listArea || location.pathname === '/list'),
+          await until(() => localStorage.getItem('pel_user') && location.pathname === '/list' && document.querySelector('app-tournament-list'),
                       'the signed-in user on the tournament list', 30000);
-          await pause(500);
+          await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
           const stored = JSON.parse(localStorage.getItem('pel_user'));
-          return { heading, listArea, path: location.pathname, email: stored.email };
+          return { heading, path: location.pathname, email: stored.email };
         })()""" % (json.dumps(services.email), json.dumps(services.password))))
         host.wait_line("PEL-LOGIN-SHOWN", 45)
         save_screenshot(s.env["DISPLAY"], "app-login-page")
@@ -563,7 +557,7 @@ def case_app_login(s):
         save_screenshot(s.env["DISPLAY"], "app-login-signed-in")
         check(value.get("heading") == "Welcome back!", f"login page: {value}")
         check(value["email"] == services.email, f"not signed in: {value}")
-        check(not value["listArea"] or value["path"] == "/list", f"did not go on to the list: {value}")
+        check(value["path"] == "/list", f"did not go on to the list: {value}")
         host.stop()
     finally:
         services.stop()
