@@ -201,15 +201,22 @@ export class TournamentService<
     if (tid !== this.currentTournamentId$.value) this.currentTournamentId$.next(tid);
   }
 
+  /**
+   * Saves every transaction published from now on, and at once what was made while autosave was
+   * off (a tournament created under a new id before its page took it over).
+   */
   enableAutosave(): void {
     this.disableAutosave();
     const { changeHandler } = this.persistence;
-    this.autosave = this.streams.transactionStream.subscribe(() => {
+    const saveNew = () => {
       const pending = changeHandler.getNewTransactions(false);
       // A fresh tournament with only its creating transaction waits for an explicit save.
-      if (pending.length === 1 && pending[0]!.number === 0) return;
+      if (pending.length === 0 || (pending.length === 1 && pending[0]!.number === 0)) return;
       this.persistTournament().catch((error) => this.log.error('Autosave failed', error));
-    });
+    };
+    this.autosave = this.streams.transactionStream.subscribe(saveNew);
+    // A transaction still collecting is left to close: autosave stores it, and what came before, once it is published.
+    if (!changeHandler.collecting) saveNew();
   }
 
   disableAutosave(): void {
