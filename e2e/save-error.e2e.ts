@@ -30,6 +30,18 @@ const refuseWrites = (page: Page) =>
     IDBObjectStore.prototype.add = refuse;
   });
 
+/** From now on (or, with `refuse` false, no longer) the page's local storage refuses every write, as a full one does. */
+const refuseLocalStorage = (page: Page, refuse = true) =>
+  page.evaluate((refuse) => {
+    const holder = window as unknown as { keptSetItem?: Storage['setItem'] };
+    holder.keptSetItem ??= Storage.prototype.setItem;
+    Storage.prototype.setItem = refuse
+      ? () => {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        }
+      : holder.keptSetItem;
+  }, refuse);
+
 /** The results stored for the tournament: the points of every match the stored transactions saved. */
 const storedResults = (page: Page, tournamentId: string) =>
   page.evaluate(
@@ -103,5 +115,36 @@ describe('a save the browser refuses', () => {
     expect(stored).toHaveLength(2);
     expect(await reopened.locator('pel-confirmation-dialog').count()).toBe(0);
     await saveScreenshot(reopened, 'reopened after the crash');
+  }, PAGE_LOADS_TIMEOUT_MS);
+
+  it('says so when the change could not be kept on this computer either: its main button saves again; kept, Reload reloads and the result is stored', async () => {
+    const seed = await runningSwissTournament('e2e-full-storage-cup');
+    const tab = await openDiscipline(seed);
+    const before = await storedResults(tab, seed.tournamentId);
+    await refuseWrites(tab);
+    await refuseLocalStorage(tab);
+
+    const confirmation = tab.locator('pel-confirmation-dialog');
+    await enterResultFromKeyboard(tab, 0, '3');
+    await confirmation.waitFor();
+    expect(await confirmation.innerText()).toMatch(/could not be kept on this computer either[\s\S]*lost if the window is reloaded or closed/);
+    expect(await confirmation.innerText()).not.toMatch(/It is kept on this computer/);
+    expect(await confirmation.locator('pel-button').allInnerTexts()).toEqual(['Close', 'Try again']);
+    await saveScreenshot(tab, 'not kept');
+
+    // Local storage takes writes again, the database still refuses: the new try fails, and the change is now kept.
+    await refuseLocalStorage(tab, false);
+    await confirmation.locator('pel-button', { hasText: 'Try again' }).click();
+    await expect.poll(() => confirmation.innerText().catch(() => ''), { timeout: 30_000 }).toMatch(/It is kept on this computer/);
+    expect(await confirmation.locator('pel-button').allInnerTexts()).toEqual(['Close', 'Reload']);
+    await saveScreenshot(tab, 'kept');
+
+    const reloaded = tab.waitForEvent('load', { timeout: 60_000 });
+    await confirmation.locator('pel-button', { hasText: 'Reload' }).click();
+    await reloaded;
+    await tab.locator('app-discipline app-round-list').waitFor({ timeout: 60_000 });
+    await poll(() => resultOf(tab, 0)).toMatch(/3\s*:\s*7/);
+    await poll(async () => (await storedResults(tab, seed.tournamentId)).slice(before.length)).toHaveLength(1);
+    expect(await tab.locator('pel-confirmation-dialog').count()).toBe(0);
   }, PAGE_LOADS_TIMEOUT_MS);
 });

@@ -8,6 +8,7 @@ import { enterResultFromKeyboard } from './support/result-entry';
 import { runningSwissTournament, type SeededTournament } from './support/swiss-tournament';
 import {
   accessTokenOf,
+  listRow,
   liveIds as liveIdsOf,
   openMachine as openMachineOf,
   openTournament as openTournamentOf,
@@ -109,5 +110,41 @@ describe('synchronisation between two machines of one user', () => {
     await b.page.locator('app-discipline app-round-list').waitFor();
     await expect.poll(() => resultOf(b.page, 1)).toMatch(/5\s*:\s*7/);
     await saveScreenshot(b.page, 'b on a branch');
+  }, PAGE_LOADS_TIMEOUT_MS);
+
+  it('tells B that a tournament needs a decision when a branch lands while B has it closed, and its button opens the choice', async () => {
+    const before = await liveIds(a.page);
+    // Through the list and back while online: offline, the list's code could not be fetched.
+    await b.page.locator('app-sidebar button.logo').click();
+    await listRow(b.page, 'Spring Swiss').click();
+    await b.page.locator('app-sidebar-highlight-item.discipline-item').click();
+    await b.page.locator('app-discipline app-round-list').waitFor();
+    await a.context.setOffline(true);
+    await b.context.setOffline(true);
+    await enterResultFromKeyboard(a.page, 2, '4');
+    await enterResultFromKeyboard(b.page, 2, '6');
+    await expect.poll(async () => (await liveIds(b.page)).length, { timeout: 10_000 }).toBe(before.length + 1);
+    const bOwn = (await storedChain(b.page)).at(-1)!;
+    // B closes the tournament: it is on the list when A's branch arrives.
+    await b.page.locator('app-sidebar button.logo').click();
+    await b.page.locator('app-tournament-list').waitFor();
+
+    await a.context.setOffline(false);
+    await expect.poll(async () => (await serverChainIds()).length, { timeout: 30_000 }).toBeGreaterThan(before.length);
+    await b.context.setOffline(false);
+    const toast = b.page.locator('.mat-mdc-snack-bar-container', { hasText: 'needs a decision' });
+    await toast.waitFor({ timeout: 30_000 });
+    expect(await toast.innerText()).toContain('Spring Swiss');
+    const notice = b.page.locator('[data-test=tournament-decisions]');
+    await expect.poll(() => notice.innerText().catch(() => '')).toContain('Spring Swiss');
+    await saveScreenshot(b.page, 'needs a decision');
+    // B's own result is kept meanwhile, live beside A's.
+    expect((await storedChain(b.page)).find((row) => row.internalId === bOwn.internalId)?.sync.deleted).toBe(0);
+
+    await toast.locator('button', { hasText: 'Decide' }).click();
+    const dialog = b.page.locator('app-conflict-resulution-dialog');
+    await dialog.waitFor({ timeout: 30_000 });
+    await expect.poll(() => dialog.locator('g.node').count()).toBeGreaterThan(before.length + 1);
+    await saveScreenshot(b.page, 'decision offered');
   }, PAGE_LOADS_TIMEOUT_MS);
 });

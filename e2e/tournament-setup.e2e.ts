@@ -7,6 +7,7 @@ import { writeEventLog } from './support/event-log-seed';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
 import { newChallengerTournament, sharedSwissStage, swissStageOfTen, twoGroupRoundRobin, type SeededStage } from './support/setup-tournaments';
 import type { EventLogRows } from './support/swiss-tournament';
+import { enterResultFromKeyboard } from './support/result-entry';
 
 const app = useBrowserApp();
 const PETANQUE = 'petanque.localhost';
@@ -108,6 +109,52 @@ describe('tournament setup', () => {
     await page.reload();
     await expect.poll(() => page.locator('app-expert [data-test=description] input').inputValue(), { timeout: 20_000 }).toBe('Open to every club');
     await saveScreenshot(page, 'saved under the new id');
+    expect(unexpected(app.errors)).toEqual([]);
+  });
+
+  it('saved under a new id, the tournament goes on there: entries, start, a result and the side bar, all stored through a reload', async () => {
+    const page = await newTournamentSaved('Harbour League');
+    await page.goto(page.url().replace(/info$/, 'expert'));
+    await page.locator('app-expert [data-test=override-id] input').fill('harbour-league-2026');
+    await page.locator('app-new-tournament pel-button.save').click();
+    await page.waitForURL(/\/pel:harbour-league-2026\/settings\/expert$/, { timeout: 20_000 });
+
+    // From here on the page works on the new tournament, without being loaded again.
+    await page.locator('app-new-tournament nav a', { hasText: 'Tournament Settings' }).click();
+    await page.waitForURL(/\/pel:harbour-league-2026\/settings\/settings$/);
+    await page.locator('sf-mode-card[data-mode=swiss]').click();
+    await page.locator('app-discipline-options .mode-name', { hasText: 'Swiss' }).waitFor();
+    await page.locator('app-new-tournament pel-button.add-entries button:not([disabled])').waitFor();
+    await page.locator('app-new-tournament pel-button.add-entries').click();
+    await page.waitForURL(/\/pel:harbour-league-2026\/entries\/check-in$/, { timeout: 20_000 });
+    const input = page.locator('app-search-field input.query');
+    await input.click();
+    const listed = page.locator('app-check-in-entry-list app-check-in-entry-list-item');
+    for (const [index, name] of ['Anna Meier', 'Ben Ott', 'Cem Kaya', 'Dora Linde'].entries()) {
+      await page.keyboard.type(name);
+      await page.keyboard.press('Enter');
+      await expect.poll(() => listed.count(), { timeout: 20_000 }).toBe(index + 1);
+    }
+    await page.locator('pel-button.start-disciplines').click();
+    await page.waitForURL(/\/main$/, { timeout: 30_000 });
+    await page.locator('app-main app-round-list app-match-row').first().waitFor();
+    await enterResultFromKeyboard(page, 0, '3');
+    const result = () => page.locator('app-match-row').first().locator('pel-match-result').innerText();
+    await expect.poll(result).toMatch(/3\s*:\s*7/);
+    // The side bar leads through the new tournament.
+    await page.locator('app-sidebar-highlight-item[icon="foosball"]').click();
+    await page.waitForURL(/\/pel:harbour-league-2026\/courts$/, { timeout: 20_000 });
+    await page.locator('app-sidebar-highlight-item.discipline-item').click();
+    await page.waitForURL(/\/pel:harbour-league-2026\/.+\/main$/, { timeout: 20_000 });
+
+    // A reload opens only what was stored: the players, the start and the result.
+    await page.reload();
+    await page.locator('app-main app-round-list app-match-row').first().waitFor({ timeout: 30_000 });
+    await expect.poll(result).toMatch(/3\s*:\s*7/);
+    await page.locator('app-sidebar-highlight-item[icon="add-player"]').click();
+    await page.waitForURL(/\/entries\/check-in$/, { timeout: 20_000 });
+    await expect.poll(() => listed.count(), { timeout: 20_000 }).toBe(4);
+    await saveScreenshot(page, 'new id after the reload');
     expect(unexpected(app.errors)).toEqual([]);
   });
 

@@ -1,12 +1,18 @@
 import { inject, Injector, type Provider } from '@angular/core';
+import { Router } from '@angular/router';
 
 import { AppConfigService } from '../shell/config';
 import { TOURNAMENT_ENGINE } from '../shell/engine';
 import { BACKGROUND_SERVICES } from '../shell/root';
+import { SnackbarService } from '../shell/toasts';
 import { AuthenticationService } from '../sync';
 import { SyncState } from '../sync/full-sync/sync-state';
 import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE, type ListTools } from './list-ports';
+import { TournamentDecisions } from './tournament-decisions/tournament-decisions';
 import { TournamentProcessorService } from './tournament-processor/tournament-processor.service';
+
+/** Long enough to be read on a busy day; the list keeps showing what needs a decision. */
+const DECISION_TOAST_MS = 60_000;
 
 /**
  * The row exports and import, and the developer tools. Their code, with its dialogs, is loaded with
@@ -24,6 +30,24 @@ function listTools(injector: Injector): ListTools {
     exportDatabaseDump: async () => (await debug()).exportDatabaseDump(),
     debugTransactions: async () => (await debug()).debugTransactions(),
   };
+}
+
+/** Tells of each tournament that newly needs a decision with a toast whose button opens it, or the list for several. */
+function tournamentDecisions(): TournamentDecisions {
+  const { db, tournaments } = inject(TOURNAMENT_ENGINE);
+  const snackbar = inject(SnackbarService);
+  const router = inject(Router);
+  return new TournamentDecisions({
+    db,
+    user$: inject(LIST_SESSION).user$,
+    openTournamentId: () => tournaments.tournamentId(),
+    notify: (decisions) => {
+      const [only] = decisions;
+      const action = { label: 'TOURNAMENT_LIST-BTN-DECIDE', onAction: () => void router.navigate(decisions.length === 1 ? ['/', only!._id] : ['/list']) };
+      if (decisions.length === 1) snackbar.errToast('TOURNAMENT_LIST-TOAST-NEEDS_DECISION', undefined, { action, duration: DECISION_TOAST_MS, params: { name: only!.name } });
+      else snackbar.errToast('TOURNAMENT_LIST-TOAST-NEEDS_DECISIONS', undefined, { action, duration: DECISION_TOAST_MS, params: { count: decisions.length } });
+    },
+  });
 }
 
 /** The list's ports, and the meta processor that keeps its rows current from the first moment. */
@@ -52,5 +76,7 @@ export function provideTournamentList(): Provider[] {
       },
     },
     { provide: BACKGROUND_SERVICES, useExisting: TournamentProcessorService, multi: true },
+    { provide: TournamentDecisions, useFactory: tournamentDecisions },
+    { provide: BACKGROUND_SERVICES, useExisting: TournamentDecisions, multi: true },
   ];
 }

@@ -24,6 +24,7 @@ import { ChangelogModalComponent, type ChangelogDialogData } from '../changelog/
 import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE } from '../list-ports';
 import { GnvbOnlyDirective } from '../parts/gnvb-only.directive';
 import { TournamentSyncProgressComponent } from '../parts/tournament-sync-progress.component';
+import { TournamentDecisionsComponent } from '../tournament-decisions/tournament-decisions.component';
 import type { ExportRequest } from '../tournament-table/tournament-table.component';
 import { TournamentTableComponent } from '../tournament-table/tournament-table.component';
 import { WelcomeDialogDecision } from '../welcome/welcome-dialog';
@@ -50,6 +51,7 @@ const DIALOG_CLASSES = { panelClass: 'pel', backdropClass: 'pel' };
     GnvbOnlyDirective,
     TournamentTableComponent,
     TournamentSyncProgressComponent,
+    TournamentDecisionsComponent,
   ],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './tournament-list.component.html',

@@ -112,6 +112,8 @@ export class NewTournamentForm {
   private readonly appConfig = inject(AppConfigService);
   private readonly translate = inject(TranslateService);
   private subscriptions = new Subscription();
+  /** The rule that follows the open tournament's state; a save under a new id moves it to the new tournament. */
+  private stateRule = new Subscription();
 
   readonly infoForm = infoForm();
   readonly disciplines = new FormArray<DisciplineForm>([]);
@@ -146,15 +148,18 @@ export class NewTournamentForm {
         else multi.enable({ emitEvent: false });
       }),
     );
-    this.subscriptions.add(
-      this.tournaments.streams.tournament(tournamentId).subscribe((tournament) => {
-        for (const name of ['numTablesPlanned', 'id']) {
-          const target = control(this.infoForm, name);
-          if (tournament.state === 'planned') target.enable({ emitEvent: false });
-          else target.disable({ emitEvent: false });
-        }
-      }),
-    );
+    this.followState(tournamentId);
+  }
+
+  private followState(tournamentId: TournamentId): void {
+    this.stateRule.unsubscribe();
+    this.stateRule = this.tournaments.streams.tournament(tournamentId).subscribe((tournament) => {
+      for (const name of ['numTablesPlanned', 'id']) {
+        const target = control(this.infoForm, name);
+        if (tournament.state === 'planned') target.enable({ emitEvent: false });
+        else target.disable({ emitEvent: false });
+      }
+    });
   }
 
   private loadDiscipline(discipline: Discipline): void {
@@ -275,6 +280,7 @@ export class NewTournamentForm {
         // A new id means a new tournament: only while nothing but the record exists to move.
         if (reader.disciplinesByTournament(openId).length > 0) throw new IdChangeRefusedError();
         await this.tournaments.newTournament({ id: wanted });
+        this.followState(this.tournaments.tournamentId());
       }
       if (typed !== undefined && typed !== this.tournaments.tournamentId()) {
         control(this.infoForm, 'id').setValue(this.tournaments.tournamentId(), { emitEvent: false });
@@ -382,5 +388,6 @@ export class NewTournamentForm {
   destroy(): void {
     this.subscriptions.unsubscribe();
     this.subscriptions = new Subscription();
+    this.stateRule.unsubscribe();
   }
 }

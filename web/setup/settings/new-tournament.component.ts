@@ -2,7 +2,7 @@ import { ChangeDetectionStrategy, Component, computed, inject, signal, type OnDe
 import { takeUntilDestroyed, toSignal } from '@angular/core/rxjs-interop';
 import { MatDialog } from '@angular/material/dialog';
 import { ActivatedRoute, Router, RouterOutlet } from '@angular/router';
-import { firstValueFrom, map } from 'rxjs';
+import { firstValueFrom, map, type Subscription } from 'rxjs';
 
 import { ButtonComponent } from '../../kit/buttons';
 import { HeaderActionsComponent, HeaderComponent, type HeaderNavItem } from '../../kit/widgets/header.component';
@@ -10,6 +10,7 @@ import { DateService } from '../../shell/i18n';
 import { Logger } from '../../shell/logging';
 import { RouterStateService } from '../../shell/routing/router-state.service';
 import { SnackbarService } from '../../shell/toasts';
+import type { TournamentState } from '../../store/records/entities';
 import { AuthenticationService } from '../../sync';
 import { TournamentOverflowMenuComponent } from '../../workspace/tournament/tournament-overflow-menu.component';
 import { injectTournaments } from '../setup-engine';
@@ -69,10 +70,13 @@ export class NewTournamentComponent implements OnDestroy {
 
   readonly navItems = computed(() => (this.user?.()?.yrd ? [...DEFAULT_NAV_ITEMS, EXPERT_NAV_ITEM] : DEFAULT_NAV_ITEMS));
   readonly nextStep = signal<'settings' | 'participants'>('settings');
-  readonly tournamentState = toSignal(this.tournaments.streams.tournamentState(this.tournaments.tournamentId()), { initialValue: 'planned' as const });
+  readonly tournamentState = signal<TournamentState>('planned');
+  /** Follows the open tournament; a save under a new id moves it to the new one. */
+  private stateFollower?: Subscription;
   readonly valid = toSignal(this.form.valid$, { initialValue: false });
 
   constructor() {
+    this.followState();
     try {
       this.form.init();
     } catch (error) {
@@ -121,8 +125,17 @@ export class NewTournamentComponent implements OnDestroy {
     const before = this.tournaments.tournamentId();
     const saved = await this.form.saveTournament();
     this.snackbar.toast('TOURNAMENT_SETUP-SNACKBAR-SETTINGS_SUCCESS');
-    // A new id made a new tournament: the address names it, so a reload opens what was saved.
-    if (saved !== before) await this.router.navigateByUrl(this.router.url.replace(/^\/[^/]+/, `/${saved}`), { replaceUrl: true });
+    if (saved === before) return;
+    // A new id made a new tournament: the address names it, so the tournament page takes it over and a reload opens it.
+    this.followState();
+    await this.router.navigateByUrl(this.router.url.replace(/^\/[^/]+/, `/${saved}`), { replaceUrl: true });
+  }
+
+  private followState(): void {
+    this.stateFollower?.unsubscribe();
+    this.stateFollower = this.tournaments.streams
+      .tournamentState(this.tournaments.tournamentId())
+      .subscribe((state) => this.tournamentState.set(state));
   }
 
   reset(): void {
@@ -142,6 +155,7 @@ export class NewTournamentComponent implements OnDestroy {
 
   ngOnDestroy(): void {
     this.log.info('ngOnDestroy()');
+    this.stateFollower?.unsubscribe();
     this.form.destroy();
   }
 }

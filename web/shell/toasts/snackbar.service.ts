@@ -16,6 +16,8 @@ export interface ShownToast {
 export interface ErrorToastOptions {
   action?: ToastAction;
   duration?: number;
+  /** Parameters of the key's text. */
+  params?: Record<string, unknown>;
 }
 
 const TOAST_DURATION_MS = 4_000;
@@ -37,8 +39,8 @@ export class SnackbarService {
   }
 
   /** An error toast always has a button: the action's, or one that only closes it. */
-  errToast(key: string, detail?: string, { action, duration }: ErrorToastOptions = {}): ShownToast {
-    let text: string = this.translate.instant(key);
+  errToast(key: string, detail?: string, { action, duration, params }: ErrorToastOptions = {}): ShownToast {
+    let text: string = this.translate.instant(key, params);
     if (detail !== undefined) {
       text += ': ' + detail;
       console.error(detail);

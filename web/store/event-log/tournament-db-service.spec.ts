@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { BehaviorSubject, ReplaySubject } from 'rxjs';
 
 import { failNumbers } from '../testing/failing-writes';
-import { createTransactionRecord, type StoredTransaction, type Transaction } from '../transactions/transaction';
+import { createTransactionRecord, transactionDocId, type StoredTransaction, type Transaction } from '../transactions/transaction';
 import { eventLogDatabaseName, TournamentDbService } from './tournament-db-service';
 import type { DatabaseDump, TournamentMeta } from './tournament-meta';
 
@@ -412,6 +412,47 @@ describe('TournamentDbService keeps stored chains sound', () => {
     const restored = await service.getTransactions(tid);
     expect(numbers(restored)).toEqual([0, 1, 2, 3, 4]);
     expect(restored.slice(3).map((t) => t.name)).toEqual(['REDO_3', 'REDO_4']);
+    service.close();
+  });
+
+  /** A chain 0..count-1 whose internal ids start with the prefix, which decides where it sorts among others. */
+  const chainSortedAs = (tid: string, count: number, prefix: string): Transaction[] =>
+    chain(tid, count).map((transaction) => {
+      const internalId = `${prefix}${transaction.number}`;
+      const basedOn = transaction.number === 0 ? null : `${prefix}${transaction.number - 1}`;
+      return { ...transaction, internalId, basedOn, _id: transactionDocId(tid, transaction.number, internalId) };
+    });
+  const dumpOfChain = (transactions: Transaction[]): DatabaseDump => ({
+    name: 'Club cup',
+    transactions: transactions.map((t) => ({ ...t, _rev: '1-old', sync: { timestamp: 1, deleted: 0, userId: 'u', machineId: 'm' } })),
+  });
+
+  it.each([
+    ['sorts first', ['b', 'c', 'a'], [2000, 3000, 4000]],
+    ['sorts last', ['a', 'b', 'c'], [2000, 3000, 4000]],
+    ['sorts between', ['a', 'c', 'b'], [2000, 3000, 4000]],
+    ['sorts between, the clock an hour behind at the deletion', ['c', 'a', 'b'], [2000, 3000, 3000 - 3_600_000]],
+  ])('after two imports with Replace and a deletion, restores the chain live at the deletion when its first id %s', async (_order, prefixes, times) => {
+    const [storedAs, firstAs, liveAs] = prefixes as [string, string, string];
+    const [importedAt, replacedAt, deletedAt] = times as [number, number, number];
+    const { service } = makeService();
+    const tid = 'pel:restore-replaced';
+    now = 1000;
+    await service.saveTournament(tid, chainSortedAs(tid, 4, storedAs));
+    now = importedAt;
+    await service.importTournamentFromDump(dumpOfChain(chainSortedAs(tid, 3, firstAs)), true);
+    now = replacedAt;
+    const live = chainSortedAs(tid, 2, liveAs);
+    await service.importTournamentFromDump(dumpOfChain(live), true);
+    now = deletedAt;
+    await service.deleteAllTransactions(tid);
+
+    await service.restoreTournament(tid);
+    expect((await service.getTransactions(tid)).map((t) => t.internalId)).toEqual(live.map((t) => t.internalId));
+    // Live again, it is left as it is: a second restore brings back no replaced chain beside it.
+    await service.restoreTournament(tid);
+    expect(await service.getTransactions(tid)).toHaveLength(2);
+    expect(await service.getTransactionCount(tid)).toBe(9);
     service.close();
   });
 

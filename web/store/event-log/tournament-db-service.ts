@@ -266,7 +266,7 @@ export class TournamentDbService {
 
   deleteAllTransactions(tid: TournamentId): Promise<void> {
     return this.timed('deleteAllTransactions', async ({ db }) => {
-      await this.softDeleteBatch(db, await chain(db, tid, 0).toArray());
+      await this.putAll(db, await this.softDeleted(await chain(db, tid, 0).toArray(), await deletionTime(db, tid, this.deps.clock)));
       this.transactionsUpdated$.next(tid);
     });
   }
@@ -288,17 +288,23 @@ export class TournamentDbService {
   }
 
   /**
-   * Undeletes the records that the tournament's deletion deleted: those stamped together with its first
-   * transaction, which only that deletion removes. The stamp names the batch, it is not compared with
-   * others, so a machine whose clock is behind cannot make an undone branch look like the tournament;
-   * branches that an undo or a conflict resolution deleted before stay deleted.
+   * Undeletes the chain that was live when the tournament was deleted: the records deleted together
+   * with its latest deleted first transaction. Every deletion of a first transaction (the
+   * tournament's, or an import that replaced it) is stamped after the ones before, whatever the
+   * clock says, so the latest stamp is that deletion; chains an import replaced earlier, and branches
+   * an undo or a conflict resolution deleted, stay deleted. A tournament that is live is left as it is.
    */
   restoreTournament(tid: TournamentId): Promise<void> {
     return this.timed('restoreTournament', async (database) => {
-      const deleted = await chain(database.db, tid, 1).toArray();
-      const first = deleted.find((transaction) => transaction.number === 0);
-      if (!first) return;
-      const batch = first.sync.timestamp;
+      const { db } = database;
+      if ((await chain(db, tid, 0).count()) > 0) {
+        this.log.warn(`Tournament ${tid} is not deleted, nothing to restore`);
+        return;
+      }
+      const deleted = await chain(db, tid, 1).toArray();
+      const marks = deleted.filter((transaction) => transaction.number === 0);
+      if (marks.length === 0) return;
+      const batch = Math.max(...marks.map((transaction) => transaction.sync.timestamp));
       await this.markAll(database, deleted.filter((transaction) => transaction.sync.timestamp === batch), 0);
       this.transactionsUpdated$.next(tid);
     });
@@ -318,7 +324,7 @@ export class TournamentDbService {
       const replaced = await chain(db, tid, 0).toArray();
       if ((meta || replaced.length > 0) && !overwrite) throw new Error('Tournament already exists');
       // Revisions are made before the database transaction: it must not wait for anything else.
-      const deletions = await this.softDeleted(replaced);
+      const deletions = await this.softDeleted(replaced, await deletionTime(db, tid, this.deps.clock));
       const imported: StoredTransaction[] = [];
       for (const transaction of dump.transactions) imported.push(await this.freshCopy(database, transaction, 0));
       const { tournamentMeta, tournamentTransactions } = db;
@@ -431,8 +437,7 @@ export class TournamentDbService {
   }
 
   /** Deleted copies under their next revision, all with one deletion time. */
-  private async softDeleted(transactions: StoredTransaction[]): Promise<StoredTransaction[]> {
-    const now = this.deps.clock.now();
+  private async softDeleted(transactions: StoredTransaction[], now = this.deps.clock.now()): Promise<StoredTransaction[]> {
     const deleted: StoredTransaction[] = [];
     for (const stored of transactions) {
       deleted.push({
@@ -503,6 +508,15 @@ async function tournamentIds(db: EventLogDatabase): Promise<TournamentId[]> {
   // The index orders by tournament id first, so equal ids are neighbours.
   const ids = keys.map((key) => (key as unknown as [TournamentId, Deleted, number])[0]);
   return ids.filter((id, index) => id !== ids[index - 1]);
+}
+
+/**
+ * The time for a deletion that takes the tournament's first transaction: now, or just after the
+ * latest such deletion when the clock is behind it, so that the restore finds the latest by its stamp.
+ */
+async function deletionTime(db: EventLogDatabase, tid: TournamentId, clock: TimestampGenerator): Promise<number> {
+  const marks = await db.tournamentTransactions.where(CHAIN_INDEX).equals([tid, 1, 0]).toArray();
+  return Math.max(clock.now(), ...marks.map((mark) => mark.sync.timestamp + 1));
 }
 
 /** The stored summary; a read error also gives none. */

@@ -9,8 +9,8 @@ import type { TournamentSyncApi } from './tournament-service-ports';
 export interface TournamentSaveQueueDeps {
   db: TournamentDbService;
   sync: TournamentSyncApi;
-  /** Shows a failed save of the tournament to the user. */
-  showSaveError: (tid: TournamentId, error: unknown) => void;
+  /** Shows a failed save of the tournament to the user; `kept` tells whether the local copy holds what failed. */
+  showSaveError: (tid: TournamentId, error: unknown, options: { kept: boolean }) => void;
   /** The local copy of what a page going away has not stored yet. */
   left: LeftTransactionStore;
   /** Transactions of the tournament were stored as a branch beside another source's: the organiser must choose. */
@@ -166,8 +166,8 @@ export class TournamentSaveQueue {
     } catch (error) {
       this.log.error('Unable to save transaction', error);
       // Kept as for a page going away, so that a crash or a reload before the next save loses nothing.
-      this.keepLeft(tid);
-      this.deps.showSaveError(tid, error);
+      const kept = this.keepLeft(tid);
+      this.deps.showSaveError(tid, error, { kept });
       return;
     }
     const saved = new Set(stored.map((transaction) => transaction._id));

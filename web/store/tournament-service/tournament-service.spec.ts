@@ -67,6 +67,9 @@ describe('TournamentService', () => {
     await service.manager.rename('Not saved');
     await settle(10);
     expect(await db.getTransactionCount('pel:autosave')).toBe(2);
+    // Turned on again (a page taking over a tournament made under a new id), it stores at once what was made meanwhile.
+    service.enableAutosave();
+    await vi.waitFor(async () => expect(await db.getTransactionCount('pel:autosave')).toBe(3));
   });
 
   it('keeps a failed save in memory, shows the save error, and stores it first with the next save', async () => {

@@ -116,7 +116,7 @@ export class TournamentService<
     this.loader = new TournamentLoaderService(deps);
     this.saves = new TournamentSaveQueue({
       ...deps,
-      showSaveError: (tid, error) => this.showSaveError(tid, error),
+      showSaveError: (tid, error, { kept }) => this.showSaveError(tid, error, { kept }),
       onBranch: (tid) => this.onBranch(tid),
       left: new LeftTransactionStore(deps.localStorage ?? windowStorage(), () => deps.db.databaseName),
     });
@@ -201,15 +201,22 @@ export class TournamentService<
     if (tid !== this.currentTournamentId$.value) this.currentTournamentId$.next(tid);
   }
 
+  /**
+   * Saves every transaction published from now on, and at once what was made while autosave was
+   * off (a tournament created under a new id before its page took it over).
+   */
   enableAutosave(): void {
     this.disableAutosave();
     const { changeHandler } = this.persistence;
-    this.autosave = this.streams.transactionStream.subscribe(() => {
+    const saveNew = () => {
       const pending = changeHandler.getNewTransactions(false);
       // A fresh tournament with only its creating transaction waits for an explicit save.
-      if (pending.length === 1 && pending[0]!.number === 0) return;
+      if (pending.length === 0 || (pending.length === 1 && pending[0]!.number === 0)) return;
       this.persistTournament().catch((error) => this.log.error('Autosave failed', error));
-    });
+    };
+    this.autosave = this.streams.transactionStream.subscribe(saveNew);
+    // A transaction still collecting is left to close: autosave stores it, and what came before, once it is published.
+    if (!changeHandler.collecting) saveNew();
   }
 
   disableAutosave(): void {
@@ -520,24 +527,30 @@ export class TournamentService<
     this.reloadTournament().catch((error) => this.log.error(`Unable to reopen ${tid} after a branch`, error));
   }
 
-  private showSaveError(tid: TournamentId, error: unknown): void {
+  /**
+   * Tells what is true of the failed change: kept in the local copy, the main button reloads the
+   * page, whose next start stores it; not kept, it lives only in this page, so the main button tries
+   * the save again instead of a reload that would lose it.
+   */
+  private showSaveError(tid: TournamentId, error: unknown, { kept }: { kept: boolean }): void {
     if (this.saveErrorShown) return;
     this.saveErrorShown = true;
     this.deps.dialogs
       .confirm({
         headline: 'TOURNAMENT-DIALOG_HEADLINE-TOURNAMENT_SAVE_ERROR',
-        message: 'TOURNAMENT-DIALOG_MESSAGE-TOURNAMENT_SAVE_ERROR',
+        message: kept ? 'TOURNAMENT-DIALOG_MESSAGE-TOURNAMENT_SAVE_ERROR' : 'TOURNAMENT-DIALOG_MESSAGE-TOURNAMENT_SAVE_ERROR_NOT_KEPT',
         messageParams: { error: errorMessageOf(error) },
-        mainButton: 'TOURNAMENT-DIALOG_BTN-TOURNAMENT_SAVE_ERROR',
+        mainButton: kept ? 'TOURNAMENT-DIALOG_BTN-TOURNAMENT_SAVE_ERROR' : 'TOURNAMENT-DIALOG_BTN-TOURNAMENT_SAVE_ERROR_RETRY',
         cancelButton: 'COMMON-BTN-CLOSE',
       })
-      .then((reload) => {
+      .then(async (chosen) => {
         this.saveErrorShown = false;
         // Closed: work goes on, and the next save tries the kept transactions again, first.
-        if (!reload) return;
-        // The next start takes the failed transactions back from the local copy; without one a reload would lose them.
-        if (this.saves.keepLeft(tid)) this.deps.reloadApplication();
-        else this.log.warn(`Not reloading: the unsaved transactions of ${tid} could not be kept`);
+        if (!chosen) return;
+        if (!kept) await this.saves.save(tid);
+        // Written again now: what failed since is in the copy too. Refused now, a reload would lose it.
+        else if (this.saves.keepLeft(tid)) this.deps.reloadApplication();
+        else this.showSaveError(tid, error, { kept: false });
       })
       .catch((dialogError) => {
         this.saveErrorShown = false;

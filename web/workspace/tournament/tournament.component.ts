@@ -70,8 +70,10 @@ export class TournamentComponent {
     }
     const id = params['tournamentId'];
     if (id && segments.length > 1) this.lastPage = { tournamentId: id, url: this.router.url };
+    // The service may hold a tournament this page has not taken over: a save under a new id opens one.
+    const notTaken = !!id && (id !== this.tournaments.tournamentId() || id !== this.tournamentId);
     // A navigation while the tournament is still loading must not load it a second time.
-    if (!this.initialised || (id && id !== this.tournaments.tournamentId() && id !== this.openingId)) {
+    if (!this.initialised || (notTaken && id !== this.openingId)) {
       this.open(id).catch((error) => this.log.error('Opening the tournament failed', error));
     }
   }
@@ -104,6 +106,8 @@ export class TournamentComponent {
   }
 
   private initialise(tournament: Tournament): void {
+    // Under a new id the tournament before it is gone: its displays close.
+    if (this.tournamentId && this.tournamentId !== tournament._id) this.displays.closeTournament(this.tournamentId);
     this.tournaments.enableAutosave();
     this.tournamentLoaded.set(true);
     this.tournamentId = tournament._id;
