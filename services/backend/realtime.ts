@@ -6,6 +6,7 @@ import type { TokenService } from '../identity/tokens.js';
 import { valueNestsDeeper } from '../json-body.js';
 import { boundedArray, MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
 import { resolveCaller, watchSession, type Caller } from './caller.js';
+import { sportParam } from './sport-key.js';
 import { storedTransactionSchema, type StoredTransaction } from './stored-transaction.js';
 import { FOREIGN_TRANSACTION_MESSAGE } from './http-error.js';
 import { ChainConflictError, ForeignTransactionError, WrongUserError, type TournamentStore } from './tournament-store.js';
@@ -14,7 +15,7 @@ export const TRANSACTION_EVENT = 'tournament-transaction-update';
 
 const fastSyncSchema = z.object({
   machineId: z.string().max(200),
-  sport: z.string().regex(/^[a-z_]{1,40}$/),
+  sport: sportParam,
   tournamentId: z.string().min(1).max(512),
   transactions: boundedArray(storedTransactionSchema, MAX_TRANSACTIONS_PER_REQUEST),
 });
