@@ -340,6 +340,8 @@ describe('look-alike names and addresses', () => {
   beforeAll(async () => {
     identity = await startIdentity({});
     identity.account('alice', 'alice-password-1');
+    identity.account('bob', 'bob-password-1');
+    identity.account('coco', 'coco-password-1');
     // Stored before names were folded: it keeps its name and its sign-in.
     identity.accounts.create({ username: 'Carol', email: 'Carol@Example.test', verifier: createVerifier(POOL_NAME, 'Carol', 'carol-password-1'), status: 'CONFIRMED' });
   });
@@ -372,6 +374,32 @@ describe('look-alike names and addresses', () => {
     const before = accountCount();
     expect((await signUp(username, email)).status).toBe(200);
     expect(accountCount()).toBe(before);
+  });
+
+  // Refused outright where letters of scripts are mixed or something is invisible; else taken as the account it looks like.
+  it.each([
+    ['an Armenian o', 'b\u0585b', 'armenian@example.test', 400],
+    ['a Lisu A', '\uA4EElice', 'lisu@example.test', 400],
+    ['a Coptic alfa', '\u2C81lice', 'coptic@example.test', 400],
+    ['a trailing blank Braille pattern', 'alice\u2800', 'braille@example.test', 400],
+    ['an Armenian o in the address', 'bobby', 'b\u0585b@example.test', 400],
+    ['Cyrillic letters only', '\u0441\u043E\u0441\u043E', 'cyrillic@example.test', 200],
+    ['small capitals', '\u1D00\u029F\u026A\u1D04\u1D07', 'capitals@example.test', 200],
+    ['a Latin alpha', '\u0251lice', 'alpha@example.test', 200],
+    ['a strike-through mark', 'bob\u0336', 'strike@example.test', 200],
+    ['a digit one for an l in the address', 'alice4', 'a1ice@example.test', 200],
+  ])('makes no account beside an existing one for a name with %s', async (_case, username, email, status) => {
+    const before = accountCount();
+    expect((await signUp(username, email)).status).toBe(status);
+    expect(accountCount()).toBe(before);
+  });
+
+  it('makes accounts in any one script that look like no other account', async () => {
+    const before = accountCount();
+    for (const [username, email] of [['\u0434\u043C\u0438\u0442\u0440\u0438\u0439', 'dmitri@example.test'], ['\u3055\u304F\u3089\u5B50', 'sakura@example.test'], ['\u0561\u0580\u0561\u0574', 'aram@example.test']]) {
+      expect((await signUp(username, email)).status, username).toBe(200);
+    }
+    expect(accountCount()).toBe(before + 3);
   });
 
   it('stores a new name composed and case-folded, so each way of writing it is the same account', async () => {
