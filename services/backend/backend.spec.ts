@@ -156,11 +156,33 @@ describe('backend REST', () => {
     expect((await call(services, 'GET', base, { token: alice.accessToken })).body).toEqual([]);
   });
 
+  it('refuses account routes under anything but a sport key, storing nothing', async () => {
+    for (const sport of ['..%2F..%2Fx', 'a'.repeat(3000), '__proto__', 'Petanque']) {
+      for (const route of ['api-token', 'webhooks', 'result/page']) {
+        const body = { name: 'abc', url: 'https://hooks.example.test/hook', slug: 'club-x' };
+        const answer = await call(services, 'POST', `${sport}/user/${alice.sub}/${route}`, { token: alice.accessToken, body });
+        expect(answer.status, `${sport.slice(0, 20)} ${route}`).toBe(400);
+        expect((await call(services, 'GET', `${sport}/user/${alice.sub}/${route}`, { token: alice.accessToken })).status).toBe(400);
+      }
+    }
+    const stored = JSON.parse(readFileSync(join(services.dataDir, 'account-data.json'), 'utf8')) as Record<string, { sport: string }[]>;
+    expect(Object.values(stored).flat().filter((record) => record.sport !== 'petanque')).toEqual([]);
+  });
+
   it('keeps webhooks with their logs and refuses an address that is not https', async () => {
     const base = `petanque/user/${alice.sub}/webhooks`;
-    for (const url of ['javascript:alert(1)', 'http://hooks.example.test/hook', 'hooks.example.test/hook']) {
+    const refused = [
+      ...['javascript:alert(1)', 'http://hooks.example.test/hook', 'hooks.example.test/hook'],
+      // This machine, its network and a cloud's metadata service, in every spelling the address parser takes.
+      ...['https://127.0.0.1/h', 'https://2130706433/h', 'https://0x7f.1/h', 'https://017700000001/h', 'https://127.1/h', 'https://[::1]/h'],
+      ...['https://[::ffff:127.0.0.1]/h', 'https://localhost./h', 'https://a.localhost/h', 'https://10.1.2.3/h', 'https://192.168.0.10/h'],
+      ...['https://169.254.169.254/latest/meta-data', 'https://metadata.google.internal/h', 'https://[fd00::1]/h', 'https://0.0.0.0/h', 'https://printer.local/h'],
+      ...['https://user:secret@hooks.example.test/hook', 'https://hooks.example.test/hook\r\nHost: 127.0.0.1', 'https://hooks.example.test/a\tb'],
+    ];
+    for (const url of refused) {
       expect((await call(services, 'POST', base, { token: alice.accessToken, body: { name: 'x', url, authToken: 'secret' } })).status, url).toBe(400);
     }
+    expect((await call(services, 'GET', base, { token: alice.accessToken })).body).toEqual([]);
     await call(services, 'POST', base, { token: alice.accessToken, body: { name: 'results', url: 'https://hooks.example.test/hook', authToken: 'secret' } });
     const [webhook] = (await call(services, 'GET', base, { token: alice.accessToken })).body as { _id: string }[];
     expect(webhook).toMatchObject({ name: 'results', url: 'https://hooks.example.test/hook', disabled: false });
@@ -186,6 +208,9 @@ describe('backend REST', () => {
     const uploaded = await fetch(`${services.backendUrl}/${base}/theme/dark/image`, { method: 'POST', headers: { Authorization: alice.accessToken }, body: form });
     const headerImage = ((await uploaded.json()) as { themes: { dark: { headerImage: string } } }).themes.dark.headerImage;
     expect((await fetch(headerImage)).status).toBe(200);
+    for (const theme of ['__proto__', 'constructor', 'toString', 'hasOwnProperty', 'light']) {
+      expect((await call(services, 'GET', `petanque/result/page/club-alice/theme/${theme}/image`)).status, theme).toBe(404);
+    }
     expect((await call(services, 'DELETE', `${base}/theme/dark/image`, { token: alice.accessToken })).body).toMatchObject({ themes: {} });
   });
 

@@ -11,7 +11,7 @@ import { writeFileDurably } from '../storage/json-file.js';
 import type { AccountData } from './account-data.js';
 import { callerOf } from './caller.js';
 import { accessDenied, handle, HttpError, parseWith } from './http-error.js';
-import { slugSchema } from './user-routes.js';
+import { slugSchema, themeSchema } from './user-routes.js';
 import type { TournamentStore } from './tournament-store.js';
 
 const MAX_REPORT_BYTES = 50 * 1024 * 1024;
@@ -62,7 +62,9 @@ export function openRoutes({ dataDir, data, imageDir }: PublicRouteOptions): exp
 
   router.get('/:sport/result/page/:slug/theme/:themeId/image', (request, response, next) => {
     const page = data.document.resultPages.find((candidate) => candidate.sport === request.params['sport'] && candidate.slug === request.params['slug']);
-    const theme = page?.themes[request.params['themeId'] as 'light' | 'dark'];
+    // Only the themes themselves: a name like `__proto__` or `toString` is a member of every object.
+    const themeId = themeSchema.safeParse(request.params['themeId']);
+    const theme = page && themeId.success ? page.themes[themeId.data] : undefined;
     if (!theme) return next(new HttpError(404, 'No such image'));
     response.sendFile(join(imageDir, theme.file), { headers: { 'Content-Security-Policy': "default-src 'none'; style-src 'unsafe-inline'", 'X-Content-Type-Options': 'nosniff' } });
   });

@@ -89,15 +89,17 @@ describe('real-time channel', () => {
     expect(received).toEqual([expect.objectContaining({ machineId: 'm-c', tournamentId: 't-live' })]);
   });
 
-  it('refuses further messages once the sign-in behind the connection was signed out everywhere', async () => {
+  it('ends the connection, and so takes no further message, once the sign-in behind it was signed out everywhere', async () => {
     const carol = await signedInUser(services, 'carol');
     const socket = await open(carol.accessToken);
     const denied: unknown[] = [];
     socket.on('access-denied', (payload) => denied.push(payload));
     await new Promise((resolve, reject) => carol.user.globalSignOut({ onSuccess: resolve, onFailure: reject }));
-    const ack = await socket.emitWithAck(EVENT, { machineId: 'm-c', sport: 'petanque', tournamentId: 't-carol', transactions: [storedTransaction('t-carol', 0, 'c0', null)] });
-    expect(ack).toEqual({ message: 'Access denied', error: { message: 'Access denied' } });
     await vi.waitFor(() => expect(denied).toEqual([{ message: 'Access denied' }]));
+    await vi.waitFor(() => expect(socket.connected).toBe(false));
+    await expect(
+      socket.timeout(1000).emitWithAck(EVENT, { machineId: 'm-c', sport: 'petanque', tournamentId: 't-carol', transactions: [storedTransaction('t-carol', 0, 'c0', null)] }),
+    ).rejects.toThrow();
   });
 
   it('stores each transaction once: a repeated or late copy never replaces the newer revision', async () => {

@@ -5,7 +5,8 @@ import type { OriginPolicy } from '../cors-policy.js';
 import type { TokenService } from '../identity/tokens.js';
 import { valueNestsDeeper } from '../json-body.js';
 import { boundedArray, MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
-import { resolveCaller, type Caller } from './caller.js';
+import { resolveCaller, watchSession, type Caller } from './caller.js';
+import { sportParam } from './sport-key.js';
 import { storedTransactionSchema, type StoredTransaction } from './stored-transaction.js';
 import { FOREIGN_TRANSACTION_MESSAGE } from './http-error.js';
 import { ChainConflictError, ForeignTransactionError, WrongUserError, type TournamentStore } from './tournament-store.js';
@@ -14,7 +15,7 @@ export const TRANSACTION_EVENT = 'tournament-transaction-update';
 
 const fastSyncSchema = z.object({
   machineId: z.string().max(200),
-  sport: z.string().regex(/^[a-z_]{1,40}$/),
+  sport: sportParam,
   tournamentId: z.string().min(1).max(512),
   transactions: boundedArray(storedTransactionSchema, MAX_TRANSACTIONS_PER_REQUEST),
 });
@@ -67,8 +68,17 @@ export class Realtime {
     this.namespace.on('connection', (socket) => this.connect(socket));
   }
 
+  /** Ends a connection whose token the identity service no longer takes; the client connects again with a fresh one. */
+  private endSession(socket: Socket): void {
+    socket.emit('access-denied', { message: 'Access denied' });
+    socket.disconnect(true);
+  }
+
   private connect(socket: Socket): void {
     const caller = socket.data['caller'] as Caller;
+    // A socket that only listens sends nothing its token is checked on: it ends at the token's expiry or sign-out.
+    socket.once('disconnect', watchSession(this.tokens, caller, () => this.endSession(socket)));
+    if (socket.disconnected) return;
     void socket.join(room(caller.userId));
     // One push at a time, in the order sent: a burst of saves builds each push on the one before it.
     let previous = Promise.resolve();
@@ -84,10 +94,8 @@ export class Realtime {
       // The token may have expired or been signed out, or its account removed, since the connection was made.
       await this.tokens.verifyAccessToken(String(socket.data['token']));
     } catch {
-      socket.emit('access-denied', { message: 'Access denied' });
       ack(exceptionReport('Access denied', 'Access denied'));
-      socket.disconnect(true);
-      return;
+      return this.endSession(socket);
     }
     const parsed = fastSyncSchema.safeParse(payload);
     if (!parsed.success || valueNestsDeeper(payload)) {

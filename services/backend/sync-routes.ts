@@ -4,10 +4,10 @@ import { boundedArray, MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
 import { callerOf } from './caller.js';
 import { handle, HttpError, parseWith } from './http-error.js';
 import type { Realtime } from './realtime.js';
+import { sportParam } from './sport-key.js';
 import { storedTransactionSchema } from './stored-transaction.js';
 import type { TournamentStore } from './tournament-store.js';
 
-const sportParam = z.string().regex(/^[a-z_]{1,40}$/, 'must be a sport key');
 const tournamentParam = z.string().min(1).max(512);
 
 const refSchema = z.object({

@@ -8,6 +8,8 @@ import { writeFileDurably } from '../storage/json-file.js';
 import { publicApiToken, publicResultPage, publicWebhook, type AccountData } from './account-data.js';
 import { callerOf } from './caller.js';
 import { accessDenied, handle, HttpError, parseWith } from './http-error.js';
+import { sportParam } from './sport-key.js';
+import { webhookAddressFault } from './webhook-address.js';
 
 const name = z.string().trim().min(1).max(200);
 const SLUG = /^[a-z0-9\-._~!$&'*+,=:@]{1,100}$/;
@@ -15,7 +17,7 @@ export const slugSchema = z
   .string()
   .regex(SLUG, 'must be lower-case letters, digits or -._~!$&\'*+,=:@')
   .refine((slug) => !/^\.+$/.test(slug), 'must not be dots only');
-const themeSchema = z.enum(['light', 'dark']);
+export const themeSchema = z.enum(['light', 'dark']);
 const IMAGE_TYPES: Record<string, string> = { 'image/png': 'png', 'image/jpeg': 'jpg', 'image/gif': 'gif', 'image/webp': 'webp', 'image/svg+xml': 'svg' };
 const MAX_IMAGE_BYTES = 5 * 1024 * 1024;
 
@@ -24,22 +26,18 @@ const webhookSchema = z.object({
   url: z
     .string()
     .max(2048)
-    .refine((text) => {
-      try {
-        // The webhook's token travels with every call to the address: never in clear text.
-        return new URL(text).protocol === 'https:';
-      } catch {
-        return false;
-      }
-    }, 'must be an https address'),
+    .superRefine((text, context) => {
+      const fault = webhookAddressFault(text);
+      if (fault) context.addIssue({ code: 'custom', message: fault });
+    }),
   authToken: z.string().max(2048).optional(),
 });
 
-/** The path's user id must be the caller's (own data only); answers the sport and user id. */
+/** The path's user id must be the caller's (own data only) and its sport a sport key; answers both. */
 function ownPath(request: Request, response: Response): { sport: string; userId: string } {
   const userId = request.params['userId'];
   if (userId !== callerOf(response).userId) throw accessDenied();
-  return { sport: request.params['sport'], userId };
+  return { sport: parseWith(sportParam, request.params['sport'], 'path'), userId };
 }
 
 export interface UserRoutesOptions {

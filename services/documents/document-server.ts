@@ -2,7 +2,7 @@ import { createRequire } from 'node:module';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import express, { type NextFunction, type Request, type Response } from 'express';
-import { bearerToken, resolveCaller } from '../backend/caller.js';
+import { bearerToken, resolveCaller, watchSession } from '../backend/caller.js';
 import { OriginPolicy } from '../cors-policy.js';
 import type { TokenService } from '../identity/tokens.js';
 import { jsonBody } from '../json-body.js';
@@ -20,6 +20,7 @@ recoverFromStoreFailures(PouchDB);
 const expressPouchDB = require('express-pouchdb') as (pouch: unknown, options: Record<string, unknown>) => express.Express;
 
 const parseJson = jsonBody();
+const CHANGE_FEED = /\/_changes\/?$/;
 
 function guard(tokens: TokenService) {
   const refuse = (response: Response, refusal: Refusal) => {
@@ -39,7 +40,11 @@ function guard(tokens: TokenService) {
           else if (error) refuse(response, { status: 400, error: 'bad_request', reason: 'invalid_json' });
           else if (holdsPrototypeMember(request.body)) refuse(response, { status: 400, error: 'bad_request', reason: 'A document may not hold a member named __proto__.' });
           else if (forbiddenIdsOf(request).length > 0) refuse(response, { status: 403, error: 'forbidden', reason: 'Only documents can be written here.' });
-          else next();
+          else {
+            // A change feed may be held open for long: it ends when its token expires or is signed out.
+            if (CHANGE_FEED.test(request.path)) response.once('close', watchSession(tokens, caller, () => request.socket.destroy()));
+            next();
+          }
         });
       },
       () => refuse(response, { status: 401, error: 'unauthorized', reason: 'A valid access token is required.' }),

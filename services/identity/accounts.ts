@@ -1,7 +1,7 @@
 import { createHash, randomInt, randomUUID, timingSafeEqual } from 'node:crypto';
 import { join } from 'node:path';
 import { JsonFile } from '../storage/json-file.js';
-import { foldedName, newEmail, newUserName } from './account-names.js';
+import { foldedName, lookAlikeKey, newEmail, newUserName } from './account-names.js';
 import { CodeSink } from './code-sink.js';
 import { IdentityError, invalidParameter } from './identity-error.js';
 import type { PasswordVerifier } from './srp.js';
@@ -109,10 +109,33 @@ export class Accounts {
     );
   }
 
-  /** Whether the user name or the address, in their folded forms, belongs to an account already. */
+  /** Whether the user name or the address, or one that looks like it, belongs to an account already. */
   isTaken({ username, email }: { username: string; email: string }): boolean {
-    const [name, address] = [foldedName(username), foldedName(email)];
-    return this.all().some((account) => foldedName(account.username) === name || foldedName(account.email) === address);
+    return this.nameTaken(username) || this.addressTaken(email);
+  }
+
+  private nameTaken(username: string): boolean {
+    const key = lookAlikeKey(username);
+    return this.all().some((account) => this.keyOf(account.username) === key);
+  }
+
+  private addressTaken(email: string): boolean {
+    const key = lookAlikeKey(email);
+    return this.all().some((account) => this.keyOf(account.email) === key);
+  }
+
+  /** The look-alike keys of the stored names and addresses, worked out once each. */
+  private readonly keys = new Map<string, string>();
+
+  private keyOf(stored: string): string {
+    let key = this.keys.get(stored);
+    if (key === undefined) {
+      key = lookAlikeKey(stored);
+      // Bounded: names of accounts since removed or changed would otherwise stay.
+      if (this.keys.size >= 100_000) this.keys.clear();
+      this.keys.set(stored, key);
+    }
+    return key;
   }
 
   private change<R>(sub: string, edit: (account: Account) => R): R {
@@ -131,10 +154,10 @@ export class Accounts {
   /** Stores a new account with its verifier; an unconfirmed one gets its verification code in the same write. */
   create(options: { username: string; email: string; verifier: PasswordVerifier; status: AccountStatus; groups?: string[] }): Account {
     const { username, email, status } = options;
-    if (this.all().some((account) => foldedName(account.username) === foldedName(username))) {
+    if (this.nameTaken(username)) {
       throw new IdentityError('UsernameExistsException', 'User already exists');
     }
-    if (this.all().some((account) => foldedName(account.email) === foldedName(email))) {
+    if (this.addressTaken(email)) {
       throw new IdentityError('AliasExistsException', 'An account with the given email already exists.');
     }
     const account: Account = {

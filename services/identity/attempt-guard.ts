@@ -1,5 +1,4 @@
 import { foldedName } from './account-names.js';
-import type { IdentityError } from './identity-error.js';
 import { Throttle, type ThrottlePolicy } from './throttle.js';
 
 export interface GuardPolicy {
@@ -34,7 +33,6 @@ export class AttemptGuard {
 
   constructor(
     private readonly policy: GuardPolicy,
-    private readonly refusal: () => IdentityError,
     now?: () => number,
   ) {
     this.accounts = new Throttle(policy.perSubject, { now });
@@ -44,11 +42,6 @@ export class AttemptGuard {
 
   private subjects(attempt: Attempt): Throttle {
     return attempt.subject.startsWith('account:') ? this.accounts : this.names;
-  }
-
-  /** Refuses, without looking at what was sent, while the subject or the caller must wait. */
-  check(attempt: Attempt): void {
-    if (this.subjects(attempt).waitMs(attempt.subject) > 0 || this.callers.waitMs(attempt.caller) > 0) throw this.refusal();
   }
 
   /**

@@ -3,7 +3,6 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { writeFileDurably } from '../storage/json-file.js';
 import { foldedName } from './account-names.js';
-import { decoyVerifier, type PasswordVerifier } from './srp.js';
 
 const LETTERS = 'abcdefghijklmnopqrstuvwxyz';
 
@@ -37,8 +36,8 @@ export class Decoys {
     return Buffer.concat(blocks).subarray(0, length);
   }
 
-  verifier(name: string): PasswordVerifier {
-    return { salt: this.bytes('salt', name, 16).toString('hex'), verifier: decoyVerifier(this.bytes('verifier', name, 384)) };
+  salt(name: string): string {
+    return this.bytes('salt', name, 16).toString('hex');
   }
 
   /** The SRP user id an account found by this login would name: for an e-mail address, the part before "@". */

@@ -1,9 +1,10 @@
 import { request as httpRequest, createServer, type Server } from 'node:http';
+import { Worker } from 'node:worker_threads';
 import type { AddressInfo } from 'node:net';
 import { CognitoUserPool } from 'amazon-cognito-identity-js';
 import { decodeJwt } from 'jose';
 import express from 'express';
-import { CLIENT_ID, lastCode, newDataDir, signIn, USER_POOL_ID } from '../testing/service-process.js';
+import { CLIENT_ID, createAccount, lastCode, newDataDir, signIn, startServiceProcess, USER_POOL_ID, userPool } from '../testing/service-process.js';
 import { Accounts } from './accounts.js';
 import { Decoys } from './decoys.js';
 import { DEFAULT_LIMITS, type IdentityLimits } from './identity-limits.js';
@@ -42,6 +43,25 @@ function call(url: string, operation: string, body: Record<string, unknown>, fro
     sent.end(payload);
   });
 }
+
+/** Sign-in challenges for made-up names, `parallel` at a time, until the thread is ended; posts its counts. */
+const FLOODER = `
+const { parentPort, workerData: { url, clientId, parallel } } = require('node:worker_threads');
+const counts = { answered: 0, refused: 0 };
+const loop = async (index) => {
+  for (let round = 0; ; round++) {
+    const response = await fetch(url, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': 'AWSCognitoIdentityProviderService.InitiateAuth' },
+      body: JSON.stringify({ ClientId: clientId, AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: 'made-up-' + index + '-' + round, SRP_A: '02' } }),
+    });
+    await response.arrayBuffer();
+    counts[response.status === 200 ? 'answered' : 'refused'] += 1;
+    parentPort.postMessage(counts);
+  }
+};
+for (let index = 0; index < parallel; index++) loop(index);
+`;
 
 const refusalOf = (answer: Answer) => ({ status: answer.status, type: answer.body['__type'], message: answer.body['message'] });
 
@@ -241,7 +261,21 @@ describe('codes sent', () => {
     identity.clock.advance(1000);
     expect((await send('ForgotPassword', 'alice')).status).toBe(200);
     for (const name of ['n1', 'n2', 'n3', 'n4', 'n5']) expect((await send('ForgotPassword', name, STRANGER)).status).toBe(200);
-    expect(await send('ForgotPassword', 'n6', STRANGER)).toEqual(LIMIT);
+    // The caller has sent too many: it waits on the names it sent to, not on a name new to it.
+    expect(await send('ForgotPassword', 'n1', STRANGER)).toEqual(LIMIT);
+    expect((await send('ForgotPassword', 'n6', STRANGER)).status).toBe(200);
+  });
+
+  it("never keep a user from a reset code or a newcomer from signing up, whatever one local program sent for made-up names", async () => {
+    identity.account('bert', 'bert-password-1');
+    // Every local program is 127.0.0.1, the flood as much as the user.
+    for (let index = 0; index < 46; index++) expect((await identity.call('ForgotPassword', { Username: `made-up-${index}` })).status).toBe(200);
+    expect((await identity.call('ForgotPassword', { Username: 'bert' })).status).toBe(200);
+    expect(lastCode(identity.dataDir, 'bert', 'password reset')).toMatch(/^\d{6}$/);
+    const before = identity.accounts.all().length;
+    const newcomer = { Username: 'nora', Password: 'nora-password-1', UserAttributes: [{ Name: 'email', Value: 'nora@example.test' }] };
+    expect((await identity.call('SignUp', newcomer)).status).toBe(200);
+    expect(identity.accounts.all().length).toBe(before + 1);
   });
 });
 
@@ -249,9 +283,14 @@ describe('known and unknown names answer alike', () => {
   let identity: Identity;
   const work: string[] = [];
   /** Records which SRP work each request does. */
-  const countingSrp: SrpEngine = Object.fromEntries(
-    Object.entries(inProcessSrp).map(([name, operation]) => [name, (...args: never[]) => (work.push(name), (operation as (...a: never[]) => unknown)(...args))]),
-  ) as unknown as SrpEngine;
+  const countingSrp: SrpEngine = {
+    ...inProcessSrp,
+    ...Object.fromEntries(
+      Object.entries(inProcessSrp)
+        .filter(([name]) => name !== 'expectedMs')
+        .map(([name, operation]) => [name, (...args: never[]) => (work.push(name), (operation as (...a: never[]) => unknown)(...args))]),
+    ),
+  };
 
   beforeAll(async () => {
     identity = await startIdentity({}, { srp: countingSrp });
@@ -282,7 +321,7 @@ describe('known and unknown names answer alike', () => {
     }
   });
 
-  it('gives an unknown name a masked address and a salt that stay the same, and spends the same SRP work on it', async () => {
+  it('gives an unknown name a masked address and a salt that stay the same, and takes its sign-in through the same steps without SRP work', async () => {
     const forgot = async (name: string) => ((await identity.call('ForgotPassword', { Username: name })).body['CodeDeliveryDetails'] as Record<string, string>)['Destination'];
     expect(await forgot('nobody')).toMatch(/^\w\*\*\*@\w\*\*\*$/);
     expect(await forgot('nobody')).toBe(await forgot('nobody'));
@@ -298,8 +337,9 @@ describe('known and unknown names answer alike', () => {
       expect(await wrongSignIn(identity, name)).toEqual(WRONG);
       return [...work];
     };
-    expect(await workOf('nobody')).toEqual(await workOf('alice'));
     expect(await workOf('alice')).toEqual(['startChallenge', 'verifyPasswordClaim']);
+    // Answered after the time an account's steps take, which a flood of made-up names therefore cannot hold up.
+    expect(await workOf('nobody')).toEqual([]);
   });
 });
 
@@ -340,6 +380,8 @@ describe('look-alike names and addresses', () => {
   beforeAll(async () => {
     identity = await startIdentity({});
     identity.account('alice', 'alice-password-1');
+    identity.account('bob', 'bob-password-1');
+    identity.account('coco', 'coco-password-1');
     // Stored before names were folded: it keeps its name and its sign-in.
     identity.accounts.create({ username: 'Carol', email: 'Carol@Example.test', verifier: createVerifier(POOL_NAME, 'Carol', 'carol-password-1'), status: 'CONFIRMED' });
   });
@@ -372,6 +414,32 @@ describe('look-alike names and addresses', () => {
     const before = accountCount();
     expect((await signUp(username, email)).status).toBe(200);
     expect(accountCount()).toBe(before);
+  });
+
+  // Refused outright where letters of scripts are mixed or something is invisible; else taken as the account it looks like.
+  it.each([
+    ['an Armenian o', 'b\u0585b', 'armenian@example.test', 400],
+    ['a Lisu A', '\uA4EElice', 'lisu@example.test', 400],
+    ['a Coptic alfa', '\u2C81lice', 'coptic@example.test', 400],
+    ['a trailing blank Braille pattern', 'alice\u2800', 'braille@example.test', 400],
+    ['an Armenian o in the address', 'bobby', 'b\u0585b@example.test', 400],
+    ['Cyrillic letters only', '\u0441\u043E\u0441\u043E', 'cyrillic@example.test', 200],
+    ['small capitals', '\u1D00\u029F\u026A\u1D04\u1D07', 'capitals@example.test', 200],
+    ['a Latin alpha', '\u0251lice', 'alpha@example.test', 200],
+    ['a strike-through mark', 'bob\u0336', 'strike@example.test', 200],
+    ['a digit one for an l in the address', 'alice4', 'a1ice@example.test', 200],
+  ])('makes no account beside an existing one for a name with %s', async (_case, username, email, status) => {
+    const before = accountCount();
+    expect((await signUp(username, email)).status).toBe(status);
+    expect(accountCount()).toBe(before);
+  });
+
+  it('makes accounts in any one script that look like no other account', async () => {
+    const before = accountCount();
+    for (const [username, email] of [['\u0434\u043C\u0438\u0442\u0440\u0438\u0439', 'dmitri@example.test'], ['\u3055\u304F\u3089\u5B50', 'sakura@example.test'], ['\u0561\u0580\u0561\u0574', 'aram@example.test']]) {
+      expect((await signUp(username, email)).status, username).toBe(200);
+    }
+    expect(accountCount()).toBe(before + 3);
   });
 
   it('stores a new name composed and case-folded, so each way of writing it is the same account', async () => {
@@ -408,12 +476,70 @@ describe('sign-in floods', () => {
     expect(await stillOpen(flood[2])).toBe(true);
   });
 
-  it('refuses SRP work beyond the worker queue at once', async () => {
-    const worker = new SrpWorker({ maxQueued: 2 });
+  it("refuses SRP work beyond a lane's queue at once, while the other lane still takes work", async () => {
+    const worker = new SrpWorker({ maxQueued: 2, maxPerKey: 2 });
     const stored = createVerifier(POOL_NAME, 'alice', 'alice-password-1');
-    const outcomes = await Promise.allSettled([1, 2, 3].map(() => worker.startChallenge(stored)));
+    const signUp = { lane: 'sign-up', key: 'name:x' } as const;
+    const outcomes = await Promise.allSettled([
+      ...[1, 2, 3, 4].map(() => worker.createVerifier(signUp, POOL_NAME, 'x', 'x-password-1')),
+      worker.startChallenge({ lane: 'sign-in', key: 'account:alice' }, stored),
+    ]);
     await worker.close();
-    expect(outcomes.map((outcome) => outcome.status)).toEqual(['fulfilled', 'fulfilled', 'rejected']);
-    expect((outcomes[2] as PromiseRejectedResult).reason).toMatchObject({ name: 'TooManyRequestsException' });
+    // The first one went to the thread at once; two waited; the fourth found the lane full.
+    expect(outcomes.map((outcome) => outcome.status)).toEqual(['fulfilled', 'fulfilled', 'fulfilled', 'rejected', 'fulfilled']);
+    expect((outcomes[3] as PromiseRejectedResult).reason).toMatchObject({ name: 'TooManyRequestsException' });
   });
+
+  it('does sign-in work before sign-up work, and the keys of a lane in turns', async () => {
+    const worker = new SrpWorker({ maxQueued: 10 });
+    const stored = createVerifier(POOL_NAME, 'alice', 'alice-password-1');
+    const done: string[] = [];
+    const run = (lane: 'sign-in' | 'sign-up', key: string, label: string) =>
+      worker.startChallenge({ lane, key }, stored).then(() => void done.push(label));
+    await Promise.all([
+      run('sign-up', 'name:flood', 'up-0'),
+      run('sign-up', 'name:flood', 'up-1'),
+      run('sign-up', 'name:flood', 'up-2'),
+      run('sign-in', 'account:alice', 'alice-1'),
+      run('sign-in', 'account:alice', 'alice-2'),
+      run('sign-in', 'account:alice', 'alice-3'),
+      run('sign-in', 'account:bob', 'bob-1'),
+    ]);
+    await worker.close();
+    expect(done).toEqual(['up-0', 'alice-1', 'bob-1', 'alice-2', 'alice-3', 'up-1', 'up-2']);
+  });
+
+  it("refuses a key's work beyond its share at once, while another key of the lane is still taken", async () => {
+    const worker = new SrpWorker({ maxQueued: 10, maxPerKey: 2 });
+    const stored = createVerifier(POOL_NAME, 'alice', 'alice-password-1');
+    const outcomes = await Promise.allSettled([
+      ...[1, 2, 3, 4].map(() => worker.startChallenge({ lane: 'sign-in', key: 'account:alice' }, stored)),
+      worker.startChallenge({ lane: 'sign-in', key: 'account:bob' }, stored),
+    ]);
+    await worker.close();
+    expect(outcomes.map((outcome) => outcome.status)).toEqual(['fulfilled', 'fulfilled', 'fulfilled', 'rejected', 'fulfilled']);
+  });
+
+  it("answers each of 10 sign-ins of the organiser beside another program's flood of 400 challenges at a time for made-up names", async () => {
+    const dataDir = newDataDir();
+    const organiser = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
+    const services = await startServiceProcess(dataDir);
+    // The other program: a thread of its own, so that its requests do not slow the organiser's client here.
+    const flooder = new Worker(FLOODER, { eval: true, workerData: { url: services.identityUrl, clientId: CLIENT_ID, parallel: 400 } });
+    const counts = { answered: 0, refused: 0 };
+    flooder.on('message', (update: typeof counts) => Object.assign(counts, update));
+    try {
+      await vi.waitFor(() => expect(counts.answered + counts.refused).toBeGreaterThan(400), { timeout: 30_000, interval: 20 });
+      const outcomes: string[] = [];
+      for (let attempt = 0; attempt < 10; attempt++) {
+        outcomes.push(await signIn(userPool(services), organiser.username, organiser.password).then((outcome) => outcome.kind, (error: Error) => error.name));
+      }
+      expect(outcomes).toEqual(new Array(10).fill('signedIn'));
+      // Not one of the flood's own was refused either: no queue filled up. The times are the benchmark's (bench:sign-in-flood).
+      expect(counts.refused).toBe(0);
+    } finally {
+      await flooder.terminate();
+      await services.stop();
+    }
+  }, 90_000);
 });

@@ -25,21 +25,23 @@ const delivery = (maskedAddress: string) => ({
  * Sign-up, verification codes and password reset. Each answers a name the pool knows exactly as one it does not,
  * with the same disk and SRP work, so that none of them tells whether an account exists. Wrong codes are counted per
  * account across all its codes and per caller; once an account's free guesses are used up its code is dropped and
- * every further guess waits longer. Sign-ups and codes sent are counted the same way.
+ * every further guess waits longer. Sign-ups and codes sent are counted the same way: a caller that sent many is
+ * held back only on names it sent to before, so that one local program's flood for made-up names never keeps a
+ * user from a code or a newcomer from signing up (every local program is the same caller, 127.0.0.1).
  */
 export class Registration {
   private readonly guard: AttemptGuard;
   private readonly sends: AttemptGuard;
 
   constructor(private readonly options: RegistrationOptions) {
-    this.guard = new AttemptGuard(options.limits.codes, ATTEMPT_LIMIT, options.now);
-    this.sends = new AttemptGuard(options.limits.sends, ATTEMPT_LIMIT, options.now);
+    this.guard = new AttemptGuard(options.limits.codes, options.now);
+    this.sends = new AttemptGuard(options.limits.sends, options.now);
   }
 
   /** Every sign-up and every code sent counts, for the name and for the caller, known or not. */
   private countSend(account: Account | undefined, login: string, caller: string): void {
     const attempt = { subject: subjectOf(account, login), caller };
-    this.sends.check(attempt);
+    if (!this.sends.mayGuess(attempt)) throw ATTEMPT_LIMIT();
     this.sends.failed(attempt);
   }
 
@@ -48,7 +50,9 @@ export class Registration {
     const { accounts, decoys } = this.options;
     const fields = checkNewAccount(given);
     this.countSend(accounts.byLogin(fields.username), fields.username, caller);
-    const verifier = await this.options.srp.createVerifier(this.options.poolName, fields.username, fields.password);
+    // Whether taken or not, in the sign-up lane: a flood of sign-ups waits behind itself, not before anyone's sign-in.
+    const turn = { lane: 'sign-up', key: subjectOf(undefined, fields.username) } as const;
+    const verifier = await this.options.srp.createVerifier(turn, this.options.poolName, fields.username, fields.password);
     if (accounts.isTaken(fields)) {
       accounts.touch();
       accounts.codes.notify(fields.email, `no account "${fields.username}" was made: the user name or this address is registered already.`);
@@ -85,7 +89,8 @@ export class Registration {
     checkPasswordPolicy(password);
     const account = this.options.accounts.byLogin(login);
     const confirmed = this.useCode({ account, login, kind: 'resetCode', code, caller, usable: true });
-    const verifier = await this.options.srp.createVerifier(this.options.poolName, confirmed.username, password);
+    const turn = { lane: 'sign-in', key: subjectOf(confirmed, login) } as const;
+    const verifier = await this.options.srp.createVerifier(turn, this.options.poolName, confirmed.username, password);
     this.options.accounts.resetPassword(confirmed.sub, verifier);
     return {};
   }

@@ -1,10 +1,11 @@
 /**
  * How much a flood of unauthenticated sign-in starts slows the other services: the backend's median answer time
- * while nothing else runs (the floor) and while parallel InitiateAuth loops for made-up names run, and their ratio.
+ * while nothing else runs (the floor) and while parallel InitiateAuth loops for made-up names run, and their ratio;
+ * and an account's own sign-ins (through the identity client) idle and beside the flood.
  * Run: npm run bench:sign-in-flood
  */
 import { randomBytes } from 'node:crypto';
-import { CLIENT_ID, startServiceProcess } from '../testing/service-process.js';
+import { CLIENT_ID, createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
 
 const SAMPLES = 200;
 const FLOODERS = 32;
@@ -45,8 +46,25 @@ async function flood(identityUrl: string, until: { stopped: boolean }, counts: M
   }
 }
 
-const services = await startServiceProcess();
+const SIGN_INS = 10;
+
+/** The account's sign-ins one after another: their median and slowest time, and how many failed. */
+async function signIns(services: ServiceProcess, account: { username: string; password: string }) {
+  const times: number[] = [];
+  let failed = 0;
+  for (let attempt = 0; attempt < SIGN_INS; attempt++) {
+    const started = performance.now();
+    await signIn(userPool(services), account.username, account.password).catch(() => (failed += 1));
+    times.push(performance.now() - started);
+  }
+  return { median: median(times), slowest: Math.max(...times), failed };
+}
+
+const dataDir = newDataDir();
+const organiser = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
+const services = await startServiceProcess(dataDir);
 try {
+  const idleSignIns = await signIns(services, organiser);
   // The first sign-in starts the SRP worker.
   await (await initiateAuth(services.identityUrl)).arrayBuffer();
   await backendMedian(services.backendUrl);
@@ -56,6 +74,7 @@ try {
   const started = performance.now();
   const flooders = Array.from({ length: FLOODERS }, () => flood(services.identityUrl, until, counts));
   const loaded = await backendMedian(services.backendUrl);
+  const floodSignIns = await signIns(services, organiser);
   until.stopped = true;
   await Promise.all(flooders);
   const seconds = (performance.now() - started) / 1000;
@@ -63,6 +82,10 @@ try {
   console.log(`backend median idle:  ${floor.toFixed(2)} ms`);
   console.log(`backend median flood: ${loaded.toFixed(2)} ms  (${FLOODERS} sign-in loops, ${answered} in ${seconds.toFixed(1)} s)`);
   console.log(`ratio flood/idle: ${(loaded / floor).toFixed(2)}`);
+  const line = ({ median: middle, slowest, failed }: Awaited<ReturnType<typeof signIns>>) =>
+    `median ${middle.toFixed(0)} ms, slowest ${slowest.toFixed(0)} ms, ${failed} of ${SIGN_INS} failed`;
+  console.log(`account sign-in idle:  ${line(idleSignIns)}`);
+  console.log(`account sign-in flood: ${line(floodSignIns)}`);
 } finally {
   await services.stop();
 }

@@ -5,8 +5,8 @@ import type { Decoys } from './decoys.js';
 import { IdentityError, invalidParameter, WRONG_CREDENTIALS } from './identity-error.js';
 import type { IdentityLimits } from './identity-limits.js';
 import { PendingSessions } from './pending-sessions.js';
-import { isValidClientPublic, type PasswordVerifier, type ServerChallenge } from './srp.js';
-import type { SrpEngine } from './srp-engine.js';
+import { decoyChallenge, isValidClientPublic, type PasswordVerifier, type ServerChallenge } from './srp.js';
+import type { DecoyStep, SrpEngine } from './srp-engine.js';
 import type { TokenService } from './tokens.js';
 
 interface PendingPasswordChallenge extends ServerChallenge {
@@ -33,7 +33,8 @@ const ATTEMPTS_EXCEEDED = () => new IdentityError('NotAuthorizedException', 'Pas
 
 /**
  * Password sign-in over SRP, the first-sign-in password change and the change of password. A login the pool does not
- * know runs the same steps and the same SRP work over a decoy verifier, wrong passwords slow a known and an unknown
+ * know runs the same steps over a decoy verifier, answered after the time the SRP work takes for an account but
+ * without doing it, so that made-up names never keep accounts from the SRP thread; wrong passwords slow a known and an unknown
  * login alike, and a login that must wait is answered as a wrong password: no answer and no delay tells a known login
  * from an unknown one, nor a throttled one from either.
  */
@@ -47,7 +48,7 @@ export class SignIn {
     const sessions = { perGroup: limits.pendingPerName, overall: limits.pendingOverall, lifetimeMs: limits.challengeMs, now };
     this.challenges = new PendingSessions(sessions);
     this.newPasswordSessions = new PendingSessions(sessions);
-    this.guard = new AttemptGuard(limits.signIn, ATTEMPTS_EXCEEDED, now);
+    this.guard = new AttemptGuard(limits.signIn, now);
   }
 
   /** USER_SRP_AUTH: the server's half of the key exchange for the login's verifier, or a decoy's. */
@@ -59,9 +60,12 @@ export class SignIn {
     const account = this.options.accounts.byLogin(login);
     const subject = subjectOf(account, login);
     // Whether the subject must wait is told only by the answer to the proof, alike for every name.
-    const stored = account ?? this.options.decoys.verifier(login);
+    // A decoy needs only its salt: its steps do no SRP work over a verifier.
+    const stored = account ? { salt: account.salt, verifier: account.verifier } : { salt: this.options.decoys.salt(login), verifier: '' };
     const userId = account?.username ?? this.options.decoys.userId(login);
-    const challenge = await this.options.srp.startChallenge({ salt: stored.salt, verifier: stored.verifier });
+    const challenge = account
+      ? await this.options.srp.startChallenge({ lane: 'sign-in', key: subject }, stored)
+      : await this.asDecoy('startChallenge', decoyChallenge);
     const secretBlock = randomBytes(64).toString('base64');
     this.challenges.add(secretBlock, subject, { ...challenge, sub: account?.sub, subject, stored, userId, srpA });
     return {
@@ -70,7 +74,7 @@ export class SignIn {
     };
   }
 
-  /** PASSWORD_VERIFIER: checks the client's proof; the decoy's proof is checked too, and always fails. */
+  /** PASSWORD_VERIFIER: checks the client's proof; a decoy's fails, after the time an account's check takes. */
   async verifyPassword(responses: Record<string, string | null>, caller: string): Promise<unknown> {
     const secretBlock = responses['PASSWORD_CLAIM_SECRET_BLOCK'] ?? '';
     const pending = this.challenges.take(secretBlock);
@@ -78,13 +82,15 @@ export class SignIn {
     const attempt: Attempt = { subject: pending.subject, caller };
     const checked = this.guard.mayGuess(attempt);
     const { b, B } = pending;
-    const valid = await this.options.srp.verifyPasswordClaim(pending.srpA, { b, B }, pending.stored, {
-      poolName: this.options.poolName,
-      userId: pending.userId,
-      secretBlock,
-      timestamp: responses['TIMESTAMP'] ?? '',
-      signature: responses['PASSWORD_CLAIM_SIGNATURE'] ?? '',
-    });
+    const valid = pending.sub
+      ? await this.options.srp.verifyPasswordClaim({ lane: 'sign-in', key: pending.subject }, pending.srpA, { b, B }, pending.stored, {
+          poolName: this.options.poolName,
+          userId: pending.userId,
+          secretBlock,
+          timestamp: responses['TIMESTAMP'] ?? '',
+          signature: responses['PASSWORD_CLAIM_SIGNATURE'] ?? '',
+        })
+      : await this.asDecoy('verifyPasswordClaim', () => false);
     const account = pending.sub ? this.options.accounts.bySub(pending.sub) : undefined;
     // A subject that must wait is answered as a name the pool does not know, after the same work; the try is not counted.
     if (!checked) throw WRONG_CREDENTIALS();
@@ -96,6 +102,17 @@ export class SignIn {
     if (account.status === 'UNCONFIRMED') throw new IdentityError('UserNotConfirmedException', 'User is not confirmed.');
     if (account.status === 'FORCE_CHANGE_PASSWORD') return this.demandNewPassword(account);
     return this.signedIn(account);
+  }
+
+  /**
+   * The step of a login the pool does not know: done without the SRP work, so that a flood of made-up names never
+   * fills the SRP thread, and answered after the time an account's step would take now.
+   */
+  private async asDecoy<T>(step: DecoyStep, standIn: () => T): Promise<T> {
+    const expected = await this.options.srp.expectedMs(step);
+    // Spread as the times of the real work spread, so that no fixed answer time marks an unknown name.
+    await new Promise((resolve) => setTimeout(resolve, expected * (0.8 + 0.4 * Math.random())));
+    return standIn();
   }
 
   private demandNewPassword(account: Account): unknown {
@@ -118,7 +135,7 @@ export class SignIn {
     const account = pending && this.options.accounts.bySub(pending.sub);
     if (!account) throw SESSION_EXPIRED();
     checkPasswordPolicy(newPassword);
-    this.options.accounts.setVerifier(account.sub, await this.options.srp.createVerifier(this.options.poolName, account.username, newPassword));
+    this.options.accounts.setVerifier(account.sub, await this.options.srp.createVerifier({ lane: 'sign-in', key: subjectOf(account, account.username) }, this.options.poolName, account.username, newPassword));
     this.options.accounts.markConfirmed(account.sub);
     return this.signedIn(this.options.accounts.bySub(account.sub)!);
   }
@@ -127,13 +144,13 @@ export class SignIn {
   async changePassword(account: Account, previous: string, proposed: string, caller: string): Promise<void> {
     const attempt: Attempt = { subject: subjectOf(account, account.username), caller };
     if (!this.guard.mayGuess(attempt)) throw ATTEMPTS_EXCEEDED();
-    if (!(await this.options.srp.passwordMatches(this.options.poolName, account.username, previous, { salt: account.salt, verifier: account.verifier }))) {
+    if (!(await this.options.srp.passwordMatches({ lane: 'sign-in', key: attempt.subject }, this.options.poolName, account.username, previous, { salt: account.salt, verifier: account.verifier }))) {
       this.guard.failed(attempt);
       throw WRONG_CREDENTIALS();
     }
     this.guard.succeeded(attempt);
     checkPasswordPolicy(proposed);
-    this.options.accounts.setVerifier(account.sub, await this.options.srp.createVerifier(this.options.poolName, account.username, proposed));
+    this.options.accounts.setVerifier(account.sub, await this.options.srp.createVerifier({ lane: 'sign-in', key: attempt.subject }, this.options.poolName, account.username, proposed));
   }
 
   private async signedIn(account: Account): Promise<unknown> {

@@ -5,7 +5,9 @@ import { srpOperations, type SrpRequest } from './srp-engine.js';
 parentPort!.on('message', (request: SrpRequest) => {
   try {
     const operation = srpOperations[request.operation] as (...args: unknown[]) => unknown;
-    parentPort!.postMessage({ id: request.id, result: operation(...request.args) });
+    const started = performance.now();
+    const result = operation(...request.args);
+    parentPort!.postMessage({ id: request.id, result, ms: performance.now() - started });
   } catch (error) {
     parentPort!.postMessage({ id: request.id, error: error instanceof Error ? error.message : String(error) });
   }

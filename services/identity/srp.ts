@@ -94,16 +94,20 @@ export interface ServerChallenge {
   B: string;
 }
 
-/** A verifier-shaped number from the given bytes: a stand-in for a name the pool does not know. */
-export function decoyVerifier(bytes: Buffer): string {
-  return (BigInt('0x' + bytes.toString('hex')) % N).toString(16);
-}
-
 export function startChallenge(stored: PasswordVerifier): ServerChallenge {
   const b = BigInt('0x' + randomBytes(128).toString('hex'));
   const v = BigInt('0x' + stored.verifier);
   const B = (k * v + modPow(g, b)) % N;
   return { b: b.toString(16), B: B.toString(16) };
+}
+
+/**
+ * A challenge for a login the pool does not know, without the big-integer work: its B is a random number below N,
+ * which no client can tell from an account's B without that account's verifier. Its proof always fails.
+ */
+export function decoyChallenge(): ServerChallenge {
+  const B = (BigInt('0x' + randomBytes(400).toString('hex')) % (N - 1n)) + 1n;
+  return { b: randomBytes(128).toString('hex'), B: B.toString(16) };
 }
 
 export function isValidClientPublic(aHex: string): boolean {

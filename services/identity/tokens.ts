@@ -14,6 +14,8 @@ export interface AccessClaims {
   username: string;
   groups: string[];
   originJti: string;
+  /** When the token stops being valid, in milliseconds since the epoch. */
+  expiresAt: number;
 }
 
 /** One sign-in's family of tokens: its refresh token and every token issued from it. */
@@ -74,6 +76,10 @@ export interface IssuedTokens {
 export type CurrentAccounts = Pick<Accounts, 'bySub'>;
 
 export class TokenService {
+  private readonly revokedListeners = new Set<() => void>();
+  /** Grows with every sign-out, so that what was checked before one is known to need a new check. */
+  private revocationCount = 0;
+
   private constructor(
     private readonly key: SigningKey,
     private readonly families: JsonFile<{ families: TokenFamily[] }>,
@@ -160,18 +166,44 @@ export class TokenService {
     }
     const account = this.accounts.bySub(family.sub);
     if (!account) throw new IdentityError('NotAuthorizedException', 'Access Token has been revoked', 401);
-    return { sub: family.sub, username: String(payload['username']), groups: [...account.groups], originJti: family.id };
+    const expiresAt = Number(payload['exp']) * 1000;
+    return { sub: family.sub, username: String(payload['username']), groups: [...account.groups], originJti: family.id, expiresAt };
+  }
+
+  /** Whether claims checked earlier still hold now: not expired, the sign-in not signed out, the account still there. */
+  stillValid(claims: AccessClaims): boolean {
+    if (claims.expiresAt <= Date.now()) return false;
+    const family = this.families.read().families.find((candidate) => candidate.id === claims.originJti);
+    return !!family && !family.revoked && family.sub === claims.sub && this.accounts.bySub(claims.sub) !== undefined;
+  }
+
+  /** Changes with every revocation; claims checked under another value must be checked again. */
+  get revocations(): number {
+    return this.revocationCount;
+  }
+
+  /** Called after every revocation, once it is on disk. */
+  onRevoked(listener: () => void): () => void {
+    this.revokedListeners.add(listener);
+    return () => this.revokedListeners.delete(listener);
   }
 
   revokeFamily(familyId: string): void {
     this.families.update((document) => {
       for (const family of document.families) if (family.id === familyId) family.revoked = true;
     });
+    this.revoked();
   }
 
   revokeAll(sub: string): void {
     this.families.update((document) => {
       for (const family of document.families) if (family.sub === sub) family.revoked = true;
     });
+    this.revoked();
+  }
+
+  private revoked(): void {
+    this.revocationCount += 1;
+    for (const listener of this.revokedListeners) listener();
   }
 }
