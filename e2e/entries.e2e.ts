@@ -147,6 +147,26 @@ describe('entries at the check-in desk', () => {
     expect(errors()).toEqual([]);
   });
 
+  it('refuses a team name that is already checked in, whatever its case, and goes on checking in the next teams', async () => {
+    const seed = await checkInTournament('e2e-desk-repeat', [TEAMS], { userId: desk.userId });
+    const page = await openEntries(seed);
+    await page.waitForFunction(() => document.activeElement?.matches('app-add-entries app-search-field input'), undefined, { timeout: 5_000 });
+    const teams = ['Carreau Sec', 'Les Pointeurs', 'Boule Amis Nord'];
+    for (const name of teams) await page.keyboard.type(`${name}\n`);
+    await expect.poll(() => rows(page).count(), { timeout: 30_000 }).toBe(3);
+
+    await page.keyboard.type('carreau sec\n');
+    const error = page.locator('app-add-entries app-search-field .error');
+    await expect.poll(() => error.innerText()).toBe('Player is already registered for this tournament.');
+    await saveScreenshot(page, 'repeated team refused');
+    expect(await rows(page).count()).toBe(3);
+
+    for (const name of ['Tireurs du Port', 'La Gâchette']) await page.keyboard.type(`${name}\n`);
+    await expect.poll(() => rowNames(page), { timeout: 30_000 }).toEqual(['La Gâchette', 'Tireurs du Port', ...[...teams].reverse()]);
+    expect(await field(page).inputValue()).toBe('');
+    expect(errors()).toEqual([]);
+  });
+
   it('imports a CSV file written in Windows-1252 with umlauts into the singles', async () => {
     const seed = await checkInTournament('e2e-desk-import', [SINGLES, DOUBLES], { userId: desk.userId });
     const page = await openEntries(seed);

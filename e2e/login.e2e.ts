@@ -85,6 +85,29 @@ describe('login page', () => {
     expect(unexpected()).toEqual([]);
   });
 
+  it('draws the reason under a field in error: a password repeat that differs reads "Passwords do not match"', async () => {
+    const page = await openLogin();
+    await page.getByRole('button', { name: 'No account yet? Sign up' }).click();
+    await page.getByRole('heading', { name: 'Create an account' }).waitFor();
+    await field(page, 'password').fill('long enough secret');
+    await field(page, 'passwordRepeat').fill('long enough secreT');
+    await page.keyboard.press('Tab');
+    const repeat = page.locator('app-login-form pel-text-field[formcontrolname="passwordRepeat"]');
+    const reason = repeat.locator('mat-error');
+    await expect.poll(() => reason.innerText()).toBe('Passwords do not match');
+    const [input, text] = [await repeat.locator('input').boundingBox(), await reason.boundingBox()];
+    expect(text!.width * text!.height).toBeGreaterThan(0);
+    expect(text!.y).toBeGreaterThanOrEqual(input!.y + input!.height);
+    // Drawn in the error colour, legible: not the field's own text colour, not transparent.
+    const colour = await reason.evaluate((element) => getComputedStyle(element).color);
+    expect(colour).not.toMatch(/rgba\(.*, 0\)$/);
+    await saveScreenshot(page, 'passwords differ');
+    // A field without an error keeps no empty line below it.
+    const user = page.locator('app-login-form pel-text-field[formcontrolname="username"]');
+    expect(await user.locator('mat-error').count()).toBe(0);
+    expect(unexpected()).toEqual([]);
+  });
+
   it('asks a user with a temporary password for a new one and signs in with it', async () => {
     const page = await openLogin();
     const { username, password } = services.temporary;

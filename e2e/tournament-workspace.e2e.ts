@@ -1,14 +1,15 @@
 import { mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { newContext, saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { enterResultFromKeyboard } from './support/result-entry';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession, type SignedInSession } from './support/signed-in';
-import { runningEliminationTournament, runningSwissTournament, swissTournamentInRound, type SeededTournament } from './support/swiss-tournament';
+import { runningEliminationTournament, runningSwissTournament, runningTournament, swissTournamentInRound, type SeededTournament } from './support/swiss-tournament';
+import { transactionDocId, type StoredTransaction } from '../web/store/transactions/transaction';
 import { ROUND_LIST_BOX, scrollRowIntoView, STANDINGS_BOX } from './support/virtual-rows';
 
 const app = useBrowserApp();
@@ -203,13 +204,8 @@ describe('tournament workspace', () => {
     const name = matchRows(page).first().locator('app-entry-name').first();
     const before = (await name.innerText()).trim();
 
-    await name.locator('.names').click();
-    await page.locator('app-entry-name-context-menu .menu-item.edit').click();
     const dialog = page.locator('app-edit-entry-dialog');
-    await dialog.waitFor();
-    const field = dialog.locator('input').first();
-    await poll(() => field.inputValue()).toBe(before);
-    await field.fill('Zoe');
+    const field = await editEntryName(name, before, 'Zoe');
     await field.press('Tab');
     await saveScreenshot(page, 'edit dialog');
     await dialog.locator('pel-button').last().click();
@@ -218,6 +214,79 @@ describe('tournament workspace', () => {
     await poll(async () => (await name.innerText()).trim()).toBe('Zoe');
     await poll(() => standingsNames(page)).toContain('Zoe');
     expect(await standingsNames(page)).not.toContain(before);
+    expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
+  });
+
+  it('Enter on the edit dialog\'s × or Cancel closes it and writes nothing; Enter in the field saves', async () => {
+    const seed = await runningSwissTournament('e2e-swiss-edit-keys');
+    const page = await openTournament(seed);
+    await matchRows(page).first().waitFor();
+    const name = matchRows(page).first().locator('app-entry-name').first();
+    const before = (await name.innerText()).trim();
+    const dialog = page.locator('app-edit-entry-dialog');
+    const editTo = (text: string) => editEntryName(name, before, text);
+
+    for (const control of ['pel-dialog-header .close-btn button', 'pel-dialog-actions .right pel-button:first-child button']) {
+      await editTo('Yann');
+      await dialog.locator(control).focus();
+      await page.keyboard.press('Enter');
+      await dialog.waitFor({ state: 'detached' });
+      expect((await name.innerText()).trim()).toBe(before);
+    }
+    expect(await standingsNames(page)).not.toContain('Yann');
+
+    const field = await editTo('Yann');
+    await field.press('Enter');
+    await dialog.waitFor({ state: 'detached' });
+    await poll(async () => (await name.innerText()).trim()).toBe('Yann');
+    expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
+  });
+
+  it('opens a forked tournament in the conflict dialog: a hovered point shows its card beside it without a script error, a label click picks its path', async () => {
+    const page = await openTournament(await forkedSwissTournament('e2e-swiss-fork'));
+    const dialog = page.locator('app-conflict-resulution-dialog');
+    await dialog.waitFor({ timeout: 30_000 });
+    const nodes = dialog.locator('g.node');
+    await poll(() => nodes.count()).toBe(3);
+    const forkId = await nodes.evaluateAll((all) => all.map((node) => node.getAttribute('data-transaction-id')).find((id) => id?.endsWith('fork')));
+
+    // The draw, then the result on each branch: each card next to its point, the draw's with the players' names.
+    for (const index of [0, 1, 2]) {
+      const circle = nodes.nth(index).locator('circle');
+      await circle.hover();
+      const card = page.locator('app-transaction-tooltip .card');
+      await card.waitFor();
+      const [point, box] = [(await circle.boundingBox())!, (await card.boundingBox())!];
+      // Beside: above, below or at a side of the point, a few pixels away.
+      const dx = Math.max(0, box.x - (point.x + point.width), point.x - (box.x + box.width));
+      const dy = Math.max(0, box.y - (point.y + point.height), point.y - (box.y + box.height));
+      expect(Math.max(dx, dy)).toBeLessThan(20);
+      if (index === 0) expect(await card.innerText()).toMatch(/Anna[\s\S]*Hugo/);
+      if (await nodes.nth(index).getAttribute('data-transaction-id') === forkId) expect(await card.innerText()).toMatch(/\b[A-H][a-z]+\n7\n[A-H][a-z]+\n3\b/);
+      await saveScreenshot(page, `card of point ${index}`);
+      await page.mouse.move(0, 0);
+      await card.waitFor({ state: 'detached' });
+    }
+    expect(await page.locator('.pel-snackbar').count()).toBe(0);
+
+    // The number under a point is part of it: a click there picks the path like a click on the point.
+    await nodes.last().locator('text').click();
+    await poll(() => dialog.locator('circle.selected').count()).toBeGreaterThan(0);
+    // Every number is drawn whole inside the graph.
+    const scroller = (await dialog.locator('.scroller').boundingBox())!;
+    await dialog.locator('.scroller').evaluate((element) => (element.scrollLeft = 0));
+    const first = (await nodes.first().locator('text').boundingBox())!;
+    expect(first.x).toBeGreaterThanOrEqual(scroller.x);
+    expect(first.y + first.height).toBeLessThanOrEqual(scroller.y + scroller.height);
+    for (const tag of await dialog.locator('.legend-column .tag').all()) {
+      const [column, box] = [(await dialog.locator('.legend-column').boundingBox())!, (await tag.boundingBox())!];
+      expect(box.y).toBeGreaterThanOrEqual(column.y);
+    }
+    await saveScreenshot(page, 'path picked');
+    await dialog.locator('pel-button', { hasText: 'Resolve Conflict' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await page.locator('app-discipline app-round-list').waitFor();
+    expect(await page.locator('.pel-snackbar.error').count()).toBe(0);
     expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
 
@@ -306,3 +375,45 @@ function errorsOfEveryLoad(errors: readonly string[]): string[] {
 function isUnreachableSyncError(error: string): boolean {
   return /47311|socket|ERR_CONNECTION_REFUSED|WebSocket/i.test(error);
 }
+
+/** Opens the edit dialog from the entry's menu and types over the name it shows; answers the field. */
+async function editEntryName(name: Locator, shown: string, text: string): Promise<Locator> {
+  const page = name.page();
+  await name.locator('.names').click();
+  await page.locator('app-entry-name-context-menu .menu-item.edit').click();
+  const field = page.locator('app-edit-entry-dialog input').first();
+  await poll(() => field.inputValue()).toBe(shown);
+  await field.fill(text);
+  return field;
+}
+
+/**
+ * A running swiss whose last transaction, a result, was made on two machines at once: the stored chain
+ * forks there, and opening the tournament asks which continuation to keep.
+ */
+async function forkedSwissTournament(id: string): Promise<SeededTournament> {
+  let sides: unknown;
+  const seed = await runningTournament({ id, name: 'Spring Swiss', mode: 'swiss', players: ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo'] }, {
+    async after(tournaments, stageId) {
+      // The draw stored first: the result becomes a transaction of its own.
+      await tournaments.persistTournament();
+      const match = tournaments.reader.matchesByStage(stageId)[0]!;
+      await tournaments.manager.saveMatchResult(match._id, [[[7, 3]]], true);
+      sides = match.entries;
+    },
+  });
+  const transactions = seed.rows.tournamentTransactions as StoredTransaction[];
+  const last = transactions.reduce((a, b) => (b.number > a.number ? b : a));
+  const internalId = `${last.internalId.slice(0, -4)}fork`;
+  const fork: StoredTransaction = {
+    ...last, internalId, _id: transactionDocId(last.tournamentId, last.number, internalId), timestamp: last.timestamp + 1_000,
+    sync: { ...last.sync, machineId: 'other-machine' },
+    // The other machine's result names the match's sides, which its card shows by name.
+    changes: last.changes.map((change) => {
+      const update = change as unknown as { change: string; match?: Record<string, unknown> };
+      return (update.change === 'UPDATE_MATCH' ? { ...update, match: { ...update.match, entries: sides } } : change) as typeof change;
+    }),
+  };
+  return { ...seed, rows: { ...seed.rows, tournamentTransactions: [...transactions, fork] } };
+}
+

@@ -1,5 +1,6 @@
 // Running tournaments (swiss, knock-out) made through the engine's own manager in Node, and its event log
 // as the browser's database holds it, ready to be written into a page's IndexedDB.
+import type { EngineTournamentService } from '../../web/management/engine/tournament-engine';
 import type { StageOptions } from '../../web/modes/core';
 import { namedPlayers, seedTournament, type EventLogRows } from './engine-seed';
 
@@ -58,8 +59,13 @@ export function runningEliminationTournament(id: string): Promise<SeededTourname
   return runningTournament({ id, name: 'Knock-out Cup', mode: 'elimination', players: PLAYERS });
 }
 
+/** What a test does through the manager once the stage is running, before the tournament is stored. */
+export interface RunningTournamentSteps {
+  after?(tournaments: EngineTournamentService, stageId: string): Promise<void>;
+}
+
 /** A tournament of one discipline with the players, its stage started, made through the manager. */
-export function runningTournament(seed: TournamentSeed): Promise<SeededTournament> {
+export function runningTournament(seed: TournamentSeed, { after }: RunningTournamentSteps = {}): Promise<SeededTournament> {
   return seedTournament({ id: seed.id, sport: seed.sport }, async (tournaments) => {
     const manager = tournaments.manager;
     await manager.updateTournament({ name: seed.name });
@@ -75,6 +81,7 @@ export function runningTournament(seed: TournamentSeed): Promise<SeededTournamen
       for (const [index, match] of open.entries()) await manager.saveMatchResult(match._id, [[[7, index % 7]]], true);
       await manager.newRound(stage._id);
     }
+    await after?.(tournaments, stage._id);
     return { disciplineId: discipline._id, stageId: stage._id };
   });
 }

@@ -45,7 +45,10 @@ export function entryToSimplePlayer(entry: Entry | undefined, { allowNoPartner }
     const source = entry.reference?.[0]?.database;
     return { _id, firstName, lastName, categories, type: 'player', ...(source ? { source } : {}) };
   }
-  if (entry?.type === 'player_name') return { _id: entry._id, firstName: entry.name, lastName: '', categories: [], type: 'player_name' };
+  // A team of a team-name discipline stands at the desk as its name, like a typed player name.
+  if (entry?.type === 'player_name' || entry?.type === 'team_name') {
+    return { _id: entry._id, firstName: entry.name, lastName: '', categories: [], type: entry.type };
+  }
   if (allowNoPartner && (entry?.type === 'pre-registration-no-partner' || entry?._id === NO_PARTNER_ID)) return SimplePlayer.fromNoPartner();
   throw new Error('Entry is not a player');
 }

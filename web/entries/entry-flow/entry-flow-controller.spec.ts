@@ -239,3 +239,20 @@ describe('entry flow, pre-registration', () => {
     expect(d.tournaments.reader.preRegistrationEntryIdsByDiscipline(did)).toHaveLength(1);
   });
 });
+
+describe('entry flow, team names', () => {
+  it('refuses a team name already checked in, in any case, keeps the selection empty and takes the next name', async () => {
+    const d = await desk([{ name: 'Teams', shortName: 'T', entryType: 'team_name' }], { db: [] });
+    await pressEnter(d, 'Carreau Sec');
+    for (const repeat of ['carreau sec', ' CARREAU SEC ']) {
+      await pressEnter(d, repeat);
+      expect(d.model.error()).toBe('CHECK_IN-ERROR-PLAYER_NAME_ALREADY_IN_TOURNAMENT {}');
+      expect(d.toasts).toEqual(['CHECK_IN-ERROR-PLAYER_NAME_ALREADY_IN_TOURNAMENT']);
+      expect(d.flow.selectedPlayers()).toEqual([]);
+    }
+    await pressEnter(d, 'Les Amis');
+    expect(entryIds(d)).toEqual([sha1('carreau sec'), sha1('les amis')]);
+    expect(d.model.error()).toBeFalsy();
+    expect(d.flow.state()).toBe('player-search');
+  });
+});

@@ -158,8 +158,18 @@ export class EntryFlowController {
     return run;
   }
 
-  private async handleOption({ query, item }: Required<FlowSelection>): Promise<void> {
+  private async handleOption(selection: Required<FlowSelection>): Promise<void> {
     this.clearError();
+    try {
+      await this.dispatchOption(selection);
+    } catch (error) {
+      // A half-made choice would stay in the selection and spoil every later one: the desk starts over.
+      this.initState();
+      throw error;
+    }
+  }
+
+  private async dispatchOption({ query, item }: Required<FlowSelection>): Promise<void> {
     switch (item.renderer) {
       case 'db-player':
       case 'player-name':

@@ -7,6 +7,7 @@ export { ConfirmationDialogComponent } from './confirmation-dialog.component';
 export { ContextMenuService, PEL_CONTEXT_MENU_DATA, type ContextMenuOptions } from './context-menu.service';
 export { countedNumber, CounterBadgeComponent } from './counter-badge.component';
 export { CounterHeadlineComponent } from './counter-headline.component';
+export { enterPressesFocusedControl } from './dialog-enter';
 export { DIALOG_FRAME } from './dialog-frame';
 export {
   DialogActionsComponent,

@@ -27,7 +27,7 @@ export type TextFieldSize = 'large' | 'medium' | 'small';
     SafariAutocompleteFixPipe,
   ],
   template: `
-    <mat-form-field [class]="class() + ' ' + size()">
+    <mat-form-field subscriptSizing="dynamic" [class]="class() + ' ' + size()">
       @if (label()) {
         <mat-label>{{ label() | translate | safariAutocompleteFix }}</mat-label>
       }

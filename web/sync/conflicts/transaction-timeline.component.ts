@@ -8,6 +8,7 @@ import {
   DestroyRef,
   ElementRef,
   inject,
+  Injector,
   input,
   linkedSignal,
   output,
@@ -15,9 +16,11 @@ import {
 } from '@angular/core';
 import { TranslatePipe } from '@ngx-translate/core';
 
+import { ENTRY_NAME_COMPONENT } from '../../kit/atoms/atom-sources';
 import type { StoredTransaction } from '../../store/transactions/transaction';
 import { AppStateService } from '../clock/app-state.service';
 import { TransactionTooltipComponent } from '../transaction-views/transaction-tooltip.component';
+import { entryNamesOf, TIMELINE_ENTRY_NAMES, TimelineEntryNameComponent } from './timeline-entry-names';
 import { buildTimelineLayout, linearPathThrough, type TimelineLayout, type TimelineNode } from './timeline-layout';
 
 export const NODE_RADIUS = 8;
@@ -36,6 +39,7 @@ export const PADDING = 20;
 export class TransactionTimelineComponent {
   private readonly overlay = inject(Overlay);
   private readonly machineId = inject(AppStateService).machineId;
+  private readonly injector = inject(Injector);
   private readonly scroller = viewChild<ElementRef<HTMLElement>>('scroller');
   private tooltip: OverlayRef | undefined;
 
@@ -51,6 +55,16 @@ export class TransactionTimelineComponent {
       return new Set([...(previous?.value ?? [])].filter((id) => shown.has(id)));
     },
   });
+  /** The card names entries from the transactions themselves: their tournament may not be open. */
+  private readonly cardInjector = computed(() =>
+    Injector.create({
+      parent: this.injector,
+      providers: [
+        { provide: TIMELINE_ENTRY_NAMES, useValue: entryNamesOf(this.transactions()) },
+        { provide: ENTRY_NAME_COMPONENT, useValue: TimelineEntryNameComponent },
+      ],
+    }),
+  );
   protected readonly lines = computed(() =>
     this.layout().nodes.flatMap((node) => node.children.map((child) => ({ from: node, to: child }))),
   );
@@ -90,7 +104,8 @@ export class TransactionTimelineComponent {
   }
 
   onNodeMouseEnter(event: MouseEvent, node: TimelineNode): void {
-    this.showTooltip(event.currentTarget as Element, node);
+    const point = event.currentTarget as Element;
+    this.showTooltip(point.querySelector('circle') ?? point, node);
   }
 
   onNodeMouseLeave(): void {
@@ -109,7 +124,7 @@ export class TransactionTimelineComponent {
         { originX: 'start', originY: 'center', overlayX: 'end', overlayY: 'center', offsetX: -8 },
       ]);
     this.tooltip = this.overlay.create({ positionStrategy: positions, scrollStrategy: this.overlay.scrollStrategies.close(), hasBackdrop: false });
-    const card = this.tooltip.attach(new ComponentPortal(TransactionTooltipComponent));
+    const card = this.tooltip.attach(new ComponentPortal(TransactionTooltipComponent, null, this.cardInjector()));
     card.setInput('node', node);
     card.setInput('visible', true);
   }

@@ -3,7 +3,7 @@ import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
 import { TranslatePipe, TranslateService } from '@ngx-translate/core';
 
 import { ButtonComponent } from '../../kit/buttons/button.component';
-import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent } from '../../kit/dialogs';
+import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent, enterPressesFocusedControl } from '../../kit/dialogs';
 import { SearchAutocompleteComponent } from '../../kit/search/search-autocomplete.component';
 import type { SimplePlayer } from '../../kit/search/simple-player';
 import { Logger } from '../../shell/logging';
@@ -35,7 +35,7 @@ export interface EditEntryDialogData {
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './edit-entry-dialog.component.html',
   styleUrl: './edit-entry-dialog.component.scss',
-  // Enter saves, after the field has taken the typed or highlighted player.
+  // Enter saves, after the field has taken the typed or highlighted player; on a button it presses that button.
   host: { '(keydown.enter)': 'onEnter($event)' },
 })
 export class EditEntryDialogComponent {
@@ -122,6 +122,7 @@ export class EditEntryDialogComponent {
   }
 
   protected onEnter(event: Event): void {
+    if (enterPressesFocusedControl(event)) return;
     event.preventDefault();
     void this.save();
   }

@@ -5,7 +5,7 @@ import { TranslatePipe } from '@ngx-translate/core';
 import { combineLatest, switchMap } from 'rxjs';
 
 import { ButtonComponent } from '../../kit/buttons';
-import { DialogActionsComponent, DialogComponent, DialogContentComponent } from '../../kit/dialogs';
+import { DialogActionsComponent, DialogComponent, DialogContentComponent, enterPressesFocusedControl } from '../../kit/dialogs';
 import { defaultStageOptions, type MatchConfiguration, type StageOptions } from '../../modes/core';
 import { getTournamentModeConfig } from '../../modes/registry';
 import { SnackbarService } from '../../shell/toasts';
@@ -126,7 +126,7 @@ export class PointsInputDialogComponent {
 
   /** Enter on a button presses that button (a step of a picker, Cancel); anywhere else it saves. */
   onEnter(event: Event): void {
-    if (event.target instanceof Element && event.target.closest('button, a[href]')) return;
+    if (enterPressesFocusedControl(event)) return;
     event.preventDefault();
     void this.save();
   }
