@@ -137,7 +137,7 @@ class Day {
       }
       case 'repot': {
         // An entry moved to another pot; a pot change alone starts no calculation, a draw does one before it reads the pots.
-        const bucketId = pick([SNAKE_DRAW_BUCKET_FIRST, SNAKE_DRAW_BUCKET_SECOND, null]);
+        const bucketId = pick([SNAKE_DRAW_BUCKET_FIRST, SNAKE_DRAW_BUCKET_SECOND, null]) ?? null;
         await this.fixture.writer.updateEntryBuckets(pick(this.ids)!, this.fixture.disciplineId, this.stageId, [{ categoryId: SNAKE_DRAW_BUCKET, bucketId }]);
         this.chain.push(...this.fixture.persistence.createTransaction());
         await StandingsCalculator.recalculateGroup(this.fixture.persistence, this.groupId);
