@@ -13,9 +13,8 @@ describe('adding the registrations lists', () => {
       if (disciplineId !== 'open') throw new Error(`refused ${disciplineId}`);
       added.push(disciplineId);
     };
-    const outcome = await addRegistrations([list('ladies'), list('open'), list('mixed')], add, { error: (message, error) => logged.push([message, error]) }).catch(
-      (error: unknown) => error,
-    );
+    const log = { error: (message: string, error: unknown) => void logged.push([message, error]) };
+    const outcome = await addRegistrations([list('ladies'), list('open'), list('mixed')], add, log).catch((error: unknown) => error);
     expect(added).toEqual(['open']);
     expect(logged.map(([message, error]) => [message, (error as Error).message])).toEqual([
       ['Error adding registrations to discipline ladies', 'refused ladies'],
@@ -27,7 +26,10 @@ describe('adding the registrations lists', () => {
   it('reports a single failure as itself, and nothing when every list was added', async () => {
     const refusal = new Error('refused');
     const quiet = { error: () => undefined };
-    await expect(addRegistrations([list('a'), list('b')], async ({ disciplineId }) => { if (disciplineId === 'b') throw refusal; }, quiet)).rejects.toBe(refusal);
+    const refuseB = async ({ disciplineId }: RegistrationsImport) => {
+      if (disciplineId === 'b') throw refusal;
+    };
+    await expect(addRegistrations([list('a'), list('b')], refuseB, quiet)).rejects.toBe(refusal);
     await expect(addRegistrations([list('a')], async () => undefined, quiet)).resolves.toBeUndefined();
   });
 });
