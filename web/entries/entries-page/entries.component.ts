@@ -23,7 +23,7 @@ import { injectTournaments } from '../../workspace/workspace-engine';
 import { ImportEntriesDialogComponent, type ImportEntriesDialogData } from '../import-dialog/import-entries-dialog.component';
 import type { ImportResult } from '../import-dialog/import-result';
 import { ImportRegistrationsDialogComponent, type ImportRegistrationsDialogData } from '../registrations/import-registrations-dialog.component';
-import type { RegistrationsImport } from '../registrations/import-registrations';
+import { addRegistrations, type RegistrationsImport } from '../registrations/import-registrations';
 import { StartDisciplinesDialogComponent, type StartDisciplinesDialogData } from './start-disciplines-dialog.component';
 
 /** 0: pre-registration, 1: check-in, -1: neither. */
@@ -161,9 +161,8 @@ export class EntriesComponent implements OnInit {
     this.dialog.open(ImportRegistrationsDialogComponent, { data, minWidth: 600 });
   }
 
-  /** Started one after the other without waiting; the tournament lock runs them in turn. */
   async applyRegistrations(records: RegistrationsImport[]): Promise<void> {
-    await Promise.all(records.map(({ entries, disciplineId }) => this.tournaments.manager.addEntriesToDiscipline(entries, disciplineId)));
+    await addRegistrations(records, ({ entries, disciplineId }) => this.tournaments.manager.addEntriesToDiscipline(entries, disciplineId), this.log);
   }
 
   openConflictResolutionDialog(): void {

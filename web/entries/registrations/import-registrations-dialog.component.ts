@@ -12,7 +12,7 @@ import { errorMessageOf, Logger } from '../../shell/logging';
 import { SnackbarService } from '../../shell/toasts/snackbar.service';
 import type { DisciplineId, Entry } from '../../store/records/entities';
 import { injectTournaments } from '../../workspace/workspace-engine';
-import { listProblem, presetDiscipline, sortRegistrations, type RegistrationsImport } from './import-registrations';
+import { failuresOf, listProblem, presetDiscipline, sortRegistrations, type RegistrationsImport } from './import-registrations';
 import type { RegistrationList } from './registration-participants';
 import { RegistrationsBackendService } from './registrations-backend.service';
 
@@ -117,7 +117,8 @@ export class ImportRegistrationsDialogComponent {
       this.ref.close(records);
     } catch (error) {
       this.log.error('Error importing registrations', error);
-      this.snackBar.errToast(this.translate.instant('CHECK_IN-IMPORT_DIALOG-ERROR-IMPORT_FAILED') as string, this.translate.instant(errorMessageOf(error)) as string);
+      const messages = failuresOf(error).map((failure) => this.translate.instant(errorMessageOf(failure)) as string);
+      this.snackBar.errToast(this.translate.instant('CHECK_IN-IMPORT_DIALOG-ERROR-IMPORT_FAILED') as string, messages.join('; '));
     } finally {
       this.importing.set(false);
     }

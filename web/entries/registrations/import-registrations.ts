@@ -7,6 +7,32 @@ export interface RegistrationsImport {
   entries: Entry[];
 }
 
+/**
+ * Adds every list to its discipline. The additions start together (the tournament lock runs them in
+ * turn) and each is waited for, so a failing list neither stops nor hides the others: each failure
+ * is logged with its discipline, and all of them are reported, one failure as itself.
+ */
+export async function addRegistrations(
+  records: readonly RegistrationsImport[],
+  add: (record: RegistrationsImport) => Promise<void>,
+  log: { error(message: string, error: unknown): void },
+): Promise<void> {
+  const outcomes = await Promise.allSettled(records.map((record) => add(record)));
+  const failures: unknown[] = [];
+  outcomes.forEach((outcome, i) => {
+    if (outcome.status === 'fulfilled') return;
+    log.error(`Error adding registrations to discipline ${records[i]!.disciplineId}`, outcome.reason);
+    failures.push(outcome.reason);
+  });
+  if (failures.length === 1) throw failures[0];
+  if (failures.length > 1) throw new AggregateError(failures, `${failures.length} lists were not added`);
+}
+
+/** The failures an error reports: those of every list that was not added, else the error itself. */
+export function failuresOf(error: unknown): unknown[] {
+  return error instanceof AggregateError ? error.errors : [error];
+}
+
 /** The first discipline whose name holds the list's name: a list "mixed" goes to "Mixed Doubles". */
 export function presetDiscipline(listName: string, disciplines: readonly Discipline[]): DisciplineId | undefined {
   return disciplines.find((d) => d.name.toLowerCase().includes(listName.toLowerCase()))?._id;

@@ -5,7 +5,7 @@ import { TranslatePipe } from '@ngx-translate/core';
 
 import { AppConfigService } from '../../shell/config';
 import type { ChangelogVersion } from './changelog';
-import { versionWithImages } from './changelog';
+import { releasesFrom, versionWithImages } from './changelog';
 import { ChangelogCarouselComponent } from './changelog-carousel.component';
 import { ChangelogMarkdownComponent } from './changelog-markdown.component';
 import { ChangelogSectionComponent } from './changelog-section.component';
@@ -32,9 +32,9 @@ export class ChangelogModalComponent {
   constructor() {
     const errors = inject(ErrorHandler);
     inject(HttpClient)
-      .get<ChangelogVersion[]>(`${inject(AppConfigService).getBackendUrl()}/changelog`)
+      .get<unknown>(`${inject(AppConfigService).getBackendUrl()}/changelog`)
       .subscribe({
-        next: (versions) => this.versions.set(Array.isArray(versions) ? versions : []),
+        next: (answer) => this.versions.set(releasesFrom(answer)),
         error: (error: unknown) => errors.handleError(error),
       });
   }

@@ -93,6 +93,19 @@ describe('ChangelogModalComponent', () => {
     expect(element.textContent).toContain('<img src=x onerror=');
   });
 
+  it('shows a release that comes without one of its change lists with the others', () => {
+    const { fixture, request, element } = open();
+    const { bugs: _, ...withoutBugs } = release('3.1', 0, { improvements: [{ internalSummary: 'Quicker check-in' }] });
+    request.flush([withoutBugs, release('3.0', 0, { newFeatures: [{ internalSummary: 'Venue screens' }] })]);
+    fixture.detectChanges();
+    expect([...element.querySelectorAll('.version-bar')].map((bar) => bar.textContent)).toEqual([
+      expect.stringContaining('Version 3.1'),
+      expect.stringContaining('Version 3.0'),
+    ]);
+    expect(element.textContent).toContain('Quicker check-in');
+    expect(element.textContent).toContain('Venue screens');
+  });
+
   it('a changelog without pictures shows the empty-state picture; a failed request reaches the error handler', () => {
     const { fixture, request, handleError, element } = open();
     request.flush('down', { status: 500, statusText: 'Server Error' });

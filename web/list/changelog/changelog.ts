@@ -22,6 +22,21 @@ export interface ChangelogVersion {
 
 export type ChangelogSectionType = 'new' | 'impr' | 'bugs';
 
+const listOf = (items: unknown): ChangelogItem[] => (Array.isArray(items) ? (items as ChangelogItem[]) : []);
+
+/** The releases of the backend's answer; a release without one of its change lists has none of that kind. */
+export function releasesFrom(answer: unknown): ChangelogVersion[] {
+  if (!Array.isArray(answer)) return [];
+  return answer
+    .filter((version): version is ChangelogVersion => typeof version === 'object' && version !== null)
+    .map((version) => ({
+      ...version,
+      newFeatures: listOf(version.newFeatures),
+      improvements: listOf(version.improvements),
+      bugs: listOf(version.bugs),
+    }));
+}
+
 /** Local-storage key: the application version whose changelog was opened. */
 export const CHANGELOG_SEEN_KEY = 'changelogSeen';
 

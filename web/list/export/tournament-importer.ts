@@ -33,6 +33,9 @@ export interface ImportedTournament {
 
 type Options = Record<string, unknown>;
 
+/** Matches that no court holds any more: a document naming one as a court's current match is stale there. */
+const FINISHED: ReadonlySet<Match['state']> = new Set(['played', 'bye', 'skipped']);
+
 /**
  * Turns an export document into the one transaction that rebuilds it. The whole import is applied
  * without giving way to timers, so the automatic closing of transactions cannot cut it.
@@ -240,7 +243,7 @@ export class TournamentImporter {
     const active: ActiveMatch[] = [];
     for (const court of courts) {
       const match = court.currentMatchId ? this.importedMatches.get(court.currentMatchId) : undefined;
-      if (!match || !court.currentStageId || !court.currentGroupId) continue;
+      if (!match || !court.currentStageId || !court.currentGroupId || FINISHED.has(match.state)) continue;
       active.push({
         tournamentId: this.tournamentId,
         stageId: court.currentStageId,

@@ -5,7 +5,7 @@ const saved = vi.hoisted(() => [] as string[]);
 const desktop = vi.hoisted(() => ({ is: false }));
 vi.mock('../../shell/desktop', () => ({ isDesktop: () => desktop.is, saveFile: async (_contents: Blob, name: string) => void saved.push(name) }));
 
-import { PdfGeneratorService } from './pdf-generator.service';
+import { PDF_ADDRESS_KEPT_MS, PdfGeneratorService } from './pdf-generator.service';
 
 describe('PdfGeneratorService', () => {
   it.each([
@@ -22,6 +22,25 @@ describe('PdfGeneratorService', () => {
     await service.openPdf({ content: [] }, 'matches.pdf');
     expect(open).toHaveBeenCalledWith('blob:pdf', '_blank');
     expect(saved).toEqual(savedNames);
+  });
+
+  it('gives up the address of an opened document once its window has read it', async () => {
+    vi.useFakeTimers();
+    try {
+      const revoked: string[] = [];
+      URL.createObjectURL = () => 'blob:sheets';
+      URL.revokeObjectURL = (address: string) => void revoked.push(address);
+      vi.spyOn(window, 'open').mockReturnValue({} as Window);
+      const service = new PdfGeneratorService();
+      const pdfMake = { createPdf: () => ({ getBlob: async () => new Blob(['%PDF']) }) };
+      vi.spyOn(service as unknown as { load(): Promise<unknown> }, 'load').mockResolvedValue({ pdfMake, fonts: {} });
+      await service.openPdf({ content: [] }, 'score-sheets.pdf');
+      expect(revoked).toEqual([]);
+      vi.advanceTimersByTime(PDF_ADDRESS_KEPT_MS);
+      expect(revoked).toEqual(['blob:sheets']);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('names the desktop program\'s PDF window after the file, behind a part of its own', async () => {

@@ -43,6 +43,13 @@ export class PdfGeneratorService {
 }
 
 /**
+ * How long an opened window's address stays valid. The window reads the document as it opens and
+ * its viewer keeps its own copy, so the address is given up afterwards; kept, every printed document
+ * would stay in the page's memory for the rest of the day.
+ */
+export const PDF_ADDRESS_KEPT_MS = 60_000;
+
+/**
  * False when no window opened; the address is then given up at once. The desktop program's PDF
  * window saves the document under the name its window is given after the last "/" (the part before
  * keeps every window's name its own).
@@ -50,7 +57,10 @@ export class PdfGeneratorService {
 function openInNewWindow(pdf: Blob, fileName: string): boolean {
   const address = URL.createObjectURL(pdf);
   const target = isDesktop() ? `${crypto.randomUUID()}/${fileName}` : '_blank';
-  if (window.open(address, target)) return true;
+  if (window.open(address, target)) {
+    setTimeout(() => URL.revokeObjectURL(address), PDF_ADDRESS_KEPT_MS);
+    return true;
+  }
   URL.revokeObjectURL(address);
   return false;
 }

@@ -1,9 +1,17 @@
 import { readFileSync } from 'node:fs';
 import type { Match } from '../../store/records/entities';
-import { InvalidPouleSizeError, LateCheckInNotPossibleError, NoNewRoundPossibleError } from '../../modes/core';
+import {
+  InvalidPouleSizeError,
+  LateCheckInNotPossibleError,
+  NoNewRoundPossibleError,
+  SNAKE_DRAW_BUCKET,
+  SNAKE_DRAW_BUCKET_FIRST,
+  SNAKE_DRAW_BUCKET_SECOND,
+} from '../../modes/core';
 import { GroupManager, IncompleteResultOfPlayedMatchError, assertTournamentState } from './group-manager';
 import { ManagerFixture, players } from './manager-fixture';
 import { StageManager } from '../stage-manager/stage-manager';
+import { StandingsCalculator } from '../standings';
 
 const six = ['a', 'b', 'c', 'd', 'e', 'f'];
 
@@ -45,6 +53,31 @@ describe('GroupManager start and draws', () => {
     const stage = await t.stage('round_robin', ['a']);
     await expect(new StageManager(t.persistence, stage._id).start({ skipGroupCreation: true })).rejects.toBeInstanceOf(NoNewRoundPossibleError);
     expect(t.reader.groupsByStage(stage._id)[0]!.noNewRoundPossible).toBeUndefined();
+  });
+
+  it('draws the next snake round from the pots as they are now', async () => {
+    const t = await ManagerFixture.create();
+    const stage = await t.stage('snake_draw', six);
+    const pot = (entryId: string, bucketId: string) =>
+      t.writer.updateEntryBuckets(entryId, t.disciplineId, stage._id, [{ categoryId: SNAKE_DRAW_BUCKET, bucketId }]);
+    for (const id of ['a', 'b', 'c']) await pot(id, SNAKE_DRAW_BUCKET_FIRST);
+    for (const id of ['d', 'e', 'f']) await pot(id, SNAKE_DRAW_BUCKET_SECOND);
+    const stages = new StageManager(t.persistence, stage._id);
+    await stages.start({ skipGroupCreation: true });
+    const groupId = t.reader.groupsByStage(stage._id)[0]!._id;
+    const potsOf = (round: Match[]) => round.map((m) => m.entries.map((side) => (['a', 'b', 'c'].includes(side as string) ? 1 : 2)));
+    expect(potsOf(t.matches(groupId)[0]!)).toEqual([[1, 2], [1, 2], [1, 2]]);
+    for (const match of t.matches(groupId)[0]!) await t.play(stages, match, [[13, 5]]);
+    // As after the last result's transaction.
+    await StandingsCalculator.recalculateGroup(t.persistence, groupId);
+
+    // c and e change pots between the rounds: the standings figures stay as they were.
+    await pot('c', SNAKE_DRAW_BUCKET_SECOND);
+    await pot('e', SNAKE_DRAW_BUCKET_FIRST);
+    await stages.newRound();
+    const first = new Set(['a', 'b', 'e']);
+    const second = t.matches(groupId)[1]!;
+    expect(second.map((m) => m.entries.filter((side) => first.has(side as string)).length)).toEqual([1, 1, 1]);
   });
 
   it('draws further rounds from the standings and refuses to remove rounds where the mode forbids it', async () => {

@@ -94,6 +94,9 @@ describe('knock-out trees after poules', () => {
 
       const stuck = t.reader.matchesByStage(stageId).filter((m) => !['played', 'bye', 'skipped'].includes(m.state));
       expect(stuck, `${kind}: matches that can never be played`).toEqual([]);
+      const [tree] = t.reader.groupsByStage(stageId);
+      const roundsOfByes = t.reader.roundsByGroup(tree!._id).filter((round) => t.reader.matchesByRound(round._id).every((m) => m.state === 'bye'));
+      expect(roundsOfByes.map((round) => round.name), `${kind}: rounds that hold no match`).toEqual([]);
       const [rows] = t.rowsOf(stageId);
       const places = rows!.map((row) => [row.result, row.finalResult]);
       expect(places.every(([, decided]) => decided), `${kind}: every place decided`).toBe(true);

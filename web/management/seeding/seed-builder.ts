@@ -249,11 +249,23 @@ function pouleFinals(poules: StandingsRow[][], kind: FinalsKind): Seed {
     // first-round match of nobody, whose next match never gets its second side: the present
     // entries are then seeded on their own, in the same order, into a bracket of their size.
     const seed = EliminationSeeding.createFromTable(ordered);
-    if (seed.every((match) => match.some(isPresent))) return seed;
-    return EliminationSeeding.createFromTable(ordered.filter(isPresent));
+    return withoutRoundsOfByes(seed.every((match) => match.some(isPresent)) ? seed : EliminationSeeding.createFromTable(ordered.filter(isPresent)));
   }
   const offset = kind === 'principale' ? 0 : 2;
   return EliminationSeeding.createFromGroups(
     slots.map((places) => places.slice(offset, offset + 2).filter(isPresent)),
   );
+}
+
+/**
+ * A first round in which nobody meets anybody (four thirds of four poules of three in eight
+ * places) is left out: the entries of each two of its byes, which would meet next, meet at once.
+ */
+function withoutRoundsOfByes(seed: Seed): Seed {
+  let first = seed;
+  while (first.length > 1 && first.length % 2 === 0 && first.every((match) => match.filter(isPresent).length === 1)) {
+    const entries = first.map((match) => match.find(isPresent));
+    first = pairs(entries);
+  }
+  return first;
 }

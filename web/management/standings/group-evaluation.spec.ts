@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { seededRandom, type StageOptions, type TournamentMode } from '../../modes/core';
+import { SNAKE_DRAW_BUCKET, SNAKE_DRAW_BUCKET_FIRST, SNAKE_DRAW_BUCKET_SECOND, seededRandom, type StageOptions, type TournamentMode } from '../../modes/core';
 import type { Match, MatchSide, SetScore } from '../../store/records/entities';
 import type { Transaction } from '../../store/transactions/transaction';
 import { TournamentFixture } from '../testing/tournament-fixture';
@@ -35,10 +35,14 @@ const PLANS: Plan[] = [
 ];
 
 /** What one step of the day does: the organiser's usual writes, in a seeded mix. */
-type Step = 'play' | 'correct' | 'clear' | 'resides' | 'reorder' | 'newRound' | 'removeRound' | 'deactivate' | 'reactivate' | 'undo';
+type Step = 'play' | 'correct' | 'clear' | 'resides' | 'reorder' | 'newRound' | 'removeRound' | 'deactivate' | 'reactivate' | 'repot' | 'undo';
 const STEPS: Step[] = [
-  'play', 'play', 'play', 'play', 'correct', 'correct', 'clear', 'resides', 'reorder', 'newRound', 'removeRound', 'deactivate', 'reactivate', 'undo',
+  'play', 'play', 'play', 'play', 'correct', 'correct', 'clear', 'resides', 'reorder', 'newRound', 'removeRound', 'deactivate', 'reactivate', 'repot', 'undo',
 ];
+
+function membersSorted(row: object): object {
+  return Object.fromEntries(Object.entries(row).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)));
+}
 
 class Day {
   readonly chain: Transaction[] = [];
@@ -47,6 +51,7 @@ class Day {
 
   private constructor(
     readonly fixture: TournamentFixture,
+    readonly stageId: string,
     readonly groupId: string,
     private readonly ids: string[],
     private readonly plan: Plan,
@@ -57,11 +62,11 @@ class Day {
   static async start(plan: Plan): Promise<Day> {
     const fixture = await TournamentFixture.create();
     const ids = Array.from({ length: plan.entries }, (_, i) => `e${i}`);
-    const { groupId } = await fixture.addGroup(plan.mode, ids, {
+    const { stageId, groupId } = await fixture.addGroup(plan.mode, ids, {
       options: plan.options,
       columns: (plan.sortBy ?? ['points', 'bh1', 'sb']).map((_id) => ({ _id, sort: true, visible: true })),
     });
-    const day = new Day(fixture, groupId, ids, plan);
+    const day = new Day(fixture, stageId, groupId, ids, plan);
     await day.commit();
     return day;
   }
@@ -69,10 +74,10 @@ class Day {
   /** The standings as written while the calculator follows the day, and as a calculation from nothing gives them. */
   standings(): { followed: string; fresh: string } {
     const written = this.fixture.reader.standingsByGroup(this.groupId, { includeDeactivated: true });
-    // The store's own bookkeeping members aside.
-    const followed = JSON.stringify([...written].sort((a, b) => a.order - b.order).map(({ $loki: _, meta: __, ...row }) => row));
+    // The store's own bookkeeping members aside; a member the store merged into a row it held follows the others.
+    const followed = JSON.stringify([...written].sort((a, b) => a.order - b.order).map(({ $loki: _, meta: __, ...row }) => membersSorted(row)));
     // Another reader object over the same database has no evaluation kept yet.
-    const fresh = JSON.stringify(StandingsCalculator.computeGroup(Object.create(this.fixture.reader), this.groupId));
+    const fresh = JSON.stringify(StandingsCalculator.computeGroup(Object.create(this.fixture.reader), this.groupId).map(membersSorted));
     return { followed, fresh };
   }
 
@@ -129,6 +134,14 @@ class Day {
         const id = pick([...deactivated]);
         if (id) await this.fixture.writer.reactivateEntry(id, this.fixture.disciplineId);
         break;
+      }
+      case 'repot': {
+        // An entry moved to another pot; a pot change alone starts no calculation, a draw does one before it reads the pots.
+        const bucketId = pick([SNAKE_DRAW_BUCKET_FIRST, SNAKE_DRAW_BUCKET_SECOND, null]) ?? null;
+        await this.fixture.writer.updateEntryBuckets(pick(this.ids)!, this.fixture.disciplineId, this.stageId, [{ categoryId: SNAKE_DRAW_BUCKET, bucketId }]);
+        this.chain.push(...this.fixture.persistence.createTransaction());
+        await StandingsCalculator.recalculateGroup(this.fixture.persistence, this.groupId);
+        return;
       }
       case 'undo':
         // Back to the version before the last transaction: the chain replayed into the same database.

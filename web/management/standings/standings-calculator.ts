@@ -21,7 +21,7 @@ import { readerMemo } from './reader-memo';
 import { applyPlaces, applyPrelimResults } from './places';
 import { applyCorrectedPoints, applyLives } from './standings-aggregates';
 import { applyBuchholz, applySonnebornBerger } from './tie-breaks';
-import { fromStats, type StandingsRow } from './standings-row';
+import { entryMetaMembers, fromStats, type StandingsRow } from './standings-row';
 import { sortStandings, sortStandingsFrom } from './standings-sort';
 
 /** Change names after which the standings of the whole tournament are recomputed. */
@@ -176,10 +176,14 @@ export class StandingsCalculator {
 /** Each group's rows as last sorted, per reader: the next calculation sorts starting from their order. */
 const lastOrdersOf = readerMemo<string, readonly StandingsRow[]>();
 
-/** A row as last hashed: the members its digest was taken over, and the evaluated figures it was built from. */
+/**
+ * A row as last hashed: the members its digest was taken over, those of them taken from the entry
+ * meta, and the evaluated figures it was built from.
+ */
 interface Digested {
   row: StandingsRow;
   members: string[];
+  metaMembers: string[];
   evaluated: Readonly<StandingsStats> | undefined;
 }
 
@@ -199,11 +203,12 @@ function sameMembers(members: readonly string[], lastMembers: readonly string[])
 }
 
 /**
- * Whether a row built from the same evaluated figures as the last reads as the last: the evaluated
- * figures are replaced on a change, never altered, so only the identity and what the tie-breaks,
- * places, aggregates and sort write on top of them can differ.
+ * Whether a row of the same members, built from the same evaluated figures as the last, reads as
+ * the last: the evaluated figures are replaced on a change, never altered, so only the identity, the
+ * entry meta (the pots a draw reads) and what the tie-breaks, places, aggregates and sort write on
+ * top of them can differ.
  */
-function sameFinish(row: StandingsRow, last: StandingsRow): boolean {
+function sameFinish(row: StandingsRow, last: StandingsRow, metaMembers: readonly string[]): boolean {
   return (
     row.entryId === last.entryId &&
     row.tournamentId === last.tournamentId &&
@@ -225,7 +230,8 @@ function sameFinish(row: StandingsRow, last: StandingsRow): boolean {
     row.rank === last.rank &&
     row.result === last.result &&
     row.prelimResult === last.prelimResult &&
-    row.finalResult === last.finalResult
+    row.finalResult === last.finalResult &&
+    (metaMembers.length === 0 || sameText(row, metaMembers, last, metaMembers))
   );
 }
 
@@ -258,13 +264,14 @@ function withHash(row: StandingsRow, evaluated: Readonly<StandingsStats> | undef
   // A row of the usual layout holds its `hash` open, unset.
   if (members.at(-1) === 'hash') members.pop();
   const last = digests.get(row._id);
+  const layoutKept = last !== undefined && sameMembers(members, last.members);
+  const metaMembers = layoutKept ? last.metaMembers : entryMetaMembers(members);
   const same =
-    last !== undefined &&
-    sameMembers(members, last.members) &&
-    (last.evaluated === evaluated ? sameFinish(row, last.row) : sameText(row, members, last.row, last.members));
+    layoutKept &&
+    (last.evaluated === evaluated ? sameFinish(row, last.row, metaMembers) : sameText(row, members, last.row, last.members));
   if (!last && digests.size >= ROWS_KEPT) digests.clear();
   row.hash = same ? last.row.hash! : hashString(JSON.stringify(row));
-  digests.set(row._id, { row, members, evaluated });
+  digests.set(row._id, { row, members, metaMembers, evaluated });
   return row;
 }
 

@@ -21,6 +21,12 @@ export type StandingsRow = StandingsRowIdentity & EntryMeta & StandingsStats & {
 
 const IDENTITY_MEMBERS: readonly string[] = ['_id', 'entryId', 'tournamentId', 'stageId', 'disciplineId', 'groupId', 'startIndex', 'order', 'deactivated', 'paused'];
 const STATS_MEMBERS: readonly string[] = Object.keys(createStats());
+const USUAL_MEMBERS: ReadonlySet<string> = new Set([...IDENTITY_MEMBERS, ...STATS_MEMBERS, 'hash']);
+
+/** The members of a row beyond its identity and figures: those it took from its assignment's entry meta (pots, a lives offset). */
+export function entryMetaMembers(members: readonly string[]): string[] {
+  return members.filter((member) => !USUAL_MEMBERS.has(member));
+}
 
 /**
  * A row of the usual members in their order. Each such row starts as a copy of it, so the rows of a

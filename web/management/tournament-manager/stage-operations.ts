@@ -62,9 +62,11 @@ export abstract class StageOperations extends DisciplineOperations {
 
   /**
    * The values are merged into every group's options. With `alsoStage` they are an edit of the
-   * stage's own settings: the stage takes them, and a group only where it followed the stage. A tree
-   * of a knock-out holds its own settings (a best of three beside a single set) and keeps them when
-   * the first tree's, which the stage carries, are edited. Matches keep what they recorded.
+   * stage's own settings as the settings page shows them (the stage's overlaid by its first group's):
+   * the stage takes them, and a group where it held the stage's value or the one shown, so a value
+   * set in every group (the planned rounds of the current-round widget) is edited too. A tree of a
+   * knock-out holds its own settings (a best of three beside a single set) and keeps them when the
+   * first tree's, which the stage carries, are edited. Matches keep what they recorded.
    */
   @lockedOperation()
   async updateOptionsForStage(stageId: StageId, options: StoredOptions, { alsoStage = false }: { alsoStage?: boolean } = {}): Promise<void> {
@@ -73,9 +75,11 @@ export abstract class StageOperations extends DisciplineOperations {
     if (!alsoStage) {
       await this.overlayGroupOptions(stageId, options);
     } else {
+      const groups = this.reader.groupsByStage(stageId);
+      const shown: StoredOptions = { ...stage.options, ...groups[0]?.options };
       await this.writer.updateStage(stageId, { options: { ...stage.options, ...options } });
-      for (const group of this.reader.groupsByStage(stageId)) {
-        const followed = Object.entries(options).filter(([key]) => followsStage(group.options, stage.options, key));
+      for (const group of groups) {
+        const followed = Object.entries(options).filter(([key]) => followsEdit(group.options, [stage.options, shown], key));
         if (followed.length > 0) await this.writer.updateGroup(group._id, { options: { ...group.options, ...Object.fromEntries(followed) } });
       }
     }
@@ -208,10 +212,12 @@ function fewestValidEntriesAbove(count: number, valid: (entryIds: string[]) => b
   return count + 1;
 }
 
-/** A group follows the stage on an option it has no value of its own for, or the stage's value. */
-function followsStage(groupOptions: StoredOptions | undefined, stageOptions: StoredOptions, key: string): boolean {
+/** A group follows an edit on an option it has no value of its own for, or one of the values edited. */
+function followsEdit(groupOptions: StoredOptions | undefined, edited: readonly StoredOptions[], key: string): boolean {
   const own = groupOptions?.[key];
-  return own === undefined || JSON.stringify(own) === JSON.stringify(stageOptions[key]);
+  if (own === undefined) return true;
+  const text = JSON.stringify(own);
+  return edited.some((options) => JSON.stringify(options[key]) === text);
 }
 
 const hasBegun = (group: Group): boolean => group.state === 'running' || group.state === 'finished';

@@ -209,6 +209,25 @@ describe('TournamentManager tournament record', () => {
   });
 });
 
+describe('planned rounds edited in the current-round widget and on the settings page', () => {
+  it('keeps the last edit wherever it was made, in the stage and in its group', async () => {
+    const f = await managerFixture();
+    await f.manager.updateStage(f.stage._id, { options: { preDrawMatches: true, numRoundsPlanned: 5 } });
+    const group = await f.checkIn([player('p1'), player('p2')]);
+    await f.writer.updateGroup(group._id, { options: { preDrawMatches: true, numRoundsPlanned: 5 } });
+    const planned = () => [f.reader.stageById(f.stage._id).options?.['numRoundsPlanned'], f.reader.groupById(group._id).options?.['numRoundsPlanned']];
+
+    // The widget sets the planned rounds of every group of the stage.
+    await f.manager.updateOptionsForStage(f.stage._id, { numRoundsPlanned: 6 });
+    expect(planned()[1]).toBe(6);
+    // The settings page shows the group's 6 and saves the organiser's 7 as an edit of the stage.
+    await f.manager.updateOptionsForStage(f.stage._id, { numRoundsPlanned: 7 }, { alsoStage: true });
+    expect(planned()).toEqual([7, 7]);
+    await f.manager.updateOptionsForStage(f.stage._id, { numRoundsPlanned: 8 });
+    expect(planned()[1]).toBe(8);
+  });
+});
+
 describe('TournamentManager entry operations', () => {
   it('pre-registers only in pre-registration or check-in and keeps the place of a replaced pre-registration', async () => {
     const f = await managerFixture();

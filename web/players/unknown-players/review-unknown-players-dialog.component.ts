@@ -144,7 +144,8 @@ export class ReviewUnknownPlayersDialogComponent {
       disciplineShortName: player.disciplineShortName,
       disciplineName: player.disciplineName,
       groupName: player.lastStageName,
-      place: player.lastStageResult,
+      // A player without a place (-1) reads as none.
+      place: Math.max(player.lastStageResult, 0),
     });
     this.view.set('review');
     setTimeout(() => this.content()?.nativeElement.scrollTo({ top: 0 }));
@@ -171,16 +172,24 @@ export class ReviewUnknownPlayersDialogComponent {
 
   private async savePlayer(player: LocalDBPlayer, unknownPlayerId: string): Promise<void> {
     if (this.view() === 'review') this.back();
+    let saved: LocalDBPlayer;
     try {
-      await this.local.addPlayerIfNew(player);
-      const lists = (this.reviewData() ?? []).filter((list) => list.players.some((present) => present._id === unknownPlayerId));
-      for (const list of lists) {
-        this.dropFromView(list._id, unknownPlayerId);
-        await this.unknownPlayers.deletePlayer(list._id, unknownPlayerId);
-      }
+      saved = await this.local.addPlayerIfNew(player);
     } catch (error) {
       // A failed add has shown the save-error dialog; the player stays listed.
       this.log.error('Error adding player', error);
+      return;
+    }
+    const lists = (this.reviewData() ?? []).filter((list) => list.players.some((present) => present._id === unknownPlayerId));
+    try {
+      for (const list of lists) {
+        await this.unknownPlayers.deletePlayer(list._id, unknownPlayerId);
+        this.dropFromView(list._id, unknownPlayerId);
+      }
+    } catch (error) {
+      // Still listed, the player would be added a second time by the next add: the one just made goes again.
+      this.log.error('Error updating unknown players', error);
+      if (saved === player) await this.local.deletePlayer(player._id).catch((undone: unknown) => this.log.error('Error removing added player', undone));
     }
   }
 

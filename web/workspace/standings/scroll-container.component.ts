@@ -24,7 +24,7 @@ const SCROLL_THRESHOLD_PX = 10;
 /** The table's scroll box: the user may scroll it, or it runs through its content by itself. */
 @Component({
   selector: 'pel-scroll-container',
-  template: `<div class="content" [class.grid]="columns() > 1" [style.grid-template-columns]="'repeat(' + columns() + ', 1fr)'"><ng-content /></div>`,
+  template: `<div class="content" [class.grid]="columns() > 1" [style.grid-template-columns]="'repeat(' + columns() + ', minmax(0, 1fr))'"><ng-content /></div>`,
   styles: `
     :host { display: block; max-height: 100%; overflow: hidden; }
     :host(.manual) { overflow-y: auto; }

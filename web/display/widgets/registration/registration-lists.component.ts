@@ -21,7 +21,8 @@ function injectEntriesByDiscipline() {
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
     <div class="alphabetical" [class.letters]="showLetterBlocks()">
-      @for (block of blocks(); track block.letter) {
+      <!-- A letter can open two blocks where the locale sorts a pair of letters apart ("Ch" after "H"). -->
+      @for (block of blocks(); track $index) {
         <div class="letter-group">
           <div class="letter">{{ block.letter }}</div>
           <ul>

@@ -481,12 +481,17 @@ interface CurrentMatch {
   currentMatchId: string;
 }
 
+/**
+ * The running match of each table. A played match keeps the tables it was played on in the old
+ * format, so only a running one holds its court.
+ */
 export function getActiveMatches(old: LegacyTournamentExport): Map<string, CurrentMatch> {
   const current = new Map<string, CurrentMatch>();
   const note = (stageId: string, groupId: string, rounds: LegacyRound[]) => {
     for (const round of rounds)
       for (const match of round.matches)
-        for (const table of match.tables ?? [])
+        if (getMatchState(match) === 'running')
+          for (const table of match.tables ?? [])
           current.set(table._id, { currentStageId: stageId, currentGroupId: groupId, currentMatchId: match._id });
   };
   for (const group of old.qualifying) note(`${old._id}_s1`, group._id, group.rounds);
