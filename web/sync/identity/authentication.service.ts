@@ -1,9 +1,11 @@
 import { Injectable, computed, inject, signal } from '@angular/core';
 import { toObservable } from '@angular/core/rxjs-interop';
+import { MatDialog } from '@angular/material/dialog';
 import { Router } from '@angular/router';
 import { ReplaySubject } from 'rxjs';
 import type { CognitoUser, CognitoUserSession } from 'amazon-cognito-identity-js';
 
+import { LOGIN_DIALOG_COMPONENT } from '../../kit/widgets/sidebar-session';
 import { AppConfigService } from '../../shell/config';
 import { errorMessageOf, Logger } from '../../shell/logging';
 import type { Authentication } from '../../shell/routing/session-services';
@@ -18,6 +20,9 @@ import { buildUser, parseStoredUser, storedUserText, USER_ID_OVERRIDE_KEY, USER_
 
 export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm' | 'newPassword';
 
+/** A closed "sign in again" notice comes back after this long while the session is still gone. */
+export const SIGN_IN_AGAIN_NOTICE_MS = 300_000;
+
 /**
  * The public face of sign-in: the `user` signal, the sign-in flow's view state, the administrator's
  * identity override, start-up, sign-out and the user-facing error messages.
@@ -27,6 +32,10 @@ export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm
  * sends the override header by itself. A start without network reads the record back as the
  * administrator's own and applies the override only with its mark: the application never works on one
  * user's data while the backend acts for another.
+ *
+ * A session that ends for good (the refresh token expired or revoked) keeps the user: the tournaments stay
+ * open and every save is stored in the user's own database, while a notice asks for a new sign-in, after
+ * which the channel connects and the full synchronisation sends what was saved meanwhile.
  */
 @Injectable({ providedIn: 'root' })
 export class AuthenticationService implements Authentication {
@@ -39,6 +48,8 @@ export class AuthenticationService implements Authentication {
   private readonly config = inject(AppConfigService);
   private readonly local = inject(LOCAL_STORAGE);
   private readonly session = inject(SESSION_STORAGE);
+  private readonly dialog = inject(MatDialog);
+  private readonly loginDialog = inject(LOGIN_DIALOG_COMPONENT, { optional: true });
 
   private readonly userState = signal<User | undefined>(undefined);
   private readonly viewStateValue = signal<LoginViewState>('login');
@@ -46,6 +57,9 @@ export class AuthenticationService implements Authentication {
   private readonly loadingValue = signal(false);
   private readonly readyValue = signal(false);
   private readonly overriddenValue = signal(false);
+  private readonly signInNeededValue = signal(false);
+  private signingOut = false;
+  private lastNotice = Number.NEGATIVE_INFINITY;
   /** A failed step's error toast is on screen; a sign-in that succeeds closes it. */
   private errorShown = false;
   private markReady!: () => void;
@@ -66,6 +80,12 @@ export class AuthenticationService implements Authentication {
   readonly ready = this.readyValue.asReadonly();
   readonly userIdOverriden = this.overriddenValue.asReadonly();
   readonly isLoggedIn = computed(() => this.user() !== undefined);
+  /** The user is known but no token can be had: nothing reaches the server until a new sign-in. */
+  readonly signInNeeded = this.signInNeededValue.asReadonly();
+
+  constructor() {
+    this.cognito.sessionEnded$.subscribe(() => this.sessionEnded());
+  }
 
   whenReady(): Promise<void> {
     return this.readyPromise;
@@ -207,7 +227,13 @@ export class AuthenticationService implements Authentication {
   }
 
   async logout(): Promise<void> {
-    await this.loginService.logout();
+    this.signingOut = true;
+    try {
+      await this.loginService.logout();
+    } finally {
+      this.signingOut = false;
+    }
+    this.signInNeededValue.set(false);
     this.setUser(undefined, {});
     await this.router.navigateByUrl(this.config.getFeatureFlags().forcedLogin ? '/login' : '/list');
   }
@@ -226,8 +252,27 @@ export class AuthenticationService implements Authentication {
     }
   }
 
+  /** Asks for a new sign-in when a known user's session is gone; not while a sign-in or sign-out runs. */
+  private sessionEnded(): void {
+    if (!this.user() || this.loadingValue() || this.signingOut) return;
+    this.signInNeededValue.set(true);
+    const now = Date.now();
+    if (now - this.lastNotice < SIGN_IN_AGAIN_NOTICE_MS) return;
+    this.lastNotice = now;
+    this.log.warn('The session has ended; asking for a new sign-in');
+    const openLogin = this.loginDialog;
+    this.snackbar.errToast('ACCOUNT-MESSAGE-SIGN_IN_AGAIN', undefined, {
+      // Stays until it is answered or closed: what is saved meanwhile is not synchronised.
+      duration: 0,
+      action: openLogin ? { label: 'ACCOUNT-DIALOG_BTN-LOGIN', onAction: () => void openLogin().then((component) => this.dialog.open(component)) } : undefined,
+    });
+    this.errorShown = true;
+  }
+
   private async setCognitoUser(cognitoUser: CognitoUser, overrideId?: string): Promise<void> {
     const user = await this.userFrom(cognitoUser);
+    this.signInNeededValue.set(false);
+    this.lastNotice = Number.NEGATIVE_INFINITY;
     if (user.admin && overrideId) {
       this.session.setItem(USER_ID_OVERRIDE_KEY, overrideId);
       this.setUser(user, { overrideId });
