@@ -1,7 +1,7 @@
 // A sign-in outlived: two machines of one user against services whose refresh tokens live 40 s and
-// access tokens 8 s. Past both, a result entered on A is stored there but cannot be sent; each machine
-// asks for a new sign-in (also after a reload), and once both have signed in again the result saved
-// meanwhile reaches the server and B.
+// access tokens 8 s. Past both, a result entered on A is stored there but cannot be sent: A asks for a
+// new sign-in, and after it the result reaches the server; B, reloaded, is sent to the sign-in page and
+// after it has the result.
 import 'fake-indexeddb/auto';
 import type { Page } from 'playwright-core';
 
@@ -68,27 +68,31 @@ describe('a sign-in whose refresh token has expired', () => {
     const before = await liveIds(a.page, bed.account, seed.tournamentId);
 
     await new Promise((resolve) => setTimeout(resolve, lastSignIn + (REFRESH_SECONDS + ACCESS_SECONDS + 2) * 1000 - Date.now()));
+    // A saves a result it cannot send and is asked to sign in again.
     await enterResultFromKeyboard(a.page, 0, '5');
-    for (const machine of [a, b]) await notice(machine.page).waitFor({ timeout: 60_000 });
-    await saveScreenshot(a.page, 'asked to sign in again');
-    const stored = await liveIds(a.page, bed.account, seed.tournamentId);
-    expect(stored.length).toBe(before.length + 1);
-
-    // The result is kept across a reload, and the reloaded page asks again.
-    await a.page.reload();
-    await a.page.locator('app-discipline app-round-list').waitFor();
-    await expect.poll(() => resultOf(a.page, 0)).toMatch(/5\s*:\s*7/);
     await notice(a.page).waitFor({ timeout: 60_000 });
-    expect(await resultOf(b.page, 0)).not.toMatch(/5\s*:\s*7/);
+    await saveScreenshot(a.page, 'asked to sign in again');
+    await expect.poll(() => liveIds(a.page, bed.account, seed.tournamentId)).toHaveLength(before.length + 1);
+    const stored = await liveIds(a.page, bed.account, seed.tournamentId);
+    // B, reloaded, has no session either: the forced sign-in's page asks, and no notice repeats it.
+    await b.page.reload();
+    await b.page.getByRole('heading', { name: 'Welcome back!' }).waitFor({ timeout: 60_000 });
+    expect(await b.page.locator('.pel-snackbar').count()).toBe(0);
 
     await signInAgain(a.page);
-    await signInAgain(b.page);
-    await expect.poll(() => resultOf(b.page, 0), { timeout: 45_000, message: "A's result on B" }).toMatch(/5\s*:\s*7/);
-    await expect.poll(() => liveIds(b.page, bed.account, seed.tournamentId), { timeout: 30_000 }).toEqual(stored);
     const outcome = await signIn(userPool(bed.services), bed.account.username, bed.account.password);
     if (outcome.kind !== 'signedIn') throw new Error('no session');
-    expect(await serverChainIds(bed.services, outcome.session.getAccessToken().getJwtToken(), seed.tournamentId)).toEqual(stored);
-    await expect.poll(() => notice(a.page).count()).toBe(0);
+    const token = outcome.session.getAccessToken().getJwtToken();
+    await expect.poll(() => serverChainIds(bed.services, token, seed.tournamentId), { timeout: 45_000, message: "A's result on the server" }).toEqual(stored);
+    expect(await notice(a.page).count()).toBe(0);
+
+    await b.page.locator('app-login-form [formcontrolname="username"] input').fill(bed.account.username);
+    await b.page.locator('app-login-form [formcontrolname="password"] input').fill(bed.account.password);
+    await b.page.getByRole('button', { name: 'Log in', exact: true }).click();
+    await b.page.locator('app-tournament-list').waitFor({ timeout: 30_000 });
+    await openTournament(b, seed, MATCHES);
+    await expect.poll(() => resultOf(b.page, 0), { timeout: 45_000, message: "A's result on B" }).toMatch(/5\s*:\s*7/);
+    expect(await liveIds(b.page, bed.account, seed.tournamentId)).toEqual(stored);
     await saveScreenshot(b.page, 'result after the new sign-in');
   }, 300_000);
 });

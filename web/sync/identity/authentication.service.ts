@@ -1,15 +1,14 @@
 import { Injectable, computed, inject, signal } from '@angular/core';
 import { toObservable } from '@angular/core/rxjs-interop';
-import { MatDialog } from '@angular/material/dialog';
 import { Router } from '@angular/router';
-import { ReplaySubject } from 'rxjs';
+import { ReplaySubject, Subject } from 'rxjs';
 import type { CognitoUser, CognitoUserSession } from 'amazon-cognito-identity-js';
 
-import { LOGIN_DIALOG_COMPONENT } from '../../kit/widgets/sidebar-session';
 import { AppConfigService } from '../../shell/config';
 import { errorMessageOf, Logger } from '../../shell/logging';
 import type { Authentication } from '../../shell/routing/session-services';
 import { markStart } from '../../shell/startup/start-marks';
+import { withinTime } from '../../shell/timing/within-time';
 import { SnackbarService } from '../../shell/toasts';
 import { LOCAL_STORAGE, SESSION_STORAGE } from './browser-storage';
 import { cognitoErrorToKey } from './cognito-errors';
@@ -20,8 +19,11 @@ import { buildUser, parseStoredUser, storedUserText, USER_ID_OVERRIDE_KEY, USER_
 
 export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm' | 'newPassword';
 
-/** A closed "sign in again" notice comes back after this long while the session is still gone. */
-export const SIGN_IN_AGAIN_NOTICE_MS = 300_000;
+/**
+ * How long start-up waits for the identity service to confirm the session. Past it the user of the last
+ * visit works offline: every tournament waits for sign-in to settle, and no answer must hold them.
+ */
+export const START_SIGN_IN_LIMIT_MS = 10_000;
 
 /**
  * The public face of sign-in: the `user` signal, the sign-in flow's view state, the administrator's
@@ -34,8 +36,8 @@ export const SIGN_IN_AGAIN_NOTICE_MS = 300_000;
  * user's data while the backend acts for another.
  *
  * A session that ends for good (the refresh token expired or revoked) keeps the user: the tournaments stay
- * open and every save is stored in the user's own database, while a notice asks for a new sign-in, after
- * which the channel connects and the full synchronisation sends what was saved meanwhile.
+ * open and every save is stored in the user's own database, while `sessionLost$` has a new sign-in asked
+ * for, after which the channel connects and the full synchronisation sends what was saved meanwhile.
  */
 @Injectable({ providedIn: 'root' })
 export class AuthenticationService implements Authentication {
@@ -48,8 +50,6 @@ export class AuthenticationService implements Authentication {
   private readonly config = inject(AppConfigService);
   private readonly local = inject(LOCAL_STORAGE);
   private readonly session = inject(SESSION_STORAGE);
-  private readonly dialog = inject(MatDialog);
-  private readonly loginDialog = inject(LOGIN_DIALOG_COMPONENT, { optional: true });
 
   private readonly userState = signal<User | undefined>(undefined);
   private readonly viewStateValue = signal<LoginViewState>('login');
@@ -59,7 +59,7 @@ export class AuthenticationService implements Authentication {
   private readonly overriddenValue = signal(false);
   private readonly signInNeededValue = signal(false);
   private signingOut = false;
-  private lastNotice = Number.NEGATIVE_INFINITY;
+  private readonly lostSubject = new Subject<void>();
   /** A failed step's error toast is on screen; a sign-in that succeeds closes it. */
   private errorShown = false;
   private markReady!: () => void;
@@ -82,6 +82,8 @@ export class AuthenticationService implements Authentication {
   readonly isLoggedIn = computed(() => this.user() !== undefined);
   /** The user is known but no token can be had: nothing reaches the server until a new sign-in. */
   readonly signInNeeded = this.signInNeededValue.asReadonly();
+  /** Told at each request for a token that found the known user's session gone. */
+  readonly sessionLost$ = this.lostSubject.asObservable();
 
   constructor() {
     this.cognito.sessionEnded$.subscribe(() => this.sessionEnded());
@@ -93,11 +95,19 @@ export class AuthenticationService implements Authentication {
 
   async initialize(): Promise<void> {
     let candidate = parseStoredUser(this.local.getItem(USER_STORAGE_KEY));
+    let unanswered = false;
+    const live = (async () => this.userFrom(await this.loginService.isAuthenticated()))();
     try {
-      candidate = await this.userFrom(await this.loginService.isAuthenticated());
-    } catch {
-      this.log.debug('Not logged in..');
+      candidate = await withinTime(live, START_SIGN_IN_LIMIT_MS, () => {
+        unanswered = true;
+        throw new Error(`no answer from the identity service within ${START_SIGN_IN_LIMIT_MS} ms`);
+      });
+    } catch (error) {
+      this.log.debug('Not logged in..', errorMessageOf(error));
     }
+    // The session confirmed late still counts: the client keeps its tokens, and the channel asks for them anew.
+    live.catch(() => undefined);
+    if (unanswered && candidate) this.snackbar.errToast('ACCOUNT-MESSAGE-SIGN_IN_UNANSWERED');
     const override = this.session.getItem(USER_ID_OVERRIDE_KEY);
     this.setUser(candidate, { overrideId: candidate?.admin && override ? override : undefined });
     this.readyValue.set(true);
@@ -252,27 +262,17 @@ export class AuthenticationService implements Authentication {
     }
   }
 
-  /** Asks for a new sign-in when a known user's session is gone; not while a sign-in or sign-out runs. */
+  /** A known user's session is gone; not while a sign-in or sign-out runs, whose own steps end it. */
   private sessionEnded(): void {
     if (!this.user() || this.loadingValue() || this.signingOut) return;
+    if (!this.signInNeededValue()) this.log.warn('The session has ended; a new sign-in is needed');
     this.signInNeededValue.set(true);
-    const now = Date.now();
-    if (now - this.lastNotice < SIGN_IN_AGAIN_NOTICE_MS) return;
-    this.lastNotice = now;
-    this.log.warn('The session has ended; asking for a new sign-in');
-    const openLogin = this.loginDialog;
-    this.snackbar.errToast('ACCOUNT-MESSAGE-SIGN_IN_AGAIN', undefined, {
-      // Stays until it is answered or closed: what is saved meanwhile is not synchronised.
-      duration: 0,
-      action: openLogin ? { label: 'ACCOUNT-DIALOG_BTN-LOGIN', onAction: () => void openLogin().then((component) => this.dialog.open(component)) } : undefined,
-    });
-    this.errorShown = true;
+    this.lostSubject.next();
   }
 
   private async setCognitoUser(cognitoUser: CognitoUser, overrideId?: string): Promise<void> {
     const user = await this.userFrom(cognitoUser);
     this.signInNeededValue.set(false);
-    this.lastNotice = Number.NEGATIVE_INFINITY;
     if (user.admin && overrideId) {
       this.session.setItem(USER_ID_OVERRIDE_KEY, overrideId);
       this.setUser(user, { overrideId });

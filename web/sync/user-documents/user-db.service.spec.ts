@@ -63,27 +63,34 @@ describe('UserDBService', () => {
     expect(store.userSettings()).toMatchObject({ theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
   });
 
-  it('a settings change made before the first pull is applied to the server copy, not to the defaults', async () => {
+  it('a settings change made before the first pull takes effect at once, is kept on this machine over a restart, and reaches the server copy without defaults written over it', async () => {
     const server = new MemoryDocumentServer();
     const userId = uniqueDatabaseName('user');
     const remote = server.database(`userdb-${PelDatabasePouch.convertUserNameToHex(userId)}`);
     await remote.upsert('petanque-pel-user-settings', { theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
     server.holdPull();
-    const { store, signIn } = track(openStore({ server, userId }));
-    signIn();
+    const first = track(openStore({ server, userId }));
+    first.signIn();
 
-    const save = store.updateUserSettings((settings) => ({ ...settings, theme: 'dark' }));
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    await expect(store['open']!.local.pouch.get('petanque-pel-user-settings')).rejects.toMatchObject({ status: 404 });
+    await first.store.updateUserSettings((settings) => ({ ...settings, theme: 'dark' }));
+    expect(first.store.userSettings().theme).toBe('dark');
+    await expect(first.store['open']!.local.pouch.get('petanque-pel-user-settings')).rejects.toMatchObject({ status: 404 });
+    await first.store.close();
+
+    // The program closed and started again, the server still out of reach: the choice holds.
+    const again = track(openStore({ server, userId }));
+    again.signIn();
+    await eventually(() => expect(again.store.userSettings().theme).toBe('dark'));
+    expect(again.store.userSettingsLoaded()).toBe(false);
 
     server.releasePull();
-    await save;
     await eventually(async () => {
       const onServer = await remote.pouch.get<Record<string, unknown>>('petanque-pel-user-settings', { conflicts: true });
       expect(onServer).toMatchObject({ theme: 'dark', language: 'de', enabledPlayerDatabases: ['local'] });
       expect(onServer['_conflicts']).toBeUndefined();
     });
-    await eventually(() => expect(store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
+    await eventually(() => expect(again.store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
+    await expect(again.store['open']!.local.pouch.get('_local/pending-user-settings')).rejects.toMatchObject({ status: 404 });
   });
 
   it('a local copy of the settings counts as loaded at once, and later writes reach the signal through the change feed', async () => {
