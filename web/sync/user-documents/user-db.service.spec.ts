@@ -175,6 +175,34 @@ describe('UserDBService players and unknown players', () => {
     expect(Date.parse(player!.updatedAt!)).not.toBeNaN();
   });
 
+  it('a read of the players begun before a save never draws the players as they were before it', async () => {
+    const { store, signIn } = track(openStore());
+    signIn();
+    const { id } = await store.savePlayer({ firstName: 'Ada' });
+    await eventually(() => expect(store.players().map((player) => player.firstName)).toEqual(['Ada']));
+    // The next read answers only once the save after it has been drawn.
+    const players = store['open']!.players;
+    const read = players.getPlayers.bind(players);
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    let heldRead: Promise<Awaited<ReturnType<typeof read>>> | undefined;
+    vi.spyOn(players, 'getPlayers').mockImplementation(() => {
+      if (heldRead) return read();
+      heldRead = read().then(async (result) => (await held, result));
+      return heldRead;
+    });
+    await store.savePlayer({ firstName: 'Bea' });
+    await eventually(() => expect(heldRead).toBeDefined());
+    const current = (await read()).find((player) => player._id === id)!;
+    await store.savePlayer({ ...current, firstName: 'Ada Lovelace' });
+    await eventually(() => expect(store.players().map((player) => player.firstName).sort()).toEqual(['Ada Lovelace', 'Bea']));
+    release();
+    await heldRead;
+    // The rest of the held read's way is promise steps only, all run before the next macrotask.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(store.players().map((player) => player.firstName).sort()).toEqual(['Ada Lovelace', 'Bea']);
+  });
+
   /** Two edits of one player made on two devices: both grew from the same first revision. */
   const edits = (a: { rev: string; updatedAt: string }, b: { rev: string; updatedAt: string }) =>
     [a, b].map(({ rev, updatedAt }, index) => {

@@ -105,6 +105,9 @@ export class UserDBService {
   private readonly playersSignal = signal<PlayerDocument[]>([]);
   private readonly loadedSignal = signal(false);
   private open: OpenDatabase | undefined;
+  /** Player list reads and local player writes begun; a read begun before a later one of either is not drawn. */
+  private playerReads = 0;
+  private playerWrites = 0;
   private replication: PouchSync | undefined;
   private changeFeed: PouchChanges | undefined;
   private readonly userSubscription: Subscription;
@@ -260,11 +263,13 @@ export class UserDBService {
   }
 
   async savePlayer(player: PlayerDocument): Promise<PouchResponse> {
-    return this.requireDatabase().players.savePlayer(player);
+    const database = this.requireDatabase();
+    return this.writingPlayers(() => database.players.savePlayer(player));
   }
 
   async deletePlayer(id: string): Promise<void> {
-    await this.open?.local.removeById(id);
+    const database = this.open;
+    if (database) await this.writingPlayers(() => database.local.removeById(id));
   }
 
   async getPlayers(): Promise<PlayerDocument[]> {
@@ -272,7 +277,8 @@ export class UserDBService {
   }
 
   async resolvePlayerConflict(id: string): Promise<void> {
-    await this.open?.players.resolvePlayerConflict(id);
+    const database = this.open;
+    if (database) await this.writingPlayers(() => database.players.resolvePlayerConflict(id));
   }
 
   async saveUnknownPlayers(document: UnknownPlayersDocument): Promise<void> {
@@ -352,7 +358,7 @@ export class UserDBService {
       await this.reload('Error loading user settings', () => this.getUserSettings(), (settings) => this.setUserSettings(settings));
     } else if (id.startsWith(this.ids.playerPrefix)) {
       this.log.debug('Player changed');
-      await this.reload('Error loading players', () => this.getPlayers(), (players) => this.setPlayers(players));
+      await this.reloadPlayers();
     } else if (id.startsWith(this.ids.unknownPlayersPrefix)) {
       this.log.debug('Unknown players changed');
       this.unknownPlayersUpdate$.next();
@@ -372,7 +378,30 @@ export class UserDBService {
     } catch (error) {
       this.log.error('Error loading user settings', error);
     }
-    await this.reload('Error loading players', () => this.getPlayers(), (players) => this.setPlayers(players));
+    await this.reloadPlayers();
+  }
+
+  /**
+   * A read that a later read or a local write overtook would draw the players as they were before it:
+   * it is dropped, and the later read (the write's change starts one) draws them.
+   */
+  private async reloadPlayers(): Promise<void> {
+    const read = ++this.playerReads;
+    const writes = this.playerWrites;
+    await this.reload('Error loading players', () => this.getPlayers(), (players) => {
+      if (read === this.playerReads && writes === this.playerWrites) this.setPlayers(players);
+    });
+  }
+
+  /** A write that fails brings no change to read: the list is read anew, as a dropped read may have been the latest. */
+  private async writingPlayers<T>(write: () => Promise<T>): Promise<T> {
+    this.playerWrites++;
+    try {
+      return await write();
+    } catch (error) {
+      void this.reloadPlayers();
+      throw error;
+    }
   }
 
   private async reload<T>(failure: string, read: () => Promise<T>, apply: (value: T) => void): Promise<void> {
