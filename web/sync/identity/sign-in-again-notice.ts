@@ -40,10 +40,12 @@ export class SignInAgainNotice {
   private async show(): Promise<void> {
     // At start-up the translations may still be loading and a guard may still be choosing the page.
     await firstValueFrom(this.translate.get(NOTICE));
-    if (this.router.currentNavigation()) {
+    // A guard's redirect cancels one navigation and starts the next: wait until none is under way.
+    while (this.router.currentNavigation()) {
       await firstValueFrom(
         this.router.events.pipe(filter((event) => event instanceof NavigationEnd || event instanceof NavigationCancel || event instanceof NavigationError)),
       );
+      await new Promise((resolve) => setTimeout(resolve, 0));
     }
     if (!this.authentication.signInNeeded() || this.router.url.startsWith('/login')) {
       this.lastShown = Number.NEGATIVE_INFINITY;
