@@ -49,6 +49,15 @@ export function inParts(transactions: readonly StoredTransaction[], limit = MISS
   return parts;
 }
 
+/** What the organiser is told of a failed tournament: the server's own refusal where there is one. */
+function failureReason(error: unknown): string {
+  const answer = error as { status?: unknown; error?: { message?: unknown } } | null;
+  if (typeof answer?.status === 'number' && answer.status > 0 && typeof answer.error?.message === 'string') {
+    return `${answer.error.message} (${answer.status})`;
+  }
+  return errorMessageOf(error);
+}
+
 /** Some tournaments of a run failed; the others were synchronised, and the run is tried again later. */
 export class TournamentsNotSynchronisedError extends Error {
   override readonly name = 'TournamentsNotSynchronisedError';
@@ -245,7 +254,7 @@ export class FullSyncService {
       if (error instanceof PelLocalConflictError) state.markSynchronised(tournamentId);
       else {
         this.log.error(`Could not synchronise ${tournamentId}`, error);
-        state.markNotSynchronised(tournamentId, errorMessageOf(error));
+        state.markNotSynchronised(tournamentId, failureReason(error));
       }
       throw error;
     }
