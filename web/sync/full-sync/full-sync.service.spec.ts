@@ -205,6 +205,23 @@ describe('full synchronisation', () => {
     expect(state.notSynchronised().size).toBe(0);
   });
 
+  it('ends a run at a tournament that gets no answer, and the next run tries it after the others', async () => {
+    const { db, sync, state, calls } = localMachine({ differing: ['a', 'b'] });
+    await chain(db, 'a', 1);
+    await chain(db, 'b', 1);
+    const tournament = sync['deps'].backend.tournament;
+    sync['deps'].backend.tournament = async (id, refs) => {
+      if (id === 'a') throw Object.assign(new Error('No answer to tournament/a within 30 s'), { status: 0 });
+      return tournament(id, refs);
+    };
+    await expect(sync.performSync()).rejects.toThrow('No answer');
+    expect(calls.map((call) => call.path)).toEqual(['tournament-list']);
+    expect([...state.notSynchronised().keys()]).toEqual(['a']);
+
+    await expect(sync.performSync()).rejects.toThrow('No answer');
+    expect(calls.map((call) => call.path)).toEqual(['tournament-list', 'tournament-list', 'tournament/b']);
+  });
+
   it("sends a long chain's missing transactions in parts within the limit, in their numbers' order", async () => {
     const { db, sync, calls } = localMachine({}, { bytes: 1_000_000, transactions: 4 });
     const local = await chain(db, 't', 10);

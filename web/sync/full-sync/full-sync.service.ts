@@ -210,11 +210,16 @@ export class FullSyncService {
       if (ids.length > INITIAL_SYNC_THRESHOLD) state.initialSyncRunning.set(true);
       let clean = true;
       const failed: string[] = [];
-      for (const [index, id] of ids.entries()) {
+      // The tournaments that failed before go last: one that keeps failing never holds the others.
+      const failing = state.notSynchronised();
+      const ordered = [...ids.filter((id) => !failing.has(id)), ...ids.filter((id) => failing.has(id))];
+      for (const [index, id] of ordered.entries()) {
         state.fullSyncProgress.set(index + 1);
         try {
           if ((await this.syncOne(id)) === REFUSED) clean = false;
         } catch (error) {
+          // No answer at all: the server is out of reach, and every tournament after would wait as long.
+          if (isHttpStatus(error, 0)) throw error;
           clean = false;
           if (error instanceof PelLocalConflictError) this.log.warn(CONFLICT_MESSAGE);
           else failed.push(id);
