@@ -233,7 +233,7 @@ export class UserDBService {
   }
 
   /** Applies the kept changes to the settings now known, then forgets them. */
-  private async applyPending(database: OpenDatabase): Promise<void> {
+  private async applyKeptChanges(database: OpenDatabase): Promise<void> {
     await this.queuePendingWrite(database, async () => {
       const pending = database.pending;
       if (!hasPending(pending) || this.open !== database) return;
@@ -444,7 +444,7 @@ export class UserDBService {
   private setLoaded(database: OpenDatabase | undefined, loaded: boolean): void {
     this.loadedSignal.set(loaded);
     this.loaded$.next({ database, loaded });
-    if (database && loaded) void this.applyPending(database);
+    if (database && loaded) void this.applyKeptChanges(database);
   }
 
   private setUserSettings(settings: UserSettings): void {
