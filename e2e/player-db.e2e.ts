@@ -130,13 +130,10 @@ describe('player database', () => {
     await edit.locator('[data-test="member"] input[type=checkbox]').uncheck();
     await button(edit, 'save-player').click();
     await edit.waitFor({ state: 'detached' });
-    // The row as it settles: a read of the players begun before the save may still draw the old one once.
-    const shownRow = async () => ({
-      members: await page.locator('[data-test="member-badge"]').count(),
-      comment: await page.locator('[data-test="player-comment"]').first().innerText(),
-      tags: await page.locator('[data-test="player-tag"]').allInnerTexts(),
-    });
-    await expect.poll(shownRow).toEqual({ members: 0, comment: '', tags: ['YOUTH'] });
+    // Once the saved row is drawn it stays: no read begun before the save draws the old one over it.
+    await expect.poll(() => page.locator('[data-test="member-badge"]').count()).toBe(0);
+    expect(await page.locator('[data-test="player-comment"]').first().innerText()).toBe('');
+    expect(await page.locator('[data-test="player-tag"]').allInnerTexts()).toEqual(['YOUTH']);
     const server = await serverDatabase(accounts.ada);
     await expect
       .poll(async () => (await server.pouch.allDocs<Record<string, unknown>>({ include_docs: true })).rows.map((row) => row.doc).find((doc) => doc?.['type'] === 'player'), { timeout: 20_000 })

@@ -46,7 +46,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
     issuer: `http://${host}:${settings.identityPort}/${settings.userPoolId}`,
     clientId: settings.clientId,
     tokenSeconds: settings.tokenSeconds,
-    refreshTokenDays: settings.refreshTokenDays,
+    refreshTokenSeconds: settings.refreshTokenSeconds,
   }, accounts);
   const identityApp = express();
   identityApp.disable('x-powered-by');

@@ -19,7 +19,8 @@ export interface ServiceSettings {
   clientId: string;
   /** Lifetime of id and access tokens, in seconds (`--access-token-lifetime`). */
   tokenSeconds: number;
-  refreshTokenDays: number;
+  /** Lifetime of a sign-in's refresh token, in seconds (`--refresh-token-lifetime`); past it the user signs in again. */
+  refreshTokenSeconds: number;
   /** Groups a user may join or leave through `users/me/groups/<group>` (the organisations' groups). */
   joinableGroups: string[];
   /** Players in each fixture federation database filled at the first start of a data folder; 0 for none. */
@@ -49,7 +50,7 @@ export function defaultSettings(env: NodeJS.ProcessEnv = process.env): ServiceSe
     userPoolId: 'eu-central-1_localonly',
     clientId: 'local-only-client',
     tokenSeconds: 3600,
-    refreshTokenDays: 30,
+    refreshTokenSeconds: 30 * 86_400,
     joinableGroups: ['wlmca', 'tarvokimbe', 'gnvb', 'korv', 'wumd', 'qirn'],
     federationPlayers: 2500,
     allowedOrigins: [...DEFAULT_ALLOWED_ORIGINS],
@@ -62,13 +63,14 @@ function port(text: string, name: string): number {
   return value;
 }
 
-const MAX_TOKEN_SECONDS = 86_400;
+/** The longest a user pool lets an access token live (a day) and a refresh token (ten years). */
+const MAX_SECONDS = { 'access-token-lifetime': 86_400, 'refresh-token-lifetime': 3650 * 86_400 } as const;
 
-/** Whole seconds, at most a day: the longest a user pool lets an access token live. */
-function tokenLifetime(text: string): number {
+/** Whole seconds from 1 to the setting's longest. */
+function tokenLifetime(text: string, name: keyof typeof MAX_SECONDS): number {
   const value = Number(text);
-  if (!/^\d+$/.test(text) || value < 1 || value > MAX_TOKEN_SECONDS) {
-    throw new Error(`access-token-lifetime must be a whole number of seconds from 1 to ${MAX_TOKEN_SECONDS}, got "${text}"`);
+  if (!/^\d+$/.test(text) || value < 1 || value > MAX_SECONDS[name]) {
+    throw new Error(`${name} must be a whole number of seconds from 1 to ${MAX_SECONDS[name]}, got "${text}"`);
   }
   return value;
 }
@@ -91,6 +93,7 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
       'federation-players': { type: 'string' },
       'allowed-origins': { type: 'string' },
       'access-token-lifetime': { type: 'string' },
+      'refresh-token-lifetime': { type: 'string' },
     },
     strict: true,
   });
@@ -112,7 +115,10 @@ export function settingsFromArgs(args: string[], env: NodeJS.ProcessEnv = proces
     if (!Number.isInteger(count) || count < 0) throw new Error(`federation-players must be a whole number, got "${values['federation-players']}"`);
     settings.federationPlayers = count;
   }
-  if (values['access-token-lifetime'] !== undefined) settings.tokenSeconds = tokenLifetime(values['access-token-lifetime']);
+  if (values['access-token-lifetime'] !== undefined) settings.tokenSeconds = tokenLifetime(values['access-token-lifetime'], 'access-token-lifetime');
+  if (values['refresh-token-lifetime'] !== undefined) {
+    settings.refreshTokenSeconds = tokenLifetime(values['refresh-token-lifetime'], 'refresh-token-lifetime');
+  }
   if (values['allowed-origins'] !== undefined) {
     settings.allowedOrigins = values['allowed-origins'].split(',').map((origin) => origin.trim()).filter(Boolean);
   }

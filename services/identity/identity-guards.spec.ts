@@ -78,7 +78,7 @@ async function startIdentity(limits: Partial<IdentityLimits>, options: { srp?: S
   const dataDir = newDataDir();
   const clock = manualClock();
   const accounts = new Accounts(dataDir);
-  const tokens = await TokenService.open(dataDir, { issuer: `http://127.0.0.1/${USER_POOL_ID}`, clientId: CLIENT_ID, tokenSeconds: 3600, refreshTokenDays: 30 }, accounts);
+  const tokens = await TokenService.open(dataDir, { issuer: `http://127.0.0.1/${USER_POOL_ID}`, clientId: CLIENT_ID, tokenSeconds: 3600, refreshTokenSeconds: 30 * 86_400 }, accounts);
   const api = new UserPoolApi({
     accounts,
     tokens,

@@ -61,7 +61,7 @@ export interface TokenSettings {
   issuer: string;
   clientId: string;
   tokenSeconds: number;
-  refreshTokenDays: number;
+  refreshTokenSeconds: number;
 }
 
 export interface IssuedTokens {
@@ -103,7 +103,7 @@ export class TokenService {
       id: randomUUID(),
       sub: account.sub,
       refreshHash: hashRefresh(refreshToken),
-      expiresAt: Date.now() + this.settings.refreshTokenDays * 86_400_000,
+      expiresAt: Date.now() + this.settings.refreshTokenSeconds * 1000,
       revoked: false,
     };
     this.families.update((document) => {

@@ -23,6 +23,8 @@ export interface ListSyncState {
   readonly fullSyncProgressMax: Signal<number>;
   readonly triggerFullSync$: Subject<void>;
   readonly triggerFullTournamentSync$: Subject<string>;
+  /** The tournaments whose last synchronisation failed, with the reason. */
+  readonly notSynchronised: Signal<ReadonlyMap<string, string>>;
 }
 
 /** The signed-in user as the list follows it. */

@@ -1,5 +1,5 @@
 import { HTTP_INTERCEPTORS } from '@angular/common/http';
-import { type EnvironmentProviders, inject, makeEnvironmentProviders } from '@angular/core';
+import { type EnvironmentProviders, inject, makeEnvironmentProviders, provideEnvironmentInitializer } from '@angular/core';
 
 import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../kit/widgets/sidebar-session';
 import { SESSION_USER, SYNCHRONISED_CLOCK } from '../shell/engine/engine-session';
@@ -9,10 +9,11 @@ import { TimeSyncService } from './clock/time-sync.service';
 import { AuthInterceptor } from './identity/auth.interceptor';
 import { AuthenticationService } from './identity/authentication.service';
 import { CognitoService } from './identity/cognito.service';
+import { SignInAgainNotice } from './identity/sign-in-again-notice';
 
 /**
  * Sign-in and the application state behind the shell's guards, the side bar's session and login dialog,
- * and the interceptor of marked requests.
+ * the interceptor of marked requests, and the request for a new sign-in once the session has ended.
  */
 export function provideSync(): EnvironmentProviders {
   return makeEnvironmentProviders([
@@ -25,5 +26,6 @@ export function provideSync(): EnvironmentProviders {
     { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
     { provide: LOGIN_DIALOG_COMPONENT, useValue: () => import('./login/login-modal.component').then((login) => login.LoginModalComponent) },
     { provide: HTTP_INTERCEPTORS, useClass: AuthInterceptor, multi: true },
+    provideEnvironmentInitializer(() => inject(SignInAgainNotice).start()),
   ]);
 }

@@ -12,7 +12,7 @@ import { ListItemActionsComponent } from '../parts/list-item-actions.component';
 import { NumEntitiesComponent } from '../parts/num-entities.component';
 
 /**
- * One tournament row. Its own view, checked only when its row object or stale mark changes, so a
+ * One tournament row. Its own view, checked only when its row object or one of its marks changes, so a
  * changed tournament redraws its row alone.
  */
 @Component({
@@ -27,6 +27,8 @@ export class TournamentRowComponent {
   readonly row = input.required<TournamentMeta>();
   /** The latest summary of this tournament could not be stored. */
   readonly stale = input(false);
+  /** Why the tournament's last synchronisation failed; none while it is in step or not yet tried. */
+  readonly notSynchronised = input<string | undefined>(undefined);
   readonly deleteTournament = output<void>();
   readonly exportTournament = output<ExportFormat>();
 

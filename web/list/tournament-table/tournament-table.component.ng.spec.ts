@@ -1,3 +1,4 @@
+import { signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { MatTooltip } from '@angular/material/tooltip';
 import { By } from '@angular/platform-browser';
@@ -6,6 +7,7 @@ import { BehaviorSubject, of } from 'rxjs';
 
 import { DateService } from '../../shell/i18n';
 import type { TournamentMeta } from '../../store/event-log';
+import { LIST_SYNC_STATE } from '../list-ports';
 import { TournamentProcessorService } from '../tournament-processor/tournament-processor.service';
 import { tournamentRow } from './tournament-row.fixture';
 import { TournamentTableComponent } from './tournament-table.component';
@@ -17,11 +19,13 @@ function meta(index: number, fields: Partial<TournamentMeta> = {}): TournamentMe
 /** The table of `count` tournaments, Cup 0 the oldest; the second newest is marked stale. */
 async function setUp(count: number) {
   const list$ = new BehaviorSubject<TournamentMeta[]>(Array.from({ length: count }, (_, index) => meta(index)));
+  const notSynchronised = signal<ReadonlyMap<string, string>>(new Map());
   TestBed.configureTestingModule({
     providers: [
       provideTranslateService(),
       { provide: DateService, useValue: { format: (value: Date) => value.toISOString().slice(0, 10) } },
       { provide: TournamentProcessorService, useValue: { staleTournamentIds$: new BehaviorSubject(new Set([`pel:cup${count - 2}`])) } },
+      { provide: LIST_SYNC_STATE, useValue: { notSynchronised } },
     ],
   });
   const fixture = TestBed.createComponent(TournamentTableComponent);
@@ -40,7 +44,7 @@ async function setUp(count: number) {
   fixture.componentInstance.tournamentClicked.subscribe((row) => clicked.push(row));
   const rows = () => [...host.querySelectorAll<HTMLElement>('tr.tournament-row')];
   const names = () => rows().map((row) => row.querySelector('td.name > span')!.textContent);
-  return { fixture, host, list$, settle, clicked, rows, names };
+  return { fixture, host, list$, settle, clicked, rows, names, notSynchronised };
 }
 
 afterEach(() => TestBed.resetTestingModule());
@@ -88,5 +92,18 @@ describe('TournamentTableComponent', () => {
     expect(rows()[1]!.querySelector('td.mode')!.textContent).toContain('COMMON-NUM-DISCIPLINES');
     const tooltips = fixture.debugElement.queryAll(By.css('td.mode')).map((cell) => cell.injector.get(MatTooltip).message);
     expect(tooltips).toEqual(['', '[O1] Open 1, [O2] Open 2', '']);
+  });
+
+  it('marks a tournament that could not be synchronised, with the reason in its tooltip, until it gets through', async () => {
+    const { fixture, settle, rows, notSynchronised } = await setUp(3);
+    notSynchronised.set(new Map([['pel:cup1', 'Request body too large']]));
+    await settle();
+    const marks = () => rows().map((row) => row.querySelector('[data-test=not-synchronised]') !== null);
+    expect(marks()).toEqual([false, true, false]);
+    const mark = fixture.debugElement.query(By.css('[data-test=not-synchronised]'));
+    expect(mark.injector.get(MatTooltip).message).toContain('TOURNAMENT_LIST-TOOLTIP-NOT_SYNCHRONISED');
+    notSynchronised.set(new Map());
+    await settle();
+    expect(marks()).toEqual([false, false, false]);
   });
 });

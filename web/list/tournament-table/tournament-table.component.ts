@@ -6,6 +6,7 @@ import { TranslatePipe } from '@ngx-translate/core';
 import { BehaviorSubject, type Observable } from 'rxjs';
 
 import type { TournamentMeta } from '../../store/event-log';
+import { LIST_SYNC_STATE } from '../list-ports';
 import type { ExportFormat } from '../parts/export-format';
 import { TournamentProcessorService } from '../tournament-processor/tournament-processor.service';
 import { TournamentRowComponent } from './tournament-row.component';
@@ -47,6 +48,7 @@ export class TournamentTableComponent implements OnInit {
   /** The visible rows, filtered and sorted. */
   protected readonly rows = signal<readonly TournamentMeta[]>([]);
   /** Rows whose latest summary could not be stored. */
+  protected readonly notSynchronised = inject(LIST_SYNC_STATE).notSynchronised;
   protected readonly staleIds = toSignal(inject(TournamentProcessorService).staleTournamentIds$, { requireSync: true });
   private readonly sort$ = new BehaviorSubject<TableSort>(INITIAL_SORT);
   private readonly destroyRef = inject(DestroyRef);

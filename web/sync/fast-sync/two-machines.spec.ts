@@ -88,6 +88,18 @@ describe('two machines of one user against the local services', () => {
     expect(reloads).toEqual([]);
   });
 
+  it('sends a tournament larger than the backend takes in one request in parts, and the tournaments after it too', async () => {
+    const a = await machine('A5');
+    a.goOffline();
+    // About 20 MB, over the backend's body limit of 16 MB.
+    await a.enter('t-long-league', 400, { send: false, paddingChars: 50_000 });
+    await a.enter('t-long-next', 2, { send: false });
+    a.goOnline();
+    await eventually(async () => (await serverChain('t-long-next')).length === 2 && !a.state.isSyncing(), 'the server has the next tournament', 60_000);
+    expect(ids(await serverChain('t-long-league'))).toEqual(ids(await a.chain('t-long-league')));
+    expect(a.state.notSynchronised().size).toBe(0);
+  }, 120_000);
+
   it('loses and duplicates nothing when the services restart in the middle of a full synchronisation', async () => {
     const a = await machine('A3');
     for (let t = 0; t < 30; t++) await a.enter(`t-many-${t}`, 20, { send: false });

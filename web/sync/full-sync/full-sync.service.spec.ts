@@ -5,7 +5,7 @@ import { BehaviorSubject } from 'rxjs';
 
 import type { TournamentDbService, TournamentMeta } from '../../store/event-log';
 import { createTransactionRecord, type StoredTransaction } from '../../store/transactions/transaction';
-import { FullSyncService, PelLocalConflictError } from './full-sync.service';
+import { FullSyncService, inParts, PelLocalConflictError } from './full-sync.service';
 import type { SyncBackend, SyncTransactionRef, SyncTournamentResponse } from './sync-backend';
 import { eventLogOfItsOwn } from '../testing/sync-machine';
 import { SyncState } from './sync-state';
@@ -28,13 +28,13 @@ function scriptedBackend(script: { differing?: string[]; answers?: Record<string
   return { backend, calls };
 }
 
-function localMachine(script: Parameters<typeof scriptedBackend>[0]) {
+function localMachine(script: Parameters<typeof scriptedBackend>[0], partLimit?: { bytes: number; transactions: number }) {
   const db = eventLogOfItsOwn({ userId: 'u', machineId: 'm' });
   const { backend, calls } = scriptedBackend(script);
   const state = new SyncState();
   const online$ = new BehaviorSubject(false);
   const retryDelaysMs = { first: 20, last: 40 };
-  const sync = new FullSyncService({ db, backend, state, machineId: () => 'm', online$, isOnline: () => online$.value, retryDelaysMs });
+  const sync = new FullSyncService({ db, backend, state, machineId: () => 'm', online$, isOnline: () => online$.value, retryDelaysMs, partLimit });
   return { db, sync, state, calls, online$ };
 }
 
@@ -180,5 +180,64 @@ describe('full synchronisation', () => {
     expect(calls).toEqual([]);
     (sync['deps'].online$ as BehaviorSubject<boolean>).next(true);
     await vi.waitFor(() => expect(calls.map((call) => call.path)).toEqual(['tournament-list']));
+  });
+
+  it('goes on past a tournament the server refuses, marks it not synchronised with the reason, and clears the mark once it gets through', async () => {
+    const { db, sync, state, calls } = localMachine({ differing: ['a', 'b'] });
+    const local = { a: await chain(db, 'a', 1), b: await chain(db, 'b', 1) };
+    let refuseA = true;
+    sync['deps'].backend.tournament = async (id, refs) => (
+      calls.push({ path: `tournament/${id}`, body: refs }), { newTransactions: [], missingTransactions: local[id as 'a' | 'b'].map((t) => t.internalId) }
+    );
+    const missing = sync['deps'].backend.missing;
+    sync['deps'].backend.missing = async (id, request) => {
+      if (id === 'a' && refuseA) throw Object.assign(new Error('Request body too large'), { status: 413 });
+      return missing(id, request);
+    };
+    await expect(sync.performSync()).rejects.toThrow('1 tournament(s) not synchronised');
+    expect(calls.map((call) => call.path)).toContain('tournament/b/missing');
+    expect([...state.notSynchronised()]).toEqual([['a', 'Request body too large']]);
+    expect(state.lastFullSync()).toBeNull();
+
+    refuseA = false;
+    await sync.performSync();
+    expect(state.lastFullSync()).not.toBeNull();
+    expect(state.notSynchronised().size).toBe(0);
+  });
+
+  it('ends a run at a tournament that gets no answer, and the next run tries it after the others', async () => {
+    const { db, sync, state, calls } = localMachine({ differing: ['a', 'b'] });
+    await chain(db, 'a', 1);
+    await chain(db, 'b', 1);
+    const tournament = sync['deps'].backend.tournament;
+    sync['deps'].backend.tournament = async (id, refs) => {
+      if (id === 'a') throw Object.assign(new Error('No answer to tournament/a within 30 s'), { status: 0 });
+      return tournament(id, refs);
+    };
+    await expect(sync.performSync()).rejects.toThrow('No answer');
+    expect(calls.map((call) => call.path)).toEqual(['tournament-list']);
+    expect([...state.notSynchronised().keys()]).toEqual(['a']);
+
+    await expect(sync.performSync()).rejects.toThrow('No answer');
+    expect(calls.map((call) => call.path)).toEqual(['tournament-list', 'tournament-list', 'tournament/b']);
+  });
+
+  it("sends a long chain's missing transactions in parts within the limit, in their numbers' order", async () => {
+    const { db, sync, calls } = localMachine({}, { bytes: 1_000_000, transactions: 4 });
+    const local = await chain(db, 't', 10);
+    sync['deps'].backend.tournament = async () => ({ newTransactions: [], missingTransactions: local.map((t) => t.internalId).reverse() });
+    await sync.syncTournament('t');
+    const parts = calls.filter((call) => call.path === 'tournament/t/missing').map((call) => (call.body as { transactions: StoredTransaction[] }).transactions);
+    expect(parts.map((part) => part.map((t) => t.number))).toEqual([[0, 1, 2, 3], [4, 5, 6, 7], [8, 9]]);
+  });
+
+  it.each([
+    ['each alone over the byte limit', 1, [[0], [1], [2]]],
+    ['two within the byte limit', 2.5, [[0, 1], [2]]],
+  ])('cuts by size: %s', async (_case, perLimit, numbers) => {
+    const { db } = localMachine({});
+    const local = await chain(db, 't', 3);
+    const size = Math.max(...local.map((t) => JSON.stringify(t).length));
+    expect(inParts(local, { bytes: Math.floor(size * perLimit), transactions: 100 }).map((part) => part.map((t) => t.number))).toEqual(numbers);
   });
 });

@@ -1,6 +1,6 @@
 import { filter, type Observable, type Subscription } from 'rxjs';
 
-import { Logger } from '../../shell/logging';
+import { errorMessageOf, Logger } from '../../shell/logging';
 import { withinTime } from '../../shell/timing/within-time';
 import type { TournamentDbService } from '../../store/event-log';
 import { checkTransactionId } from '../../store/event-log/incoming-transactions';
@@ -24,6 +24,49 @@ const INITIAL_SYNC_THRESHOLD = 10;
 /** The pause before a failed run is tried again while online; it doubles with each failure up to the last. */
 export const RETRY_DELAYS_MS = { first: 15_000, last: 300_000 };
 
+/**
+ * The most one request sends of a tournament's missing transactions, well within the backend's body limit
+ * (16 MB): a long league is sent in parts, each continuing the chain the server holds after the one before.
+ */
+export const MISSING_PART_LIMIT = { bytes: 4_000_000, transactions: 5_000 };
+
+/** The transactions in their numbers' order, cut into parts within the limit; a larger transaction goes alone. */
+export function inParts(transactions: readonly StoredTransaction[], limit = MISSING_PART_LIMIT): StoredTransaction[][] {
+  const parts: StoredTransaction[][] = [];
+  let part: StoredTransaction[] = [];
+  let bytes = 0;
+  for (const transaction of [...transactions].sort((a, b) => a.number - b.number)) {
+    const size = JSON.stringify(transaction).length;
+    if (part.length > 0 && (bytes + size > limit.bytes || part.length >= limit.transactions)) {
+      parts.push(part);
+      part = [];
+      bytes = 0;
+    }
+    part.push(transaction);
+    bytes += size;
+  }
+  if (part.length > 0) parts.push(part);
+  return parts;
+}
+
+/** What the organiser is told of a failed tournament: the server's own refusal where there is one. */
+function failureReason(error: unknown): string {
+  const answer = error as { status?: unknown; error?: { message?: unknown } } | null;
+  if (typeof answer?.status === 'number' && answer.status > 0 && typeof answer.error?.message === 'string') {
+    return `${answer.error.message} (${answer.status})`;
+  }
+  return errorMessageOf(error);
+}
+
+/** Some tournaments of a run failed; the others were synchronised, and the run is tried again later. */
+export class TournamentsNotSynchronisedError extends Error {
+  override readonly name = 'TournamentsNotSynchronisedError';
+
+  constructor(readonly tournamentIds: string[]) {
+    super(`${tournamentIds.length} tournament(s) not synchronised`);
+  }
+}
+
 export type SyncEventLog = Pick<
   TournamentDbService,
   'listTournamentMeta' | 'getChainHeads' | 'getTransactions' | 'saveAllTransactionsFromSync'
@@ -39,6 +82,8 @@ export interface FullSyncDeps {
   isOnline: () => boolean;
   /** Replaces `RETRY_DELAYS_MS` (tests). */
   retryDelaysMs?: { first: number; last: number };
+  /** Replaces `MISSING_PART_LIMIT` (tests). */
+  partLimit?: { bytes: number; transactions: number };
 }
 
 /** `<_id of the latest live transaction>:<count of all stored ones>`. */
@@ -61,7 +106,9 @@ const REFUSED = 'refused';
  * Brings the stored chains into step with the backend: stores what the server has, checks the chain,
  * sends what the server lacks. Never changes or removes a local transaction. Runs one after another:
  * a trigger that comes during a run waits for it, so two runs never work on one tournament at once.
- * A run that fails (no network, no answer in time) is tried again later while online.
+ * A run that fails (no network, no answer in time) is tried again later while online. A tournament that
+ * fails is marked not synchronised with the reason and the run goes on with the next: one tournament the
+ * server refuses never holds the others.
  */
 export class FullSyncService {
   private readonly log = Logger.get('FullSyncService');
@@ -162,16 +209,23 @@ export class FullSyncService {
       state.fullSyncProgressMax.set(ids.length);
       if (ids.length > INITIAL_SYNC_THRESHOLD) state.initialSyncRunning.set(true);
       let clean = true;
-      for (const [index, id] of ids.entries()) {
+      const failed: string[] = [];
+      // The tournaments that failed before go last: one that keeps failing never holds the others.
+      const failing = state.notSynchronised();
+      const ordered = [...ids.filter((id) => !failing.has(id)), ...ids.filter((id) => failing.has(id))];
+      for (const [index, id] of ordered.entries()) {
         state.fullSyncProgress.set(index + 1);
         try {
           if ((await this.syncOne(id)) === REFUSED) clean = false;
         } catch (error) {
-          if (!(error instanceof PelLocalConflictError)) throw error;
-          this.log.warn(CONFLICT_MESSAGE);
+          // No answer at all: the server is out of reach, and every tournament after would wait as long.
+          if (isHttpStatus(error, 0)) throw error;
           clean = false;
+          if (error instanceof PelLocalConflictError) this.log.warn(CONFLICT_MESSAGE);
+          else failed.push(id);
         }
       }
+      if (failed.length > 0) throw new TournamentsNotSynchronisedError(failed);
       this.failures = 0;
       // Only a run that left every tournament in step counts; a conflict waits for its resolution.
       if (clean) state.lastFullSync.set(Date.now());
@@ -191,8 +245,27 @@ export class FullSyncService {
     return [...heads.values()].flatMap(({ latest, count }) => (latest ? [tournamentSyncState(latest, count)] : []));
   }
 
-  /** Answers `REFUSED` when the server's transactions were not taken; its own missing ones are sent all the same. */
-  private syncOne(tournamentId: string): Promise<typeof REFUSED | undefined> {
+  /**
+   * Answers `REFUSED` when the server's transactions were not taken; its own missing ones are sent all the same.
+   * A failure other than a conflict marks the tournament not synchronised until it gets through.
+   */
+  private async syncOne(tournamentId: string): Promise<typeof REFUSED | undefined> {
+    const { state } = this.deps;
+    try {
+      const outcome = await this.exchange(tournamentId);
+      state.markSynchronised(tournamentId);
+      return outcome;
+    } catch (error) {
+      if (error instanceof PelLocalConflictError) state.markSynchronised(tournamentId);
+      else {
+        this.log.error(`Could not synchronise ${tournamentId}`, error);
+        state.markNotSynchronised(tournamentId, failureReason(error));
+      }
+      throw error;
+    }
+  }
+
+  private exchange(tournamentId: string): Promise<typeof REFUSED | undefined> {
     return this.deps.state.track(async () => {
       const { db, backend } = this.deps;
       this.log.info(`syncTournament(${tournamentId})`);
@@ -218,7 +291,9 @@ export class FullSyncService {
       const transactions = local.filter((transaction) => missing.has(transaction.internalId));
       if (transactions.length === 0) return outcome;
       try {
-        await backend.missing(tournamentId, { machineId: this.deps.machineId() ?? '', transactions });
+        for (const part of inParts(transactions, this.deps.partLimit)) {
+          await backend.missing(tournamentId, { machineId: this.deps.machineId() ?? '', transactions: part });
+        }
       } catch (error) {
         if (!isHttpStatus(error, 409)) throw error;
         this.log.debug('Conflict detected, trying to resolve');

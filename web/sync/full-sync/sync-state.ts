@@ -16,6 +16,9 @@ export class SyncState {
   readonly triggerFullSync$ = new Subject<void>();
   readonly triggerFullTournamentSync$ = new Subject<string>();
   readonly tournamentReload$ = new Subject<string>();
+  private readonly failures = signal<ReadonlyMap<string, string>>(new Map());
+  /** The tournaments whose last synchronisation failed, with the reason; a later success removes one. */
+  readonly notSynchronised = this.failures.asReadonly();
 
   private running = 0;
 
@@ -34,6 +37,19 @@ export class SyncState {
       this.running--;
       this.isSyncing.set(this.running > 0);
     }
+  }
+
+  markNotSynchronised(tournamentId: string, reason: string): void {
+    this.failures.update((failures) => new Map(failures).set(tournamentId, reason));
+  }
+
+  markSynchronised(tournamentId: string): void {
+    if (!this.failures().has(tournamentId)) return;
+    this.failures.update((failures) => {
+      const rest = new Map(failures);
+      rest.delete(tournamentId);
+      return rest;
+    });
   }
 
   /** The reload requests for one tournament: the open tournament follows them. */

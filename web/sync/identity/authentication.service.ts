@@ -1,13 +1,14 @@
 import { Injectable, computed, inject, signal } from '@angular/core';
 import { toObservable } from '@angular/core/rxjs-interop';
 import { Router } from '@angular/router';
-import { ReplaySubject } from 'rxjs';
+import { ReplaySubject, Subject } from 'rxjs';
 import type { CognitoUser, CognitoUserSession } from 'amazon-cognito-identity-js';
 
 import { AppConfigService } from '../../shell/config';
 import { errorMessageOf, Logger } from '../../shell/logging';
 import type { Authentication } from '../../shell/routing/session-services';
 import { markStart } from '../../shell/startup/start-marks';
+import { withinTime } from '../../shell/timing/within-time';
 import { SnackbarService } from '../../shell/toasts';
 import { LOCAL_STORAGE, SESSION_STORAGE } from './browser-storage';
 import { cognitoErrorToKey } from './cognito-errors';
@@ -19,6 +20,12 @@ import { buildUser, parseStoredUser, storedUserText, USER_ID_OVERRIDE_KEY, USER_
 export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm' | 'newPassword';
 
 /**
+ * How long start-up waits for the identity service to confirm the session. Past it the user of the last
+ * visit works offline: every tournament waits for sign-in to settle, and no answer must hold them.
+ */
+export const START_SIGN_IN_LIMIT_MS = 10_000;
+
+/**
  * The public face of sign-in: the `user` signal, the sign-in flow's view state, the administrator's
  * identity override, start-up, sign-out and the user-facing error messages.
  *
@@ -27,6 +34,10 @@ export type LoginViewState = 'login' | 'signup' | 'verify' | 'forgot' | 'confirm
  * sends the override header by itself. A start without network reads the record back as the
  * administrator's own and applies the override only with its mark: the application never works on one
  * user's data while the backend acts for another.
+ *
+ * A session that ends for good (the refresh token expired or revoked) keeps the user: the tournaments stay
+ * open and every save is stored in the user's own database, while `sessionLost$` has a new sign-in asked
+ * for, after which the channel connects and the full synchronisation sends what was saved meanwhile.
  */
 @Injectable({ providedIn: 'root' })
 export class AuthenticationService implements Authentication {
@@ -46,6 +57,9 @@ export class AuthenticationService implements Authentication {
   private readonly loadingValue = signal(false);
   private readonly readyValue = signal(false);
   private readonly overriddenValue = signal(false);
+  private readonly signInNeededValue = signal(false);
+  private signingOut = false;
+  private readonly lostSubject = new Subject<void>();
   /** A failed step's error toast is on screen; a sign-in that succeeds closes it. */
   private errorShown = false;
   private markReady!: () => void;
@@ -66,6 +80,14 @@ export class AuthenticationService implements Authentication {
   readonly ready = this.readyValue.asReadonly();
   readonly userIdOverriden = this.overriddenValue.asReadonly();
   readonly isLoggedIn = computed(() => this.user() !== undefined);
+  /** The user is known but no token can be had: nothing reaches the server until a new sign-in. */
+  readonly signInNeeded = this.signInNeededValue.asReadonly();
+  /** Told at each request for a token that found the known user's session gone. */
+  readonly sessionLost$ = this.lostSubject.asObservable();
+
+  constructor() {
+    this.cognito.sessionEnded$.subscribe(() => this.sessionEnded());
+  }
 
   whenReady(): Promise<void> {
     return this.readyPromise;
@@ -73,11 +95,19 @@ export class AuthenticationService implements Authentication {
 
   async initialize(): Promise<void> {
     let candidate = parseStoredUser(this.local.getItem(USER_STORAGE_KEY));
+    let unanswered = false;
+    const live = (async () => this.userFrom(await this.loginService.isAuthenticated()))();
     try {
-      candidate = await this.userFrom(await this.loginService.isAuthenticated());
-    } catch {
-      this.log.debug('Not logged in..');
+      candidate = await withinTime(live, START_SIGN_IN_LIMIT_MS, () => {
+        unanswered = true;
+        throw new Error(`no answer from the identity service within ${START_SIGN_IN_LIMIT_MS} ms`);
+      });
+    } catch (error) {
+      this.log.debug('Not logged in..', errorMessageOf(error));
     }
+    // The session confirmed late still counts: the client keeps its tokens, and the channel asks for them anew.
+    live.catch(() => undefined);
+    if (unanswered && candidate) this.snackbar.errToast('ACCOUNT-MESSAGE-SIGN_IN_UNANSWERED');
     const override = this.session.getItem(USER_ID_OVERRIDE_KEY);
     this.setUser(candidate, { overrideId: candidate?.admin && override ? override : undefined });
     this.readyValue.set(true);
@@ -207,7 +237,13 @@ export class AuthenticationService implements Authentication {
   }
 
   async logout(): Promise<void> {
-    await this.loginService.logout();
+    this.signingOut = true;
+    try {
+      await this.loginService.logout();
+    } finally {
+      this.signingOut = false;
+    }
+    this.signInNeededValue.set(false);
     this.setUser(undefined, {});
     await this.router.navigateByUrl(this.config.getFeatureFlags().forcedLogin ? '/login' : '/list');
   }
@@ -226,8 +262,17 @@ export class AuthenticationService implements Authentication {
     }
   }
 
+  /** A known user's session is gone; not while a sign-in or sign-out runs, whose own steps end it. */
+  private sessionEnded(): void {
+    if (!this.user() || this.loadingValue() || this.signingOut) return;
+    if (!this.signInNeededValue()) this.log.warn('The session has ended; a new sign-in is needed');
+    this.signInNeededValue.set(true);
+    this.lostSubject.next();
+  }
+
   private async setCognitoUser(cognitoUser: CognitoUser, overrideId?: string): Promise<void> {
     const user = await this.userFrom(cognitoUser);
+    this.signInNeededValue.set(false);
     if (user.admin && overrideId) {
       this.session.setItem(USER_ID_OVERRIDE_KEY, overrideId);
       this.setUser(user, { overrideId });

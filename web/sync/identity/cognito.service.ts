@@ -1,6 +1,7 @@
 import { Injectable, inject } from '@angular/core';
 import { CognitoUser, CognitoUserPool, type CognitoUserSession } from 'amazon-cognito-identity-js';
 import { jwtDecode } from 'jwt-decode';
+import { Subject } from 'rxjs';
 
 import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';
@@ -18,6 +19,12 @@ export class CognitoService implements UserGroups {
   private readonly log = Logger.get('CognitoService');
   private readonly config = inject(AppConfigService);
   private readonly storage = inject(LOCAL_STORAGE);
+  private readonly endedSubject = new Subject<void>();
+  /**
+   * Told whenever a token was asked for and none can be had without a new sign-in: no session is kept, or
+   * the identity service refused the refresh token (expired, revoked). A network failure is not an end.
+   */
+  readonly sessionEnded$ = this.endedSubject.asObservable();
 
   getUserPool(): CognitoUserPool {
     const { userPoolId, clientId, endpoint } = this.config.getAwsConfig().Auth;
@@ -37,12 +44,14 @@ export class CognitoService implements UserGroups {
     const user = this.getCurrentUser();
     if (!user) {
       this.log.warn('getSession: Not logged in');
+      this.endedSubject.next();
       return Promise.reject(new Error('Not logged in'));
     }
     return new Promise((resolve, reject) => {
       user.getSession((error: Error | null, session: CognitoUserSession | null) => {
         if (error) {
           this.log.error(`CognitoService: Can't set the credentials: ${error}`);
+          this.tellIfEnded(error);
           reject(new Error(`CognitoService: Can't set the credentials: ${error}`));
         } else if (!session?.isValid()) {
           reject(new Error('CognitoService: session is not valid'));
@@ -91,12 +100,17 @@ export class CognitoService implements UserGroups {
       user.refreshSession(session.getRefreshToken(), (error: unknown, fresh: CognitoUserSession) => {
         if (error) {
           this.log.error('forceRefreshSession: Failed to refresh session', error);
+          this.tellIfEnded(error);
           reject(error);
         } else resolve(fresh);
       }),
     );
     if (!refreshed.isValid()) throw new Error('forceRefreshSession: New session is not valid');
     return user;
+  }
+
+  private tellIfEnded(error: unknown): void {
+    if ((error as { code?: unknown } | null)?.code === 'NotAuthorizedException') this.endedSubject.next();
   }
 }
 

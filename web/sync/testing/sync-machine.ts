@@ -119,11 +119,13 @@ export function simulatedMachine(options: MachineOptions) {
   });
 
   /** Saves new transactions continuing the stored chain and hands them to fast sync, as the autosave does. */
-  async function enter(tournamentId: string, count = 1, options: { send?: boolean } = {}): Promise<StoredTransaction[]> {
+  async function enter(tournamentId: string, count = 1, options: { send?: boolean; paddingChars?: number } = {}): Promise<StoredTransaction[]> {
     const saved: StoredTransaction[] = [];
+    // Padding stands in for the bulk of a long league's transactions.
+    const change = { change: 'ADD_COURTS', courts: [], ...(options.paddingChars && { note: 'x'.repeat(options.paddingChars) }) };
     for (let i = 0; i < count; i++) {
       const latest = await db.getLatestTransaction(tournamentId);
-      const record = createTransactionRecord(tournamentId, now, [{ change: 'ADD_COURTS', courts: [] } as never], 'ADD_COURTS', latest?.number, latest?.internalId);
+      const record = createTransactionRecord(tournamentId, now, [change as never], 'ADD_COURTS', latest?.number, latest?.internalId);
       saved.push(...(await db.saveTournament(tournamentId, [record])));
       if (!latest) await db.saveTournamentMeta(meta(tournamentId), 0, record._id);
     }

@@ -63,27 +63,34 @@ describe('UserDBService', () => {
     expect(store.userSettings()).toMatchObject({ theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
   });
 
-  it('a settings change made before the first pull is applied to the server copy, not to the defaults', async () => {
+  it('a settings change made before the first pull takes effect at once, is kept on this machine over a restart, and reaches the server copy without defaults written over it', async () => {
     const server = new MemoryDocumentServer();
     const userId = uniqueDatabaseName('user');
     const remote = server.database(`userdb-${PelDatabasePouch.convertUserNameToHex(userId)}`);
     await remote.upsert('petanque-pel-user-settings', { theme: 'light', language: 'de', enabledPlayerDatabases: ['local'] });
     server.holdPull();
-    const { store, signIn } = track(openStore({ server, userId }));
-    signIn();
+    const first = track(openStore({ server, userId }));
+    first.signIn();
 
-    const save = store.updateUserSettings((settings) => ({ ...settings, theme: 'dark' }));
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    await expect(store['open']!.local.pouch.get('petanque-pel-user-settings')).rejects.toMatchObject({ status: 404 });
+    await first.store.updateUserSettings((settings) => ({ ...settings, theme: 'dark' }));
+    expect(first.store.userSettings().theme).toBe('dark');
+    await expect(first.store['open']!.local.pouch.get('petanque-pel-user-settings')).rejects.toMatchObject({ status: 404 });
+    await first.store.close();
+
+    // The program closed and started again, the server still out of reach: the choice holds.
+    const again = track(openStore({ server, userId }));
+    again.signIn();
+    await eventually(() => expect(again.store.userSettings().theme).toBe('dark'));
+    expect(again.store.userSettingsLoaded()).toBe(false);
 
     server.releasePull();
-    await save;
     await eventually(async () => {
       const onServer = await remote.pouch.get<Record<string, unknown>>('petanque-pel-user-settings', { conflicts: true });
       expect(onServer).toMatchObject({ theme: 'dark', language: 'de', enabledPlayerDatabases: ['local'] });
       expect(onServer['_conflicts']).toBeUndefined();
     });
-    await eventually(() => expect(store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
+    await eventually(() => expect(again.store.userSettings()).toMatchObject({ theme: 'dark', language: 'de' }));
+    await expect(again.store['open']!.local.pouch.get('_local/pending-user-settings')).rejects.toMatchObject({ status: 404 });
   });
 
   it('a local copy of the settings counts as loaded at once, and later writes reach the signal through the change feed', async () => {
@@ -166,6 +173,34 @@ describe('UserDBService players and unknown players', () => {
     const [player] = await store.getPlayers();
     expect(player).toMatchObject({ _id: id, sport: 'petanque', type: 'player', firstName: 'Ada' });
     expect(Date.parse(player!.updatedAt!)).not.toBeNaN();
+  });
+
+  it('a read of the players begun before a save never draws the players as they were before it', async () => {
+    const { store, signIn } = track(openStore());
+    signIn();
+    const { id } = await store.savePlayer({ firstName: 'Ada' });
+    await eventually(() => expect(store.players().map((player) => player.firstName)).toEqual(['Ada']));
+    // The next read answers only once the save after it has been drawn.
+    const players = store['open']!.players;
+    const read = players.getPlayers.bind(players);
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    let heldRead: Promise<Awaited<ReturnType<typeof read>>> | undefined;
+    vi.spyOn(players, 'getPlayers').mockImplementation(() => {
+      if (heldRead) return read();
+      heldRead = read().then(async (result) => (await held, result));
+      return heldRead;
+    });
+    await store.savePlayer({ firstName: 'Bea' });
+    await eventually(() => expect(heldRead).toBeDefined());
+    const current = (await read()).find((player) => player._id === id)!;
+    await store.savePlayer({ ...current, firstName: 'Ada Lovelace' });
+    await eventually(() => expect(store.players().map((player) => player.firstName).sort()).toEqual(['Ada Lovelace', 'Bea']));
+    release();
+    await heldRead;
+    // The rest of the held read's way is promise steps only, all run before the next macrotask.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(store.players().map((player) => player.firstName).sort()).toEqual(['Ada Lovelace', 'Bea']);
   });
 
   /** Two edits of one player made on two devices: both grew from the same first revision. */

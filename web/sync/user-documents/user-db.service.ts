@@ -38,9 +38,50 @@ interface OpenDatabase {
   userId: string;
   local: PelDatabasePouch;
   players: PlayerDocuments;
+  /** Changes made before the settings were known; written one after another to the local document. */
+  pending: PendingSettings;
+  pendingWrites: Promise<unknown>;
 }
 
 const NOT_INITIALIZED = 'UserDB not initialized';
+
+/**
+ * Settings changes made before the user's settings were known: the members set and removed. Kept in a local
+ * document, which is never replicated, until they can be applied to the settings as the server holds them.
+ */
+interface PendingSettings {
+  set: Record<string, unknown>;
+  removed: string[];
+}
+
+const PENDING_SETTINGS_ID = '_local/pending-user-settings';
+
+const NO_PENDING: PendingSettings = { set: {}, removed: [] };
+
+/** What `change` did to `before`, member by member, added to the changes pending already. */
+function withChange(pending: PendingSettings, before: Record<string, unknown>, after: Record<string, unknown>): PendingSettings {
+  const set = { ...pending.set };
+  const removed = new Set(pending.removed);
+  for (const [key, value] of Object.entries(after)) {
+    if (JSON.stringify(value) === JSON.stringify(before[key])) continue;
+    set[key] = value;
+    removed.delete(key);
+  }
+  for (const key of Object.keys(before)) {
+    if (key in after) continue;
+    delete set[key];
+    removed.add(key);
+  }
+  return { set, removed: [...removed] };
+}
+
+function applyPending(stored: Record<string, unknown>, pending: PendingSettings): Record<string, unknown> {
+  const result = { ...stored, ...pending.set };
+  for (const key of pending.removed) delete result[key];
+  return result;
+}
+
+const hasPending = (pending: PendingSettings) => Object.keys(pending.set).length > 0 || pending.removed.length > 0;
 
 /**
  * The signed-in user's document database, replicated both ways with the document server. The only
@@ -64,6 +105,9 @@ export class UserDBService {
   private readonly playersSignal = signal<PlayerDocument[]>([]);
   private readonly loadedSignal = signal(false);
   private open: OpenDatabase | undefined;
+  /** Player list reads and local player writes begun; a read begun before a later one of either is not drawn. */
+  private playerReads = 0;
+  private playerWrites = 0;
   private replication: PouchSync | undefined;
   private changeFeed: PouchChanges | undefined;
   private readonly userSubscription: Subscription;
@@ -103,6 +147,8 @@ export class UserDBService {
       userId,
       local,
       players: new PlayerDocuments(local, this.ids, this.deps.sport, this.log),
+      pending: NO_PENDING,
+      pendingWrites: Promise.resolve(),
     };
     this.open = database;
     this.setLoaded(database, false);
@@ -130,8 +176,11 @@ export class UserDBService {
     await this.open?.local.upsert(this.ids.displayConfig, { ...config, _id: this.ids.displayConfig, type: 'display-config' });
   }
 
+  /** The stored settings with the changes not yet applied to them. */
   async getUserSettings(): Promise<UserSettings> {
-    return UserSettings.fromJson(await this.readStoredSettings(this.open));
+    const database = this.open;
+    const stored = await this.readStoredSettings(database);
+    return UserSettings.fromJson(database && hasPending(database.pending) ? applyPending({ ...UserSettings.fromJson(stored) }, database.pending) : stored);
   }
 
   async saveUserSettings(settings: UserSettings): Promise<void> {
@@ -139,18 +188,58 @@ export class UserDBService {
   }
 
   /**
-   * Changes the stored settings. Waits until the user's settings are known, so that a change made
-   * before the first catch-up with the server is not written on top of the plain defaults, and
-   * then applies the change to the stored document itself. Dropped when the user changes meanwhile.
+   * Changes the stored settings, applied to the stored document itself (again after a conflict: another
+   * device's change is kept). Before the user's settings are known (a first sign-in, the document server
+   * not reached yet) the change takes effect at once and is kept on this machine only: written on the
+   * plain defaults it would replace the server's copy. It is applied to that copy once it is known.
    */
   async updateUserSettings(change: (stored: StoredUserSettings) => StoredUserSettings): Promise<void> {
     const database = this.open;
-    if (!database || !(await this.settingsKnown(database))) return;
-    // Applied to the stored document, again after a conflict: another device's change is kept.
+    if (!database) return;
+    // A local copy of the settings is the user's own (as at start-up): the change goes onto it.
+    if (this.loadedSignal() || (await this.readStoredSettings(database)) || this.loadedSignal()) return this.applyToStored(database, change);
+    if (this.open !== database) return;
+    const before = { ...this.userSettingsSignal() } as StoredUserSettings;
+    database.pending = withChange(database.pending, before, change(before));
+    this.setUserSettings(UserSettings.fromJson(applyPending(before, database.pending)));
+    const pending = database.pending;
+    await this.queuePendingWrite(database, () => database.local.upsert(PENDING_SETTINGS_ID, pending));
+  }
+
+  private async applyToStored(database: OpenDatabase, change: (stored: StoredUserSettings) => StoredUserSettings): Promise<void> {
     await database.local.update(this.ids.settings, (stored) => {
       const { _id, _rev, type, anonymous, ...extra } = stored ?? {};
       const current = { ...extra, ...UserSettings.fromJson(stored) } as StoredUserSettings;
       return { ...change(current), type: 'user-settings' };
+    });
+  }
+
+  private queuePendingWrite(database: OpenDatabase, write: () => Promise<unknown>): Promise<void> {
+    const next = database.pendingWrites.then(write);
+    database.pendingWrites = next.catch((error: unknown) => this.log.error('Error keeping a settings change', error));
+    return next.then(() => undefined);
+  }
+
+  /** The changes kept from an earlier session of this machine whose settings were never known. */
+  private async readPending(database: OpenDatabase): Promise<void> {
+    try {
+      const { _id, _rev, ...kept } = await database.local.pouch.get<PendingSettings & Record<string, unknown>>(PENDING_SETTINGS_ID);
+      // Changes made in this session since came later and win.
+      const earlier = { set: kept.set ?? {}, removed: kept.removed ?? [] };
+      database.pending = { set: { ...earlier.set, ...database.pending.set }, removed: [...new Set([...earlier.removed, ...database.pending.removed])] };
+    } catch (error) {
+      if (!(PelDatabasePouch.isPouchDBError(error) && error.status === 404)) this.log.error('Error reading kept settings changes', error);
+    }
+  }
+
+  /** Applies the kept changes to the settings now known, then forgets them. */
+  private async applyKeptChanges(database: OpenDatabase): Promise<void> {
+    await this.queuePendingWrite(database, async () => {
+      const pending = database.pending;
+      if (!hasPending(pending) || this.open !== database) return;
+      await this.applyToStored(database, (stored) => applyPending(stored, pending) as StoredUserSettings);
+      database.pending = NO_PENDING;
+      await database.local.removeById(PENDING_SETTINGS_ID);
     });
   }
 
@@ -174,11 +263,13 @@ export class UserDBService {
   }
 
   async savePlayer(player: PlayerDocument): Promise<PouchResponse> {
-    return this.requireDatabase().players.savePlayer(player);
+    const database = this.requireDatabase();
+    return this.writingPlayers(() => database.players.savePlayer(player));
   }
 
   async deletePlayer(id: string): Promise<void> {
-    await this.open?.local.removeById(id);
+    const database = this.open;
+    if (database) await this.writingPlayers(() => database.local.removeById(id));
   }
 
   async getPlayers(): Promise<PlayerDocument[]> {
@@ -186,7 +277,8 @@ export class UserDBService {
   }
 
   async resolvePlayerConflict(id: string): Promise<void> {
-    await this.open?.players.resolvePlayerConflict(id);
+    const database = this.open;
+    if (database) await this.writingPlayers(() => database.players.resolvePlayerConflict(id));
   }
 
   async saveUnknownPlayers(document: UnknownPlayersDocument): Promise<void> {
@@ -240,7 +332,7 @@ export class UserDBService {
   private async loadSettingsAfterPull(database: OpenDatabase): Promise<void> {
     if (this.open !== database || this.loadedSignal()) return;
     try {
-      const settings = UserSettings.fromJson(await this.readStoredSettings(database));
+      const settings = await this.getUserSettings();
       if (this.open !== database || this.loadedSignal()) return;
       this.setUserSettings(settings);
       this.setLoaded(database, true);
@@ -266,7 +358,7 @@ export class UserDBService {
       await this.reload('Error loading user settings', () => this.getUserSettings(), (settings) => this.setUserSettings(settings));
     } else if (id.startsWith(this.ids.playerPrefix)) {
       this.log.debug('Player changed');
-      await this.reload('Error loading players', () => this.getPlayers(), (players) => this.setPlayers(players));
+      await this.reloadPlayers();
     } else if (id.startsWith(this.ids.unknownPlayersPrefix)) {
       this.log.debug('Unknown players changed');
       this.unknownPlayersUpdate$.next();
@@ -277,15 +369,39 @@ export class UserDBService {
   private async readInitialDocuments(database: OpenDatabase): Promise<void> {
     await this.reload('Error loading display config', () => this.getDisplayConfig(), (config) => this.setDisplayConfig(config));
     try {
+      await this.readPending(database);
       const stored = await this.readStoredSettings(database);
       if (this.open === database && !this.loadedSignal()) {
-        this.setUserSettings(UserSettings.fromJson(stored));
+        this.setUserSettings(await this.getUserSettings());
         if (stored) this.setLoaded(database, true);
       }
     } catch (error) {
       this.log.error('Error loading user settings', error);
     }
-    await this.reload('Error loading players', () => this.getPlayers(), (players) => this.setPlayers(players));
+    await this.reloadPlayers();
+  }
+
+  /**
+   * A read that a later read or a local write overtook would draw the players as they were before it:
+   * it is dropped, and the later read (the write's change starts one) draws them.
+   */
+  private async reloadPlayers(): Promise<void> {
+    const read = ++this.playerReads;
+    const writes = this.playerWrites;
+    await this.reload('Error loading players', () => this.getPlayers(), (players) => {
+      if (read === this.playerReads && writes === this.playerWrites) this.setPlayers(players);
+    });
+  }
+
+  /** A write that fails brings no change to read: the list is read anew, as a dropped read may have been the latest. */
+  private async writingPlayers<T>(write: () => Promise<T>): Promise<T> {
+    this.playerWrites++;
+    try {
+      return await write();
+    } catch (error) {
+      void this.reloadPlayers();
+      throw error;
+    }
   }
 
   private async reload<T>(failure: string, read: () => Promise<T>, apply: (value: T) => void): Promise<void> {
@@ -328,6 +444,7 @@ export class UserDBService {
   private setLoaded(database: OpenDatabase | undefined, loaded: boolean): void {
     this.loadedSignal.set(loaded);
     this.loaded$.next({ database, loaded });
+    if (database && loaded) void this.applyKeptChanges(database);
   }
 
   private setUserSettings(settings: UserSettings): void {
