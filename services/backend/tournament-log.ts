@@ -1,7 +1,6 @@
 import { closeSync, existsSync, fstatSync, fsyncSync, ftruncateSync, openSync, readFileSync, readSync, renameSync, rmSync } from 'node:fs';
-import { basename, dirname, join } from 'node:path';
 import { DiskWriteError, isDiskError, writeAll } from '../storage/disk-write.js';
-import { writeFileDurably } from '../storage/json-file.js';
+import { asidePath, writeFileDurably } from '../storage/json-file.js';
 import type { StoredTransaction } from './stored-transaction.js';
 
 /** The first line of a tournament's log. */
@@ -80,21 +79,6 @@ function firstLine(path: string): unknown {
   }
 }
 
-/** Where damaged bytes of a file are kept: beside it, within the 255 bytes a file name may have. */
-function asidePath(path: string): string {
-  const suffix = `.damaged-${Date.now()}`;
-  return join(dirname(path), `${basename(path).slice(0, 255 - suffix.length)}${suffix}`);
-}
-
-function syncDirectory(path: string): void {
-  const fd = openSync(dirname(path), 'r');
-  try {
-    fsyncSync(fd);
-  } finally {
-    closeSync(fd);
-  }
-}
-
 /**
  * One tournament on disk: a header line, then one line per push holding the transactions it took.
  * A push is acknowledged only once all its bytes are appended and fsynced; a write the disk cannot take
@@ -121,7 +105,6 @@ export class TournamentLog {
   create(header: TournamentHeader, transactions: readonly StoredTransaction[]): number {
     const content = Buffer.concat([line(header), line(transactions)]);
     writeFileDurably(this.path, content);
-    syncDirectory(this.path);
     return content.length;
   }
 

@@ -109,9 +109,11 @@ export function recoverFromStoreFailures(pouch: PouchAdapters): void {
   const trackedLevelDown: LevelDown = (location) => {
     const store = leveldown(location);
     const { _put, _del, _batch } = store;
-    store._put = (key, value, options, callback) => guarded(location, (done) => _put.call(store, key, value, options, done), callback);
-    store._del = (key, options, callback) => guarded(location, (done) => _del.call(store, key, options, done), callback);
-    store._batch = (operations, options, callback) => guarded(location, (done) => _batch.call(store, operations, options, done), callback);
+    // A document is answered as stored once its write returns: LevelDB syncs its log first only when asked.
+    const synced = (options: unknown) => ({ ...(options as object), sync: true });
+    store._put = (key, value, options, callback) => guarded(location, (done) => _put.call(store, key, value, synced(options), done), callback);
+    store._del = (key, options, callback) => guarded(location, (done) => _del.call(store, key, synced(options), done), callback);
+    store._batch = (operations, options, callback) => guarded(location, (done) => _batch.call(store, operations, synced(options), done), callback);
     torn.delete(location);
     freshlyOpened.add(location);
     return store;
