@@ -1,6 +1,7 @@
 import type { NextFunction, Request, Response } from 'express';
 import { z } from 'zod';
 import { DiskWriteError } from '../storage/disk-write.js';
+import { UnreadableTournamentError } from './tournament-log.js';
 import { ChainConflictError, ForeignTransactionError, WrongUserError } from './tournament-store.js';
 
 export const FOREIGN_TRANSACTION_MESSAGE = 'A transaction is not named for its tournament, number and internal id';
@@ -32,6 +33,7 @@ function statusOf(error: unknown): { status: number; message: string } {
   if (error instanceof ForeignTransactionError) return { status: 400, message: FOREIGN_TRANSACTION_MESSAGE };
   // Nothing of the request was kept: the client sends it again later.
   if (error instanceof DiskWriteError) return { status: 503, message: error.message };
+  if (error instanceof UnreadableTournamentError) return { status: 503, message: error.message };
   const bodyError = error as { type?: string; code?: string; message?: string };
   if (bodyError.type === 'entity.too.large' || bodyError.code === 'LIMIT_FILE_SIZE') return { status: 413, message: 'Request body too large' };
   if (bodyError.type === 'entity.parse.failed') return { status: 400, message: 'Malformed JSON request body' };

@@ -27,7 +27,16 @@ export interface TournamentLogFiles {
   path: string;
   /** Where the earlier whole-file layout kept the same tournament. */
   legacyPath: string;
+  /** A second copy of the header, so that a damaged header costs the owner nothing of the tournament's id. */
+  ownerPath: string;
   tournamentId: string;
+}
+
+/** A log whose header is damaged and whose owner is known from nowhere else: nobody is served or may push. */
+export class UnreadableTournamentError extends Error {
+  constructor() {
+    super('The stored tournament is damaged and cannot be served until it is repaired');
+  }
 }
 
 const NEWLINE = 0x0a;
@@ -89,11 +98,13 @@ function firstLine(path: string): unknown {
 export class TournamentLog {
   readonly path: string;
   private readonly legacyPath: string;
+  private readonly ownerPath: string;
   private readonly tournamentId: string;
 
-  constructor({ path, legacyPath, tournamentId }: TournamentLogFiles) {
+  constructor({ path, legacyPath, ownerPath, tournamentId }: TournamentLogFiles) {
     this.path = path;
     this.legacyPath = legacyPath;
+    this.ownerPath = ownerPath;
     this.tournamentId = tournamentId;
   }
 
@@ -103,9 +114,27 @@ export class TournamentLog {
 
   /** Starts the log with its first push in one durable write, so that a header is never torn. */
   create(header: TournamentHeader, transactions: readonly StoredTransaction[]): number {
+    writeFileDurably(this.ownerPath, line(header));
     const content = Buffer.concat([line(header), line(transactions)]);
     writeFileDurably(this.path, content);
     return content.length;
+  }
+
+  /** The header's copy, when there is one and it names this tournament. */
+  private ownerCopy(): TournamentHeader | undefined {
+    if (!existsSync(this.ownerPath)) return undefined;
+    const copy = parseLine(readFileSync(this.ownerPath).subarray(0, -1));
+    return this.isOwnHeader(copy) ? copy : undefined;
+  }
+
+  /** Logs stored before the header had a copy get one the first time their header is read whole. */
+  private keepOwnerCopy(header: TournamentHeader): void {
+    if (existsSync(this.ownerPath)) return;
+    try {
+      writeFileDurably(this.ownerPath, line(header));
+    } catch (error) {
+      console.error(`tournament log ${this.path}: could not keep a copy of its header`, error);
+    }
   }
 
   /**
@@ -139,12 +168,14 @@ export class TournamentLog {
     }
   }
 
-  /** The header alone, read from the log's start; a damaged header is handled as `read` does. */
+  /** The header alone, read from the log's start; nothing when there is no log or its header is damaged (see `read`). */
   header(): TournamentHeader | undefined {
     this.migrate();
     if (!existsSync(this.path)) return undefined;
     const header = firstLine(this.path);
-    return this.isOwnHeader(header) ? header : this.read()?.header;
+    if (!this.isOwnHeader(header)) return undefined;
+    this.keepOwnerCopy(header);
+    return header;
   }
 
   /** The tournament id a log's header names, read without knowing it in advance. */
@@ -183,29 +214,33 @@ export class TournamentLog {
       const valid = header ? isPush(value) : this.isOwnHeader(value);
       if (!valid) return this.setAside(content.subarray(0, end), start, header && { header, pushes, bytes: start, damage: { offset: start } });
       if (header) pushes.push(value as StoredTransaction[]);
-      else header = value as TournamentHeader;
+      else this.keepOwnerCopy((header = value as TournamentHeader));
       start = stop + 1;
     }
     return header && { header, pushes, bytes: end };
   }
 
   /**
-   * Keeps the bytes from `offset` on in a file beside the log and cuts the log there; with a damaged
-   * header the whole file goes aside. A disk that cannot take the copy leaves the log as it is.
+   * Keeps the bytes from `offset` on in a file beside the log and cuts the log there. A damaged header is
+   * written again from its copy, so that the owner keeps the tournament and sends its transactions again;
+   * without a copy nobody is served the tournament or may take its id. A disk that cannot take the copy
+   * leaves the log as it is.
    */
-  private setAside<T>(content: Buffer, offset: number, kept: T): T {
-    const aside = asidePath(this.path);
-    if (offset === 0) {
-      renameSync(this.path, aside);
-    } else {
-      writeFileDurably(aside, content.subarray(offset));
-      this.truncate(offset);
+  private setAside(content: Buffer, offset: number, kept: TournamentLogContent | undefined): TournamentLogContent {
+    const owner = offset === 0 ? this.ownerCopy() : undefined;
+    if (offset === 0 && !owner) {
+      console.error(`tournament log ${this.path}: damaged at byte 0, its header, and no copy of the header is kept: the tournament is not served until it is repaired`);
+      throw new UnreadableTournamentError();
     }
+    const aside = asidePath(this.path);
+    writeFileDurably(aside, content.subarray(offset));
+    if (owner) writeFileDurably(this.path, line(owner));
+    else this.truncate(offset);
     console.error(
       `tournament log ${this.path}: damaged at byte ${offset}; the ${content.length - offset} bytes from there on were set aside in ${aside}` +
-        (offset === 0 ? ' (the header is damaged: the tournament is not served)' : ''),
+        (owner ? ` (the header is damaged: it is written again from ${this.ownerPath}, and the owner's machines send the transactions again)` : ''),
     );
-    return kept;
+    return kept ?? { header: owner!, pushes: [], bytes: line(owner).length, damage: { offset: 0 } };
   }
 
   /** Ends the last line of a log of `length` bytes. */

@@ -117,7 +117,7 @@ describe('tournament ids of any length', () => {
     const store = new TournamentStore(dir);
     expect(store.differingTournaments('petanque', 'alice', [])).toEqual([tournamentId]);
     expect(store.store('petanque', 'alice', tournamentId, chainOf(tournamentId, 2, 3))).toHaveLength(1);
-    expect(readdirSync(join(dir, hex('petanque')))).toEqual([`${hex(tournamentId)}.log`]);
+    expect(readdirSync(join(dir, hex('petanque'))).sort()).toEqual([`${hex(tournamentId)}.log`, `${hex(tournamentId)}.owner`]);
     expect(storedIds(new TournamentStore(dir), tournamentId)).toEqual(['i0', 'i1', 'i2']);
   });
 });

@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import { LruCache, type CacheLimits } from '../storage/lru-cache.js';
 import { isOwnTransactionId, isValidChain, revisionGeneration, type StoredTransaction } from './stored-transaction.js';
 import { TournamentChain } from './tournament-chain.js';
-import { TournamentLog, type LogDamage, type TournamentHeader } from './tournament-log.js';
+import { TournamentLog, UnreadableTournamentError, type LogDamage, type TournamentHeader } from './tournament-log.js';
 
 export interface TransactionRef {
   id: string;
@@ -42,6 +42,7 @@ const isNewerRevision = (candidate: string, stored: string) => {
 const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
 const LOG = '.log';
 const LEGACY = '.json';
+const OWNER = '.owner';
 /**
  * Tournament ids up to this many bytes name their log in hexadecimal; longer ones by a hash of the id,
  * so that every name, with the suffixes of its temporary and set-aside copies, stays within the 255
@@ -73,6 +74,8 @@ export class TournamentStore {
   private readonly summaries = new Map<string, Summary>();
   /** Logs found damaged since the start, so that clients are told until one sends the tournament a push. */
   private readonly damages = new Map<string, LogDamage>();
+  /** Logs whose header is damaged without a copy: they stay as they are, and their id taken, until repaired. */
+  private readonly unreadable = new Set<string>();
 
   constructor(
     private readonly dir: string,
@@ -88,7 +91,7 @@ export class TournamentStore {
   private logOf(sport: string, tournamentId: string): TournamentLog {
     const files = (name: string) => {
       const base = join(this.sportDir(sport), name);
-      return new TournamentLog({ path: `${base}${LOG}`, legacyPath: `${base}${LEGACY}`, tournamentId });
+      return new TournamentLog({ path: `${base}${LOG}`, legacyPath: `${base}${LEGACY}`, ownerPath: `${base}${OWNER}`, tournamentId });
     };
     const byHex = files(hex(tournamentId));
     if (Buffer.byteLength(tournamentId, 'utf8') <= HEX_NAME_BYTES) return byHex;
@@ -100,7 +103,7 @@ export class TournamentStore {
     const log = this.logOf(sport, tournamentId);
     const cached = this.cache.get(log.path);
     if (cached) return cached;
-    const content = log.read();
+    const content = this.readable(log, () => log.read());
     if (!content) return undefined;
     if (content.damage) this.damages.set(log.path, content.damage);
     const chain = TournamentChain.fromLog(content);
@@ -132,7 +135,20 @@ export class TournamentStore {
 
   ownerOf(sport: string, tournamentId: string): string | undefined {
     const log = this.logOf(sport, tournamentId);
-    return this.summaries.get(log.path)?.ownerId ?? log.header()?.ownerId;
+    const known = this.summaries.get(log.path)?.ownerId ?? this.readable(log, () => log.header())?.ownerId;
+    // A damaged header is repaired (or found unreadable) by reading the whole log.
+    return known ?? (log.exists() ? this.read(sport, tournamentId)?.ownerId : undefined);
+  }
+
+  /** Reads a log unless it was found unreadable before, which is then refused at once and logged only once. */
+  private readable<T>(log: TournamentLog, read: () => T): T {
+    if (this.unreadable.has(log.path)) throw new UnreadableTournamentError();
+    try {
+      return read();
+    } catch (error) {
+      if (error instanceof UnreadableTournamentError) this.unreadable.add(log.path);
+      throw error;
+    }
   }
 
   private tournamentIdsOf(sport: string): string[] {
