@@ -2,6 +2,7 @@ import { existsSync, readdirSync, readFileSync, statfsSync, statSync } from 'nod
 import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
 import type { PouchAdapters } from './write-coalescing.js';
+import { cutWritesIn } from './write-ahead-log.js';
 
 type Callback = (error?: unknown, ...results: unknown[]) => void;
 
@@ -107,6 +108,12 @@ export function recoverFromStoreFailures(pouch: PouchAdapters): void {
     });
   };
   const trackedLevelDown: LevelDown = (location) => {
+    // LevelDB drops a write its log ends in the middle of without a word: a write cut short on the disk.
+    for (const cut of cutWritesIn(location)) {
+      console.error(
+        `documents: ${basename(location)} lost data while it was opened: its write-ahead log ${cut.file} ends in a write cut short at byte ${cut.offset}; the ${cut.dropped} bytes from there on are dropped`,
+      );
+    }
     const store = leveldown(location);
     const { _put, _del, _batch } = store;
     // A document is answered as stored once its write returns: LevelDB syncs its log first only when asked.
