@@ -43,6 +43,13 @@ const NEWLINE = 0x0a;
 
 const line = (value: unknown) => Buffer.from(`${JSON.stringify(value)}\n`, 'utf8');
 
+/** The JSON text of transactions made beforehand, a few at a time, so that a large push is not written out in one go. */
+export type TransactionTexts = WeakMap<StoredTransaction, string>;
+
+/** A push's line, from the texts made beforehand where there are any: the same bytes as `line`. */
+const pushLine = (transactions: readonly StoredTransaction[], texts?: TransactionTexts) =>
+  texts ? Buffer.from(`[${transactions.map((transaction) => texts.get(transaction) ?? JSON.stringify(transaction)).join(',')}]\n`, 'utf8') : line(transactions);
+
 const isObject = (value: unknown): value is Record<string, unknown> => typeof value === 'object' && value !== null && !Array.isArray(value);
 
 /** What replaying a push needs of each transaction; a line that lacks it was damaged on disk. */
@@ -113,9 +120,9 @@ export class TournamentLog {
   }
 
   /** Starts the log with its first push in one durable write, so that a header is never torn. */
-  create(header: TournamentHeader, transactions: readonly StoredTransaction[]): number {
+  create(header: TournamentHeader, transactions: readonly StoredTransaction[], texts?: TransactionTexts): number {
     writeFileDurably(this.ownerPath, line(header));
-    const content = Buffer.concat([line(header), line(transactions)]);
+    const content = Buffer.concat([line(header), pushLine(transactions, texts)]);
     writeFileDurably(this.path, content);
     return content.length;
   }
@@ -141,8 +148,8 @@ export class TournamentLog {
    * Appends one push after the `length` bytes acknowledged so far; answers the bytes written. On a
    * disk that cannot take it whole the log is cut back to those bytes and `DiskWriteError` is thrown.
    */
-  append(transactions: readonly StoredTransaction[], length: number): number {
-    const content = line(transactions);
+  append(transactions: readonly StoredTransaction[], length: number, texts?: TransactionTexts): number {
+    const content = pushLine(transactions, texts);
     const fd = openSync(this.path, 'r+');
     try {
       // Bytes beyond what was acknowledged are left of a write that failed and could not be taken back.

@@ -5,7 +5,7 @@ import { LruCache, type CacheLimits } from '../storage/lru-cache.js';
 import { isOwnTransactionId, isValidChain, revisionGeneration, type StoredTransaction } from './stored-transaction.js';
 import { nextSlice, SLICE } from './slices.js';
 import { TournamentChain } from './tournament-chain.js';
-import { TournamentLog, UnreadableTournamentError, type LogDamage, type TournamentHeader } from './tournament-log.js';
+import { TournamentLog, UnreadableTournamentError, type LogDamage, type TournamentHeader, type TransactionTexts } from './tournament-log.js';
 
 export interface TransactionRef {
   id: string;
@@ -260,7 +260,7 @@ export class TournamentStore {
    * conflict, with nothing stored, when the live chain would no longer be one valid chain; refused as
    * foreign when a transaction is named for another tournament, number or internal id.
    */
-  store(sport: string, userId: string, tournamentId: string, transactions: readonly StoredTransaction[]): StoredTransaction[] {
+  store(sport: string, userId: string, tournamentId: string, transactions: readonly StoredTransaction[], { texts }: { texts?: TransactionTexts } = {}): StoredTransaction[] {
     if (transactions.some((transaction) => transaction.tournamentId !== tournamentId)) throw new ChainConflictError();
     if (!transactions.every(isOwnTransactionId)) throw new ForeignTransactionError();
     const chain = this.owned(sport, tournamentId, userId);
@@ -277,13 +277,13 @@ export class TournamentStore {
     const log = this.logOf(sport, tournamentId);
     if (chain) {
       if (!chain.extendsWith(push) && !isValidChain(chain.mergedWith(push))) throw new ChainConflictError();
-      chain.take(push, log.append(push, chain.bytes));
+      chain.take(push, log.append(push, chain.bytes, texts));
       this.remember(log.path, chain);
       this.damages.delete(log.path);
     } else {
       if (!isValidChain(push)) throw new ChainConflictError();
       const header = { ownerId: userId, tournamentId };
-      this.remember(log.path, TournamentChain.fromLog({ header, pushes: [push], bytes: log.create(header, push) }));
+      this.remember(log.path, TournamentChain.fromLog({ header, pushes: [push], bytes: log.create(header, push, texts) }));
     }
     return push;
   }
