@@ -123,7 +123,13 @@ export class TournamentLog {
   create(header: TournamentHeader, transactions: readonly StoredTransaction[], texts?: TransactionTexts): number {
     writeFileDurably(this.ownerPath, line(header));
     const content = Buffer.concat([line(header), pushLine(transactions, texts)]);
-    writeFileDurably(this.path, content);
+    try {
+      writeFileDurably(this.path, content);
+    } catch (error) {
+      // A tournament not stored keeps no copy of a header (a full disk needs its space back).
+      rmSync(this.ownerPath, { force: true });
+      throw error;
+    }
     return content.length;
   }
 
