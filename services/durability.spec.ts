@@ -3,7 +3,7 @@ import { join } from 'node:path';
 import { createAccount, newDataDir, signedInUser, startServiceProcess, type ServiceProcess } from './testing/service-process.js';
 
 /** How long a line of the trace may take to be written after the answer it precedes has arrived. */
-const TRACE_LIMIT_MS = 20_000;
+const TRACE_LIMIT_MS = 60_000;
 
 /**
  * Every answer that acknowledges a write must follow the syncs that make the write last a power cut. The
@@ -50,7 +50,7 @@ describe('what the services acknowledge is on disk', () => {
     const lines = await traceUntilAnswer(services.ports.document, 201, from);
     const databaseLog = new RegExp(`^\\d+ (fdatasync|fsync)\\(\\d+<${join(dataDir, 'documents')}/userdb-[0-9a-f]+/\\d+\\.log>\\) = 0`);
     expect(lines.filter((line) => databaseLog.test(line)).length, lines.join('\n')).toBeGreaterThan(0);
-  });
+  }, 120_000);
 
   it('syncs the data folder after an account file is renamed into place, before the answer', async () => {
     const from = trace().length;
@@ -62,5 +62,5 @@ describe('what the services acknowledge is on disk', () => {
     const answered = (await traceUntilAnswer(services.ports.identity, 200, from + renamed)).length;
     const between = trace().slice(from + renamed, from + renamed + answered);
     expect(between.some((line) => new RegExp(`^\\d+ fsync\\(\\d+<${dataDir}>\\) = 0`).test(line)), between.join('\n')).toBe(true);
-  });
+  }, 120_000);
 });

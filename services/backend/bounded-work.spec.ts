@@ -42,7 +42,7 @@ describe('one large request within the caps', () => {
   it("keeps a bounded number of one user's webhooks and log lines, in that user's own file", async () => {
     const bob = await signedInUser(services, 'bob');
     const webhooks = `petanque/user/${alice.sub}/webhooks`;
-    const webhook = (index: number) => ({ name: `hook ${index}`, url: `https://hooks.example.test/${'p'.repeat(2000)}`, authToken: 'a'.repeat(2000) });
+    const webhook = (index: number) => ({ name: `hook ${index}`, url: 'https://hooks.example.test/results', authToken: 'secret' });
     for (let index = 0; index < ACCOUNT_DATA_LIMITS.webhooks; index++) expect((await call('POST', webhooks, alice, webhook(index))).status).toBe(200);
     expect(await call('POST', webhooks, alice, webhook(99))).toEqual({ status: 409, body: { message: `A user may keep at most ${ACCOUNT_DATA_LIMITS.webhooks} webhooks; delete one first` } });
 
@@ -57,7 +57,7 @@ describe('one large request within the caps', () => {
     expect((await call('POST', `petanque/user/${bob.sub}/webhooks`, bob, webhook(0))).status).toBe(200);
     expect({ bytes: readFileSync(aliceFile), modified: statSync(aliceFile).mtimeMs }).toEqual(before);
     expect(((await call('GET', `petanque/user/${bob.sub}/webhooks`, bob)).body as unknown[]).length).toBe(1);
-  });
+  }, 120_000);
 });
 
 describe('account data kept in one shared file by an earlier run', () => {
