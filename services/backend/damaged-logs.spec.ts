@@ -108,16 +108,19 @@ describe('damaged tournament files', () => {
     expect(await served('pel:taken')).toEqual({ status: 200, numbers: [0, 1, 2], damage: undefined });
   });
 
-  it('serves nobody a tournament whose damaged header has no copy, and leaves its log for a repair', async () => {
-    const id = encodeURIComponent('pel:no copy');
-    const before = readFileSync(logPath('pel:no copy'));
+  it.each([
+    ['a log whose damaged header has no copy', 'pel:no copy', logPath('pel:no copy'), 'damaged at byte 0, its header, and no copy of the header is kept'],
+    ['a file of the earlier layout that does not parse', 'pel:legacy', join(sportDir, `${hex('pel:legacy')}.json`), 'damaged; the tournament is not served until it is repaired'],
+  ])('serves nobody %s, lets nobody take its id and leaves it for a repair', async (_case, tournamentId, path, logged) => {
+    const id = encodeURIComponent(tournamentId);
+    const before = readFileSync(path);
     for (const call of [sync, bobSync]) {
       expect((await call(`tournament/${id}`, [])).status).toBe(503);
-      const push = await call(`tournament/${id}/missing`, { machineId: 'm2', transactions: [transaction('pel:no copy', 0)] });
+      const push = await call(`tournament/${id}/missing`, { machineId: 'm2', transactions: [transaction(tournamentId, 0)] });
       expect([push.status, push.body['message']]).toEqual([503, 'The stored tournament is damaged and cannot be served until it is repaired']);
     }
-    expect(readFileSync(logPath('pel:no copy'))).toEqual(before);
-    expect(services.output()).toContain(`tournament log ${logPath('pel:no copy')}: damaged at byte 0, its header, and no copy of the header is kept`);
+    expect(readFileSync(path)).toEqual(before);
+    expect(services.output()).toContain(`${path}: ${logged}`);
   });
 
   it('keeps every transaction sent again over a restart', async () => {

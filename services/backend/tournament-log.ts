@@ -1,4 +1,4 @@
-import { closeSync, existsSync, fstatSync, fsyncSync, ftruncateSync, openSync, readFileSync, readSync, renameSync, rmSync } from 'node:fs';
+import { closeSync, existsSync, fstatSync, fsyncSync, ftruncateSync, openSync, readFileSync, readSync, rmSync } from 'node:fs';
 import { DiskWriteError, isDiskError, writeAll } from '../storage/disk-write.js';
 import { asidePath, writeFileDurably } from '../storage/json-file.js';
 import type { StoredTransaction } from './stored-transaction.js';
@@ -279,7 +279,7 @@ export class TournamentLog {
 
   /**
    * Turns a file of the earlier layout into a log; the old file goes once the log is on disk. A file
-   * that does not parse is set aside, and the tournament counts as not stored.
+   * that does not parse stays as it is, and nobody is served the tournament or may take its id.
    */
   private migrate(): void {
     if (!existsSync(this.legacyPath)) return;
@@ -287,10 +287,9 @@ export class TournamentLog {
       const record = parseLine(readFileSync(this.legacyPath));
       const transactions = isObject(record) ? record['transactions'] : undefined;
       if (!this.isOwnHeader(record) || !isPush(transactions)) {
-        const aside = asidePath(this.legacyPath);
-        renameSync(this.legacyPath, aside);
-        console.error(`tournament file ${this.legacyPath}: damaged; set aside in ${aside} (the tournament is not served)`);
-        return;
+        // Its owner cannot be told: left as it is for a repair, with its id taken.
+        console.error(`tournament file ${this.legacyPath}: damaged; the tournament is not served until it is repaired`);
+        throw new UnreadableTournamentError();
       }
       this.create({ ownerId: record.ownerId, tournamentId: record.tournamentId }, transactions);
     }
