@@ -196,7 +196,8 @@ export class TournamentStore {
     try {
       return read();
     } catch (error) {
-      console.error(`tournament store: could not read ${what}`, error);
+      // A log found unreadable was reported when it was found; every list would repeat it.
+      if (!(error instanceof UnreadableTournamentError)) console.error(`tournament store: could not read ${what}`, error);
       return undefined;
     }
   }
