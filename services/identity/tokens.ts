@@ -38,8 +38,9 @@ interface SigningKey {
 async function loadSigningKey(dataDir: string): Promise<SigningKey> {
   const path = join(dataDir, 'keys', 'token-signing-key.json');
   if (existsSync(path)) {
+    const text = readFileSync(path, 'utf8');
     try {
-      const jwk = JSON.parse(readFileSync(path, 'utf8')) as JWK & { kid: string };
+      const jwk = JSON.parse(text) as JWK & { kid: string };
       const { d, p, q, dp, dq, qi, ...publicJwk } = jwk;
       return {
         privateKey: (await importJWK(jwk, ALGORITHM)) as CryptoKey,

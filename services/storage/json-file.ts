@@ -103,8 +103,10 @@ export class JsonFile<T> {
   }
 
   private load(initial: () => T): T {
+    // A file that cannot be read at all (rights, a failing disk) stops the start as it is: only what was read is judged.
+    const text = readFileSync(this.path, 'utf8');
     try {
-      return parsedLike(readFileSync(this.path, 'utf8'), initial());
+      return parsedLike(text, initial());
     } catch (error) {
       setFileAside(this.path, error instanceof Error ? error.message : String(error), 'it starts empty');
       return initial();
