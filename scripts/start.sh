@@ -12,13 +12,14 @@ mkdir -p "$data_dir"
 chmod 700 "$data_dir"
 tsx=node_modules/.bin/tsx
 
-# First start only: one organiser account with a random password, shown here once.
-"$tsx" services/accounts-cli.ts create-organiser --data-dir "$data_dir" ||
-  echo "Could not check the organiser account (are the services already running?)" >&2
-
 log="$data_dir/services.log"
 touch "$log"
 chmod 600 "$log"
+
+# First start only: one organiser account with a random password, shown here once. What it reports (a
+# damaged accounts file set aside) goes to the services' log as well.
+"$tsx" services/accounts-cli.ts create-organiser --data-dir "$data_dir" 2> >(tee -a "$log" >&2) ||
+  echo "Could not check the organiser account (are the services already running?)" >&2
 start_line=$(($(wc -l <"$log") + 1))
 "$tsx" services/main.ts --data-dir "$data_dir" >>"$log" 2>&1 &
 services_pid=$!

@@ -69,7 +69,7 @@ describe('a full disk', () => {
     // A new tournament's first push leaves no unfinished copy that would hold on to space.
     const first = storedTransaction('pel:new', 0, 'n0', null);
     expect((await sync(`tournament/pel%3Anew/missing`, { machineId: 'm1', transactions: [{ ...first, changes: large(0).changes }] })).status).toBe(503);
-    expect(readdirSync(dirname(logPath())).sort()).toEqual([`${hex(T)}.log`]);
+    expect(readdirSync(dirname(logPath())).sort()).toEqual([`${hex(T)}.log`, `${hex(T)}.owner`]);
     const socket = io(`${services.backendUrl}/sync`, { auth: { token }, transports: ['websocket'], reconnection: false });
     const ack = (await socket.emitWithAck('tournament-transaction-update', { machineId: 'm2', sport: 'petanque', tournamentId: T, transactions: [large(2)] })) as Record<string, unknown>;
     socket.close();

@@ -73,7 +73,7 @@ export async function startServices(settings: ServiceSettings): Promise<RunningS
   const documentPort = await listen(documentServer, settings.host, settings.documentPort);
 
   // Serves no tournament of its own: a display on the partner route connects and waits.
-  const presentation = await startPresentationStandIn({ host: settings.host, port: settings.presentationPort, origins });
+  const presentation = await startPresentationStandIn({ host: settings.host, port: settings.presentationPort, origins, recordRequests: false });
 
   return {
     ports: { identity: identityPort, backend: backendPort, document: documentPort, presentation: presentation.port },

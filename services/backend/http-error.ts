@@ -1,6 +1,9 @@
 import type { NextFunction, Request, Response } from 'express';
 import { z } from 'zod';
 import { DiskWriteError } from '../storage/disk-write.js';
+import { MAX_REPORTED_ISSUES } from './bounded-array.js';
+import { nextSlice, SLICE } from './slices.js';
+import { UnreadableTournamentError } from './tournament-log.js';
 import { ChainConflictError, ForeignTransactionError, WrongUserError } from './tournament-store.js';
 
 export const FOREIGN_TRANSACTION_MESSAGE = 'A transaction is not named for its tournament, number and internal id';
@@ -25,6 +28,23 @@ export function parseWith<T extends z.ZodType>(schema: T, value: unknown, what =
   throw new HttpError(400, `Invalid request ${details}`);
 }
 
+/**
+ * Each element of an array (its length already bounded) checked with `element`, a slice at a time so that a long
+ * array never holds the other requests; refused as `parseWith` refuses, naming at most a few elements that fail.
+ */
+export async function parseElementsInSlices<T extends z.ZodType>(element: T, items: readonly unknown[], what: string): Promise<z.infer<T>[]> {
+  const parsed: z.infer<T>[] = [];
+  const issues: string[] = [];
+  for (let index = 0; index < items.length && issues.length < MAX_REPORTED_ISSUES; index++) {
+    if (index > 0 && index % SLICE === 0) await nextSlice();
+    const result = element.safeParse(items[index]);
+    if (result.success) parsed.push(result.data);
+    else for (const issue of result.error.issues) issues.push(`${[what, index, ...issue.path].join('.')}: ${issue.message}`);
+  }
+  if (issues.length > 0) throw new HttpError(400, `Invalid request ${issues.slice(0, MAX_REPORTED_ISSUES).join('; ')}`);
+  return parsed;
+}
+
 function statusOf(error: unknown): { status: number; message: string } {
   if (error instanceof HttpError) return { status: error.status, message: error.message };
   if (error instanceof WrongUserError) return { status: 403, message: error.message };
@@ -32,6 +52,7 @@ function statusOf(error: unknown): { status: number; message: string } {
   if (error instanceof ForeignTransactionError) return { status: 400, message: FOREIGN_TRANSACTION_MESSAGE };
   // Nothing of the request was kept: the client sends it again later.
   if (error instanceof DiskWriteError) return { status: 503, message: error.message };
+  if (error instanceof UnreadableTournamentError) return { status: 503, message: error.message };
   const bodyError = error as { type?: string; code?: string; message?: string };
   if (bodyError.type === 'entity.too.large' || bodyError.code === 'LIMIT_FILE_SIZE') return { status: 413, message: 'Request body too large' };
   if (bodyError.type === 'entity.parse.failed') return { status: 400, message: 'Malformed JSON request body' };

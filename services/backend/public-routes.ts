@@ -57,11 +57,11 @@ export function openRoutes({ dataDir, data, imageDir }: PublicRouteOptions): exp
 
   router.get('/:sport/result/page/:slug/exists', handle((request) => {
     const slug = parseWith(slugSchema, request.params['slug'], 'path');
-    return { exists: data.document.resultPages.some((page) => page.sport === request.params['sport'] && page.slug === slug) };
+    return { exists: data.allResultPages().some((page) => page.sport === request.params['sport'] && page.slug === slug) };
   }));
 
   router.get('/:sport/result/page/:slug/theme/:themeId/image', (request, response, next) => {
-    const page = data.document.resultPages.find((candidate) => candidate.sport === request.params['sport'] && candidate.slug === request.params['slug']);
+    const page = data.allResultPages().find((candidate) => candidate.sport === request.params['sport'] && candidate.slug === request.params['slug']);
     // Only the themes themselves: a name like `__proto__` or `toString` is a member of every object.
     const themeId = themeSchema.safeParse(request.params['themeId']);
     const theme = page && themeId.success ? page.themes[themeId.data] : undefined;
@@ -92,7 +92,7 @@ export function signedInRoutes({ dataDir, data, accounts, store, joinableGroups 
     const body = parseWith(messageSchema, request.body);
     const caller = callerOf(response);
     if (body.tournamentId !== request.params['tournamentId']) throw new HttpError(400, 'Invalid request body.tournamentId: must be the tournament of the path');
-    const page = data.document.resultPages.find((candidate) => candidate.slug === body.slug);
+    const page = data.allResultPages().find((candidate) => candidate.slug === body.slug);
     if (!page || page.userId !== caller.userId) throw accessDenied();
     const owner = store.ownerOf(page.sport, body.tournamentId);
     if (owner && owner !== caller.userId) throw accessDenied();

@@ -1,10 +1,11 @@
 import express from 'express';
 import { z } from 'zod';
-import { boundedArray, MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
+import { MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
 import { callerOf } from './caller.js';
-import { handle, HttpError, parseWith } from './http-error.js';
+import { handle, HttpError, parseElementsInSlices, parseWith } from './http-error.js';
 import type { Realtime } from './realtime.js';
 import { sportParam } from './sport-key.js';
+import { jsonTextsInSlices } from './slices.js';
 import { storedTransactionSchema } from './stored-transaction.js';
 import type { TournamentStore } from './tournament-store.js';
 
@@ -18,9 +19,10 @@ const refSchema = z.object({
   number: z.number().int().min(0),
 });
 
+/** The push's shape; its transactions are checked a slice at a time. */
 const missingSchema = z.object({
   machineId: z.string().max(200),
-  transactions: boundedArray(storedTransactionSchema, MAX_TRANSACTIONS_PER_REQUEST),
+  transactions: z.array(z.unknown()).max(MAX_TRANSACTIONS_PER_REQUEST),
 });
 
 /** A state text per tournament of the sport on the client. */
@@ -32,34 +34,35 @@ export function syncRoutes(store: TournamentStore, realtime: () => Realtime | un
 
   router.post(
     '/tournament-list',
-    handle((request, response) => {
+    handle(async (request, response) => {
       const sport = parseWith(sportParam, request.params['sport'], 'path');
-      const states = parseWith(boundedArray(z.string().max(2048), MAX_TOURNAMENTS_PER_REQUEST), request.body);
+      const items = parseWith(z.array(z.unknown()).max(MAX_TOURNAMENTS_PER_REQUEST), request.body);
+      const states = await parseElementsInSlices(z.string().max(2048), items, 'body');
       return store.differingTournaments(sport, callerOf(response).userId, states);
     }),
   );
 
   router.post(
     '/tournament/:tournamentId',
-    handle((request, response) => {
+    handle(async (request, response) => {
       const sport = parseWith(sportParam, request.params['sport'], 'path');
       const tournamentId = parseWith(tournamentParam, request.params['tournamentId'], 'path');
-      const refs = parseWith(boundedArray(refSchema, MAX_TRANSACTIONS_PER_REQUEST), request.body);
+      const refs = await parseElementsInSlices(refSchema, parseWith(z.array(z.unknown()).max(MAX_TRANSACTIONS_PER_REQUEST), request.body), 'body');
       return store.compare(sport, callerOf(response).userId, tournamentId, refs);
     }),
   );
 
   router.post(
     '/tournament/:tournamentId/missing',
-    handle((request, response) => {
+    handle(async (request, response) => {
       const sport = parseWith(sportParam, request.params['sport'], 'path');
       const tournamentId = parseWith(tournamentParam, request.params['tournamentId'], 'path');
       const body = parseWith(missingSchema, request.body);
+      const transactions = await parseElementsInSlices(storedTransactionSchema, body.transactions, 'body.transactions');
       const caller = callerOf(response);
-      const taken = store.store(sport, caller.userId, tournamentId, body.transactions);
-      if (taken.length > 0) {
-        realtime()?.broadcast(caller.userId, { machineId: body.machineId, tournamentId, transactions: taken });
-      }
+      const taken = store.store(sport, caller.userId, tournamentId, transactions, { texts: await jsonTextsInSlices(transactions) });
+      // In a turn of its own: encoding a large push for the sockets is work of its own size.
+      if (taken.length > 0) setImmediate(() => realtime()?.broadcast(caller.userId, { machineId: body.machineId, tournamentId, transactions: taken }));
       return { ok: true, stored: taken.length };
     }),
   );

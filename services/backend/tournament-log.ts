@@ -1,7 +1,6 @@
-import { closeSync, existsSync, fstatSync, fsyncSync, ftruncateSync, openSync, readFileSync, readSync, renameSync, rmSync } from 'node:fs';
-import { basename, dirname, join } from 'node:path';
+import { closeSync, existsSync, fstatSync, fsyncSync, ftruncateSync, openSync, readFileSync, readSync, rmSync } from 'node:fs';
 import { DiskWriteError, isDiskError, writeAll } from '../storage/disk-write.js';
-import { writeFileDurably } from '../storage/json-file.js';
+import { asidePath, writeFileDurably } from '../storage/json-file.js';
 import type { StoredTransaction } from './stored-transaction.js';
 
 /** The first line of a tournament's log. */
@@ -28,12 +27,28 @@ export interface TournamentLogFiles {
   path: string;
   /** Where the earlier whole-file layout kept the same tournament. */
   legacyPath: string;
+  /** A second copy of the header, so that a damaged header costs the owner nothing of the tournament's id. */
+  ownerPath: string;
   tournamentId: string;
+}
+
+/** A log whose header is damaged and whose owner is known from nowhere else: nobody is served or may push. */
+export class UnreadableTournamentError extends Error {
+  constructor() {
+    super('The stored tournament is damaged and cannot be served until it is repaired');
+  }
 }
 
 const NEWLINE = 0x0a;
 
 const line = (value: unknown) => Buffer.from(`${JSON.stringify(value)}\n`, 'utf8');
+
+/** The JSON text of transactions made beforehand, a few at a time, so that a large push is not written out in one go. */
+export type TransactionTexts = WeakMap<StoredTransaction, string>;
+
+/** A push's line, from the texts made beforehand where there are any: the same bytes as `line`. */
+const pushLine = (transactions: readonly StoredTransaction[], texts?: TransactionTexts) =>
+  texts ? Buffer.from(`[${transactions.map((transaction) => texts.get(transaction) ?? JSON.stringify(transaction)).join(',')}]\n`, 'utf8') : line(transactions);
 
 const isObject = (value: unknown): value is Record<string, unknown> => typeof value === 'object' && value !== null && !Array.isArray(value);
 
@@ -80,21 +95,6 @@ function firstLine(path: string): unknown {
   }
 }
 
-/** Where damaged bytes of a file are kept: beside it, within the 255 bytes a file name may have. */
-function asidePath(path: string): string {
-  const suffix = `.damaged-${Date.now()}`;
-  return join(dirname(path), `${basename(path).slice(0, 255 - suffix.length)}${suffix}`);
-}
-
-function syncDirectory(path: string): void {
-  const fd = openSync(dirname(path), 'r');
-  try {
-    fsyncSync(fd);
-  } finally {
-    closeSync(fd);
-  }
-}
-
 /**
  * One tournament on disk: a header line, then one line per push holding the transactions it took.
  * A push is acknowledged only once all its bytes are appended and fsynced; a write the disk cannot take
@@ -105,11 +105,13 @@ function syncDirectory(path: string): void {
 export class TournamentLog {
   readonly path: string;
   private readonly legacyPath: string;
+  private readonly ownerPath: string;
   private readonly tournamentId: string;
 
-  constructor({ path, legacyPath, tournamentId }: TournamentLogFiles) {
+  constructor({ path, legacyPath, ownerPath, tournamentId }: TournamentLogFiles) {
     this.path = path;
     this.legacyPath = legacyPath;
+    this.ownerPath = ownerPath;
     this.tournamentId = tournamentId;
   }
 
@@ -118,19 +120,42 @@ export class TournamentLog {
   }
 
   /** Starts the log with its first push in one durable write, so that a header is never torn. */
-  create(header: TournamentHeader, transactions: readonly StoredTransaction[]): number {
-    const content = Buffer.concat([line(header), line(transactions)]);
-    writeFileDurably(this.path, content);
-    syncDirectory(this.path);
+  create(header: TournamentHeader, transactions: readonly StoredTransaction[], texts?: TransactionTexts): number {
+    writeFileDurably(this.ownerPath, line(header));
+    const content = Buffer.concat([line(header), pushLine(transactions, texts)]);
+    try {
+      writeFileDurably(this.path, content);
+    } catch (error) {
+      // A tournament not stored keeps no copy of a header (a full disk needs its space back).
+      rmSync(this.ownerPath, { force: true });
+      throw error;
+    }
     return content.length;
+  }
+
+  /** The header's copy, when there is one and it names this tournament. */
+  private ownerCopy(): TournamentHeader | undefined {
+    if (!existsSync(this.ownerPath)) return undefined;
+    const copy = parseLine(readFileSync(this.ownerPath).subarray(0, -1));
+    return this.isOwnHeader(copy) ? copy : undefined;
+  }
+
+  /** Logs stored before the header had a copy get one the first time their header is read whole. */
+  private keepOwnerCopy(header: TournamentHeader): void {
+    if (existsSync(this.ownerPath)) return;
+    try {
+      writeFileDurably(this.ownerPath, line(header));
+    } catch (error) {
+      console.error(`tournament log ${this.path}: could not keep a copy of its header`, error);
+    }
   }
 
   /**
    * Appends one push after the `length` bytes acknowledged so far; answers the bytes written. On a
    * disk that cannot take it whole the log is cut back to those bytes and `DiskWriteError` is thrown.
    */
-  append(transactions: readonly StoredTransaction[], length: number): number {
-    const content = line(transactions);
+  append(transactions: readonly StoredTransaction[], length: number, texts?: TransactionTexts): number {
+    const content = pushLine(transactions, texts);
     const fd = openSync(this.path, 'r+');
     try {
       // Bytes beyond what was acknowledged are left of a write that failed and could not be taken back.
@@ -156,12 +181,14 @@ export class TournamentLog {
     }
   }
 
-  /** The header alone, read from the log's start; a damaged header is handled as `read` does. */
+  /** The header alone, read from the log's start; nothing when there is no log or its header is damaged (see `read`). */
   header(): TournamentHeader | undefined {
     this.migrate();
     if (!existsSync(this.path)) return undefined;
     const header = firstLine(this.path);
-    return this.isOwnHeader(header) ? header : this.read()?.header;
+    if (!this.isOwnHeader(header)) return undefined;
+    this.keepOwnerCopy(header);
+    return header;
   }
 
   /** The tournament id a log's header names, read without knowing it in advance. */
@@ -200,29 +227,33 @@ export class TournamentLog {
       const valid = header ? isPush(value) : this.isOwnHeader(value);
       if (!valid) return this.setAside(content.subarray(0, end), start, header && { header, pushes, bytes: start, damage: { offset: start } });
       if (header) pushes.push(value as StoredTransaction[]);
-      else header = value as TournamentHeader;
+      else this.keepOwnerCopy((header = value as TournamentHeader));
       start = stop + 1;
     }
     return header && { header, pushes, bytes: end };
   }
 
   /**
-   * Keeps the bytes from `offset` on in a file beside the log and cuts the log there; with a damaged
-   * header the whole file goes aside. A disk that cannot take the copy leaves the log as it is.
+   * Keeps the bytes from `offset` on in a file beside the log and cuts the log there. A damaged header is
+   * written again from its copy, so that the owner keeps the tournament and sends its transactions again;
+   * without a copy nobody is served the tournament or may take its id. A disk that cannot take the copy
+   * leaves the log as it is.
    */
-  private setAside<T>(content: Buffer, offset: number, kept: T): T {
-    const aside = asidePath(this.path);
-    if (offset === 0) {
-      renameSync(this.path, aside);
-    } else {
-      writeFileDurably(aside, content.subarray(offset));
-      this.truncate(offset);
+  private setAside(content: Buffer, offset: number, kept: TournamentLogContent | undefined): TournamentLogContent {
+    const owner = offset === 0 ? this.ownerCopy() : undefined;
+    if (offset === 0 && !owner) {
+      console.error(`tournament log ${this.path}: damaged at byte 0, its header, and no copy of the header is kept: the tournament is not served until it is repaired`);
+      throw new UnreadableTournamentError();
     }
+    const aside = asidePath(this.path);
+    writeFileDurably(aside, content.subarray(offset));
+    if (owner) writeFileDurably(this.path, line(owner));
+    else this.truncate(offset);
     console.error(
       `tournament log ${this.path}: damaged at byte ${offset}; the ${content.length - offset} bytes from there on were set aside in ${aside}` +
-        (offset === 0 ? ' (the header is damaged: the tournament is not served)' : ''),
+        (owner ? ` (the header is damaged: it is written again from ${this.ownerPath}, and the owner's machines send the transactions again)` : ''),
     );
-    return kept;
+    return kept ?? { header: owner!, pushes: [], bytes: line(owner).length, damage: { offset: 0 } };
   }
 
   /** Ends the last line of a log of `length` bytes. */
@@ -248,7 +279,7 @@ export class TournamentLog {
 
   /**
    * Turns a file of the earlier layout into a log; the old file goes once the log is on disk. A file
-   * that does not parse is set aside, and the tournament counts as not stored.
+   * that does not parse stays as it is, and nobody is served the tournament or may take its id.
    */
   private migrate(): void {
     if (!existsSync(this.legacyPath)) return;
@@ -256,10 +287,9 @@ export class TournamentLog {
       const record = parseLine(readFileSync(this.legacyPath));
       const transactions = isObject(record) ? record['transactions'] : undefined;
       if (!this.isOwnHeader(record) || !isPush(transactions)) {
-        const aside = asidePath(this.legacyPath);
-        renameSync(this.legacyPath, aside);
-        console.error(`tournament file ${this.legacyPath}: damaged; set aside in ${aside} (the tournament is not served)`);
-        return;
+        // Its owner cannot be told: left as it is for a repair, with its id taken.
+        console.error(`tournament file ${this.legacyPath}: damaged; the tournament is not served until it is repaired`);
+        throw new UnreadableTournamentError();
       }
       this.create({ ownerId: record.ownerId, tournamentId: record.tournamentId }, transactions);
     }

@@ -63,7 +63,7 @@ describe('tournament store', () => {
     expect(() => reopened.store('petanque', 'alice', T, [storedTransaction(T, 3, 'k3', 'j2')])).toThrow('PEL-CONFLICT');
   });
 
-  it('reads a tournament file of the earlier layout and carries it over to a log', () => {
+  it('reads a tournament file of the earlier layout and carries it over to a log', async () => {
     const dir = newDataDir();
     const legacy = join(dir, hex('petanque'), `${hex(T)}.json`);
     mkdirSync(join(dir, hex('petanque')), { recursive: true });
@@ -71,21 +71,21 @@ describe('tournament store', () => {
 
     const store = new TournamentStore(dir);
     expect(store.ownerOf('petanque', T)).toBe('alice');
-    expect(store.differingTournaments('petanque', 'alice', [])).toEqual([T]);
+    expect(await store.differingTournaments('petanque', 'alice', [])).toEqual([T]);
     expect(storedIds(store)).toEqual(['i0', 'i1', 'i2']);
     expect(store.store('petanque', 'alice', T, chainOf(T, 3, 4))).toHaveLength(1);
     expect(existsSync(legacy)).toBe(false);
     expect(storedIds(new TournamentStore(dir))).toEqual(['i0', 'i1', 'i2', 'i3']);
   });
 
-  it('keeps at most the configured tournaments in memory and reads the others again', () => {
+  it('keeps at most the configured tournaments in memory and reads the others again', async () => {
     const dir = newDataDir();
     const store = new TournamentStore(dir, { cacheLimits: { entries: 2, size: Number.MAX_SAFE_INTEGER } });
     const ids = ['pel:a', 'pel:b', 'pel:c', 'pel:d'];
     for (const id of ids) store.store('petanque', 'alice', id, chainOf(id, 0, 3));
     expect(store.cached.tournaments).toBe(2);
     for (const id of ids) expect(storedIds(store, id)).toEqual(['i0', 'i1', 'i2']);
-    expect(store.differingTournaments('petanque', 'alice', []).sort()).toEqual(ids);
+    expect((await store.differingTournaments('petanque', 'alice', [])).sort()).toEqual(ids);
 
     const bySize = new TournamentStore(dir, { cacheLimits: { entries: 100, size: 1 } });
     for (const id of ids) storedIds(bySize, id);
@@ -97,17 +97,17 @@ describe('tournament ids of any length', () => {
   it.each([
     ['126 bytes', `pel:${'x'.repeat(122)}`],
     ['the most bytes a transaction id leaves room for', `pel:${'ü'.repeat(480)}`],
-  ])('are stored, listed and read again with an id of %s', (_case, tournamentId) => {
+  ])('are stored, listed and read again with an id of %s', async (_case, tournamentId) => {
     const dir = newDataDir();
     expect(new TournamentStore(dir).store('petanque', 'alice', tournamentId, chainOf(tournamentId, 0, 2))).toHaveLength(2);
     const reopened = new TournamentStore(dir);
-    expect(reopened.differingTournaments('petanque', 'alice', [])).toEqual([tournamentId]);
+    expect(await reopened.differingTournaments('petanque', 'alice', [])).toEqual([tournamentId]);
     expect(reopened.store('petanque', 'alice', tournamentId, chainOf(tournamentId, 2, 3))).toHaveLength(1);
     expect(storedIds(new TournamentStore(dir), tournamentId)).toEqual(['i0', 'i1', 'i2']);
     for (const name of readdirSync(join(dir, hex('petanque')))) expect(Buffer.byteLength(name)).toBeLessThan(100);
   });
 
-  it('keeps reading and extending a long id stored under its hexadecimal name', () => {
+  it('keeps reading and extending a long id stored under its hexadecimal name', async () => {
     const dir = newDataDir();
     const tournamentId = `pel:${'y'.repeat(110)}`;
     mkdirSync(join(dir, hex('petanque')), { recursive: true });
@@ -115,9 +115,9 @@ describe('tournament ids of any length', () => {
     writeFileSync(logPath(dir, tournamentId), lines.join(''));
 
     const store = new TournamentStore(dir);
-    expect(store.differingTournaments('petanque', 'alice', [])).toEqual([tournamentId]);
+    expect(await store.differingTournaments('petanque', 'alice', [])).toEqual([tournamentId]);
     expect(store.store('petanque', 'alice', tournamentId, chainOf(tournamentId, 2, 3))).toHaveLength(1);
-    expect(readdirSync(join(dir, hex('petanque')))).toEqual([`${hex(tournamentId)}.log`]);
+    expect(readdirSync(join(dir, hex('petanque'))).sort()).toEqual([`${hex(tournamentId)}.log`, `${hex(tournamentId)}.owner`]);
     expect(storedIds(new TournamentStore(dir), tournamentId)).toEqual(['i0', 'i1', 'i2']);
   });
 });

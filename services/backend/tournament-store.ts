@@ -1,10 +1,11 @@
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readdirSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { LruCache, type CacheLimits } from '../storage/lru-cache.js';
 import { isOwnTransactionId, isValidChain, revisionGeneration, type StoredTransaction } from './stored-transaction.js';
+import { nextSlice, SLICE } from './slices.js';
 import { TournamentChain } from './tournament-chain.js';
-import { TournamentLog, type LogDamage, type TournamentHeader } from './tournament-log.js';
+import { TournamentLog, UnreadableTournamentError, type LogDamage, type TournamentHeader, type TransactionTexts } from './tournament-log.js';
 
 export interface TransactionRef {
   id: string;
@@ -42,6 +43,7 @@ const isNewerRevision = (candidate: string, stored: string) => {
 const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
 const LOG = '.log';
 const LEGACY = '.json';
+const OWNER = '.owner';
 /**
  * Tournament ids up to this many bytes name their log in hexadecimal; longer ones by a hash of the id,
  * so that every name, with the suffixes of its temporary and set-aside copies, stays within the 255
@@ -55,6 +57,13 @@ const damageReport = ({ offset }: LogDamage) => ({
   offset,
   message: `The stored tournament was damaged at byte ${offset}: the transactions stored before it are served, send the later ones again`,
 });
+
+type StoredNames = ReadonlySet<string>;
+
+const isStored = (stored: StoredNames, log: TournamentLog) => {
+  const name = basename(log.path, LOG);
+  return stored.has(`${name}${LOG}`) || stored.has(`${name}${LEGACY}`);
+};
 
 /** What the tournament list needs of every tournament, kept for all of them (a few hundred bytes each). */
 interface Summary extends TournamentHeader {
@@ -71,8 +80,12 @@ export const DEFAULT_CACHE_LIMITS: CacheLimits = { entries: 64, size: 64 * 1024 
 export class TournamentStore {
   private readonly cache: LruCache<string, TournamentChain>;
   private readonly summaries = new Map<string, Summary>();
+  /** The owner of every tournament whose header was read, by log: a tournament's owner never changes. */
+  private readonly owners = new Map<string, string>();
   /** Logs found damaged since the start, so that clients are told until one sends the tournament a push. */
   private readonly damages = new Map<string, LogDamage>();
+  /** Logs whose header is damaged without a copy: they stay as they are, and their id taken, until repaired. */
+  private readonly unreadable = new Set<string>();
 
   constructor(
     private readonly dir: string,
@@ -85,22 +98,31 @@ export class TournamentStore {
     return join(this.dir, hex(sport));
   }
 
-  private logOf(sport: string, tournamentId: string): TournamentLog {
+  /** The log of a tournament; `stored`, the file names of the sport's folder, spares a look at the disk. */
+  private logOf(sport: string, tournamentId: string, stored?: StoredNames): TournamentLog {
     const files = (name: string) => {
       const base = join(this.sportDir(sport), name);
-      return new TournamentLog({ path: `${base}${LOG}`, legacyPath: `${base}${LEGACY}`, tournamentId });
+      return new TournamentLog({ path: `${base}${LOG}`, legacyPath: `${base}${LEGACY}`, ownerPath: `${base}${OWNER}`, tournamentId });
     };
-    const byHex = files(hex(tournamentId));
-    if (Buffer.byteLength(tournamentId, 'utf8') <= HEX_NAME_BYTES) return byHex;
+    const name = hex(tournamentId);
+    if (Buffer.byteLength(tournamentId, 'utf8') <= HEX_NAME_BYTES) return files(name);
     // A long id stored before its name was hashed keeps the file it has.
-    return hex(tournamentId).length + LEGACY.length <= 255 && byHex.exists() ? byHex : files(hashedName(tournamentId));
+    const byHex = files(name);
+    const storedByHex = stored ? stored.has(`${name}${LOG}`) || stored.has(`${name}${LEGACY}`) : byHex.exists();
+    return name.length + LEGACY.length <= 255 && storedByHex ? byHex : files(hashedName(tournamentId));
+  }
+
+  /** The file names of a sport's folder, read once for a request that asks about many tournaments. */
+  private storedNames(sport: string): StoredNames {
+    const dir = this.sportDir(sport);
+    return new Set(existsSync(dir) ? readdirSync(dir) : []);
   }
 
   private read(sport: string, tournamentId: string): TournamentChain | undefined {
     const log = this.logOf(sport, tournamentId);
     const cached = this.cache.get(log.path);
     if (cached) return cached;
-    const content = log.read();
+    const content = this.readable(log, () => log.read());
     if (!content) return undefined;
     if (content.damage) this.damages.set(log.path, content.damage);
     const chain = TournamentChain.fromLog(content);
@@ -130,16 +152,32 @@ export class TournamentStore {
     return chain;
   }
 
-  ownerOf(sport: string, tournamentId: string): string | undefined {
-    const log = this.logOf(sport, tournamentId);
-    return this.summaries.get(log.path)?.ownerId ?? log.header()?.ownerId;
+  ownerOf(sport: string, tournamentId: string, stored?: StoredNames): string | undefined {
+    const log = this.logOf(sport, tournamentId, stored);
+    const remembered = this.summaries.get(log.path)?.ownerId ?? this.owners.get(log.path);
+    if (remembered !== undefined) return remembered;
+    if (stored && !isStored(stored, log)) return undefined;
+    // A damaged header is repaired (or found unreadable) by reading the whole log.
+    const owner = this.readable(log, () => log.header())?.ownerId ?? (log.exists() ? this.read(sport, tournamentId)?.ownerId : undefined);
+    if (owner !== undefined) this.owners.set(log.path, owner);
+    return owner;
   }
 
-  private tournamentIdsOf(sport: string): string[] {
+  /** Reads a log unless it was found unreadable before, which is then refused at once and logged only once. */
+  private readable<T>(log: TournamentLog, read: () => T): T {
+    if (this.unreadable.has(log.path)) throw new UnreadableTournamentError();
+    try {
+      return read();
+    } catch (error) {
+      if (error instanceof UnreadableTournamentError) this.unreadable.add(log.path);
+      throw error;
+    }
+  }
+
+  private tournamentIdsOf(sport: string, stored: StoredNames): string[] {
     const dir = this.sportDir(sport);
-    if (!existsSync(dir)) return [];
     const ids = new Set<string>();
-    for (const name of readdirSync(dir)) {
+    for (const name of stored) {
       if (!name.endsWith(LOG) && !name.endsWith(LEGACY)) continue;
       const base = name.slice(0, name.lastIndexOf('.'));
       if (!base.startsWith(HASHED)) {
@@ -158,28 +196,39 @@ export class TournamentStore {
     try {
       return read();
     } catch (error) {
-      console.error(`tournament store: could not read ${what}`, error);
+      // A log found unreadable was reported when it was found; every list would repeat it.
+      if (!(error instanceof UnreadableTournamentError)) console.error(`tournament store: could not read ${what}`, error);
       return undefined;
     }
   }
 
-  /** The ids whose state differs from the client's texts, and the user's tournaments the client lacks. */
-  differingTournaments(sport: string, userId: string, clientStates: readonly string[]): string[] {
+  /**
+   * The ids whose state differs from the client's texts, and the user's tournaments the client lacks. Worked
+   * through a slice at a time: a client may send a state for each of many thousand tournaments.
+   */
+  async differingTournaments(sport: string, userId: string, clientStates: readonly string[]): Promise<string[]> {
     const clientTexts = new Map<string, string>();
+    let done = 0;
     for (const text of clientStates) {
+      if (++done % SLICE === 0) await nextSlice();
       // <tournament id>:<number>:<internal id>:<count>; the tournament id may itself hold colons.
       const parts = text.split(':');
       if (parts.length < 4) continue;
       clientTexts.set(parts.slice(0, -3).join(':'), text);
     }
+    const stored = this.storedNames(sport);
     const differing: string[] = [];
     for (const [tournamentId, text] of clientTexts) {
-      const summary = this.readOrReport(tournamentId, () => this.summary(sport, tournamentId));
-      if (summary && summary.ownerId !== userId) continue;
+      if (++done % SLICE === 0) await nextSlice();
+      // What the server does not have differs, without a look at the disk; another user's tournament is left out.
+      const owner = this.readOrReport(tournamentId, () => this.ownerOf(sport, tournamentId, stored));
+      if (owner !== undefined && owner !== userId) continue;
+      const summary = owner === undefined ? undefined : this.readOrReport(tournamentId, () => this.summary(sport, tournamentId));
       if (!summary || summary.state !== text) differing.push(tournamentId);
     }
-    for (const tournamentId of this.tournamentIdsOf(sport)) {
-      if (clientTexts.has(tournamentId) || this.readOrReport(tournamentId, () => this.ownerOf(sport, tournamentId)) !== userId) continue;
+    for (const tournamentId of this.tournamentIdsOf(sport, stored)) {
+      if (++done % SLICE === 0) await nextSlice();
+      if (clientTexts.has(tournamentId) || this.readOrReport(tournamentId, () => this.ownerOf(sport, tournamentId, stored)) !== userId) continue;
       differing.push(tournamentId);
     }
     return differing;
@@ -212,7 +261,7 @@ export class TournamentStore {
    * conflict, with nothing stored, when the live chain would no longer be one valid chain; refused as
    * foreign when a transaction is named for another tournament, number or internal id.
    */
-  store(sport: string, userId: string, tournamentId: string, transactions: readonly StoredTransaction[]): StoredTransaction[] {
+  store(sport: string, userId: string, tournamentId: string, transactions: readonly StoredTransaction[], { texts }: { texts?: TransactionTexts } = {}): StoredTransaction[] {
     if (transactions.some((transaction) => transaction.tournamentId !== tournamentId)) throw new ChainConflictError();
     if (!transactions.every(isOwnTransactionId)) throw new ForeignTransactionError();
     const chain = this.owned(sport, tournamentId, userId);
@@ -229,13 +278,13 @@ export class TournamentStore {
     const log = this.logOf(sport, tournamentId);
     if (chain) {
       if (!chain.extendsWith(push) && !isValidChain(chain.mergedWith(push))) throw new ChainConflictError();
-      chain.take(push, log.append(push, chain.bytes));
+      chain.take(push, log.append(push, chain.bytes, texts));
       this.remember(log.path, chain);
       this.damages.delete(log.path);
     } else {
       if (!isValidChain(push)) throw new ChainConflictError();
       const header = { ownerId: userId, tournamentId };
-      this.remember(log.path, TournamentChain.fromLog({ header, pushes: [push], bytes: log.create(header, push) }));
+      this.remember(log.path, TournamentChain.fromLog({ header, pushes: [push], bytes: log.create(header, push, texts) }));
     }
     return push;
   }

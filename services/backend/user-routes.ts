@@ -54,7 +54,7 @@ export function userRoutes({ data, imageDir, publicBase }: UserRoutesOptions): e
 
   router.get('/api-token', handle((request, response) => {
     const { sport, userId } = ownPath(request, response);
-    return data.document.apiTokens.filter((token) => token.userId === userId && token.sport === sport).map(publicApiToken);
+    return data.of(userId).apiTokens.filter((token) => token.sport === sport).map(publicApiToken);
   }));
 
   router.post('/api-token', handle((request, response) => {
@@ -67,42 +67,42 @@ export function userRoutes({ data, imageDir, publicBase }: UserRoutesOptions): e
   router.delete('/api-token/:tokenId', handle((request, response) => {
     const { sport, userId } = ownPath(request, response);
     const id = request.params['tokenId'];
-    const index = data.document.apiTokens.findIndex((token) => token._id === id && token.userId === userId && token.sport === sport);
+    const index = data.of(userId).apiTokens.findIndex((token) => token._id === id && token.sport === sport);
     if (index < 0) throw new HttpError(404, 'API token not found');
-    data.file.update((document) => void document.apiTokens.splice(index, 1));
+    data.update(userId, (document) => void document.apiTokens.splice(index, 1));
     return { ok: true };
   }));
 
   const webhookOf = (request: Request, response: Response) => {
     const { sport, userId } = ownPath(request, response);
-    const webhook = data.document.webhooks.find((candidate) => candidate._id === request.params['webhookId'] && candidate.userId === userId && candidate.sport === sport);
+    const webhook = data.of(userId).webhooks.find((candidate) => candidate._id === request.params['webhookId'] && candidate.sport === sport);
     if (!webhook) throw new HttpError(404, 'Webhook not found');
     return webhook;
   };
 
   router.get('/webhooks', handle((request, response) => {
     const { sport, userId } = ownPath(request, response);
-    return data.document.webhooks.filter((webhook) => webhook.userId === userId && webhook.sport === sport).map(publicWebhook);
+    return data.of(userId).webhooks.filter((webhook) => webhook.sport === sport).map(publicWebhook);
   }));
 
   router.post('/webhooks', handle((request, response) => {
     const { sport, userId } = ownPath(request, response);
     const body = parseWith(webhookSchema, request.body);
     const webhook = { _id: randomUUID(), userId, sport, ...body, disabled: false, logs: [`${new Date().toISOString()} created`] };
-    data.file.update((document) => document.webhooks.push(webhook));
+    data.update(userId, (document) => document.webhooks.push(webhook));
     return publicWebhook(webhook);
   }));
 
   router.delete('/webhooks/:webhookId', handle((request, response) => {
-    const { _id } = webhookOf(request, response);
-    data.file.update((document) => void (document.webhooks = document.webhooks.filter((webhook) => webhook._id !== _id)));
+    const { _id, userId } = webhookOf(request, response);
+    data.update(userId, (document) => void (document.webhooks = document.webhooks.filter((webhook) => webhook._id !== _id)));
     return { ok: true };
   }));
 
   router.post('/webhooks/:webhookId/enable', handle((request, response) => {
-    const { _id } = webhookOf(request, response);
+    const { _id, userId } = webhookOf(request, response);
     parseWith(z.object({}), request.body ?? {});
-    data.file.update((document) => {
+    data.update(userId, (document) => {
       const webhook = document.webhooks.find((candidate) => candidate._id === _id)!;
       webhook.disabled = false;
       webhook.logs.push(`${new Date().toISOString()} enabled`);
@@ -114,7 +114,7 @@ export function userRoutes({ data, imageDir, publicBase }: UserRoutesOptions): e
 
   const pageOf = (request: Request, response: Response) => {
     const { sport, userId } = ownPath(request, response);
-    const page = data.document.resultPages.find((candidate) => candidate.userId === userId && candidate.sport === sport);
+    const page = data.of(userId).resultPages.find((candidate) => candidate.sport === sport);
     if (!page) throw new HttpError(404, 'No result page');
     return page;
   };
@@ -124,18 +124,17 @@ export function userRoutes({ data, imageDir, publicBase }: UserRoutesOptions): e
   router.post('/result/page', handle((request, response) => {
     const { sport, userId } = ownPath(request, response);
     const body = parseWith(z.object({ slug: slugSchema, name }), request.body);
-    const pages = data.document.resultPages;
-    if (pages.some((page) => page.userId === userId && page.sport === sport)) throw new HttpError(409, 'The user already has a result page');
-    if (pages.some((page) => page.sport === sport && page.slug === body.slug)) throw new HttpError(409, 'The slug is taken');
+    if (data.of(userId).resultPages.some((page) => page.sport === sport)) throw new HttpError(409, 'The user already has a result page');
+    if (data.allResultPages().some((page) => page.sport === sport && page.slug === body.slug)) throw new HttpError(409, 'The slug is taken');
     const page = { _id: randomUUID(), userId, sport, slug: body.slug, name: body.name, themes: {} };
-    data.file.update((document) => document.resultPages.push(page));
+    data.update(userId, (document) => document.resultPages.push(page));
     return publicResultPage(page);
   }));
 
   router.put('/result/page', handle((request, response) => {
-    const { _id } = pageOf(request, response);
+    const { _id, userId } = pageOf(request, response);
     const body = parseWith(z.object({ name }), request.body);
-    return publicResultPage(data.file.update((document) => {
+    return publicResultPage(data.update(userId, (document) => {
       const page = document.resultPages.find((candidate) => candidate._id === _id)!;
       page.name = body.name;
       return page;
@@ -143,7 +142,7 @@ export function userRoutes({ data, imageDir, publicBase }: UserRoutesOptions): e
   }));
 
   router.post('/result/page/theme/:themeId/image', upload.single('file'), handle((request, response) => {
-    const { _id, slug, sport } = pageOf(request, response);
+    const { _id, slug, sport, userId } = pageOf(request, response);
     const theme = parseWith(themeSchema, request.params['themeId'], 'path');
     const file = request.file;
     if (!file) throw new HttpError(400, 'Invalid request body: the image belongs in the field "file"');
@@ -152,7 +151,7 @@ export function userRoutes({ data, imageDir, publicBase }: UserRoutesOptions): e
     const fileName = `${_id}-${theme}.${extension}`;
     writeFileDurably(join(imageDir, fileName), file.buffer, 0o644);
     const headerImage = `${publicBase}/${sport}/result/page/${encodeURIComponent(slug)}/theme/${theme}/image?v=${Date.now()}`;
-    return publicResultPage(data.file.update((document) => {
+    return publicResultPage(data.update(userId, (document) => {
       const page = document.resultPages.find((candidate) => candidate._id === _id)!;
       page.themes[theme] = { headerImage, file: fileName };
       return page;
@@ -160,9 +159,9 @@ export function userRoutes({ data, imageDir, publicBase }: UserRoutesOptions): e
   }));
 
   router.delete('/result/page/theme/:themeId/image', handle((request, response) => {
-    const { _id } = pageOf(request, response);
+    const { _id, userId } = pageOf(request, response);
     const theme = parseWith(themeSchema, request.params['themeId'], 'path');
-    return publicResultPage(data.file.update((document) => {
+    return publicResultPage(data.update(userId, (document) => {
       const page = document.resultPages.find((candidate) => candidate._id === _id)!;
       const old = page.themes[theme];
       if (old) {

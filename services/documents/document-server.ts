@@ -8,6 +8,7 @@ import type { TokenService } from '../identity/tokens.js';
 import { jsonBody } from '../json-body.js';
 import { forbiddenIdsOf, refusalOf, type Refusal } from './document-access.js';
 import { holdsPrototypeMember } from './document-members.js';
+import { HeldFeeds } from './held-feeds.js';
 import { coalesceLevelDbWrites, type PouchAdapters } from './write-coalescing.js';
 import { seedFederationDatabases, type FixtureDatabase } from './federation-fixtures.js';
 import { recoverFromStoreFailures } from './store-failures.js';
@@ -23,13 +24,14 @@ const parseJson = jsonBody();
 const CHANGE_FEED = /\/_changes\/?$/;
 
 function guard(tokens: TokenService) {
+  const feeds = new HeldFeeds();
   const refuse = (response: Response, refusal: Refusal) => {
     response.status(refusal.status).json({ error: refusal.error, reason: refusal.reason });
   };
   return (request: Request, response: Response, next: NextFunction) => {
     resolveCaller(tokens, bearerToken(request.header('authorization')), undefined).then(
       (caller) => {
-        const refusal = refusalOf(caller, request);
+        const refusal = refusalOf(caller, request) ?? feeds.admit(caller, request, response);
         if (refusal) {
           refuse(response, refusal);
           return;

@@ -107,4 +107,27 @@ describe('stored documents', () => {
     expect((await documents(`${userDatabase}/player-0000`, aliceToken)).status).toBe(200);
     expect(services.output()).toMatch(new RegExp(`documents: ${userDatabase} lost data while it was opened: .*dropping \\d+ bytes`));
   }, 60_000);
+
+  it("logs the write a user database's write-ahead log ends in the middle of", async () => {
+    const carol = await signedInUser(services, 'carol');
+    const database = `userdb-${hex(carol.sub)}`;
+    expect((await documents(database, carol.accessToken, { method: 'PUT' })).status).toBe(201);
+    const docs = Array.from({ length: 1200 }, (_, index) => ({ _id: `player-${String(index).padStart(4, '0')}`, note: 'n'.repeat(100) }));
+    for (let start = 0; start < docs.length; start += 100) {
+      const written = await documents(`${database}/_bulk_docs`, carol.accessToken, { method: 'POST', body: JSON.stringify({ docs: docs.slice(start, start + 100) }) });
+      expect(written.status).toBe(201);
+    }
+    await restart(() => {
+      const dir = join(documentsDir, database);
+      const [log] = readdirSync(dir).filter((file) => file.endsWith('.log'));
+      const bytes = readFileSync(join(dir, log));
+      writeFileSync(join(dir, log), bytes.subarray(0, bytes.length - 50));
+    });
+    const all = await documents(`${database}/_all_docs?limit=0`, carol.accessToken);
+    expect(((await all.json()) as { total_rows: number }).total_rows).toBe(1100);
+    const cut = new RegExp(`documents: ${database} lost data while it was opened: its write-ahead log \\d+\\.log ends in a write cut short at byte \\d+; the \\d+ bytes from there on are dropped`);
+    expect(services.output()).toMatch(cut);
+    // Only that one: the logs opened whole, or damaged elsewhere, report no cut write.
+    expect(services.output().match(/ends in a write cut short/g)).toHaveLength(1);
+  }, 60_000);
 });

@@ -2,6 +2,7 @@ import { existsSync, readdirSync, readFileSync, statfsSync, statSync } from 'nod
 import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
 import type { PouchAdapters } from './write-coalescing.js';
+import { cutWritesIn } from './write-ahead-log.js';
 
 type Callback = (error?: unknown, ...results: unknown[]) => void;
 
@@ -107,11 +108,19 @@ export function recoverFromStoreFailures(pouch: PouchAdapters): void {
     });
   };
   const trackedLevelDown: LevelDown = (location) => {
+    // LevelDB drops a write its log ends in the middle of without a word: a write cut short on the disk.
+    for (const cut of cutWritesIn(location)) {
+      console.error(
+        `documents: ${basename(location)} lost data while it was opened: its write-ahead log ${cut.file} ends in a write cut short at byte ${cut.offset}; the ${cut.dropped} bytes from there on are dropped`,
+      );
+    }
     const store = leveldown(location);
     const { _put, _del, _batch } = store;
-    store._put = (key, value, options, callback) => guarded(location, (done) => _put.call(store, key, value, options, done), callback);
-    store._del = (key, options, callback) => guarded(location, (done) => _del.call(store, key, options, done), callback);
-    store._batch = (operations, options, callback) => guarded(location, (done) => _batch.call(store, operations, options, done), callback);
+    // A document is answered as stored once its write returns: LevelDB syncs its log first only when asked.
+    const synced = (options: unknown) => ({ ...(options as object), sync: true });
+    store._put = (key, value, options, callback) => guarded(location, (done) => _put.call(store, key, value, synced(options), done), callback);
+    store._del = (key, options, callback) => guarded(location, (done) => _del.call(store, key, synced(options), done), callback);
+    store._batch = (operations, options, callback) => guarded(location, (done) => _batch.call(store, operations, synced(options), done), callback);
     torn.delete(location);
     freshlyOpened.add(location);
     return store;

@@ -2,7 +2,7 @@ import { createHash, randomBytes, randomUUID } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { exportJWK, exportSPKI, generateKeyPair, importJWK, jwtVerify, SignJWT, type CryptoKey, type JWK } from 'jose';
-import { JsonFile, writeFileDurably } from '../storage/json-file.js';
+import { JsonFile, setFileAside, writeFileDurably } from '../storage/json-file.js';
 import type { Account, Accounts } from './accounts.js';
 import { IdentityError } from './identity-error.js';
 
@@ -40,13 +40,19 @@ interface SigningKey {
 async function loadSigningKey(dataDir: string): Promise<SigningKey> {
   const path = join(dataDir, 'keys', 'token-signing-key.json');
   if (existsSync(path)) {
-    const jwk = JSON.parse(readFileSync(path, 'utf8')) as JWK & { kid: string };
-    const { d, p, q, dp, dq, qi, ...publicJwk } = jwk;
-    return {
-      privateKey: (await importJWK(jwk, ALGORITHM)) as CryptoKey,
-      publicKey: (await importJWK(publicJwk, ALGORITHM)) as CryptoKey,
-      kid: jwk.kid,
-    };
+    const text = readFileSync(path, 'utf8');
+    try {
+      const jwk = JSON.parse(text) as JWK & { kid: string };
+      const { d, p, q, dp, dq, qi, ...publicJwk } = jwk;
+      return {
+        privateKey: (await importJWK(jwk, ALGORITHM)) as CryptoKey,
+        publicKey: (await importJWK(publicJwk, ALGORITHM)) as CryptoKey,
+        kid: jwk.kid,
+      };
+    } catch (error) {
+      // Tokens signed with the lost key no longer verify: their users sign in again.
+      setFileAside(path, error instanceof Error ? error.message : String(error), 'a new key is made and every user signs in again');
+    }
   }
   const { privateKey, publicKey } = await generateKeyPair(ALGORITHM, { extractable: true });
   const kid = randomUUID();

@@ -53,4 +53,14 @@ describe('the partner display stand-in', () => {
       await standIn.close();
     }
   }, 60_000);
+
+  it('keeps nothing of a request when it runs as the services run it', async () => {
+    const standIn = await startPresentationStandIn({ recordRequests: false });
+    try {
+      expect((await fetch(`${standIn.backendUrl}/tournaments/${'x'.repeat(10_000)}/export`)).status).toBe(404);
+      expect(standIn.requests).toEqual([]);
+    } finally {
+      await standIn.close();
+    }
+  });
 });

@@ -25,7 +25,7 @@ export interface PresentationStandIn {
   pushTransactions(tournamentId: string, transactions: unknown): void;
   /** Breaks every display connection as a network failure would; the displays reconnect by themselves. */
   disconnectAll(): void;
-  /** The paths of the latest requests (at most `KEPT_REQUESTS`), oldest first. */
+  /** With `recordRequests`, the paths of the latest requests (at most `KEPT_REQUESTS`), oldest first; else empty. */
   readonly requests: string[];
   close(): Promise<void>;
 }
@@ -33,7 +33,16 @@ export interface PresentationStandIn {
 /** Requests whose paths are kept: enough to follow a display's reads, bounded however long the stand-in runs. */
 export const KEPT_REQUESTS = 1000;
 
-export async function startPresentationStandIn({ host = '127.0.0.1', port = 0, origins = new OriginPolicy() } = {}): Promise<PresentationStandIn> {
+/**
+ * `recordRequests` is for the tests that follow a display's reads; the services' own stand-in keeps nothing of a
+ * request, so that no caller can make it grow.
+ */
+export async function startPresentationStandIn({
+  host = '127.0.0.1',
+  port = 0,
+  origins = new OriginPolicy(),
+  recordRequests = true,
+} = {}): Promise<PresentationStandIn> {
   const configs = new Map<string, unknown>();
   const dumps = new Map<string, unknown>();
   const requests: string[] = [];
@@ -41,11 +50,13 @@ export async function startPresentationStandIn({ host = '127.0.0.1', port = 0, o
   const app = express();
   app.disable('x-powered-by');
   app.use(origins.middleware());
-  app.use((request, _response, next) => {
-    requests.push(request.path);
-    if (requests.length > KEPT_REQUESTS) requests.splice(0, requests.length - KEPT_REQUESTS);
-    next();
-  });
+  if (recordRequests) {
+    app.use((request, _response, next) => {
+      requests.push(request.path);
+      if (requests.length > KEPT_REQUESTS) requests.splice(0, requests.length - KEPT_REQUESTS);
+      next();
+    });
+  }
   const answer = (map: Map<string, unknown>) => (request: express.Request, response: express.Response) => {
     const id = String(request.params['tournamentId']);
     if (map.has(id)) response.json(map.get(id));

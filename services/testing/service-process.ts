@@ -49,20 +49,23 @@ export async function freePorts(): Promise<ServiceProcess['ports']> {
 /**
  * Ports the system picks unless given: a restart on the ports of the run before keeps the clients' addresses.
  * With `logFile` the output goes to that file (appended), as the start script sends it to `services.log`;
- * `settings` are further command-line settings (`--access-token-lifetime 20`, …).
+ * `settings` are further command-line settings (`--access-token-lifetime 20`, …); `wrapper` is a command the process
+ * runs under (`['strace', '-f', …]`).
  */
 export async function startServiceProcess(
   dataDir = newDataDir(),
   fixedPorts?: ServiceProcess['ports'],
-  { logFile, settings = [] }: { logFile?: string; settings?: string[] } = {},
+  { logFile, settings = [], wrapper = [] }: { logFile?: string; settings?: string[]; wrapper?: string[] } = {},
 ): Promise<ServiceProcess> {
   const port = (name: keyof ServiceProcess['ports']) => String(fixedPorts?.[name] ?? 0);
   const logFd = logFile === undefined ? undefined : openSync(logFile, 'a', 0o600);
   // What this run writes: a log file may hold the runs before it.
   const logStart = logFd === undefined ? 0 : fstatSync(logFd).size;
+  const [command, ...prefix] = [...wrapper, TSX];
   const child: ChildProcess = spawn(
-    TSX,
+    command,
     [
+      ...prefix,
       join(ROOT, 'services', 'main.ts'),
       ...['--data-dir', dataDir, '--identity-port', port('identity'), '--backend-port', port('backend')],
       ...['--document-port', port('document'), '--presentation-port', port('presentation')],
@@ -113,7 +116,10 @@ export async function startServiceProcess(
     output,
     async stop() {
       if (child.exitCode !== null) return;
-      child.kill('SIGTERM');
+      // A wrapper such as strace would detach on the signal and leave the services running: they get it themselves.
+      const wrapped = wrapper.length > 0 ? childrenOf(child.pid!)[0] : undefined;
+      if (wrapped === undefined) child.kill('SIGTERM');
+      else process.kill(wrapped, 'SIGTERM');
       const timer = new Promise<'late'>((resolveLate) => setTimeout(() => resolveLate('late'), STOP_LIMIT_MS).unref());
       if ((await Promise.race([exited, timer])) === 'late') {
         child.kill('SIGKILL');
@@ -137,6 +143,11 @@ async function answering(ports: ServiceProcess['ports']): Promise<void> {
       }
     }),
   );
+}
+
+function childrenOf(pid: number): number[] {
+  const file = `/proc/${pid}/task/${pid}/children`;
+  return existsSync(file) ? readFileSync(file, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number) : [];
 }
 
 /** Runs the account tool on a (stopped) data folder and answers the account it created. */

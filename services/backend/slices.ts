@@ -1,0 +1,20 @@
+import { setImmediate as afterOthers } from 'node:timers/promises';
+
+/**
+ * Elements of a long request handled between two turns of the other requests: the work of one slice
+ * (checking, comparing) stays within a few milliseconds.
+ */
+export const SLICE = 1000;
+
+/** Lets the requests that arrived meanwhile run before the next slice. */
+export const nextSlice = () => afterOthers();
+
+/** Each value's JSON text, made a slice at a time. */
+export async function jsonTextsInSlices<T extends object>(values: readonly T[]): Promise<WeakMap<T, string>> {
+  const texts = new WeakMap<T, string>();
+  for (let index = 0; index < values.length; index++) {
+    if (index > 0 && index % SLICE === 0) await nextSlice();
+    texts.set(values[index], JSON.stringify(values[index]));
+  }
+  return texts;
+}
