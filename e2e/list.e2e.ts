@@ -3,12 +3,14 @@
 import type { Page } from 'playwright-core';
 
 import { DARK_CLASS } from '../web/shell/theme/theme.service';
+import { generateId } from '../web/store';
+import { transactionDocId } from '../web/store/transactions/transaction';
 import { PelDatabasePouch } from '../web/sync/user-documents/pel-database-pouch';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { launchChromium, newContext, saveScreenshot } from './support/browser';
 import { useLocalServices } from './support/local-service-fixture';
 import { accessTokenOf, restoreSession, sessionStorageOf } from './support/local-services';
-import { storedTournament, storeInPage } from './support/stored-tournaments';
+import { storedTournament, storeInPage, type StoredTournament } from './support/stored-tournaments';
 
 const HOST = 'petanque.localhost';
 const SETTINGS_ID = 'petanque-pel-user-settings';
@@ -159,4 +161,55 @@ describe('tournament list', () => {
     expect(await dialog.locator('.not-logged-in').count()).toBe(0);
     await saveScreenshot(page, 'problem report signed in');
   });
+
+  it('Restore Tournament brings back the chain live at the deletion after two imports with Replace, whatever its ids sort as', async () => {
+    // The first test of the file told the welcome dialog not to show again.
+    const page = await openSignedIn();
+    const tournamentId = generateId();
+    // Internal ids chosen so that the chain live at the deletion does not sort first.
+    const [first, second, live] = await Promise.all(
+      [['Quay Cup', 'a'], ['Quay Cup, imported', 'b'], ['Quay Cup, imported again', 'c']].map(([name, prefix]) => versionSortedAs(tournamentId, name!, prefix!)),
+    );
+    await storeInPage(page, organiser().sub, [first!]);
+    await expect.poll(() => rowNames(page), { timeout: 20_000 }).toContain('Quay Cup');
+    for (const version of [second!, live!]) {
+      await page.keyboard.down('Alt');
+      await page.locator('app-tournament-list pel-icon-button[icon="upload"]').click();
+      await page.keyboard.up('Alt');
+      const dialog = page.locator('app-import-tournament-dialog');
+      await dialog.locator('input[type="file"]').setInputFiles({
+        name: 'quay-cup.json',
+        mimeType: 'application/json',
+        buffer: Buffer.from(JSON.stringify({ name: version.meta.name, transactions: version.transactions })),
+      });
+      await page.getByRole('button', { name: 'Replace', exact: true }).click();
+      await dialog.waitFor({ state: 'detached' });
+      await expect.poll(() => rowNames(page), { timeout: 20_000 }).toContain(version.meta.name);
+    }
+    const row = page.locator('tr.tournament-row', { hasText: 'Quay Cup, imported again' });
+    await row.locator('[data-test=delete-tournament]').click();
+    await page.locator('[data-test=confirm-delete]').click();
+    await expect.poll(async () => (await rowNames(page)).filter((name) => name.startsWith('Quay Cup')), { timeout: 20_000 }).toEqual([]);
+
+    await page.keyboard.press('Alt+Shift+KeyD');
+    const debug = page.locator('app-tournament-list-debug-dialog');
+    await debug.locator('pel-select mat-select').click();
+    await page.locator('mat-option', { hasText: tournamentId }).first().click();
+    await debug.locator('pel-button', { hasText: 'Restore Tournament' }).click();
+    await expect.poll(async () => (await rowNames(page)).filter((name) => name.startsWith('Quay Cup')), { timeout: 20_000 }).toEqual([
+      'Quay Cup, imported again',
+    ]);
+    await saveScreenshot(page, 'restored');
+  });
 });
+
+/** A version of the tournament whose internal ids start with the prefix, which decides where it sorts among others. */
+async function versionSortedAs(tournamentId: string, name: string, prefix: string): Promise<StoredTournament> {
+  const version = await storedTournament(name, '2026-06-01T09:00:00.000Z', { tournamentId });
+  const transactions = version.transactions.map((transaction) => {
+    const internalId = `${prefix}${transaction.number}`;
+    const basedOn = transaction.number === 0 ? null : `${prefix}${transaction.number - 1}`;
+    return { ...transaction, internalId, basedOn, _id: transactionDocId(tournamentId, transaction.number, internalId) };
+  });
+  return { meta: { ...version.meta, lastTransactionId: transactions.at(-1)!.internalId }, transactions };
+}

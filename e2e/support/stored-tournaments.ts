@@ -14,8 +14,12 @@ export interface StoredTournament {
 }
 
 /** A planned tournament with a name and a start date, stored with its list row. */
-export async function storedTournament(name: string, startTime: string, options: { brokenChain?: boolean } = {}): Promise<StoredTournament> {
-  const tid = generateId();
+export async function storedTournament(
+  name: string,
+  startTime: string,
+  options: { brokenChain?: boolean; tournamentId?: string } = {},
+): Promise<StoredTournament> {
+  const tid = options.tournamentId ?? generateId();
   const persistence = new PersistenceService(new TournamentDatabase(tid, false), { manualMode: true, standings: StandingsCalculator });
   const manager = new TournamentManager(tid, persistence);
   await manager.createTournament('petanque', { name, startTime });

@@ -4,11 +4,12 @@ import { Router } from '@angular/router';
 import { AppConfigService } from '../shell/config';
 import { TOURNAMENT_ENGINE } from '../shell/engine';
 import { BACKGROUND_SERVICES } from '../shell/root';
+import { TabMasterElectionService } from '../shell/routing';
 import { SnackbarService } from '../shell/toasts';
 import { AuthenticationService } from '../sync';
 import { SyncState } from '../sync/full-sync/sync-state';
 import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE, type ListTools } from './list-ports';
-import { TournamentDecisions } from './tournament-decisions/tournament-decisions';
+import { TournamentDecisions, type TournamentDecision } from './tournament-decisions/tournament-decisions';
 import { TournamentProcessorService } from './tournament-processor/tournament-processor.service';
 
 /** Long enough to be read on a busy day; the list keeps showing what needs a decision. */
@@ -32,20 +33,31 @@ function listTools(injector: Injector): ListTools {
   };
 }
 
-/** Tells of each tournament that newly needs a decision with a toast whose button opens it, or the list for several. */
+/**
+ * Tells of each tournament that newly needs a decision with a toast whose button opens it, or the
+ * list for several; only in the main tab, where tournaments open (never in a display window).
+ */
 function tournamentDecisions(): TournamentDecisions {
   const { db, tournaments } = inject(TOURNAMENT_ENGINE);
   const snackbar = inject(SnackbarService);
   const router = inject(Router);
+  const tabs = inject(TabMasterElectionService);
+  const show = (decisions: readonly TournamentDecision[]) => {
+    const [only] = decisions;
+    const action = { label: 'TOURNAMENT_LIST-BTN-DECIDE', onAction: () => void router.navigate(decisions.length === 1 ? ['/', only!._id] : ['/list']) };
+    if (decisions.length === 1) snackbar.errToast('TOURNAMENT_LIST-TOAST-NEEDS_DECISION', undefined, { action, duration: DECISION_TOAST_MS, params: { name: only!.name } });
+    else snackbar.errToast('TOURNAMENT_LIST-TOAST-NEEDS_DECISIONS', undefined, { action, duration: DECISION_TOAST_MS, params: { count: decisions.length } });
+  };
   return new TournamentDecisions({
     db,
     user$: inject(LIST_SESSION).user$,
-    openTournamentId: () => tournaments.tournamentId(),
+    // While a tournament opens its address names it already; its opening offers the choice.
+    openTournamentId: () => tournaments.tournamentId() || decodeURIComponent(router.url.split(/[/?#]/)[1] ?? ''),
     notify: (decisions) => {
-      const [only] = decisions;
-      const action = { label: 'TOURNAMENT_LIST-BTN-DECIDE', onAction: () => void router.navigate(decisions.length === 1 ? ['/', only!._id] : ['/list']) };
-      if (decisions.length === 1) snackbar.errToast('TOURNAMENT_LIST-TOAST-NEEDS_DECISION', undefined, { action, duration: DECISION_TOAST_MS, params: { name: only!.name } });
-      else snackbar.errToast('TOURNAMENT_LIST-TOAST-NEEDS_DECISIONS', undefined, { action, duration: DECISION_TOAST_MS, params: { count: decisions.length } });
+      tabs
+        .isMainTab()
+        .then((main) => main && show(decisions))
+        .catch(() => undefined);
     },
   });
 }

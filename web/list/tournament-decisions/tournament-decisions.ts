@@ -18,7 +18,7 @@ export interface TournamentDecisionsDeps {
   };
   /** The signed-in user: each value names the database whose rows are read anew. */
   user$: Observable<unknown>;
-  /** The tournament open in this window, the empty text when none; opening it offers the choice already. */
+  /** The tournament open or opening in this window, the empty text when none: its opening offers the choice already. */
   openTournamentId: () => string;
   /** Tells the organiser of tournaments that newly need a decision. */
   notify: (decisions: readonly TournamentDecision[]) => void;
