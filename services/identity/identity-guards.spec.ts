@@ -47,16 +47,21 @@ function call(url: string, operation: string, body: Record<string, unknown>, fro
 /** Sign-in challenges for made-up names, `parallel` at a time, until the thread is ended; posts its counts. */
 const FLOODER = `
 const { parentPort, workerData: { url, clientId, parallel } } = require('node:worker_threads');
-const counts = { answered: 0, refused: 0 };
+const counts = { answered: 0, refused: 0, lost: 0 };
 const loop = async (index) => {
   for (let round = 0; ; round++) {
-    const response = await fetch(url, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': 'AWSCognitoIdentityProviderService.InitiateAuth' },
-      body: JSON.stringify({ ClientId: clientId, AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: 'made-up-' + index + '-' + round, SRP_A: '02' } }),
-    });
-    await response.arrayBuffer();
-    counts[response.status === 200 ? 'answered' : 'refused'] += 1;
+    try {
+      const response = await fetch(url, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': 'AWSCognitoIdentityProviderService.InitiateAuth' },
+        body: JSON.stringify({ ClientId: clientId, AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: 'made-up-' + index + '-' + round, SRP_A: '02' } }),
+      });
+      await response.arrayBuffer();
+      counts[response.status === 200 ? 'answered' : 'refused'] += 1;
+    } catch {
+      // A connection dropped under the load: the flood goes on.
+      counts.lost += 1;
+    }
     parentPort.postMessage(counts);
   }
 };
@@ -469,11 +474,11 @@ describe('sign-in floods', () => {
     for (let index = 0; index < 4; index++) flood.push(await challenge(identity, 'made-up'));
     expect(await stillOpen(flood[0])).toBe(false);
     expect(await stillOpen(flood[3])).toBe(true);
-    // The owner's challenge outlived the flood on another name from the same address; new names then end the oldest of all.
-    await challenge(identity, 'n1');
-    await challenge(identity, 'n2');
-    expect(await stillOpen(owner)).toBe(false);
+    // New made-up names end the oldest of theirs, never an account's.
+    for (const name of ['n1', 'n2', 'n3']) await challenge(identity, name);
+    expect(await stillOpen(flood[1])).toBe(false);
     expect(await stillOpen(flood[2])).toBe(true);
+    expect(await stillOpen(owner)).toBe(true);
   });
 
   it("refuses SRP work beyond a lane's queue at once, while the other lane still takes work", async () => {
@@ -526,8 +531,9 @@ describe('sign-in floods', () => {
     const services = await startServiceProcess(dataDir);
     // The other program: a thread of its own, so that its requests do not slow the organiser's client here.
     const flooder = new Worker(FLOODER, { eval: true, workerData: { url: services.identityUrl, clientId: CLIENT_ID, parallel: 400 } });
-    const counts = { answered: 0, refused: 0 };
+    const counts = { answered: 0, refused: 0, lost: 0 };
     flooder.on('message', (update: typeof counts) => Object.assign(counts, update));
+    flooder.on('error', (error) => console.error('the flooding thread failed', error));
     try {
       await vi.waitFor(() => expect(counts.answered + counts.refused).toBeGreaterThan(400), { timeout: 30_000, interval: 20 });
       const outcomes: string[] = [];
