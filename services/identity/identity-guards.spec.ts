@@ -282,6 +282,15 @@ describe('codes sent', () => {
     expect((await identity.call('SignUp', newcomer)).status).toBe(200);
     expect(identity.accounts.all().length).toBe(before + 1);
   });
+
+  it('bound the accounts a flood of sign-ups for made-up names makes, per caller', async () => {
+    const signUp = (name: string, from?: string) =>
+      identity.call('SignUp', { Username: name, Password: 'some-password-1', UserAttributes: [{ Name: 'email', Value: `${name}@example.test` }] }, from);
+    const before = identity.accounts.all().length;
+    for (const name of ['s1', 's2', 's3', 's4', 's5']) expect((await signUp(name, STRANGER)).status).toBe(200);
+    expect(refusalOf(await signUp('s6', STRANGER))).toEqual(LIMIT);
+    expect(identity.accounts.all().length).toBe(before + 5);
+  });
 });
 
 describe('known and unknown names answer alike', () => {
