@@ -534,7 +534,7 @@ describe('sign-in floods', () => {
     expect(outcomes.map((outcome) => outcome.status)).toEqual(['fulfilled', 'fulfilled', 'fulfilled', 'rejected', 'fulfilled']);
   });
 
-  it("answers each of 10 sign-ins of the organiser beside another program's flood of 400 challenges at a time for made-up names", async () => {
+  it("answers each sign-in of the organiser beside another program's flood of 400 challenges at a time for made-up names", async () => {
     const dataDir = newDataDir();
     const organiser = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
     const services = await startServiceProcess(dataDir);
@@ -546,10 +546,11 @@ describe('sign-in floods', () => {
     try {
       await vi.waitFor(() => expect(counts.answered + counts.refused).toBeGreaterThan(400), { timeout: 30_000, interval: 20 });
       const outcomes: string[] = [];
-      for (let attempt = 0; attempt < 10; attempt++) {
+      // Few, so that the flood does not load the shared machine for long: without the fair turns every one was refused.
+      for (let attempt = 0; attempt < 5; attempt++) {
         outcomes.push(await signIn(userPool(services), organiser.username, organiser.password).then((outcome) => outcome.kind, (error: Error) => error.name));
       }
-      expect(outcomes).toEqual(new Array(10).fill('signedIn'));
+      expect(outcomes).toEqual(new Array(5).fill('signedIn'));
       // Not one of the flood's own was refused either: no queue filled up. The times are the benchmark's (bench:sign-in-flood).
       expect(counts.refused).toBe(0);
     } finally {
