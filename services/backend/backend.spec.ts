@@ -1,4 +1,4 @@
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { io } from 'socket.io-client';
 import { refreshedSession, servicesWithUsers, signedInUser, signIn, startServiceProcess, userPool, type ServiceProcess } from '../testing/service-process.js';
@@ -165,8 +165,13 @@ describe('backend REST', () => {
         expect((await call(services, 'GET', `${sport}/user/${alice.sub}/${route}`, { token: alice.accessToken })).status).toBe(400);
       }
     }
-    const stored = JSON.parse(readFileSync(join(services.dataDir, 'account-data.json'), 'utf8')) as Record<string, { sport: string }[]>;
-    expect(Object.values(stored).flat().filter((record) => record.sport !== 'petanque')).toEqual([]);
+    // Wherever the account records are kept, none names one of those sports.
+    const jsonFiles = (dir: string): string[] =>
+      readdirSync(dir, { withFileTypes: true }).flatMap((entry) =>
+        entry.isDirectory() ? jsonFiles(join(dir, entry.name)) : entry.name.endsWith('.json') ? [join(dir, entry.name)] : [],
+      );
+    const sports = jsonFiles(services.dataDir).flatMap((file) => [...readFileSync(file, 'utf8').matchAll(/"sport":"([^"]*)"/g)].map((match) => match[1]));
+    expect(sports.filter((sport) => sport !== 'petanque')).toEqual([]);
   });
 
   it('keeps webhooks with their logs and refuses an address that is not https', async () => {

@@ -128,7 +128,7 @@ describe('a connection that only listens ends with its sign-in', () => {
 describe('a connection that only listens ends at its token expiry', () => {
   let services: ServiceProcess;
   beforeAll(async () => {
-    services = await startServiceProcess(newDataDir(), undefined, { settings: ['--access-token-lifetime', '3'] });
+    services = await startServiceProcess(newDataDir(), undefined, { settings: ['--access-token-lifetime', '6'] });
   }, 60_000);
   afterAll(() => services.stop());
 
@@ -139,7 +139,8 @@ describe('a connection that only listens ends at its token expiry', () => {
     try {
       // Checked within the cache's time, which would reach past the token's expiry.
       expect(await push(services, dave.accessToken, 't-dave', 0)).toBe(200);
-      await vi.waitFor(() => expect(watching.state.endedAt).toBeGreaterThan(0), ENDED_WITHIN);
+      // The token's own 6 s first, then the same margin as for a sign-out.
+      await vi.waitFor(() => expect(watching.state.endedAt).toBeGreaterThan(0), { ...ENDED_WITHIN, timeout: 6000 + ENDED_WITHIN.timeout });
       expect(watching.state.endedAt).toBeGreaterThanOrEqual(expiresAt - 50);
       expect(watching.state.denied).toBe(1);
       expect(await push(services, dave.accessToken, 't-dave', 1)).toBe(401);

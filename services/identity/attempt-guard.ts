@@ -55,6 +55,14 @@ export class AttemptGuard {
     return this.callers.waitMs(attempt.caller) === 0 || subjects.failures(attempt.subject) === 0;
   }
 
+  /**
+   * Whether both the subject and the caller are free to try now: for work that makes something new under names
+   * nobody owns yet (sign-ups), which no count per name can bound.
+   */
+  mayTry(attempt: Attempt): boolean {
+    return this.subjects(attempt).waitMs(attempt.subject) === 0 && this.callers.waitMs(attempt.caller) === 0;
+  }
+
   /** Counts a wrong guess; answers whether the subject has now used up its free guesses. */
   failed(attempt: Attempt): { exhausted: boolean } {
     const subjects = this.subjects(attempt);

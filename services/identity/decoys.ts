@@ -13,7 +13,7 @@ export function maskEmail(email: string): string {
 }
 
 /**
- * Stand-ins for names the pool does not know: salt, verifier, account id and masked address, derived from a secret
+ * Stand-ins for names the pool does not know: salt, account id and masked address, derived from a secret
  * of the data folder and the name. They stay the same for the same name, so repeated probes see what an account
  * would show.
  */

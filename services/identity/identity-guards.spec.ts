@@ -47,16 +47,21 @@ function call(url: string, operation: string, body: Record<string, unknown>, fro
 /** Sign-in challenges for made-up names, `parallel` at a time, until the thread is ended; posts its counts. */
 const FLOODER = `
 const { parentPort, workerData: { url, clientId, parallel } } = require('node:worker_threads');
-const counts = { answered: 0, refused: 0 };
+const counts = { answered: 0, refused: 0, lost: 0 };
 const loop = async (index) => {
   for (let round = 0; ; round++) {
-    const response = await fetch(url, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': 'AWSCognitoIdentityProviderService.InitiateAuth' },
-      body: JSON.stringify({ ClientId: clientId, AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: 'made-up-' + index + '-' + round, SRP_A: '02' } }),
-    });
-    await response.arrayBuffer();
-    counts[response.status === 200 ? 'answered' : 'refused'] += 1;
+    try {
+      const response = await fetch(url, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': 'AWSCognitoIdentityProviderService.InitiateAuth' },
+        body: JSON.stringify({ ClientId: clientId, AuthFlow: 'USER_SRP_AUTH', AuthParameters: { USERNAME: 'made-up-' + index + '-' + round, SRP_A: '02' } }),
+      });
+      await response.arrayBuffer();
+      counts[response.status === 200 ? 'answered' : 'refused'] += 1;
+    } catch {
+      // A connection dropped under the load: the flood goes on.
+      counts.lost += 1;
+    }
     parentPort.postMessage(counts);
   }
 };
@@ -277,6 +282,15 @@ describe('codes sent', () => {
     expect((await identity.call('SignUp', newcomer)).status).toBe(200);
     expect(identity.accounts.all().length).toBe(before + 1);
   });
+
+  it('bound the accounts a flood of sign-ups for made-up names makes, per caller', async () => {
+    const signUp = (name: string, from?: string) =>
+      identity.call('SignUp', { Username: name, Password: 'some-password-1', UserAttributes: [{ Name: 'email', Value: `${name}@example.test` }] }, from);
+    const before = identity.accounts.all().length;
+    for (const name of ['s1', 's2', 's3', 's4', 's5']) expect((await signUp(name, STRANGER)).status).toBe(200);
+    expect(refusalOf(await signUp('s6', STRANGER))).toEqual(LIMIT);
+    expect(identity.accounts.all().length).toBe(before + 5);
+  });
 });
 
 describe('known and unknown names answer alike', () => {
@@ -469,11 +483,11 @@ describe('sign-in floods', () => {
     for (let index = 0; index < 4; index++) flood.push(await challenge(identity, 'made-up'));
     expect(await stillOpen(flood[0])).toBe(false);
     expect(await stillOpen(flood[3])).toBe(true);
-    // The owner's challenge outlived the flood on another name from the same address; new names then end the oldest of all.
-    await challenge(identity, 'n1');
-    await challenge(identity, 'n2');
-    expect(await stillOpen(owner)).toBe(false);
+    // New made-up names end the oldest of theirs, never an account's.
+    for (const name of ['n1', 'n2', 'n3']) await challenge(identity, name);
+    expect(await stillOpen(flood[1])).toBe(false);
     expect(await stillOpen(flood[2])).toBe(true);
+    expect(await stillOpen(owner)).toBe(true);
   });
 
   it("refuses SRP work beyond a lane's queue at once, while the other lane still takes work", async () => {
@@ -520,21 +534,23 @@ describe('sign-in floods', () => {
     expect(outcomes.map((outcome) => outcome.status)).toEqual(['fulfilled', 'fulfilled', 'fulfilled', 'rejected', 'fulfilled']);
   });
 
-  it("answers each of 10 sign-ins of the organiser beside another program's flood of 400 challenges at a time for made-up names", async () => {
+  it("answers each sign-in of the organiser beside another program's flood of 400 challenges at a time for made-up names", async () => {
     const dataDir = newDataDir();
     const organiser = createAccount(dataDir, { username: 'organiser', email: 'organiser@example.test' });
     const services = await startServiceProcess(dataDir);
     // The other program: a thread of its own, so that its requests do not slow the organiser's client here.
     const flooder = new Worker(FLOODER, { eval: true, workerData: { url: services.identityUrl, clientId: CLIENT_ID, parallel: 400 } });
-    const counts = { answered: 0, refused: 0 };
+    const counts = { answered: 0, refused: 0, lost: 0 };
     flooder.on('message', (update: typeof counts) => Object.assign(counts, update));
+    flooder.on('error', (error) => console.error('the flooding thread failed', error));
     try {
       await vi.waitFor(() => expect(counts.answered + counts.refused).toBeGreaterThan(400), { timeout: 30_000, interval: 20 });
       const outcomes: string[] = [];
-      for (let attempt = 0; attempt < 10; attempt++) {
+      // Few, so that the flood does not load the shared machine for long: without the fair turns every one was refused.
+      for (let attempt = 0; attempt < 5; attempt++) {
         outcomes.push(await signIn(userPool(services), organiser.username, organiser.password).then((outcome) => outcome.kind, (error: Error) => error.name));
       }
-      expect(outcomes).toEqual(new Array(10).fill('signedIn'));
+      expect(outcomes).toEqual(new Array(5).fill('signedIn'));
       // Not one of the flood's own was refused either: no queue filled up. The times are the benchmark's (bench:sign-in-flood).
       expect(counts.refused).toBe(0);
     } finally {

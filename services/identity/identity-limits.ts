@@ -6,14 +6,17 @@ export interface IdentityLimits {
   signIn: GuardPolicy;
   /** Wrong verification and reset codes, counted across codes: a new code does not bring new guesses. */
   codes: GuardPolicy;
-  /** Codes and sign-ups sent: each one counts, so that a flood neither fills the code log nor keeps the disk busy. */
+  /**
+   * Codes and sign-ups sent: each one counts, so that a flood for one name neither fills the code log nor keeps the
+   * disk busy. A caller over its limit waits only on names it sent to before, never on another user's first request.
+   */
   sends: GuardPolicy;
   /**
    * Sign-in challenges one account or name may have open; a new one ends its oldest. Counted per name, not per caller,
    * so that another local program opening challenges for made-up names ends none of the owner's.
    */
   pendingPerName: number;
-  /** Sign-in challenges open at most; a new one ends the oldest of all. */
+  /** Sign-in challenges open at most, for accounts and for unknown names each; a new one ends the oldest of its kind. */
   pendingOverall: number;
   /** How long a sign-in challenge or a new-password session may be answered. */
   challengeMs: number;

@@ -27,29 +27,33 @@ const delivery = (maskedAddress: string) => ({
  * account across all its codes and per caller; once an account's free guesses are used up its code is dropped and
  * every further guess waits longer. Sign-ups and codes sent are counted the same way: a caller that sent many is
  * held back only on names it sent to before, so that one local program's flood for made-up names never keeps a
- * user from a code or a newcomer from signing up (every local program is the same caller, 127.0.0.1).
+ * user from a code (every local program is the same caller, 127.0.0.1). Sign-ups have a budget per caller of their
+ * own besides: each makes an account, so a flood of made-up names must be bounded; codes requested never use it up.
  */
 export class Registration {
   private readonly guard: AttemptGuard;
   private readonly sends: AttemptGuard;
+  private readonly signUps: AttemptGuard;
 
   constructor(private readonly options: RegistrationOptions) {
     this.guard = new AttemptGuard(options.limits.codes, options.now);
     this.sends = new AttemptGuard(options.limits.sends, options.now);
+    this.signUps = new AttemptGuard(options.limits.sends, options.now);
   }
 
   /** Every sign-up and every code sent counts, for the name and for the caller, known or not. */
-  private countSend(account: Account | undefined, login: string, caller: string): void {
+  private countSend(account: Account | undefined, login: string, caller: string, { signUp = false } = {}): void {
     const attempt = { subject: subjectOf(account, login), caller };
-    if (!this.sends.mayGuess(attempt)) throw ATTEMPT_LIMIT();
+    if (!this.sends.mayGuess(attempt) || (signUp && !this.signUps.mayTry(attempt))) throw ATTEMPT_LIMIT();
     this.sends.failed(attempt);
+    if (signUp) this.signUps.failed(attempt);
   }
 
   /** A taken name or address is told only to the address given, in the code log; the caller sees a sign-up. */
   async signUp(given: { username: string; email: string; password: string }, caller: string): Promise<unknown> {
     const { accounts, decoys } = this.options;
     const fields = checkNewAccount(given);
-    this.countSend(accounts.byLogin(fields.username), fields.username, caller);
+    this.countSend(accounts.byLogin(fields.username), fields.username, caller, { signUp: true });
     // Whether taken or not, in the sign-up lane: a flood of sign-ups waits behind itself, not before anyone's sign-in.
     const turn = { lane: 'sign-up', key: subjectOf(undefined, fields.username) } as const;
     const verifier = await this.options.srp.createVerifier(turn, this.options.poolName, fields.username, fields.password);

@@ -39,14 +39,15 @@ const ATTEMPTS_EXCEEDED = () => new IdentityError('NotAuthorizedException', 'Pas
  * from an unknown one, nor a throttled one from either.
  */
 export class SignIn {
-  private readonly challenges: PendingSessions<PendingPasswordChallenge>;
+  /** Open challenges of accounts and of names the pool does not know, apart: a flood of made-up names ends none of an account's. */
+  private readonly challenges: Record<'account' | 'stranger', PendingSessions<PendingPasswordChallenge>>;
   private readonly newPasswordSessions: PendingSessions<{ sub: string }>;
   private readonly guard: AttemptGuard;
 
   constructor(private readonly options: SignInOptions) {
     const { limits, now } = options;
     const sessions = { perGroup: limits.pendingPerName, overall: limits.pendingOverall, lifetimeMs: limits.challengeMs, now };
-    this.challenges = new PendingSessions(sessions);
+    this.challenges = { account: new PendingSessions(sessions), stranger: new PendingSessions(sessions) };
     this.newPasswordSessions = new PendingSessions(sessions);
     this.guard = new AttemptGuard(limits.signIn, now);
   }
@@ -67,7 +68,7 @@ export class SignIn {
       ? await this.options.srp.startChallenge({ lane: 'sign-in', key: subject }, stored)
       : await this.asDecoy('startChallenge', decoyChallenge);
     const secretBlock = randomBytes(64).toString('base64');
-    this.challenges.add(secretBlock, subject, { ...challenge, sub: account?.sub, subject, stored, userId, srpA });
+    this.challenges[account ? 'account' : 'stranger'].add(secretBlock, subject, { ...challenge, sub: account?.sub, subject, stored, userId, srpA });
     return {
       ChallengeName: 'PASSWORD_VERIFIER',
       ChallengeParameters: { SALT: stored.salt, SECRET_BLOCK: secretBlock, SRP_B: challenge.B, USERNAME: userId, USER_ID_FOR_SRP: userId },
@@ -77,7 +78,7 @@ export class SignIn {
   /** PASSWORD_VERIFIER: checks the client's proof; a decoy's fails, after the time an account's check takes. */
   async verifyPassword(responses: Record<string, string | null>, caller: string): Promise<unknown> {
     const secretBlock = responses['PASSWORD_CLAIM_SECRET_BLOCK'] ?? '';
-    const pending = this.challenges.take(secretBlock);
+    const pending = this.challenges.account.take(secretBlock) ?? this.challenges.stranger.take(secretBlock);
     if (!pending) throw SESSION_EXPIRED();
     const attempt: Attempt = { subject: pending.subject, caller };
     const checked = this.guard.mayGuess(attempt);
