@@ -1,11 +1,10 @@
 import type { Page } from 'playwright-core';
 
-import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
+import { unexpectedErrors, useBrowserApp } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { namedPlayers, seedTournament } from './support/engine-seed';
-import { writeEventLog } from './support/event-log-seed';
 import { saveLeftPoints } from './support/result-entry';
-import { inUserDatabase, routeIdentity, storeSession, useSignedInServices } from './support/signed-in';
+import { openStoredTournament, useSignedInServices } from './support/signed-in';
 
 const app = useBrowserApp();
 const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 20_000 });
@@ -31,12 +30,7 @@ function knockOutOfEight(id: string) {
 }
 
 async function openBracket(seed: Awaited<ReturnType<typeof knockOutOfEight>>): Promise<Page> {
-  const page = await app.open('/pel-components');
-  await waitForStart(page);
-  await routeIdentity(page, session().services);
-  await storeSession(page, session().storage);
-  await writeEventLog(page, inUserDatabase(seed.rows, session()));
-  await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}${seed.path}`));
+  const page = await openStoredTournament(app, session(), seed, seed.path);
   await page.locator('app-elimination .elimination-box').first().waitFor();
   return page;
 }

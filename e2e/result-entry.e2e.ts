@@ -60,16 +60,18 @@ describe('result entry', () => {
     await poll(() => dialogResult(page)).toBe('6 : 14');
     expect(await six.boundingBox()).toEqual(sixBefore);
 
-    // Enter on ⊕ presses it; Enter on a side saves.
+    // Enter on ⊕ presses it; Enter on a side saves a score a game to 7 can end with.
     await plus.focus();
     await page.keyboard.press('Enter');
     await poll(() => dialogResult(page)).toBe('6 : 15');
     await expect(dialog.isVisible()).resolves.toBe(true);
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.type('7');
+    await poll(() => dialogResult(page)).toBe('6 : 7');
     await saveScreenshot(page, 'dialog before saving');
-    await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('Enter');
     await dialog.waitFor({ state: 'detached' });
-    await poll(() => row.locator('pel-match-result').innerText()).toMatch(/6\s*:\s*15/);
+    await poll(() => row.locator('pel-match-result').innerText()).toMatch(/6\s*:\s*7/);
 
     // The focus is back on the played row, with a ring the eye finds.
     await poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-result-match') ?? null)).toBe(
@@ -78,6 +80,60 @@ describe('result entry', () => {
     const ring = await row.locator('button.centre').evaluate((button) => getComputedStyle(button));
     expect(ring).toMatchObject({ outlineStyle: 'solid', outlineWidth: '2px' });
     await saveScreenshot(page, 'focus back on the row');
+    expect(unexpectedErrors(app.errors)).toEqual([]);
+  });
+});
+
+describe('a game to 13 won by two, as a knock-out tree plays it', () => {
+  const gameTo13 = { name: '', draw: false, numPoints: 13, numSets: 1, twoAhead: true, quickEntry: false };
+  const EIGHT = ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix', 'Greta', 'Hugo'];
+  const dialog = (page: Page) => page.locator('app-points-input-dialog');
+  const rowResult = (page: Page, row: number) => page.locator('app-match-row').nth(row).locator('pel-match-result').innerText();
+
+  /** Opens the row's dialog and waits until its left side has the focus. */
+  async function open(page: Page, row: number): Promise<void> {
+    await page.locator('app-match-row').nth(row).locator('button.centre').click();
+    await page.waitForFunction(() => document.activeElement?.matches('app-points-input-dialog .side.left'));
+  }
+
+  it('saves what was clicked and typed, side by side, and refuses a score the game cannot end with', async () => {
+    const seed = await runningTournament({
+      id: 'e2e-game-to-13', name: 'Thirteen Cup', mode: 'swiss', players: EIGHT, options: { matchConfigurations: [gameTo13] },
+    });
+    const page = await disciplinePage(seed);
+
+    // The loser's 12 clicked: the winner has 13, not 14.
+    await open(page, 0);
+    await dialog(page).locator('.side.right .btn_12').click();
+    await poll(() => dialogResult(page)).toBe('13 : 12');
+    await dialog(page).locator('pel-button.save').click();
+    await dialog(page).waitFor({ state: 'detached' });
+    await poll(() => rowResult(page, 0)).toMatch(/13\s*:\s*12/);
+
+    // Typed as fast as the keys go: each number lands on its own side.
+    for (const [row, left, right, shown] of [[1, '13', '10', '13 : 10'], [2, '8', '13', '8 : 13']] as const) {
+      await open(page, row);
+      await page.keyboard.type(left);
+      await page.keyboard.press('Tab');
+      await page.keyboard.type(right);
+      await poll(() => dialogResult(page)).toBe(shown);
+      await page.keyboard.press('Enter');
+      await dialog(page).waitFor({ state: 'detached' });
+      await poll(() => rowResult(page, row)).toMatch(new RegExp(shown.replace(' : ', '\\s*:\\s*')));
+    }
+
+    // 15 : 12 never ends a game to 13, won by two or not: the dialog says why and saves nothing.
+    await open(page, 3);
+    await page.keyboard.type('15');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('12');
+    await poll(() => dialogResult(page)).toBe('15 : 12');
+    await page.keyboard.press('Enter');
+    await poll(() => dialog(page).locator('.refusal').innerText()).toContain('only a set won by two may go on beyond them');
+    await saveScreenshot(page, 'impossible score refused');
+    await page.keyboard.press('Escape');
+    await dialog(page).waitFor({ state: 'detached' });
+    expect(await page.locator('app-match-row').nth(3).locator('pel-match-result').count()).toBe(0);
     expect(unexpectedErrors(app.errors)).toEqual([]);
   });
 });

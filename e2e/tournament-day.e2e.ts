@@ -2,16 +2,16 @@
 // set up a petanque swiss tournament, check 16 players in at the desk, play five rounds from the match
 // manager, follow the standings and a display, play an elimination of the best eight, end, print,
 // export and import the tournament on a second profile.
-import { mkdtemp, writeFile } from 'node:fs/promises';
+import { mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 
-import { runProgram } from '../tools/testing/run-program';
 import { useBrowserApp, waitForStart } from './support/app-fixture';
 import { newContext, saveScreenshot } from './support/browser';
 import { useLocalServices } from './support/local-service-fixture';
 import { walkTimings } from './day/walk-timings';
+import { printFinalTable } from './support/print-final-table';
 
 const services = useLocalServices();
 const app = useBrowserApp({ editionConfig: (text) => services.editionConfig(text) });
@@ -194,30 +194,6 @@ async function readFinalTable(page: Page): Promise<{ place: string; name: string
   await poll(() => page.locator('app-standings-table .row:not(.head)').count()).toBe(8);
   await step(page, 'final table');
   return (await readStandings(page)).rows.map(({ place, name }) => ({ place, name }));
-}
-
-/** Prints the standings of the current stage from the overflow menu; answers the PDF's text. */
-async function printFinalTable(page: Page): Promise<string> {
-  await page.locator('app-main app-tournament-overflow-menu .overflow-trigger').click();
-  await page.locator('.pel-menu button.print').click();
-  const dialog = page.locator('app-print-dialog');
-  await dialog.waitFor();
-  await dialog.locator('pel-tab').nth(2).click();
-  await step(page, 'print dialog');
-  const opened = page.context().waitForEvent('page');
-  await dialog.locator('pel-button').last().click();
-  const pdf = await opened;
-  const bytes = await page.evaluate(async (url) => {
-    const data = new Uint8Array(await (await fetch(url)).arrayBuffer());
-    return Array.from(data, (byte) => String.fromCharCode(byte)).join('');
-  }, pdf.url());
-  await pdf.close();
-  // The dialog stays for another print until it is closed.
-  await dialog.locator('pel-button').first().click();
-  await dialog.waitFor({ state: 'detached' });
-  const path = join(await mkdtemp(join(tmpdir(), 'pel-day-')), 'final-table.pdf');
-  await writeFile(path, Buffer.from(bytes, 'latin1'));
-  return runProgram('pdftotext', ['-layout', path, '-']);
 }
 
 /** Exports the named tournament's database dump from the list and returns the saved file's path. */

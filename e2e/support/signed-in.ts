@@ -3,7 +3,9 @@
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 
+import { waitForStart, type BrowserApp } from './app-fixture';
 import type { EventLogRows } from './engine-seed';
+import { writeEventLog } from './event-log-seed';
 
 import {
   CLIENT_ID,
@@ -93,4 +95,23 @@ export async function storeSession(page: Page, storage: Record<string, string>):
   await page.evaluate((entries) => {
     for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
   }, storage);
+}
+
+/**
+ * A signed-in tab on a page of a tournament stored in the user's event log: the application is
+ * started once to write the log and the session, then the tournament's own address is opened.
+ */
+export async function openStoredTournament(
+  app: Pick<BrowserApp, 'open'>,
+  session: SignedInSession,
+  seed: { tournamentId: string; rows: EventLogRows },
+  path: string,
+): Promise<Page> {
+  const page = await app.open('/pel-components');
+  await waitForStart(page);
+  await routeIdentity(page, session.services);
+  await storeSession(page, session.storage);
+  await writeEventLog(page, inUserDatabase(seed.rows, session));
+  await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}${path}`));
+  return page;
 }

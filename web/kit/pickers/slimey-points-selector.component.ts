@@ -17,8 +17,9 @@ function selectedScore(points: unknown): number | undefined {
 
 /**
  * A scrollable row of scores with a highlight that slides like slime to the chosen one. The ⊕ and ⊖
- * buttons at the ends add or take off a point (the row itself scrolls with the wheel); they are for
- * the pointer and stay out of the tab order, so Tab goes from one side's picker to the other's.
+ * buttons at the ends add or take off a point (the row itself scrolls with the wheel); they and the
+ * scrolling row (which Chromium would make a tab stop of its own) are for the pointer and stay out of
+ * the tab order, so Tab goes from one side's picker to the other's.
  */
 @Component({
   selector: 'pel-slimey-points-selector',

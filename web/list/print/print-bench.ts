@@ -41,7 +41,7 @@ async function main(): Promise<void> {
   );
   const entries = ids.map((name, i) => ({ rank: i + 1, result: i + 1, entryName: name, stats: {} }));
   const input = { tournamentName: 'Benchmark Cup', stageName: 'KO', chrome: CHROME, texts: data.texts() };
-  const finalTable = await timed(() => pdfMake.createPdf(finalTableDocument(input, { groupName: '', columns: [], entries })).getBuffer());
+  const finalTable = await timed(() => pdfMake.createPdf(finalTableDocument(input, [{ groupName: '', columns: [], entries }])).getBuffer());
   console.log(JSON.stringify({ scoreSheets128Matches: scoreSheets, finalTable256Entries: finalTable }, null, 2));
 }
 

@@ -102,15 +102,22 @@ export class PrintData {
     });
   }
 
-  /** Every decided row of the stage by final place: the ranking of a knock-out stage. */
-  finalStandingsGroup(stageId: string): PrintStandingsGroup {
-    const rows = this.reader
-      .standingsByStage(stageId)
-      .flat()
-      .filter((row) => row['finalResult'] !== undefined && row['finalResult'] !== null)
-      .sort((a, b) => placeKey(a['result']) - placeKey(b['result']) || a.order - b.order);
-    const entries = rows.map((row) => ({ ...this.toStandingsEntry(row, []), rank: Number(row['result']) }));
-    return { groupName: '', columns: [], entries };
+  /**
+   * The ranking of a knock-out stage: per tree, in the stage's order, its decided rows by final place.
+   * Each tree places its own entries from its first place on, so the trees are never merged into one
+   * list (two winners at place 1); a stage of several trees names each.
+   */
+  finalStandingsGroups(stageId: string): PrintStandingsGroup[] {
+    const groups = this.selectedGroups(stageId);
+    const named = groups.length > 1;
+    return groups.map((group) => {
+      const rows = this.reader
+        .standingsByGroup(group._id)
+        .filter((row) => row['finalResult'] !== undefined && row['finalResult'] !== null)
+        .sort((a, b) => placeKey(a['result']) - placeKey(b['result']) || a.order - b.order);
+      const entries = rows.map((row) => ({ ...this.toStandingsEntry(row, []), rank: Number(row['result']) }));
+      return { groupName: named ? this.groupName(group) : '', columns: [], entries };
+    });
   }
 
   columnHeaders(groups: PrintStandingsGroup[]): Record<string, string> {

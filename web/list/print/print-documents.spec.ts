@@ -164,10 +164,31 @@ describe('printed documents rendered', () => {
   it('final table: the places of a knock-out stage in order', async () => {
     const { pages, text } = await render('final-table-bracket', build(bracketData, { document: 'standings', stageId: bracketStage }));
     expect(pages).toBe(1);
-    const ranking = bracketData.finalStandingsGroup(bracketStage).entries;
+    const ranking = bracketData.finalStandingsGroups(bracketStage)[0].entries;
     expect(ranking.length).toBe(8);
     // Rows without a place (result 0) follow the placed ones instead of heading the table.
     expect(ranking.map((row) => row.entryName).slice(0, 4)).toEqual(['Seed 1', 'Seed 2', 'Seed 3', 'Seed 4']);
     expect(inOrder(text, ['Seed 1', 'Seed 2', 'Seed 3', 'Seed 4', 'Seed 5'])).toBe(true);
+  });
+
+  it('final table of two trees: each under its name with the places its settings give, shared places shared', async () => {
+    const fixture = await TournamentFixture.create();
+    await fixture.writer.updateTournament(fixture.tournamentId, { name: 'Poules Day' });
+    const { stageId, groupId: principale } = await fixture.addGroup('elimination', ['P1', 'P2', 'P3', 'P4'], { options: { eliminationThirdPlace: false } });
+    const { groupId: complementaire } = await fixture.addGroup('elimination', ['C1', 'C2', 'C3', 'C4'], { stageId });
+    await fixture.writer.updateGroup(principale, { name: 'Principale' });
+    await fixture.writer.updateGroup(complementaire, { name: 'Complémentaire', order: 1, options: { firstPlace: 5 } });
+    for (const [groupId, [a, b, c, d]] of [[principale, ['P1', 'P2', 'P3', 'P4']], [complementaire, ['C1', 'C2', 'C3', 'C4']]] as const) {
+      for (const match of await fixture.addRound(groupId, 0, [[a, b], [c, d]])) await fixture.play(match._id, [[13, 5]]);
+      await fixture.addRound(groupId, 1, []);
+      const [final] = await fixture.addRound(groupId, 2, [[a, c]]);
+      await fixture.play(final._id, [[13, 7]]);
+    }
+    await fixture.commit();
+    const { text } = await render('final-table-two-trees', build(dataOf(fixture), { document: 'standings', stageId }));
+    const lines = text.split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter(Boolean);
+    expect(lines.slice(lines.indexOf('Principale'), lines.indexOf('1 May 2026'))).toEqual([
+      'Principale', '1 P1', '2 P3', '3 P2', 'P4', 'Complémentaire', '5 C1', '6 C3', '7 C2', 'C4',
+    ]);
   });
 });

@@ -284,7 +284,7 @@ export function standingsDocument(input: PrintDocumentInput, groups: PrintStandi
   return portraitWithFooter(input, content);
 }
 
-export function finalTableDocument(input: PrintDocumentInput, group: PrintStandingsGroup): TDocumentDefinitions {
+function finalTable(group: PrintStandingsGroup): Content {
   const body = group.entries.map((entry, index): TableCell[] => {
     const first = index === 0 || group.entries[index - 1].rank !== entry.rank;
     const top = first ? 12 : 4;
@@ -293,16 +293,27 @@ export function finalTableDocument(input: PrintDocumentInput, group: PrintStandi
       { text: entry.entryName, margin: [12, top, 12, 4] },
     ];
   });
+  return {
+    columns: [
+      { width: '*', text: '' },
+      // Wide enough for a two-digit place: a second tree's places run on from the first's.
+      { width: 'auto', table: { widths: [24, 'auto'], dontBreakRows: true, body: body.length ? body : [['', '']] }, layout: 'noBorders' },
+      { width: '*', text: '' },
+    ],
+  };
+}
+
+/** The final table; several trees each under their name, each with the places its settings give. */
+export function finalTableDocument(input: PrintDocumentInput, groups: PrintStandingsGroup[]): TDocumentDefinitions {
   const content: Content[] = [
     { text: input.tournamentName, ...TITLE, alignment: 'center', margin: [0, 0, 0, 20] },
     ...(input.stageName ? [{ text: input.stageName, fontSize: 18, bold: true, alignment: 'center', margin: [0, 0, 0, 25] } as Content] : []),
-    {
-      columns: [
-        { width: '*', text: '' },
-        { width: 'auto', table: { widths: [20, 'auto'], dontBreakRows: true, body: body.length ? body : [['', '']] }, layout: 'noBorders' },
-        { width: '*', text: '' },
-      ],
-    },
+    ...groups.flatMap((group, index): Content[] => [
+      ...(group.groupName
+        ? [{ text: group.groupName, fontSize: 16, bold: true, alignment: 'center', margin: [0, index > 0 ? 30 : 0, 0, 4] } as Content]
+        : []),
+      finalTable(group),
+    ]),
   ];
   return portraitWithFooter(input, content);
 }

@@ -34,7 +34,7 @@ export function buildPrintDocument(data: PrintData, chrome: PrintChrome, request
     case 'matches':
       return matchesDocument(base(), data.rounds(stageId, request), request);
     case 'standings': {
-      if (isFinalTableStage(data, stageId)) return finalTableDocument(base(), data.finalStandingsGroup(stageId));
+      if (isFinalTableStage(data, stageId)) return finalTableDocument(base(), data.finalStandingsGroups(stageId));
       const groups = data.standingsGroups(stageId, request.groupId);
       return standingsDocument(base(data.columnHeaders(groups)), groups);
     }

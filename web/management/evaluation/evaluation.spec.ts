@@ -5,6 +5,7 @@ import { BYE_DUMMY, evaluateByes, evaluateMatches, isCloseMatch, type EvaluatedM
 import { getMatchState, isEncounterConfirmed, isWinnerOf, loserSide, winnerSide } from './match-sides';
 import {
   encounterSetStatus,
+  impossibleScore,
   isCompleteEncounter,
   isCompleteResult,
   padEncounters,
@@ -181,6 +182,40 @@ describe('isCompleteEncounter and isCompleteResult', () => {
     expect(isCompleteResult([[[13, 7]]], false, opts)).toBe(true);
     expect(isCompleteResult([], false, opts)).toBe(false);
     expect(isCompleteResult([[[13, 7]], [[13, 7]]], false, opts)).toBe(false);
+  });
+});
+
+describe('impossibleScore', () => {
+  const game = (rules: Partial<MatchConfiguration> = {}) => ({
+    hasMatchConfiguration: false,
+    matchConfigurations: [{ name: 'M', draw: false, numPoints: 13, numSets: 1, twoAhead: false, quickEntry: false, ...rules }],
+  });
+  it.each<[string, EnteredEncounter, Partial<MatchConfiguration>, string | undefined]>([
+    ['a finished game', [[13, 12]], {}, undefined],
+    ['a game still being entered', [[7, null]], {}, undefined],
+    ['a lower score at the end of time', [[9, 7]], {}, undefined],
+    ['a tie below the target, still open', [[12, 12]], {}, undefined],
+    ['beyond the target', [[14, 12]], {}, 'beyondTarget'],
+    ['beyond the target on the right, the left not yet entered', [[null, 14]], {}, 'beyondTarget'],
+    ['level at the target without draws', [[13, 13]], {}, 'tiedAtTarget'],
+    ['level at the target with draws', [[13, 13]], { draw: true }, undefined],
+    ['not a whole number', [[13, 7.5]], {}, 'value'],
+    ['negative', [[13, -1]], {}, 'value'],
+    ['won by two: on beyond the target with a lead of two', [[14, 12]], { twoAhead: true }, undefined],
+    ['won by two: beyond the target with a larger lead', [[15, 12]], { twoAhead: true }, 'beyondTarget'],
+    ['won by two: level at the target is still open', [[13, 13]], { twoAhead: true }, undefined],
+    ['quick entry: a set is 1 : 0', [[1, 0]], { quickEntry: true, numPoints: 7 }, undefined],
+    ['quick entry: 2 is no quick-entry value', [[2, 0]], { quickEntry: true, numPoints: 7 }, 'beyondTarget'],
+    ['best of three: a fourth set', [[13, 5], [5, 13], [13, 5], [13, 5]], { numSets: 2 }, 'tooManySets'],
+  ])('%s', (_case, sets, rules, kind) => {
+    expect(impossibleScore([sets], game(rules))?.kind).toBe(kind);
+  });
+
+  it('names the encounter and set of the fault; encounters beyond the configuration are not read', () => {
+    const two = { hasMatchConfiguration: true, matchConfigurations: [game().matchConfigurations[0]!, { ...game().matchConfigurations[0]!, numPoints: 7 }] };
+    expect(impossibleScore([[[13, 2]], [[7, 3], [8, 6]]], two)).toEqual({ kind: 'tooManySets', encounter: 1, sets: 1 });
+    expect(impossibleScore([[[13, 2]], [[8, 6]]], two)).toEqual({ kind: 'beyondTarget', encounter: 1, set: 0, target: 7 });
+    expect(impossibleScore([[[13, 2]], [[7, 6]], [[99, 99]]], two)).toBeUndefined();
   });
 });
 

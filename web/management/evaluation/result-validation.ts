@@ -1,4 +1,4 @@
-import { playedConfigurations, type MatchConfiguration, type StageOptions } from '../../modes/core';
+import { PelCoreError, playedConfigurations, type MatchConfiguration, type StageOptions } from '../../modes/core';
 import { readScore, type EnteredEncounter, type EnteredSet, type ScoreValue } from './result-values';
 
 /** More sets are needed. */
@@ -121,4 +121,74 @@ export function padEncounters(
 
 export function sameSets(a: EnteredEncounter, b: EnteredEncounter): boolean {
   return a.length === b.length && a.every((set, i) => set.length === b[i]!.length && set.every((v, j) => v === b[i]![j]));
+}
+
+type ScoreRules = Pick<MatchConfiguration, 'numSets' | 'numPoints' | 'draw' | 'twoAhead' | 'quickEntry'>;
+
+/** Why a set cannot be played under its configuration. */
+export type ImpossibleScore =
+  | { kind: 'value'; encounter: number; set: number }
+  | { kind: 'beyondTarget'; encounter: number; set: number; target: number }
+  | { kind: 'tiedAtTarget'; encounter: number; set: number; target: number }
+  | { kind: 'tooManySets'; encounter: number; sets: number };
+
+/**
+ * The first score of the result that no game under the match's configuration can end with, or none.
+ * Values still missing are not faults (a result may be saved incomplete); what is refused is what
+ * could never be completed: a score beyond the points a set is played to, unless the set must be won
+ * by two and went on with a lead of exactly two (13 : 11 ends a set to 13, so 14 : 11 never comes),
+ * a tie at the target where no draw is allowed, a value that is no whole number, or more sets than
+ * the encounter can take.
+ */
+export function impossibleScore(
+  encounters: readonly EnteredEncounter[],
+  options: Pick<StageOptions, 'hasMatchConfiguration' | 'matchConfigurations'>,
+): ImpossibleScore | undefined {
+  const configurations = playedConfigurations(options);
+  for (let e = 0; e < encounters.length; e++) {
+    const configuration = configurations[e];
+    if (!configuration) continue;
+    const sets = encounters[e]!;
+    const maxSets = configuration.draw ? configuration.numSets : 2 * configuration.numSets - 1;
+    if (sets.length > Math.max(1, maxSets)) return { kind: 'tooManySets', encounter: e, sets: maxSets };
+    for (let s = 0; s < sets.length; s++) {
+      const fault = setFault(sets[s]!, configuration);
+      if (fault) return { ...fault, encounter: e, set: s };
+    }
+  }
+  return undefined;
+}
+
+/** A score that no game under the match's configuration can end with: nothing is written. */
+export class ImpossibleResultError extends PelCoreError {
+  static readonly KEY = 'PEL_CORE-ERROR-IMPOSSIBLE_RESULT';
+  override name = 'ImpossibleResultError';
+  override readonly reportable = false;
+  constructor(fault: ImpossibleScore) {
+    super(ImpossibleResultError.KEY, { ...fault });
+  }
+}
+
+type SetFault = { kind: 'value' } | { kind: 'beyondTarget' | 'tiedAtTarget'; target: number };
+
+function setFault(set: EnteredSet, configuration: ScoreRules): SetFault | undefined {
+  const values: (number | undefined)[] = [];
+  for (const value of set.slice(0, 2)) {
+    if (value === null || value === undefined || value === '') {
+      values.push(undefined);
+      continue;
+    }
+    const score = readScore(value);
+    if (score === undefined || !Number.isInteger(score)) return { kind: 'value' };
+    values.push(score);
+  }
+  const target = configuration.quickEntry ? 1 : configuration.numPoints;
+  const [a, b] = values;
+  const twoAhead = configuration.twoAhead && !configuration.quickEntry;
+  for (const [value, other] of [[a, b], [b, a]] as const) {
+    if (value === undefined || value <= target) continue;
+    if (!twoAhead || (other !== undefined && value - other !== 2)) return { kind: 'beyondTarget', target };
+  }
+  if (a !== undefined && a === b && a >= target && !configuration.draw && !twoAhead) return { kind: 'tiedAtTarget', target };
+  return undefined;
 }

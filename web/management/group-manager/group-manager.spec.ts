@@ -8,6 +8,7 @@ import {
   SNAKE_DRAW_BUCKET_FIRST,
   SNAKE_DRAW_BUCKET_SECOND,
 } from '../../modes/core';
+import { ImpossibleResultError } from '../evaluation/result-validation';
 import { GroupManager, IncompleteResultOfPlayedMatchError, assertTournamentState } from './group-manager';
 import { ManagerFixture, players } from './manager-fixture';
 import { StageManager } from '../stage-manager/stage-manager';
@@ -312,7 +313,7 @@ describe('GroupManager results', () => {
     expect(played).toMatchObject({ state: 'played', winner: 0, points: [13, 5] });
     t.storedChanges();
 
-    const refusal = await stages.saveMatchResult(played, [[[13, 13]]], { adminConfirmation: true }).catch((e: unknown) => e);
+    const refusal = await stages.saveMatchResult(played, [[[12, 12]]], { adminConfirmation: true }).catch((e: unknown) => e);
     expect(refusal).toBeInstanceOf(IncompleteResultOfPlayedMatchError);
     // Shown as the system's own text wherever the save came from.
     const english = JSON.parse(readFileSync(new URL('../../../assets/i18n/shared/en.json', import.meta.url), 'utf8')) as Record<string, string>;
@@ -323,6 +324,35 @@ describe('GroupManager results', () => {
     // A complete correction is taken, with the winner it names.
     await stages.saveMatchResult(played, [[[7, 13]]], { adminConfirmation: true });
     expect(t.match(match._id)).toMatchObject({ state: 'played', winner: 1, points: [7, 13] });
+  });
+
+  it('refuses a score the configuration cannot hold, saved or live, and writes nothing', async () => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started('elimination', ['a', 'b', 'c', 'd'], {
+      matchConfigurations: [{ name: 'M', draw: false, numPoints: 13, numSets: 1, twoAhead: false, quickEntry: false }],
+    });
+    const [first] = t.matches(groupId)[0]!;
+    t.storedChanges();
+    for (const [encounters, live] of [[[[[14, 12]]], false], [[[[13, 13]]], false], [[[[15, null]]], true]] as const) {
+      const refusal = await stages.saveMatchResult(first!, encounters as never, { adminConfirmation: true, live }).catch((e: unknown) => e);
+      expect(refusal).toBeInstanceOf(ImpossibleResultError);
+    }
+    const english = JSON.parse(readFileSync(new URL('../../../assets/i18n/shared/en.json', import.meta.url), 'utf8')) as Record<string, string>;
+    const refusal = (await stages.saveMatchResult(first!, [[[14, 12]]]).catch((e: unknown) => e)) as ImpossibleResultError;
+    expect(refusal.details).toMatchObject({ kind: 'beyondTarget', target: 13, encounter: 0, set: 0 });
+    expect(english[ImpossibleResultError.KEY]).toContain('{target} points');
+    expect(t.storedChanges()).toEqual([]);
+    expect(t.match(first!._id)).toMatchObject({ state: 'open', encounters: [] });
+
+    // Where a set must be won by two it may go on beyond the target with a lead of exactly two.
+    const t2 = await ManagerFixture.create();
+    const twoAhead = await t2.started('elimination', ['a', 'b', 'c', 'd'], {
+      matchConfigurations: [{ name: 'M', draw: false, numPoints: 13, numSets: 1, twoAhead: true, quickEntry: false }],
+    });
+    const [match] = t2.matches(twoAhead.groupId)[0]!;
+    await twoAhead.stages.saveMatchResult(match!, [[[14, 12]]]);
+    expect(t2.match(match!._id)).toMatchObject({ state: 'played', points: [14, 12] });
+    await expect(twoAhead.stages.saveMatchResult(t2.match(match!._id), [[[15, 12]]])).rejects.toBeInstanceOf(ImpossibleResultError);
   });
 
   it('saves a drawn result with winner -1 in a mode that allows draws', async () => {

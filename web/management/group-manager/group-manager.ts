@@ -44,7 +44,7 @@ import { generateId } from '../../store/records/ids';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import type { TournamentWriter } from '../../store/writer/tournament-writer';
 import { getMatchState } from '../evaluation/match-sides';
-import { isCompleteResult, pointsFromEncounters, sameSets } from '../evaluation/result-validation';
+import { ImpossibleResultError, impossibleScore, isCompleteResult, pointsFromEncounters, sameSets } from '../evaluation/result-validation';
 import { SeedBuilder, type StageSeed } from '../seeding/seed-builder';
 import { StandingsCalculator } from '../standings/standings-calculator';
 
@@ -535,6 +535,8 @@ export class GroupManager {
     if (group.state === 'planned' || group.state === 'ready') throw new Error('Cannot save result: group is not running');
     const config = getTournamentModeConfig(this.modeName(group, mode));
     const options = this.effectiveOptions(group, stageOptions);
+    const fault = impossibleScore(encounters, options);
+    if (fault) throw new ImpossibleResultError(fault);
     const complete = !isLive && isCompleteResult(encounters, !config.drawAllowed, options);
     // A played match keeps its winner and points; an incomplete result would leave them disagreeing with the sets.
     if (!isLive && !complete && match.state === 'played') throw new IncompleteResultOfPlayedMatchError();

@@ -5,8 +5,9 @@ import { GroupManager } from './group-manager';
 import { StageManager } from '../stage-manager/stage-manager';
 
 /** Options for tests: the check-in order stays the draw order unless a test asks for a shuffle. */
+/** Games to 13, so the scores the tests play are ones the configuration holds. */
 export function testOptions(options: Partial<StageOptions> = {}): StageOptions {
-  return { ...defaultStageOptions(), randomizeEntries: false, ...options };
+  return { ...defaultStageOptions({ numPoints: 13 }), randomizeEntries: false, ...options };
 }
 
 export function players(...names: string[]): Entry[] {

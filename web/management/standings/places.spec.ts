@@ -170,9 +170,31 @@ describe('previous-stage results and the dispatch', () => {
 
   it('leaves the places of other modes to the rank', () => {
     const s = bracketStats({ a: [3, 1] });
-    applyPlaces(s, 'swiss', 3, true, []);
+    applyPlaces(s, 'swiss', 3, { eliminationThirdPlace: true }, []);
     expect(places(s)).toEqual({ a: [-1, false] });
-    applyPlaces(s, 'lord_have_mercy', 4, true, []);
+    applyPlaces(s, 'lord_have_mercy', 4, { eliminationThirdPlace: true }, []);
     expect(places(s)).toEqual({ a: [3, true] });
+  });
+
+  it("counts a second tree's places from its first place and keeps shared places shared", () => {
+    // A tree of eight for places 9 to 16 without a third-place match, its final not yet played.
+    const tree = bracketStats({ qf1: [1, 1], qf2: [1, 1], semiLoser1: [2, 1], semiLoser2: [2, 1], finalist: [2, 0] });
+    applyPlaces(tree, 'elimination', 4, { eliminationThirdPlace: false, firstPlace: 9 }, []);
+    expect(places(tree)).toEqual({ qf1: [13, true], qf2: [13, true], semiLoser1: [11, true], semiLoser2: [11, true], finalist: [0, false] });
+
+    const double = bracketStats({ champion: [8, 0], runnerUp: [8, 1], third: [7, 2], out: [2, 2] });
+    applyPlaces(double, 'double_elimination', 8, { eliminationThirdPlace: false, firstPlace: 9 }, [{ entries: ['champion', 'runnerUp'], points: [13, 4] }]);
+    expect(places(double)).toEqual({ champion: [9, true], runnerUp: [10, true], third: [11, true], out: [15, true] });
+
+    // Play-offs: the places of played matches move on, an unplayed match shares its upper place, a carried result stays.
+    const playoffs: StatsMap = new Map(['a', 'b', 'c', 'd', 'e'].map((id) => [id, { ...createStats(), prelimResult: id === 'e' ? 4 : -1 }]));
+    const matches: PlacedMatch[] = [{ entries: ['a', 'b'], points: [2, 13] }, { entries: ['c', 'd'] }];
+    applyPlaces(playoffs, 'direct_playoffs', 2, { eliminationThirdPlace: false, firstPlace: 9 }, matches);
+    expect(places(playoffs)).toEqual({ a: [10, true], b: [9, true], c: [11, false], d: [11, false], e: [4, false] });
+
+    // Poules place 1 to 4 in every poule, whatever the option says.
+    const poules = bracketStats({ a: [1, 0] });
+    applyPlaces(poules, 'poules', 3, { eliminationThirdPlace: false, firstPlace: 9 }, []);
+    expect(places(poules)).toEqual({ a: [-1, false] });
   });
 });

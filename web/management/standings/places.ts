@@ -109,20 +109,21 @@ function carryPrelimResults(stats: StatsMap, placed: ReadonlySet<string>): void 
   }
 }
 
-/** Direct play-offs: match k decides places 2k + 1 and 2k + 2. */
-export function applyPlayoffPlaces(stats: StatsMap, matches: readonly PlacedMatch[]): void {
+/** Direct play-offs: match k decides places 2k + 1 and 2k + 2, counted from the tree's first place. */
+export function applyPlayoffPlaces(stats: StatsMap, matches: readonly PlacedMatch[], firstPlace = 1): void {
   const placed = new Set<string>();
   matches.forEach((match, k) => {
+    const upper = firstPlace + 2 * k;
     if (match.entries.length < 2) {
-      place(stats, match.entries[0], { result: 2 * k + 1, finalResult: true }, placed);
+      place(stats, match.entries[0], { result: upper, finalResult: true }, placed);
       return;
     }
     const sides = decidedSides(match);
     if (sides) {
-      place(stats, sides.winner, { result: 2 * k + 1, finalResult: true }, placed);
-      place(stats, sides.loser, { result: 2 * k + 2, finalResult: true }, placed);
+      place(stats, sides.winner, { result: upper, finalResult: true }, placed);
+      place(stats, sides.loser, { result: upper + 1, finalResult: true }, placed);
     } else {
-      for (const side of match.entries) place(stats, side, { result: 2 * k + 1, finalResult: false }, placed);
+      for (const side of match.entries) place(stats, side, { result: upper, finalResult: false }, placed);
     }
   });
   carryPrelimResults(stats, placed);
@@ -145,17 +146,26 @@ export function applyPoulePlaces(stats: StatsMap, matches: readonly PlacedMatch[
   carryPrelimResults(stats, placed);
 }
 
-/** The places of a knock-out or poule group; other modes keep the rank as their result. */
-export function applyPlaces(
-  stats: StatsMap,
-  mode: string,
-  numRounds: number,
-  eliminationThirdPlace: boolean,
-  matches: readonly PlacedMatch[],
-): void {
+/** What the places of a group read of its options. */
+export interface PlaceOptions {
+  eliminationThirdPlace: boolean;
+  /** The place the bracket's winner takes; 1 when absent. */
+  firstPlace?: number;
+}
+
+/**
+ * The places of a knock-out or poule group; other modes keep the rank as their result. A knock-out
+ * tree's places start at its first place, so shared places stay shared (with a first place of 9 the
+ * quarter-final losers all take 13); a result carried from the previous stage, or 0 for an entry
+ * still in the bracket, is no place of this tree and stays as it is.
+ */
+export function applyPlaces(stats: StatsMap, mode: string, numRounds: number, options: PlaceOptions, matches: readonly PlacedMatch[]): void {
   if (mode === 'poules') applyPoulePlaces(stats, matches);
   if (!isEliminationMode(mode)) return;
+  const firstPlace = Number.isInteger(options.firstPlace) && options.firstPlace! > 1 ? options.firstPlace! : 1;
+  if (mode === 'direct_playoffs') return applyPlayoffPlaces(stats, matches, firstPlace);
   if (mode === 'double_elimination') applyDoubleEliminationPlaces(stats, numRounds, matches);
-  else if (mode === 'direct_playoffs') applyPlayoffPlaces(stats, matches);
-  else applyEliminationPlaces(stats, numRounds, thirdPlacePlayable(eliminationThirdPlace, numRounds, matches));
+  else applyEliminationPlaces(stats, numRounds, thirdPlacePlayable(options.eliminationThirdPlace, numRounds, matches));
+  // Every decided place here is one of the bracket's; the undecided wait with 0.
+  for (const s of stats.values()) if (s.finalResult) s.result += firstPlace - 1;
 }

@@ -146,7 +146,7 @@ export class StandingsCalculator {
 
     const previous = reader.previousStageOrNull(stage._id);
     if (previous) applyPrelimResults(stats, reader.standingsByStage(previous._id).flat() as unknown as StandingsRow[]);
-    applyPlaces(stats, mode, rounds.length, options.eliminationThirdPlace, allMatches);
+    applyPlaces(stats, mode, rounds.length, options, allMatches);
 
     const rows = buildRows(group, stage, assignments, stats);
     const paused = new Set(reader.pausedEntryIdsByGroup(groupId));

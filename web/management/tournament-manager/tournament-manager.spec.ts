@@ -372,7 +372,7 @@ describe('TournamentManager results and courts', () => {
     const f = await playing();
     const played = f.onCourt(1)!;
     expect(f.reader.matchById(played).state).toBe('running');
-    await f.manager.saveMatchResult(played, [[[13, 7]]], true);
+    await f.manager.saveMatchResult(played, [[[7, 3]]], true);
     const next = f.onCourt(1)!;
     expect(next).not.toBe(played);
     expect([f.reader.matchById(played).state, f.reader.matchById(next).state]).toEqual(['played', 'running']);
@@ -444,7 +444,7 @@ describe('TournamentManager life cycle', () => {
       const unplayed = () => f.reader.matchesByStage(f.stage._id).filter((m) => m.state === 'running' || m.state === 'open');
       for (let guard = 0; unplayed().length > 0 && guard < 10; guard++) {
         for (const active of f.reader.activeMatchesByTournament(f.tournamentId))
-          await step(f.manager.saveMatchResult(active.matchId, [[[13, 5]]], true));
+          await step(f.manager.saveMatchResult(active.matchId, [[[7, 5]]], true));
       }
       expect(unplayed()).toEqual([]);
     };

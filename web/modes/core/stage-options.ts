@@ -35,11 +35,16 @@ export interface StageOptions {
   minPlannedRounds?: number;
   maxPlannedRounds?: number;
   bucketCategories?: BucketCategory[];
+  /**
+   * The place a knock-out group's winner takes, 1 when absent: the trees of one stage share out the
+   * places (a second tree of 8 after one of 8 places its teams from 9 on).
+   */
+  firstPlace?: number;
 }
 
 type ScalarOptions = Omit<
   StageOptions,
-  'matchConfigurations' | 'numRoundsPlanned' | 'minPlannedRounds' | 'maxPlannedRounds' | 'bucketCategories'
+  'matchConfigurations' | 'numRoundsPlanned' | 'minPlannedRounds' | 'maxPlannedRounds' | 'bucketCategories' | 'firstPlace'
 >;
 
 /** Flat options as the edition configuration gives them: encounter settings sit at the top level. */

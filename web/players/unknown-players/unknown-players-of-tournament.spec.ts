@@ -44,7 +44,7 @@ async function endedTournament() {
   ];
   await manager.addEntriesToDiscipline(entries, discipline._id);
   await manager.startStages([stage._id], { skipGroupCreation: true });
-  for (const active of persistence.reader.activeMatchesByTournament(tournamentId)) await manager.saveMatchResult(active.matchId, [[[13, 5]]], true);
+  for (const active of persistence.reader.activeMatchesByTournament(tournamentId)) await manager.saveMatchResult(active.matchId, [[[7, 5]]], true);
   await manager.endTournament();
   return { reader: persistence.reader, tournamentId };
 }

@@ -15,7 +15,7 @@ import { defaultStageOptions, type MatchConfiguration, type StageOptions } from 
 import type { Discipline } from '../../store/records/entities';
 import { untickMultipleEncounters } from '../match-settings/match-settings-testing';
 import { CreateEliminationComponent } from './create-elimination.component';
-import { EliminationTreesForm } from './elimination-trees-form';
+import { EliminationTreesForm, type TreeConfig } from './elimination-trees-form';
 
 /** Where the page moves after a start. */
 @Component({ template: '' })
@@ -108,24 +108,36 @@ describe('CreateEliminationComponent', () => {
   });
 });
 
+/** The trees form of one discipline of `numEntries` with the preset's trees. */
+function presetTrees(numEntries: number, trees: Partial<TreeConfig>[]): EliminationTreesForm {
+  return new EliminationTreesForm({
+    discipline: { _id: 'd', name: 'Singles', shortName: 'S' } as Discipline,
+    numEntries,
+    singlePlayer: true,
+    defaultOptions: defaultStageOptions(),
+    knownTreeNames: [],
+    unknownTreeName: (index) => `Tree ${index}`,
+    preset: { mutable: true, trees },
+  });
+}
+
 describe('the empty trees of a discipline', () => {
   it('are named by their place among all trees, poule-seeded ones included', () => {
-    const form = new EliminationTreesForm({
-      discipline: { _id: 'd', name: 'Singles', shortName: 'S' } as Discipline,
-      numEntries: 8,
-      singlePlayer: true,
-      defaultOptions: defaultStageOptions(),
-      knownTreeNames: [],
-      unknownTreeName: (index) => `Tree ${index}`,
-      preset: {
-        mutable: true,
-        trees: [
-          { name: 'A', poulesSeeding: 'poules-principale', fromPlace: 1, toPlace: 4 },
-          { name: 'C', fromPlace: 5, toPlace: 8 },
-          { name: 'D', fromPlace: 9, toPlace: 8 },
-        ],
-      },
-    });
+    const form = presetTrees(8, [
+      { name: 'A', poulesSeeding: 'poules-principale', fromPlace: 1, toPlace: 4 },
+      { name: 'C', fromPlace: 5, toPlace: 8 },
+      { name: 'D', fromPlace: 9, toPlace: 8 },
+    ]);
     expect(form.rangeCheck().emptyTrees.map((index) => form.treeValues()[index]!.name)).toEqual(['D']);
+  });
+});
+
+describe('the places of the trees', () => {
+  it("write each tree's first place into its options: the complémentaire of 16 places from 9", () => {
+    const form = presetTrees(16, [
+      { name: 'Principale', poulesSeeding: 'poules-principale', fromPlace: 1, toPlace: 8, thirdPlace: true },
+      { name: 'Complémentaire', poulesSeeding: 'poules-complementaire', fromPlace: 9, toPlace: 16, thirdPlace: false },
+    ]);
+    expect(form.generateStageTransitionGroups().map((tree) => [tree.name, tree.options.firstPlace])).toEqual([['Principale', 1], ['Complémentaire', 9]]);
   });
 });

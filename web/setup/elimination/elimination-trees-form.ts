@@ -200,6 +200,8 @@ export class EliminationTreesForm {
       hasMatchConfiguration: tree.hasMatchConfiguration,
       matchConfigurations: matchConfigurationsOf(tree.matchConfigurations),
       eliminationThirdPlace: tree.thirdPlace,
+      // The tree's places follow its range: a complémentaire for 9 to 16 places its winner ninth.
+      firstPlace: tree.fromPlace,
     } as StageOptions;
   }
 

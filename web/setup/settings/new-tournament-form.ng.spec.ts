@@ -93,6 +93,19 @@ describe('NewTournamentForm', () => {
     expect({ modeLocked: control(first(), 'mode').disabled && control(first(), 'entryType').disabled, encountersLocked: control(first(), 'numEncounters').disabled }).toEqual(expected);
   });
 
+  it.each([
+    ['poules', 'COMMON-MODES-poules'],
+    ['elimination', 'COMMON-ELIMINATION'],
+    ['swiss', 'COMMON-PRELIMINARY_ROUND'],
+  ])('names the first stage of a new %s discipline %s', async (mode, name) => {
+    const { service, form, first } = await setUp();
+    control(first(), 'mode').setValue(mode);
+    first().markAsDirty();
+    await form.saveTournament();
+    const [discipline] = service.reader.disciplinesByTournament(service.tournamentId());
+    expect(service.reader.stagesByDiscipline(discipline!._id).map((stage) => stage.name)).toEqual([name]);
+  });
+
   it('a save keeps the options other screens own and replaces only its own', async () => {
     const { service, form } = await setUp(async (s) => {
       await s.manager.updateTournamentSettings({ matchAnnouncement: 'automatic', longMatchIndicatorThreshold: 7, automaticallyOpenEntryFeeDialog: true, primaryColor: '#123456' });

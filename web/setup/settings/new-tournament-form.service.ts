@@ -4,7 +4,7 @@ import { TranslateService } from '@ngx-translate/core';
 import { BehaviorSubject, combineLatest, startWith, Subscription } from 'rxjs';
 
 import { defaultStageOptions, type DisciplineEntryType, type MatchConfiguration, type StageOptions } from '../../modes/core';
-import { isEliminationMode } from '../../modes/registry';
+import { getTournamentModeConfig, isEliminationMode } from '../../modes/registry';
 import { AppConfigService } from '../../shell/config';
 import type { Discipline, Stage, Tournament, TournamentId, TournamentState } from '../../store/records/entities';
 import { tournamentIdFor } from '../../store/tournament-service/tournament-service';
@@ -306,8 +306,10 @@ export class NewTournamentForm {
     return tournamentId;
   }
 
+  /** A poule stage is named as the poules that follow a first stage are, not as a preliminary round. */
   private stageName(mode: string): string {
-    return this.translate.instant(isEliminationMode(mode) ? 'COMMON-ELIMINATION' : 'COMMON-PRELIMINARY_ROUND') as string;
+    const key = isEliminationMode(mode) ? 'COMMON-ELIMINATION' : getTournamentModeConfig(mode).pouleBracket ? 'COMMON-MODES-poules' : 'COMMON-PRELIMINARY_ROUND';
+    return this.translate.instant(key) as string;
   }
 
   async saveDiscipline(form: DisciplineForm, { saveStages }: { saveStages: boolean }): Promise<void> {

@@ -12,15 +12,16 @@ function target(config: Rules): number {
 }
 
 /**
- * The other side's value after one side picked `picked`: an entered value stays; otherwise the
- * smallest score that ends the set — a draw at one below the target where draws are allowed, the
- * target (two ahead of the pick where the set must be won by two), or two below a pick beyond the target.
+ * The other side's value after one side picked `picked`: an entered value stays; otherwise the score
+ * that ends the set — a draw at one below the target where draws are allowed, the target for any
+ * lower pick (the loser's 12 in a game to 13 is 13 : 12, never more), or, where a set must be won by
+ * two, two below a pick beyond the target.
  */
 export function checkOtherSide(other: Points, picked: number, config: Rules): Points {
   if (other !== null && other !== undefined) return other;
   const t = target(config);
   if (picked === t - 1 && config.draw) return t - 1;
-  if (picked < t) return config.twoAhead ? Math.max(t, picked + 2) : t;
+  if (picked < t) return t;
   if (picked > t && config.twoAhead) return picked - 2;
   return other;
 }

@@ -6,6 +6,7 @@ import { combineLatest, switchMap } from 'rxjs';
 
 import { ButtonComponent } from '../../kit/buttons';
 import { DialogActionsComponent, DialogComponent, DialogContentComponent, enterPressesFocusedControl } from '../../kit/dialogs';
+import { ImpossibleResultError } from '../../management/evaluation';
 import { defaultStageOptions, type MatchConfiguration, type StageOptions } from '../../modes/core';
 import { getTournamentModeConfig } from '../../modes/registry';
 import { SnackbarService } from '../../shell/toasts';
@@ -58,7 +59,8 @@ export class PointsInputDialogComponent {
   readonly matchResult$ = signal<[number | undefined, number | undefined]>([undefined, undefined]);
   readonly names$ = signal<[string, string]>(['', '']);
   readonly configurations = signal<MatchConfiguration[]>([]);
-  readonly refusal = signal<string | undefined>(undefined);
+  /** Why Save took nothing: a translation key and its parameters. */
+  readonly refusal = signal<{ key: string; params?: object } | undefined>(undefined);
   readonly multipleEncounters = computed(() => this.encounters$().length > 1);
 
   constructor() {
@@ -165,7 +167,12 @@ export class PointsInputDialogComponent {
     const mode = this.tournaments.reader.groupById(stored.groupId).tournamentMode ?? this.tournaments.reader.stageById(stored.stageId).tournamentMode;
     const decision = this.model.decide(stored.state, !!getTournamentModeConfig(mode).drawAllowed);
     if (decision === 'refused') {
-      this.refusal.set('TOURNAMENT-RESULT_DIALOG-INCOMPLETE_PLAYED');
+      this.refusal.set({ key: 'TOURNAMENT-RESULT_DIALOG-INCOMPLETE_PLAYED' });
+      return;
+    }
+    // The manager refuses the same; said here beside the sets instead of as an error toast.
+    if (typeof decision === 'object') {
+      this.refusal.set({ key: ImpossibleResultError.KEY, params: decision.impossible });
       return;
     }
     await this.tournaments.manager.saveMatchResult(stored._id, this.model.toEncounters(), true);

@@ -1,10 +1,12 @@
 import {
   encounterSetStatus,
+  impossibleScore,
   isCompleteResult,
   MORE_SETS_NEEDED,
   padEncounters,
   pointsFromEncounters,
   TOO_MANY_SETS,
+  type ImpossibleScore,
   type ResultPoints,
 } from '../../management/evaluation';
 import { playedConfigurations, type MatchConfiguration, type StageOptions } from '../../modes/core';
@@ -18,7 +20,9 @@ export type SaveDecision =
   /** Incomplete: saved as entered, the match stays unfinished, and the user is told. */
   | 'incomplete'
   /** Incomplete for a match already played: not saved, the user is told to complete it. */
-  | 'refused';
+  | 'refused'
+  /** A score no game under the configuration ends with: not saved, the user is told why. */
+  | { impossible: ImpossibleScore };
 
 /** The options the entry reads: which encounters are played, and how each is scored. */
 export type EntryOptions = Pick<StageOptions, 'hasMatchConfiguration' | 'matchConfigurations'>;
@@ -60,6 +64,8 @@ export class ResultEntryModel {
   }
 
   decide(matchState: MatchState, drawAllowed: boolean): SaveDecision {
+    const impossible = impossibleScore(this.sets, this.options);
+    if (impossible) return { impossible };
     const complete = isCompleteResult(this.sets, !drawAllowed, this.options);
     if (complete) return 'complete';
     return matchState === 'played' ? 'refused' : 'incomplete';

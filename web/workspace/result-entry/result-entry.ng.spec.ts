@@ -22,7 +22,7 @@ describe('completing the other side of a set', () => {
     ['one below the target is a draw where draws are allowed', { draw: true }, null, 12, 12],
     ['one below the target without draws loses to the target', {}, null, 12, 13],
     ['the target itself leaves the other side open', {}, null, 13, null],
-    ['two ahead: the smallest winning score beats one below the target', { numPoints: 11, twoAhead: true }, null, 10, 12],
+    ['two ahead: one below the target still loses to the target', { numPoints: 11, twoAhead: true }, null, 10, 11],
     ['two ahead: a low pick still loses to the target', { numPoints: 11, twoAhead: true }, null, 4, 11],
     ['two ahead: a pick beyond the target wins by two', { numPoints: 11, twoAhead: true }, null, 14, 12],
     ['two ahead: the target itself leaves the other side open', { numPoints: 11, twoAhead: true }, null, 11, null],
@@ -92,16 +92,18 @@ describe('what saving does with the entered result', () => {
     ['a won set finishes the match', [config()], [[[13, 7]]], 'running', false, 'complete'],
     ['a missing set is saved and reported incomplete', [config({ numSets: 2 })], [[[13, 7]]], 'running', false, 'incomplete'],
     ['a missing value is incomplete', [config()], [[[13, null]]], 'open', false, 'incomplete'],
-    ['a tie without draws is incomplete', [config()], [[[13, 13]]], 'running', true, 'incomplete'],
+    ['a tie without draws is incomplete', [config()], [[[12, 12]]], 'running', true, 'incomplete'],
     ['a tie where the set and the mode allow draws is complete', [config({ draw: true })], [[[12, 12]]], 'running', true, 'complete'],
-    ['a tie for a played match is refused', [config()], [[[13, 13]]], 'played', false, 'refused'],
+    ['a tie for a played match is refused', [config()], [[[12, 12]]], 'played', false, 'refused'],
+    ['beyond the target is not saved', [config()], [[[14, 12]]], 'running', false, { impossible: { kind: 'beyondTarget', target: 13, encounter: 0, set: 0 } }],
+    ['level at the target without draws is not saved', [config()], [[[13, 13]]], 'running', false, { impossible: { kind: 'tiedAtTarget', target: 13, encounter: 0, set: 0 } }],
     ['sets missing for a played match are refused', [config({ numSets: 2 })], [[[13, 7]]], 'played', false, 'refused'],
     ['a complete correction of a played match is saved', [config()], [[[5, 13]]], 'played', false, 'complete'],
     ['quick entry: a winner is complete', [config({ quickEntry: true })], [[[0, 1]]], 'running', false, 'complete'],
     ['quick entry: a draw where allowed is complete', [config({ quickEntry: true, draw: true })], [[[1, 1]]], 'running', true, 'complete'],
     ['quick entry: nothing chosen is incomplete', [config({ quickEntry: true })], [[[null, null]]], 'running', false, 'incomplete'],
   ])('%s', (_case, configurations, stored, state, drawAllowed, decision) => {
-    expect(new ResultEntryModel(playing(configurations), stored as never).decide(state, drawAllowed)).toBe(decision);
+    expect(new ResultEntryModel(playing(configurations), stored as never).decide(state, drawAllowed)).toEqual(decision);
   });
 });
 

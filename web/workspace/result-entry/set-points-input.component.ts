@@ -36,6 +36,11 @@ export class SetPointsInputComponent {
   private readonly typed = new TypedNumber();
   /** The set as it was when the number being typed began: each digit completes that set anew. */
   private typedFrom: SetPair = [null, null];
+  /**
+   * The set as last sent: keys come faster than the dialog draws, and a key read against the set as
+   * last drawn would undo the one before it (8, Tab, 1 would read 1 against - : -, not 8 : 13).
+   */
+  private sent?: { drawn: SetPair; set: SetPair };
 
   max(): number {
     return this.config().quickEntry ? 1 : this.config().numPoints;
@@ -43,7 +48,18 @@ export class SetPointsInputComponent {
 
   pick(side: 0 | 1, value: number): void {
     this.typed.reset();
-    this.pointsChanged.emit(setPoints(this.set(), side, value, this.config()));
+    this.send(setPoints(this.current(), side, value, this.config()));
+  }
+
+  /** The set with every change sent so far, drawn or not; a set drawn anew from elsewhere wins. */
+  private current(): SetPair {
+    const drawn = this.set();
+    return this.sent?.drawn === drawn ? this.sent.set : drawn;
+  }
+
+  private send(set: SetPair): void {
+    this.sent = { drawn: this.set(), set };
+    this.pointsChanged.emit(set);
   }
 
   focusSide(side: 0 | 1): void {
@@ -64,7 +80,7 @@ export class SetPointsInputComponent {
     const typed = this.typed.type(event.key, this.max() + 50, side);
     if (!typed) return;
     event.preventDefault();
-    if (typed.started) this.typedFrom = this.set();
-    this.pointsChanged.emit(setPoints(this.typedFrom, side, typed.value, this.config()));
+    if (typed.started) this.typedFrom = this.current();
+    this.send(setPoints(this.typedFrom, side, typed.value, this.config()));
   }
 }

@@ -7,6 +7,8 @@ import { TabComponent, TabsComponent } from '../../kit/widgets/tabs.component';
 import type { StandingsConfig } from '../../modes/core';
 import { AbstractTournamentService } from '../../shell/engine';
 import type { Group } from '../../store/records/entities';
+import { isEliminationMode } from '../../modes/registry';
+import { GroupNameComponent } from './group-name.component';
 import { TournamentStandingsTableComponent } from './tournament-standings-table.component';
 
 /** The current group: kept while it is still there, else the first one. */
@@ -17,12 +19,16 @@ function keptGroup(groups: readonly Group[], current: string | undefined): strin
 /** The standings card of a stage on the discipline page: one tab per group. */
 @Component({
   selector: 'app-standings-table',
-  imports: [TabsComponent, TabComponent, TournamentStandingsTableComponent],
+  imports: [GroupNameComponent, TabsComponent, TabComponent, TournamentStandingsTableComponent],
   template: `
     @if (groups().length > 1) {
       <pel-tabs [selectedIndex]="currentIndex()" (selectedIndexChange)="choose($event)">
         @for (group of groups(); track group._id) {
-          <pel-tab>{{ group.order + 1 }}</pel-tab>
+          @if (treesNamed()) {
+            <pel-tab><pel-group-name [group]="group" /></pel-tab>
+          } @else {
+            <pel-tab>{{ group.order + 1 }}</pel-tab>
+          }
         }
       </pel-tabs>
     }
@@ -53,6 +59,11 @@ export class StandingsTableComponent {
   readonly currentGroup = linkedSignal<readonly Group[], string | undefined>({
     source: this.groups,
     computation: (groups, previous) => keptGroup(groups, previous?.value),
+  });
+  /** The trees of a knock-out stage place from different first places: each tab names its tree. */
+  readonly treesNamed = computed(() => {
+    const stage = this.tournaments.reader.stageOrNullById(this.stageId());
+    return !!stage && isEliminationMode(stage.tournamentMode) && this.groups().every((group) => !!group.name);
   });
   readonly currentIndex = computed(() => Math.max(0, this.groups().findIndex((group) => group._id === this.currentGroup())));
 

@@ -1,7 +1,7 @@
 import { isEliminationMode } from '../../../modes/registry';
 import { parsePlayerName } from '../../../store/entry-names/parse-player-name';
 import type { FederationPlayerMap } from '../../../store/navigator';
-import type { Discipline, Entry, Group, Match, MatchSide, Round, Stage } from '../../../store/records/entities';
+import type { Discipline, Entry, Group, Match, MatchSide, Round, Stage, StandingsRow } from '../../../store/records/entities';
 import type { TournamentReader } from '../../../store/reader/tournament-reader';
 import type {
   SportXmlDocument,
@@ -88,8 +88,18 @@ export class SportXMLExporter {
     const singles = discipline.entryType === 'single' || discipline.entryType === 'monster_dyp';
     return this.reader.standingsByGroup(group._id, { includeDeactivated: true }).flatMap((row) => {
       const entry = this.reader.entryOrNullById(row.entryId);
-      return entry ? this.convertEntry(entry, String(row['rank']), singles) : [];
+      return entry ? this.convertEntry(entry, String(SportXMLExporter.place(row)), singles) : [];
     });
+  }
+
+  /**
+   * The final place: a knock-out tree's place counts from the tree's first place and is shared where
+   * the bracket shares it (both losers of a semi-final without a third-place match are 11th in a tree
+   * for 9 to 16); the row's position decides only where no place is set.
+   */
+  static place(row: StandingsRow): number {
+    const result = Number(row['result']);
+    return Number.isInteger(result) && result > 0 ? result : Number(row['rank']);
   }
 
   convertEntry(entry: Entry, platz: string, singles: boolean): SportXmlRegistration[] {

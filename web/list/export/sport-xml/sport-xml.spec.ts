@@ -91,6 +91,21 @@ describe('federation XML', () => {
     expect(() => exportAll(snake)).toThrow('SportXMLExporter: Unknown mode: snake_draw');
   });
 
+  it("gives a second tree's teams the places its settings give, shared where the bracket shares them", async () => {
+    const fixture = await TournamentFixture.create();
+    const { groupId } = await fixture.addGroup('elimination', ['a', 'b', 'c', 'd'], { options: { eliminationThirdPlace: false, firstPlace: 9 } });
+    const [first, second] = await fixture.addRound(groupId, 0, [['a', 'b'], ['c', 'd']]);
+    await fixture.play(first._id, [[7, 3]]);
+    await fixture.play(second._id, [[7, 2]]);
+    await fixture.addRound(groupId, 1, []);
+    const [final] = await fixture.addRound(groupId, 2, [['a', 'c']]);
+    await fixture.play(final._id, [[5, 7]]);
+    await fixture.commit();
+    const [document] = new SportXMLExporter(fixture.reader, new Map(), TEXTS).convertAll(fixture.tournamentId);
+    const places = Object.fromEntries(document.disziplin.meldung.map(({ name, platz }) => [name, platz]));
+    expect(places).toEqual({ c: '9', a: '10', b: '11', d: '11' });
+  });
+
   it('escapes the five special characters in attribute values', () => {
     const text = new SportXmlWriter({
       disziplin: { name: `A&B <"C"> 'D'`, system: 'KO-System', meldung: [], runde: [] },
