@@ -1,3 +1,4 @@
+/// <reference path="./unicode-properties.d.ts" />
 import unhomoglyph from 'unhomoglyph';
 import { getCombiningClass, getScript } from 'unicode-properties';
 import { invalidParameter } from './identity-error.js';

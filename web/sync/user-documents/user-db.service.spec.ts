@@ -179,7 +179,7 @@ describe('UserDBService players and unknown players', () => {
     const { store, signIn } = track(openStore());
     signIn();
     const { id } = await store.savePlayer({ firstName: 'Ada' });
-    await eventually(() => expect(store.players().map((player) => player.firstName)).toEqual(['Ada']));
+    await eventually(() => expect(store.players().map((player) => player['firstName'])).toEqual(['Ada']));
     // The next read answers only once the save after it has been drawn.
     const players = store['open']!.players;
     const read = players.getPlayers.bind(players);
@@ -195,12 +195,12 @@ describe('UserDBService players and unknown players', () => {
     await eventually(() => expect(heldRead).toBeDefined());
     const current = (await read()).find((player) => player._id === id)!;
     await store.savePlayer({ ...current, firstName: 'Ada Lovelace' });
-    await eventually(() => expect(store.players().map((player) => player.firstName).sort()).toEqual(['Ada Lovelace', 'Bea']));
+    await eventually(() => expect(store.players().map((player) => player['firstName']).sort()).toEqual(['Ada Lovelace', 'Bea']));
     release();
     await heldRead;
     // The rest of the held read's way is promise steps only, all run before the next macrotask.
     await new Promise((resolve) => setTimeout(resolve, 0));
-    expect(store.players().map((player) => player.firstName).sort()).toEqual(['Ada Lovelace', 'Bea']);
+    expect(store.players().map((player) => player['firstName']).sort()).toEqual(['Ada Lovelace', 'Bea']);
   });
 
   /** Two edits of one player made on two devices: both grew from the same first revision. */
