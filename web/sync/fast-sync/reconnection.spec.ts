@@ -52,15 +52,13 @@ describe('the real-time channel after the server refused or ended it', () => {
     expect([asked[0], asked.at(-1)]).toEqual([false, true]);
   });
 
-  it('connects again after the server ended the connection for an expired token; the next batch is taken', async () => {
+  it('connects again after the server ended the connection at its token\'s expiry; the next batch is taken', async () => {
     const { channel, asked, online } = channelWith(await freshToken());
     await eventually(() => channel.connected, 'connected');
-    await new Promise((resolve) => setTimeout(resolve, TOKEN_SECONDS * 1000 + 500));
-    const refused = await channel.emitMessageWithAnswer(TRANSACTION_EVENT, batch(0, null));
-    expect(refused).toMatchObject({ error: { message: 'Access denied' } });
-    await eventually(() => online.length >= 3 && channel.connected, 'connected again');
-    // The end of the connection may reach the client as a lost connection first, which socket.io retries with the token held.
-    expect([asked[0], asked.at(-1), online.slice(0, 2), online.at(-1)]).toEqual([false, true, [true, false], true]);
+    // The server ends a connection whose token expired, even one that only listens.
+    await eventually(() => online.includes(false), 'the connection ended at its token\'s expiry', TOKEN_SECONDS * 1000 + 30_000);
+    await eventually(() => online.at(-1) === true && channel.connected, 'connected again', 30_000);
+    expect([asked[0], asked.at(-1), online[0]]).toEqual([false, true, true]);
     const taken = await channel.emitMessageWithAnswer(TRANSACTION_EVENT, batch(0, null));
     expect(isSyncException(taken)).toBe(false);
   });
