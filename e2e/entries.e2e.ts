@@ -191,6 +191,22 @@ describe('entries at the check-in desk', () => {
     expect(errors()).toEqual([]);
   });
 
+  it('names the CSV rows it leaves out for want of a name in the review', async () => {
+    const seed = await checkInTournament('e2e-desk-import-skipped', [SINGLES], { userId: desk.userId });
+    const page = await openEntries(seed);
+    const csv = 'Name;Verein;Lizenz;Notiz\nJürgen Müller;FC Süd;;\n;Marseille;;\nZoë Weiß;TSV Ost;;\n';
+    await page.locator('pel-icon-button.import-entries').click();
+    const dialog = page.locator('app-import-entries-dialog');
+    await dialog.locator('pel-tab').filter({ hasText: 'CSV File' }).click();
+    await dialog.locator('input.chooser').setInputFiles({ name: 'club.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
+    await dialog.locator('app-csv-column-mapping').waitFor();
+    await dialog.locator('pel-button.next button').click();
+    await expect.poll(() => dialog.locator('.review-row .name').allInnerTexts()).toEqual(['Jürgen Müller', 'Zoë Weiß']);
+    expect(await dialog.locator('.skipped').innerText()).toBe('Left out, no name in the name columns: row 3 of club.csv.');
+    await saveScreenshot(page, 'rows left out');
+    expect(errors()).toEqual([]);
+  });
+
   it('imports the checked-in registrations of the club registration service, and a second run finds nothing new', async () => {
     const seed = await checkInTournament('e2e-desk-registrations', [SINGLES, TEAMS], { userId: desk.userId });
     const page = await openEntries(seed);

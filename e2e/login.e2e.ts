@@ -49,6 +49,28 @@ describe('login page', () => {
     expect(unexpected()).toEqual([]);
   });
 
+  it('reaches the user menu from the keyboard and signs out with it', async () => {
+    const page = await openLogin();
+    await signIn(page, services.organiser.username, services.organiser.password);
+    await expectSignedInAndListed(page, services.organiser.username);
+    const avatar = page.locator('app-sidebar .avatar-item');
+    await avatar.waitFor();
+    const onAvatar = () => page.evaluate(() => !!document.activeElement?.closest('app-sidebar .avatar-item'));
+    // From the side bar's first control, Tab walks its items down to the avatar.
+    await page.locator('app-sidebar .logo').focus();
+    for (let presses = 0; presses < 20 && !(await onAvatar()); presses++) await page.keyboard.press('Tab');
+    expect(await onAvatar()).toBe(true);
+    await page.keyboard.press('Enter');
+    const logout = page.locator('.pel-menu button', { hasText: 'Log out' });
+    await logout.waitFor();
+    // The menu hands the focus to its first entry once it has opened.
+    await page.waitForFunction(() => document.activeElement?.matches('.pel-menu button'), undefined, { timeout: 10_000 });
+    await saveScreenshot(page, 'user menu');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('pel_user')), { timeout: 30_000 }).toBeNull();
+    expect(unexpected()).toEqual([]);
+  });
+
   it('shows the wrong-credentials toast for a wrong password and stays on the login step', async () => {
     const page = await openLogin();
     await signIn(page, services.organiser.username, 'not the password');

@@ -6,7 +6,7 @@ import type { Locator, Page } from 'playwright-core';
 
 import { createAccount, newDataDir, signIn, startServiceProcess, userPool, type ServiceProcess } from '../services/testing/service-process';
 import { PelDatabasePouch } from '../web/sync/user-documents/pel-database-pouch';
-import { useBrowserApp, waitForStart } from './support/app-fixture';
+import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { storeSession } from './support/local-services';
@@ -38,12 +38,12 @@ type StoredSettings = { _id: string; _rev?: string; [member: string]: unknown };
 const LINKED_SET_UP = { useExternalDatabase: true, usePlayerRating: true, useMemberStatus: true, useMemberId: false };
 
 describe('player database', () => {
-  let accounts: Record<'ada' | 'ben' | 'cleo', Account>;
+  let accounts: Record<'ada' | 'ben' | 'cleo' | 'dan', Account>;
 
   beforeAll(async () => {
     const dataDir = newDataDir();
     const make = (username: string) => createAccount(dataDir, { username, email: `${username}@example.test` });
-    accounts = { ada: make('ada'), ben: make('ben'), cleo: make('cleo') };
+    accounts = { ada: make('ada'), ben: make('ben'), cleo: make('cleo'), dan: make('dan') };
     services = await startServiceProcess(dataDir);
   });
   afterAll(() => services.stop(), 30_000);
@@ -166,6 +166,35 @@ describe('player database', () => {
     await page.locator('pel-confirmation-dialog pel-button button').last().click();
     await button(page, 'add-first-player').waitFor();
     expect(await rows(page).count()).toBe(0);
+  });
+
+  it('adds players one after another with "Add another player": Save has the focus, nothing lies over it, every player is stored', async () => {
+    await storeSettings(accounts.dan, { localDatabaseSettings: { ...LINKED_SET_UP, useExternalDatabase: false } });
+    const page = await openSignedIn(accounts.dan, '/player-db');
+    await button(page, 'add-first-player').click();
+    const add = page.locator('app-add-player-dialog');
+    const save = button(add, 'add-player-next');
+    // The form opens with its main button focused, so that Enter saves.
+    await page.waitForFunction(() => document.activeElement?.closest('[data-test="add-player-next"]'), undefined, { timeout: 5_000 });
+    await add.locator('[data-test="add-another"] input[type=checkbox]').check();
+    const names = [['Ada', 'Brun'], ['Basile', 'Caron'], ['Céline', 'Dumas'], ['Denis', 'Ferrand']];
+    for (const [first, last] of names) {
+      await field(add, 'first-name').fill(first!);
+      await field(add, 'last-name').fill(last!);
+      // The topmost element at Save's centre is Save itself: no toast or card over the dialog's main button.
+      expect(await save.evaluate((element) => {
+        const box = element.getBoundingClientRect();
+        return element.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));
+      })).toBe(true);
+      await save.click();
+      await expect.poll(() => field(add, 'first-name').inputValue()).toBe('');
+    }
+    await saveScreenshot(page, 'add another player');
+    expect(await page.locator('.pel-snackbar').count()).toBe(0);
+    await add.locator('pel-dialog-header .close-btn button').click();
+    await add.waitFor({ state: 'detached' });
+    await expect.poll(() => rows(page).count()).toBe(names.length);
+    expect(unexpectedErrors(app.errors)).toEqual([]);
   });
 
   it('after joining an organisation, its federation players are in the merged search and are taken over with their club', async () => {

@@ -231,6 +231,8 @@ describe('backend REST', () => {
     form.append('file', new Blob([Buffer.from('PK')], { type: 'application/zip' }), 'report.zip');
     const response = await fetch(`${services.backendUrl}/bug-reports`, { method: 'POST', headers: { Authorization: alice.accessToken }, body: form });
     expect(response.status).toBe(200);
+    const answer = (await response.json()) as { reportId?: string };
+    expect(answer.reportId).toMatch(/^\d{4}-\d\d-\d\dT.+-[0-9a-f-]{36}$/);
     expect((await fetch(`${services.backendUrl}/bug-reports`, { method: 'POST', body: new FormData() })).status).toBe(401);
   });
 

@@ -85,7 +85,8 @@ export function signedInRoutes({ dataDir, data, accounts, store, joinableGroups 
     writeFileDurably(join(dir, 'fields.json'), JSON.stringify({ ...kept, userId: callerOf(response).userId }, null, 2));
     if (request.file) writeFileDurably(join(dir, 'report.zip'), request.file.buffer);
     console.log(`bug report ${id} stored`);
-    return { ok: true, id };
+    // The program reads `reportId`; `id` stays for callers of the first answer.
+    return { ok: true, id, reportId: id };
   }));
 
   router.post('/tournaments/:tournamentId/message', handle((request, response) => {

@@ -80,6 +80,8 @@ export class ImportEntriesDialogComponent {
   /** Why the chosen file was not taken: the text and what fills it in. */
   readonly fileError = signal<FileError | undefined>(undefined);
   readonly parsedRows = signal<ImportRow[]>([]);
+  /** Rows of the CSV file left out for want of a name, said in the review so that none goes missing unseen. */
+  readonly skippedRows = signal<number[]>([]);
   readonly manualLinks = signal(new Map<string, PlayerLink>());
   readonly includeOverrides = signal(new Map<string, boolean>());
   readonly importing = signal(false);
@@ -236,7 +238,8 @@ export class ImportEntriesDialogComponent {
       if (this.inputTab() === 1 && table) this.viewState.set('mapping');
       else this.enterReview(parseImportText(this.text()));
     } else if (step === 'mapping' && table) {
-      this.enterReview(tableToRows(table, this.mapping(), this.hasHeader()));
+      const { rows, skippedRows } = tableToRows(table, this.mapping(), this.hasHeader());
+      this.enterReview(rows, skippedRows);
     } else if (step === 'review') {
       void this.import();
     }
@@ -248,8 +251,9 @@ export class ImportEntriesDialogComponent {
     if (step === 'review') this.viewState.set(this.inputTab() === 1 && this.csvTable() ? 'mapping' : 'input');
   }
 
-  private enterReview(rows: ImportRow[]): void {
+  private enterReview(rows: ImportRow[], skippedRows: number[] = []): void {
     this.parsedRows.set(rows);
+    this.skippedRows.set(skippedRows);
     this.manualLinks.set(new Map());
     this.includeOverrides.set(new Map());
     this.viewState.set('review');

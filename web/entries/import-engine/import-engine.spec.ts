@@ -121,7 +121,8 @@ describe('rows', () => {
 
   it('csv: mapped fields per player, the first value of a field wins, empty players and rows are dropped', () => {
     const table = parseCsv('Vorname 1;Nachname 1;Name 2;Name 2\nAnna;Meier;Ott,  Ben;x\n;;;\nCem;;;\n');
-    const rows = tableToRows(table, table.suggestedMapping, true);
+    const { rows, skippedRows } = tableToRows(table, table.suggestedMapping, true);
+    expect(skippedRows).toEqual([]);
     expect(rows).toEqual([
       {
         key: 'row-0',
@@ -133,6 +134,15 @@ describe('rows', () => {
       },
       { key: 'row-1', raw: 'Cem', players: [{ raw: 'Cem', firstName: 'Cem', lastName: '' }] },
     ]);
+  });
+
+  it('csv: counts the rows left out because their name columns are empty, by their place in the file', () => {
+    const table = parseCsv('Name;Verein;Lizenz;Notiz\nJürgen Müller;FC Süd;;\n;Marseille;;\nZoë Weiß;TSV Ost;;\n;;;x\n');
+    const mapping = table.suggestedMapping;
+    expect(mapping.slice(0, 2).map((column) => column.field)).toEqual(['fullName', 'club']);
+    const { rows, skippedRows } = tableToRows(table, mapping, true);
+    expect(rows.map((row) => row.raw)).toEqual(['Jürgen Müller', 'Zoë Weiß']);
+    expect(skippedRows).toEqual([3, 5]);
   });
 });
 

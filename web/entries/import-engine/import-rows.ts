@@ -23,10 +23,18 @@ export function rowToPlayer(fields: PlayerFields): ImportPlayer | undefined {
   };
 }
 
-/** The table's rows as import rows by the organiser's mapping; empty players and rows are left out. */
-export function tableToRows(table: CsvTable, mapping: readonly ColumnMapping[], hasHeader: boolean): ImportRow[] {
+export interface TableRows {
+  rows: ImportRow[];
+  /** Rows of the table (counted from 1, the header included) left out because they name no player. */
+  skippedRows: number[];
+}
+
+/** The table's rows as import rows by the organiser's mapping; empty players are left out, rows without a name are counted. */
+export function tableToRows(table: CsvTable, mapping: readonly ColumnMapping[], hasHeader: boolean): TableRows {
   const rows: ImportRow[] = [];
-  for (const cells of hasHeader ? table.rows.slice(1) : table.rows) {
+  const skippedRows: number[] = [];
+  const first = hasHeader ? 1 : 0;
+  for (const [at, cells] of table.rows.slice(first).entries()) {
     const perPlayer = new Map<number, PlayerFields>();
     cells.forEach((cell, index) => {
       const target = mapping[index];
@@ -40,11 +48,10 @@ export function tableToRows(table: CsvTable, mapping: readonly ColumnMapping[], 
       .sort(([a], [b]) => a - b)
       .map(([, fields]) => rowToPlayer(fields))
       .filter((player): player is ImportPlayer => player !== undefined);
-    if (players.length > 0) {
-      rows.push({ key: rowKey(rows.length), raw: players.map((p) => p.raw).join(' / '), players });
-    }
+    if (players.length > 0) rows.push({ key: rowKey(rows.length), raw: players.map((p) => p.raw).join(' / '), players });
+    else skippedRows.push(first + at + 1);
   }
-  return rows;
+  return { rows, skippedRows };
 }
 
 /** "#1234 Anna Meier": an id up to the first blank, then the name; "Meier, Anna" reads as "Anna Meier". */

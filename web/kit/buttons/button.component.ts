@@ -47,7 +47,8 @@ export class ButtonComponent {
   readonly click = output<MouseEvent>();
 
   protected readonly classes = computed(() => buttonClasses(this.appearance(), this.color(), this.size()));
-  private readonly button = viewChild.required<ElementRef<HTMLButtonElement>>('button');
+  // The element carries Material's button component: without `read` the query would answer that component.
+  private readonly button = viewChild.required('button', { read: ElementRef<HTMLButtonElement> });
 
   focus(): void {
     this.button().nativeElement.focus();

@@ -87,7 +87,8 @@ export class PLayerDBMainComponent {
 
   protected onAddPlayerClick(): void {
     this.log.info('onAddPlayerClick()');
-    this.dialog.open(AddLocalPlayerDialogComponent, { width: '824px', panelClass: 'pel', backdropClass: 'pel' });
+    // The dialog puts the focus itself: on its search field, or on Save when it opens on the form.
+    this.dialog.open(AddLocalPlayerDialogComponent, { width: '824px', panelClass: 'pel', backdropClass: 'pel', autoFocus: false });
   }
 
   protected setupPlayerDatabase(): void {

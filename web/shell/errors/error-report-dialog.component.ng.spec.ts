@@ -62,6 +62,22 @@ describe('ErrorReportDialogComponent', () => {
     expect(close).toHaveBeenCalledWith({ kind: 'downloaded' });
   });
 
+  it('offers to send again after a cancelled save, with the description kept', async () => {
+    const outcomes: ErrorReportOutcome[] = [{ kind: 'not-saved' }, { kind: 'downloaded' }];
+    const { fixture, component, reports, text } = setUp({ loggedIn: false, submit: async () => outcomes.shift()! });
+    component.form.controls.description.setValue('The round stays empty');
+    await component.send();
+    fixture.detectChanges();
+    expect(text('.outcome')).toBe('ERROR_REPORT-TEXT-NOT_SAVED');
+    expect(text('.send')).toBe('ERROR_REPORT-BTN-DOWNLOAD');
+    ((fixture.nativeElement as HTMLElement).querySelector('.send button') as HTMLButtonElement).click();
+    await fixture.whenStable();
+    fixture.detectChanges();
+    expect(reports.submit.mock.calls).toEqual([['The round stays empty', true], ['The round stays empty', true]]);
+    expect(text('.outcome')).toBe('ERROR_REPORT-TEXT-DOWNLOADED');
+    expect(text('.send')).toBeUndefined();
+  });
+
   it('reports a report that is too large and lets the user send again', async () => {
     const { component, errToast } = setUp({
       submit: () => Promise.reject(new ErrorReportTooLargeError(52_428_801)),

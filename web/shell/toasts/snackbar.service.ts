@@ -1,5 +1,6 @@
 import { Injectable, inject } from '@angular/core';
-import { MatSnackBar } from '@angular/material/snack-bar';
+import { MatDialog } from '@angular/material/dialog';
+import { MatSnackBar, type MatSnackBarVerticalPosition } from '@angular/material/snack-bar';
 import { TranslateService } from '@ngx-translate/core';
 
 /** A button on an error toast: a translation key and what pressing it does. */
@@ -30,10 +31,12 @@ const CLOSE_LABEL = 'COMMON-BTN-CLOSE';
 export class SnackbarService {
   private readonly snackBar = inject(MatSnackBar);
   private readonly translate = inject(TranslateService);
+  private readonly dialogs = inject(MatDialog);
 
   toast(key: string, params: Record<string, unknown> = {}, duration: number = TOAST_DURATION_MS): void {
     this.snackBar.open(this.translate.instant(key, params), undefined, {
       duration,
+      verticalPosition: this.place(),
       panelClass: ['pel-snackbar', 'ok'],
     });
   }
@@ -47,10 +50,16 @@ export class SnackbarService {
     }
     const ref = this.snackBar.open(text, this.translate.instant(action?.label ?? CLOSE_LABEL), {
       duration: duration ?? (action ? ERROR_WITH_ACTION_MS : ERROR_WITHOUT_ACTION_MS),
+      verticalPosition: this.place(),
       panelClass: ['pel-snackbar', 'error'],
     });
     if (action) ref.onAction().subscribe(() => action.onAction());
     return ref;
+  }
+
+  /** A dialog keeps its buttons in its bottom row: while one is open, toasts stand at the top of the window. */
+  private place(): MatSnackBarVerticalPosition {
+    return this.dialogs.openDialogs.length > 0 ? 'top' : 'bottom';
   }
 
   /** Closes the toast on screen, for an error that is over (a sign-in that succeeded after a failed one). */
