@@ -4,6 +4,13 @@ import type { Socket } from 'node:net';
 /** How long open sessions get to hear that the services stop before their connections are cut. */
 const GOODBYE_MS = 500;
 
+/**
+ * How long an idle connection stays open. A client reuses one until a second before the time the server
+ * announces; with Node's 5 s a client whose event loop stalls for that second on a busy machine sends its
+ * request into a connection the server is closing, and gets a network error.
+ */
+const IDLE_CONNECTION_MS = 60_000;
+
 export interface ClosableServer {
   /**
    * Stops listening, gives the goodbye (a socket server telling its sessions) a short while, then ends every
@@ -20,6 +27,7 @@ export interface ClosableServer {
  */
 export function closableServer(server: Server): ClosableServer {
   const sockets = new Set<Socket>();
+  server.keepAliveTimeout = IDLE_CONNECTION_MS;
   server.on('connection', (socket: Socket) => {
     sockets.add(socket);
     socket.once('close', () => sockets.delete(socket));
