@@ -77,7 +77,7 @@ describe('EliminationTreeComponent', () => {
     const host = fixture.componentInstance;
     const before = boxes();
     for (const semi of reader.matchesByGroup(group._id).filter((m) => m.state === 'open')) {
-      await manager.saveMatchResult(semi._id, [[[13, 5]]], true);
+      await manager.saveMatchResult(semi._id, [[[7, 5]]], true);
     }
     await fixture.whenStable();
     fixture.detectChanges();
@@ -94,12 +94,12 @@ describe('EliminationTreeComponent', () => {
   it('shows points, or W and L with quick entry, and follows a saved result without a rebuild', async () => {
     const { boxes, text, fixture, manager, reader, group } = await bracket('elimination', ['a', 'b', 'c', 'd']);
     const semi = reader.matchesByGroup(group._id).find((m) => m.state === 'open')!;
-    await manager.saveMatchResult(semi._id, [[[13, 5]]], true);
+    await manager.saveMatchResult(semi._id, [[[7, 5]]], true);
     await fixture.whenStable();
     fixture.detectChanges();
     const played = boxes().find((b) => b.classList.contains('played'))!;
     expect([...played.querySelectorAll('.half')].map((h) => [text(h), h.classList.contains('muted')])).toEqual([
-      ['13', false],
+      ['7', false],
       ['5', true],
     ]);
     expect(played.querySelectorAll('.side')[0]!.classList).toContain('winner');
