@@ -135,6 +135,32 @@ describe('display editors', () => {
     expect(app.errors).toEqual([]);
   }, 300_000);
 
+  it('the screen list shows every screen name whole on one line', async () => {
+    const page = await app.open('/display/standalone-editor', { host: HOST });
+    await page.locator('[data-test=editor-screen]').click();
+    const options = page.locator('mat-option');
+    await options.first().waitFor();
+    await saveScreenshot(page, 'screen list');
+    expect(await options.allInnerTexts()).toEqual([
+      'Logo',
+      'Check-in',
+      'Matches',
+      'Matches + Next Matches',
+      'Matches + Standings',
+      'Matches + Next Matches + Standings',
+      'Elimination Tree',
+    ]);
+    // The line boxes of each name's text: more than one is a wrapped name.
+    const lines = await options.evaluateAll((all) =>
+      all.map((option) => {
+        const text = document.createRange();
+        text.selectNodeContents(option.querySelector('.mdc-list-item__primary-text')!);
+        return new Set([...text.getClientRects()].map((box) => box.top)).size;
+      }),
+    );
+    expect(lines).toEqual(lines.map(() => 1));
+  });
+
   it('the standalone editor draws the sample tournament, refuses a malformed configuration and hands back the JSON text', async () => {
     const page = await app.open('/display/standalone-editor');
     await page.setViewportSize({ width: 1600, height: 900 });

@@ -23,6 +23,14 @@ describe('start-up', () => {
     expect(unexpectedErrors(app.errors)).toEqual([]);
   });
 
+  it('a page load of an edition without wording of its own logs no console error', async () => {
+    const page = await app.open('/');
+    await waitForStart(page);
+    // The translations are in once the first page's texts are words.
+    await page.getByText('Welcome back!').waitFor();
+    expect(app.errors).toEqual([]);
+  });
+
   it('asks for the code of the page its address opens without waiting for the configuration', async () => {
     // A file of the build opens the tab, so that the configuration can be held before the page loads.
     const page = await app.open('/manifest.webmanifest');

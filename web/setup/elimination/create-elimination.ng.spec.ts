@@ -93,6 +93,18 @@ describe('CreateEliminationComponent', () => {
     expect(errToast).toHaveBeenCalledWith('TOURNAMENT_SETUP-ERROR-EMPTY_TREE', 'TOURNAMENT_SETUP-ERROR-EMPTY_TREE_DETAIL');
   });
 
+  it.each([
+    ['automatic', ['TOURNAMENT-MESSAGE-MATCH_ANNOUNCEMENT_MANUAL']],
+    ['manual', []],
+  ] as const)('starting the trees under %s announcement leaves it manual, with these notices: %j', async (announcement, notices) => {
+    const { service, fixture, newStages } = await sharedStage();
+    await service.manager.updateTournamentSettings({ matchAnnouncement: announcement });
+    (fixture.nativeElement.querySelector('.start-elimination button') as HTMLButtonElement).click();
+    await expect.poll(() => newStages().every((stage) => stage.state === 'running') && newStages().length).toBe(2);
+    expect(service.reader.tournamentById(service.tournamentId()).options.matchAnnouncement).toBe('manual');
+    await expect.poll(() => [...document.querySelectorAll('.mat-mdc-simple-snack-bar')].map((label) => label.textContent!.trim())).toEqual(notices);
+  });
+
   it('writes the encounters hidden by unticking "Play with Multiple Encounters" into the tree\'s stage, switched off', async () => {
     const encounter = (name: string): MatchConfiguration => ({ name, draw: false, numPoints: 11, numSets: 2, twoAhead: false, quickEntry: false });
     const names = ['Singles', 'Doubles', 'Triples'];

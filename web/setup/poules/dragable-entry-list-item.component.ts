@@ -11,8 +11,9 @@ import { EntryNameComponent } from '../../workspace/entry-name/entry-name.compon
   template: `
     <pel-icon class="handle" icon="drag_indicator" />
     <app-entry-name class="name" [entryId]="entryId()" [interactive]="false" />
-    @if (seedNumber() !== undefined) {
-      <span class="seed">#{{ seedNumber() }}</span>
+    <!-- A template's "?." gives null, not undefined, for a list without seed numbers; seeds start at 1. -->
+    @if (seedNumber(); as seed) {
+      <span class="seed">#{{ seed }}</span>
     }
   `,
   styles: `
@@ -24,5 +25,5 @@ import { EntryNameComponent } from '../../workspace/entry-name/entry-name.compon
 })
 export class DragableEntryListItemComponent {
   readonly entryId = input.required<string>();
-  readonly seedNumber = input<number>();
+  readonly seedNumber = input<number | null>();
 }

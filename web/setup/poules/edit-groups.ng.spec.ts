@@ -36,7 +36,7 @@ async function groupCreation() {
   fixture.detectChanges();
   await fixture.whenStable();
   const groups = () => reader.groupsByStage(stage._id).map((group) => reader.entryIdsByGroup(group._id));
-  return { service, page: fixture.componentInstance, stage, groups };
+  return { service, fixture, page: fixture.componentInstance, stage, groups };
 }
 
 describe('EditGroupsComponent', () => {
@@ -47,6 +47,15 @@ describe('EditGroupsComponent', () => {
     expect(groups()).toEqual([['e1', 'e3', 'e5'], ['e2', 'e4']]);
     await page.clearGroups();
     expect(groups()).toEqual([[], []]);
+  });
+
+  it('a round robin shows no seed numbers, in the entry list or in the groups', async () => {
+    const { fixture, page } = await groupCreation();
+    await page.distributeEntries();
+    await fixture.whenStable();
+    const host = fixture.nativeElement as HTMLElement;
+    await expect.poll(() => host.querySelectorAll('app-dragable-entry-list-item').length).toBe(5);
+    expect([...host.querySelectorAll('app-dragable-entry-list-item')].map((row) => [...row.querySelectorAll(':scope > .name, :scope > .seed')].map((part) => part.textContent!.trim()).join(' '))).toEqual(['e1', 'e3', 'e5', 'e2', 'e4']);
   });
 
   it('a drop moves an entry between groups and back to the entry list, each list keeping its order', async () => {

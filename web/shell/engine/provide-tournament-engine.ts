@@ -15,6 +15,7 @@ import { systemClock } from '../../store/transactions/change-handler';
 import { EntryNameService } from '../../store/entry-names/entry-name-service';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import { BUILD_INFO } from '../config/build-info';
+import { SnackbarService } from '../toasts';
 import { SportService } from '../config/sport.service';
 import { routeEngineLogs } from '../logging';
 import { APP_STATE } from '../routing/session-services';
@@ -37,6 +38,8 @@ function unknownPlayersPort(injector: Injector): UnknownPlayerApi {
   };
 }
 
+/** A notice of a change the organiser did not ask for stays long enough to be read in full. */
+const NOTICE_MS = 10_000;
 
 function engineOfThisWindow(): TournamentEngine {
   const router = inject(Router);
@@ -57,7 +60,11 @@ function engineOfThisWindow(): TournamentEngine {
       navigateByUrl: (url, extras) => router.navigateByUrl(url, extras),
     },
     sync: tournamentSyncPort(injector),
-    dialogs: { confirm: confirmationPort(injector), resolveConflict: conflictDialogPort(injector) },
+    dialogs: {
+      confirm: confirmationPort(injector),
+      resolveConflict: conflictDialogPort(injector),
+      inform: (key) => injector.get(SnackbarService).toast(key, {}, NOTICE_MS),
+    },
     wizzards: WIZZARDS,
     unknownPlayers: unknownPlayersPort(injector),
     translate: (key) => translate.instant(key) as string,

@@ -3,8 +3,10 @@ import { TestBed } from '@angular/core/testing';
 import { Router } from '@angular/router';
 import { provideTranslateCompiler, provideTranslateService, TranslateService } from '@ngx-translate/core';
 import { TranslateMessageFormatCompiler } from 'ngx-translate-messageformat-compiler';
+import { Subject } from 'rxjs';
 
 import { InvalidPouleSizeError, NotEnoughEntriesError } from '../../modes/core/errors';
+import { TournamentService } from '../../store/tournament-service/tournament-service';
 import { SnackbarService } from '../toasts';
 import { PEL_ERROR_REPORT_HANDLER } from './error-report-handler';
 import { GlobalErrorHandler } from './global-error-handler';
@@ -13,7 +15,9 @@ import { provideGlobalErrorHandler } from './provide-error-handling';
 import { ErrorReportService } from './error-report.service';
 
 function setUp({ url = '/list', opener = 'report' as 'report' | 'none' | 'broken' } = {}) {
-  const errToast = vi.fn();
+  const dismiss = vi.fn();
+  const errToast = vi.fn((_message: string, _detail?: string, _options: { action?: { onAction(): void } } = {}) => ({ dismiss }));
+  const transactionStream = new Subject<unknown>();
   const openReport = vi.fn();
   const reportProvider =
     opener === 'report'
@@ -33,6 +37,7 @@ function setUp({ url = '/list', opener = 'report' as 'report' | 'none' | 'broken
       reportProvider,
       { provide: SnackbarService, useValue: { errToast } },
       { provide: Router, useValue: { url } },
+      { provide: TournamentService, useValue: { tournamentId: () => 'pel:t', streams: { transactionStream } } },
     ],
   });
   const translate = TestBed.inject(TranslateService);
@@ -46,6 +51,8 @@ function setUp({ url = '/list', opener = 'report' as 'report' | 'none' | 'broken
     lastError: () => TestBed.inject(LastErrorService).lastError(),
     errToast,
     openReport,
+    dismiss,
+    transactionStream,
   };
 }
 
@@ -58,16 +65,26 @@ describe('GlobalErrorHandler', () => {
     expect(errToast).toHaveBeenCalledWith('Group A has 5 entries', undefined, {
       action: { label: 'COMMON-BTN-REPORT_ERROR', onAction: expect.any(Function) },
     });
-    errToast.mock.calls[0]![2].action.onAction();
+    errToast.mock.calls[0]![2]!.action!.onAction();
     expect(openReport).toHaveBeenCalled();
     expect(lastError()).toMatchObject({ message: 'Group A has 5 entries', url: location.href });
     expect(lastError()!.stack).toContain('PEL_CORE-ERROR-INVALID_POULE_SIZE');
   });
 
-  it("says how many entries a stage needs and offers no report for the user's own mistake", () => {
-    const { handler, errToast } = setUp();
+  it("says how many entries a stage needs, offers no report for the user's own mistake and closes at the tournament's next change", () => {
+    const { handler, errToast, dismiss, transactionStream } = setUp();
     handler.handleError(new NotEnoughEntriesError('Doubles', 'D', { count: 2, needed: 3 }));
     expect(errToast).toHaveBeenCalledWith('Not enough entries to start [D] Doubles: 3 are needed, it has 2.', undefined, {});
+    expect(dismiss).not.toHaveBeenCalled();
+    transactionStream.next({});
+    expect(dismiss).toHaveBeenCalledTimes(1);
+  });
+
+  it('leaves a reportable error on screen when the tournament changes', () => {
+    const { handler, dismiss, transactionStream } = setUp();
+    handler.handleError(new InvalidPouleSizeError('A', 5));
+    transactionStream.next({});
+    expect(dismiss).not.toHaveBeenCalled();
   });
 
   it.each([

@@ -1,10 +1,12 @@
 import { DestroyRef, ErrorHandler, Injectable, Injector, inject } from '@angular/core';
 import { Router } from '@angular/router';
 import { TranslateService } from '@ngx-translate/core';
+import { take } from 'rxjs';
 
 import { Logger } from '../logging';
 import { PelCoreError } from '../../modes/core/errors';
-import { SnackbarService, type ToastAction } from '../toasts';
+import { TournamentService } from '../../store/tournament-service/tournament-service';
+import { SnackbarService, type ShownToast, type ToastAction } from '../toasts';
 import { PEL_ERROR_REPORT_HANDLER } from './error-report-handler';
 import { LastErrorService } from './last-error.service';
 
@@ -80,7 +82,18 @@ export class GlobalErrorHandler implements ErrorHandler {
   /** A user's own mistake gets no report action: there is nothing for the developers to mend. */
   private showToast(message: string, { reportable }: { reportable: boolean }): void {
     const action = reportable ? this.reportAction() : undefined;
-    this.injector.get(SnackbarService).errToast(message, undefined, action ? { action } : {});
+    const shown = this.injector.get(SnackbarService).errToast(message, undefined, action ? { action } : {});
+    if (!reportable) this.closeOnNextChange(shown);
+  }
+
+  /**
+   * A refusal of the user's input speaks of the open tournament as it stood ("it has 7"): its next
+   * change (the missing entry added) makes the message stale, so it goes instead of standing on.
+   */
+  private closeOnNextChange(shown: ShownToast | undefined): void {
+    const tournaments = this.injector.get(TournamentService, null);
+    if (!shown || !tournaments?.tournamentId()) return;
+    tournaments.streams.transactionStream.pipe(take(1)).subscribe(() => shown.dismiss());
   }
 
   private reportAction(): ToastAction | undefined {

@@ -1,8 +1,9 @@
-import { HttpBackend } from '@angular/common/http';
+import { HttpBackend, HttpErrorResponse } from '@angular/common/http';
 import { inject, InjectionToken, LOCALE_ID, type Provider } from '@angular/core';
 import { provideTranslateCompiler, provideTranslateLoader, provideTranslateService } from '@ngx-translate/core';
 import { TranslateMessageFormatCompiler } from 'ngx-translate-messageformat-compiler';
 import { MultiTranslateHttpLoader } from 'ngx-translate-multi-http-loader';
+import { tap } from 'rxjs';
 
 import { AppConfigService } from '../config';
 import { localeIdFactory } from './locale';
@@ -19,10 +20,29 @@ export function provideTranslations(): Provider[] {
     { provide: TRANSLATE_LOADER_CONFIG, useFactory: translateLoaderConfigFactory, deps: [AppConfigService] },
     provideTranslateService({
       loader: provideTranslateLoader(
-        () => new MultiTranslateHttpLoader(inject(HttpBackend), inject(TRANSLATE_LOADER_CONFIG).resources),
+        () => new MultiTranslateHttpLoader(reportingFailures(inject(HttpBackend)), inject(TRANSLATE_LOADER_CONFIG).resources),
       ),
       compiler: provideTranslateCompiler(TranslateMessageFormatCompiler),
     }),
     { provide: LOCALE_ID, useFactory: () => localeIdFactory() },
   ];
+}
+
+/**
+ * A translation file that cannot be read only drops its own keys, so it is a warning that names the
+ * file and the reason (the table-soccer edition has no wording file of its own, and the host answers
+ * a missing file with its start page, which is no JSON).
+ */
+function reportingFailures(backend: HttpBackend): HttpBackend {
+  return {
+    handle: (request) =>
+      backend.handle(request).pipe(
+        tap({
+          error: (error: unknown) => {
+            const reason = error instanceof HttpErrorResponse ? error.message : String(error);
+            console.warn(`Translation file ${request.url} not loaded: ${reason}`);
+          },
+        }),
+      ),
+  };
 }

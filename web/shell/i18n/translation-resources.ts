@@ -17,6 +17,8 @@ export const TRANSLATION_NAMESPACES = [
 export interface TranslationResource {
   prefix: string;
   suffix: string;
+  /** The loader reports nothing itself: its report is the bare error object (see provideTranslations). */
+  optional: true;
 }
 
 export interface TranslateLoaderConfig {
@@ -33,5 +35,5 @@ export function translateLoaderConfigFactory(appConfig: AppConfigService): Trans
     ...TRANSLATION_NAMESPACES.map((namespace) => `i18n/${namespace}/`),
     `i18n/shared/sport-overrides/${appConfig.getSport()}/`,
   ];
-  return { useHttpBackend: true, resources: prefixes.map((prefix) => ({ prefix, suffix })) };
+  return { useHttpBackend: true, resources: prefixes.map((prefix) => ({ prefix, suffix, optional: true })) };
 }

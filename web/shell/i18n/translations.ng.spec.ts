@@ -37,11 +37,11 @@ function answer(http: HttpTestingController, language: string, files: Record<str
 }
 
 let consoleError: ReturnType<typeof vi.spyOn>;
+let consoleWarn: ReturnType<typeof vi.spyOn>;
 
 beforeEach(() => {
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
-  vi.spyOn(console, 'group').mockImplementation(() => {});
-  vi.spyOn(console, 'groupEnd').mockImplementation(() => {});
+  consoleWarn = vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 
 afterEach(() => {
@@ -63,8 +63,9 @@ describe('translations', () => {
     expect(translate.instant('COMMON-LINES', { count: 1 })).toBe('1 line');
     expect(translate.instant('COMMON-LINES', { count: 4 })).toBe('4 lines');
     expect(translate.instant('TOURNAMENT-UNKNOWN')).toBe('TOURNAMENT-UNKNOWN');
-    // Each failed file is reported on the console, and only drops its own keys.
-    expect(consoleError).toHaveBeenCalledWith(expect.any(String), 'i18n/tournament/en.json?v=9');
+    // Each failed file is a warning naming it and the reason, and only drops its own keys.
+    expect(consoleWarn).toHaveBeenCalledWith(expect.stringMatching(/i18n\/tournament\/en\.json\?v=9 .*404 Not Found/));
+    expect(consoleError).not.toHaveBeenCalled();
   });
 
   it('serves keys missing in a language from the fallback language', async () => {

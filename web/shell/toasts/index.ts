@@ -1,1 +1,1 @@
-export { SnackbarService, type ErrorToastOptions, type ToastAction } from './snackbar.service';
+export { SnackbarService, type ErrorToastOptions, type ShownToast, type ToastAction } from './snackbar.service';

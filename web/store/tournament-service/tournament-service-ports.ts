@@ -64,6 +64,8 @@ export interface TournamentDialogs {
   resolveConflict(error: ChainError): Promise<ConflictResolution>;
   /** Settles with true when the main button was chosen. */
   confirm(request: ConfirmationRequest): Promise<boolean>;
+  /** A passing notice (a translation key) of something the engine changed by itself; nothing waits for it. */
+  inform?(key: string): void;
 }
 
 export interface TournamentRouter {

@@ -217,6 +217,8 @@ describe('TournamentService', () => {
       ['manual', 'second', false],
     ] as const)('with %s announcement, starting the %s stage switches to manual: %s', async (announcement, which, switches) => {
       const setupStages = await withStages(announcement);
+      const informed: string[] = [];
+      setupStages.env.deps.dialogs.inform = (key) => informed.push(key);
       const stage = setupStages[which];
       await setupStages.env.service.startStages([stage._id]);
       await setupStages.env.service.startStages([stage._id], { skipGroupCreation: true });
@@ -227,6 +229,7 @@ describe('TournamentService', () => {
         ...switched,
         `start ${stage._id} true`,
       ]);
+      expect(informed).toEqual(switches ? ['TOURNAMENT-MESSAGE-MATCH_ANNOUNCEMENT_MANUAL', 'TOURNAMENT-MESSAGE-MATCH_ANNOUNCEMENT_MANUAL'] : []);
     });
 
     it('finishCheckInForAll starts the planned stages last first and shows the first discipline', async () => {

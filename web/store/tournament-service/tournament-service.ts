@@ -349,7 +349,8 @@ export class TournamentService<
     return manager
       .updateTournamentSettings({ matchAnnouncement: 'manual' })
       .then(
-        () => undefined,
+        // The organiser chose automatic announcement: the new stage's matches now wait to be called.
+        () => this.deps.dialogs.inform?.('TOURNAMENT-MESSAGE-MATCH_ANNOUNCEMENT_MANUAL'),
         (error) => {
           this.log.error('Unable to switch match announcement to manual', error);
         },
