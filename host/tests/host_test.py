@@ -1057,18 +1057,21 @@ def case_editor_window(s):
 def case_close_waits_for_page(s):
     """Closing the window first lets the page finish its own before-close work; a page that never
     finishes is closed after the wait."""
-    store = """(value) => new Promise((resolve, reject) => {
-      const r = indexedDB.open('pel-close-test', 1);
-      r.onupgradeneeded = () => r.result.createObjectStore('kv');
-      r.onerror = () => reject(r.error);
-      r.onsuccess = () => {
-        const tx = r.result.transaction('kv', 'readwrite');
-        tx.objectStore('kv').put(value, 'saved');
-        tx.oncomplete = resolve; tx.onerror = () => reject(tx.error);
-      };
+    # The database is open before the page reports, so the work at closing is the slow part and one
+    # write, which a busy machine also finishes within the program's wait.
+    store = """(db) => (value) => new Promise((resolve, reject) => {
+      const tx = db.transaction('kv', 'readwrite');
+      tx.objectStore('kv').put(value, 'saved');
+      tx.oncomplete = resolve; tx.onerror = () => reject(tx.error);
     })"""
     page = report(f"""(async () => {{
-      const store = {store};
+      const db = await new Promise((resolve, reject) => {{
+        const r = indexedDB.open('pel-close-test', 1);
+        r.onupgradeneeded = () => r.result.createObjectStore('kv');
+        r.onerror = () => reject(r.error);
+        r.onsuccess = () => resolve(r.result);
+      }});
+      const store = ({store})(db);
       const slow = new Promise((resolve) => setTimeout(resolve, 400));
       const beforeClose = localStorage.getItem('hang')
         ? () => new Promise((resolve) => setTimeout(resolve, 60000))
@@ -1077,12 +1080,8 @@ def case_close_waits_for_page(s):
       Object.defineProperty(window, '__PEL_BEFORE_CLOSE__', {{ get: () => beforeClose, set: () => {{}} }});
       localStorage.setItem('hang', '1');
       const saved = await new Promise((resolve) => {{
-        const r = indexedDB.open('pel-close-test', 1);
-        r.onupgradeneeded = () => r.result.createObjectStore('kv');
-        r.onsuccess = () => {{
-          const get = r.result.transaction('kv').objectStore('kv').get('saved');
-          get.onsuccess = () => {{ resolve(get.result ?? null); r.result.close(); }};
-        }};
+        const get = db.transaction('kv').objectStore('kv').get('saved');
+        get.onsuccess = () => resolve(get.result ?? null);
       }});
       return saved;
     }})()""")
