@@ -781,10 +781,12 @@ def case_open_url_controls(s):
     host.stop()
 
 
-def find_window(display, name, timeout=10):
+def find_window(display, name, timeout=10, visible=False):
+    """The newest window of that name; with `visible`, only once it is on screen (keys sent to a window
+    still being mapped go nowhere)."""
     limit = Limit(timeout)
     while limit.remaining() > 0:
-        found = xdotool(display, "search", "--name", name)
+        found = xdotool(display, "search", *(["--onlyvisible"] if visible else []), "--name", name)
         if found:
             return found.split("\n")[-1]
         time.sleep(0.1)
@@ -793,7 +795,7 @@ def find_window(display, name, timeout=10):
 
 def answer_save_dialog(display, keys):
     # A dialog takes its time on a loaded machine.
-    window = find_window(display, "^Save File$", timeout=30)
+    window = find_window(display, "^Save File$", timeout=30, visible=True)
     xdotool(display, "windowfocus", "--sync", window)
     time.sleep(0.3)  # let the dialog take its first keystrokes
     for step in keys:
