@@ -135,13 +135,17 @@ describe('player database', () => {
     expect(await page.locator('[data-test="player-comment"]').first().innerText()).toBe('');
     expect(await page.locator('[data-test="player-tag"]').allInnerTexts()).toEqual(['YOUTH']);
     const server = await serverDatabase(accounts.ada);
+    // The edit's own revision: an earlier one may reach the server first and already carry the tag.
+    const storedPlayer = async () =>
+      (await server.pouch.allDocs<Record<string, unknown>>({ include_docs: true })).rows.map((row) => row.doc).find((doc) => doc?.['type'] === 'player');
     await expect
-      .poll(async () => (await server.pouch.allDocs<Record<string, unknown>>({ include_docs: true })).rows.map((row) => row.doc).find((doc) => doc?.['type'] === 'player'), { timeout: 20_000 })
-      .toMatchObject({ firstName: 'Ada', lastName: 'Lovelace', rating: 5, tags: [expect.objectContaining({ name: 'youth' })] });
+      .poll(async () => {
+        const doc = await storedPlayer();
+        return doc && { ...doc, kept: ['comment', 'nickName', 'member'].filter((cleared) => doc[cleared] !== undefined) };
+      }, { timeout: 20_000 })
+      .toMatchObject({ firstName: 'Ada', lastName: 'Lovelace', rating: 5, tags: [expect.objectContaining({ name: 'youth' })], kept: [] });
     await saveScreenshot(page, 'rating kept after edit');
-    const stored = (await server.pouch.allDocs<Record<string, unknown>>({ include_docs: true })).rows.map((row) => row.doc).find((doc) => doc?.['type'] === 'player')!;
-    for (const cleared of ['comment', 'nickName', 'member']) expect(stored[cleared], cleared).toBeUndefined();
-    expect(String(stored['_id'])).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
+    expect(String((await storedPlayer())!['_id'])).toMatch(/^petanque-player-[0-9A-Z]{16}$/);
     await server.pouch.close();
 
     // The column chooser hides a column at once; Player cannot be unticked.

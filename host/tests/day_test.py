@@ -161,8 +161,14 @@ async function openDisplay() {
 
 async function showDisplay() {
   const courts = () => courtsIn(document);
-  await wait(() => courtsFilled(document) && rankings(document).length,
-             'the courts and standings on the display');
+  try {
+    await wait(() => courtsFilled(document) && rankings(document).length, 'the courts and standings on the display');
+  } catch (error) {
+    // What the display had by then: its title names the tournament once its copy is loaded, the widgets name its screen.
+    const widgets = [...document.querySelectorAll('gridster-item[data-widget]')].map((item) => item.dataset.widget);
+    throw new Error(`${error.message}; title "${document.title}", widgets ${widgets.join(',') || 'none'}, `
+      + `courts ${JSON.stringify(courts())}, ${rankings(document).length} standings rows`);
+  }
   await painted();
   step('display', { courts: courts(), standings: rankings(document), size: [innerWidth, innerHeight] });
 }

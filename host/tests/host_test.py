@@ -781,10 +781,12 @@ def case_open_url_controls(s):
     host.stop()
 
 
-def find_window(display, name, timeout=10):
+def find_window(display, name, timeout=10, visible=False):
+    """The newest window of that name; with `visible`, only once it is on screen (keys sent to a window
+    still being mapped go nowhere)."""
     limit = Limit(timeout)
     while limit.remaining() > 0:
-        found = xdotool(display, "search", "--name", name)
+        found = xdotool(display, "search", *(["--onlyvisible"] if visible else []), "--name", name)
         if found:
             return found.split("\n")[-1]
         time.sleep(0.1)
@@ -793,7 +795,7 @@ def find_window(display, name, timeout=10):
 
 def answer_save_dialog(display, keys):
     # A dialog takes its time on a loaded machine.
-    window = find_window(display, "^Save File$", timeout=30)
+    window = find_window(display, "^Save File$", timeout=30, visible=True)
     xdotool(display, "windowfocus", "--sync", window)
     time.sleep(0.3)  # let the dialog take its first keystrokes
     for step in keys:
@@ -1057,18 +1059,21 @@ def case_editor_window(s):
 def case_close_waits_for_page(s):
     """Closing the window first lets the page finish its own before-close work; a page that never
     finishes is closed after the wait."""
-    store = """(value) => new Promise((resolve, reject) => {
-      const r = indexedDB.open('pel-close-test', 1);
-      r.onupgradeneeded = () => r.result.createObjectStore('kv');
-      r.onerror = () => reject(r.error);
-      r.onsuccess = () => {
-        const tx = r.result.transaction('kv', 'readwrite');
-        tx.objectStore('kv').put(value, 'saved');
-        tx.oncomplete = resolve; tx.onerror = () => reject(tx.error);
-      };
+    # The database is open before the page reports, so the work at closing is the slow part and one
+    # write, which a busy machine also finishes within the program's wait.
+    store = """(db) => (value) => new Promise((resolve, reject) => {
+      const tx = db.transaction('kv', 'readwrite');
+      tx.objectStore('kv').put(value, 'saved');
+      tx.oncomplete = resolve; tx.onerror = () => reject(tx.error);
     })"""
     page = report(f"""(async () => {{
-      const store = {store};
+      const db = await new Promise((resolve, reject) => {{
+        const r = indexedDB.open('pel-close-test', 1);
+        r.onupgradeneeded = () => r.result.createObjectStore('kv');
+        r.onerror = () => reject(r.error);
+        r.onsuccess = () => resolve(r.result);
+      }});
+      const store = ({store})(db);
       const slow = new Promise((resolve) => setTimeout(resolve, 400));
       const beforeClose = localStorage.getItem('hang')
         ? () => new Promise((resolve) => setTimeout(resolve, 60000))
@@ -1077,12 +1082,8 @@ def case_close_waits_for_page(s):
       Object.defineProperty(window, '__PEL_BEFORE_CLOSE__', {{ get: () => beforeClose, set: () => {{}} }});
       localStorage.setItem('hang', '1');
       const saved = await new Promise((resolve) => {{
-        const r = indexedDB.open('pel-close-test', 1);
-        r.onupgradeneeded = () => r.result.createObjectStore('kv');
-        r.onsuccess = () => {{
-          const get = r.result.transaction('kv').objectStore('kv').get('saved');
-          get.onsuccess = () => {{ resolve(get.result ?? null); r.result.close(); }};
-        }};
+        const get = db.transaction('kv').objectStore('kv').get('saved');
+        get.onsuccess = () => resolve(get.result ?? null);
       }});
       return saved;
     }})()""")
