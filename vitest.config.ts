@@ -9,6 +9,8 @@ export default defineConfig({
     environment: 'node',
     globals: true,
     testTimeout: 60_000,
+    // A hook that starts the local services waits for them to answer; a busy machine takes its time.
+    hookTimeout: 180_000,
     pool: 'threads',
   },
 });
