@@ -52,12 +52,17 @@ export class ImportTournamentDialogComponent {
     }
   }
 
-  /** A refused or failed import stores nothing, says why in a toast and leaves the dialog open. */
+  /**
+   * A refused or failed import stores nothing, says why in a toast and leaves the dialog open. A replaced
+   * tournament keeps its list row, so only the toast tells the user the import is done.
+   */
   async handleJsonImport(file: File): Promise<void> {
     this.loading.set(true);
     try {
       const dump = await parseDump(await file.text());
-      if ((await importDump(dump, this.deps)) === 'imported') this.close();
+      if ((await importDump(dump, this.deps)) !== 'imported') return;
+      this.snackbar.toast('TOURNAMENT_LIST-SNACKBAR-IMPORTED', { name: dump.name });
+      this.close();
     } catch (error) {
       this.log.error('Error importing tournament', error);
       this.snackbar.errToast('TOURNAMENT_LIST-SNACKBAR-IMPORT_FAILED', errorMessageOf(error));

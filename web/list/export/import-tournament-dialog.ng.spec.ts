@@ -29,7 +29,7 @@ function open() {
   });
   const fixture = TestBed.createComponent(ImportTournamentDialogComponent);
   fixture.detectChanges();
-  return { component: fixture.componentInstance, element: fixture.nativeElement as HTMLElement, db, dialogRef, snackbar };
+  return { component: fixture.componentInstance, element: fixture.nativeElement as HTMLElement, db, deps, dialogRef, snackbar };
 }
 
 describe('ImportTournamentDialogComponent', () => {
@@ -47,11 +47,18 @@ describe('ImportTournamentDialogComponent', () => {
     expect(dialogRef.close).not.toHaveBeenCalled();
   });
 
-  it('stores a dump and closes', async () => {
-    const { component, db, dialogRef } = open();
+  it.each([
+    { case: 'a new tournament', existing: false, agreed: true, stored: true },
+    { case: 'a replaced tournament', existing: true, agreed: true, stored: true },
+    { case: 'a refused replacement', existing: true, agreed: false, stored: false },
+  ])('$case: stores, says it is done and closes only when stored', async ({ existing, agreed, stored }) => {
+    const { component, db, deps, dialogRef, snackbar } = open();
+    db.getTournamentMeta.mockResolvedValue((existing ? { name: 'Cup' } : undefined) as never);
+    vi.mocked(deps.confirmReplace).mockResolvedValue(agreed);
     const transaction = createTransactionRecord('pel:T1', 100, [{ change: 'ADD_COURTS', courts: [] }] as never, 'ADD');
     await component.handleJsonImport(new File([JSON.stringify({ name: 'Cup', transactions: [transaction] })], 'cup.json'));
-    expect(db.importTournamentFromDump).toHaveBeenCalledWith({ name: 'Cup', transactions: [transaction] }, false);
-    expect(dialogRef.close).toHaveBeenCalled();
+    expect(db.importTournamentFromDump.mock.calls).toEqual(stored ? [[{ name: 'Cup', transactions: [transaction] }, existing]] : []);
+    expect(snackbar.toast.mock.calls).toEqual(stored ? [['TOURNAMENT_LIST-SNACKBAR-IMPORTED', { name: 'Cup' }]] : []);
+    expect(dialogRef.close).toHaveBeenCalledTimes(stored ? 1 : 0);
   });
 });
