@@ -37,6 +37,14 @@ describe('translation files', () => {
     }
   });
 
+  it('count points, not goals, in every language of the petanque edition', () => {
+    const goalWords: Record<string, RegExp> = { de: /\btor|tore\b|tordiff/i, nl: /doel/i, it: /\bret[ei]\b|\bgol\b/i, da: /\bmål/i, en: /\bgoal/i };
+    for (const language of LANGUAGES) {
+      const texts: Record<string, string> = Object.assign({}, ...TRANSLATION_NAMESPACES.map((namespace) => dictionary(namespace, language)), dictionary('shared/sport-overrides/petanque', language));
+      expect(Object.entries(texts).filter(([, text]) => goalWords[language]!.test(text)), language).toEqual([]);
+    }
+  });
+
   it('give German every English key', () => {
     for (const namespace of TRANSLATION_NAMESPACES) {
       expect(Object.keys(dictionary(namespace, 'de')).sort()).toEqual(Object.keys(dictionary(namespace, 'en')).sort());
