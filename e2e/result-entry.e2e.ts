@@ -4,6 +4,7 @@ import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fix
 import { saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
 import { inUserDatabase, routeIdentity, storeSession, useSignedInServices } from './support/signed-in';
+import { saveLeftPoints } from './support/result-entry';
 import { runningTournament, type SeededTournament } from './support/swiss-tournament';
 
 const app = useBrowserApp();
@@ -259,5 +260,41 @@ describe('the tournament page', () => {
     await form.locator('pel-text-field input').press('Enter');
     // Without a live-results page the send stops with this toast, the proof that the form was submitted.
     await poll(() => page.locator('.pel-snackbar').innerText()).toContain('Live Page Data not found');
+  });
+});
+
+describe('result entry in the match manager', () => {
+  it('gives the focus to the next court’s "Enter Result" once a court’s result is saved', async () => {
+    const seed = await runningTournament(
+      { id: 'e2e-result-next-court', name: 'Courts Cup', mode: 'swiss', players: ['Anna', 'Ben', 'Clara', 'David', 'Emma', 'Felix'] },
+      {
+        after: async (tournaments) => {
+          const manager = tournaments.manager;
+          await manager.addCourts(3);
+          const courts = tournaments.reader.courtsByTournament(tournaments.tournamentId()).sort((a, b) => a.number - b.number);
+          const matches = tournaments.reader.allNextMatches(tournaments.tournamentId(), { limit: 3, includePlanned: true });
+          for (const [index, match] of matches.entries()) await manager.assignMatch(match._id, courts[index]!._id);
+          await manager.announceAllMatches();
+        },
+      },
+    );
+    const session = signedIn();
+    const page = await app.open('/pel-components');
+    await waitForStart(page);
+    await routeIdentity(page, session.services);
+    await storeSession(page, session.storage);
+    await writeEventLog(page, inUserDatabase(seed.rows, session));
+    await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}/active`));
+    const enterResult = page.locator('app-active-match-row pel-button.enter-result');
+    await poll(() => enterResult.count()).toBe(3);
+    const second = await enterResult.nth(1).getAttribute('data-result-match');
+
+    await enterResult.first().locator('button').click();
+    await saveLeftPoints(page, '3');
+    await poll(() => enterResult.count()).toBe(2);
+    await poll(() => page.evaluate(() => document.activeElement?.closest('[data-result-match]')?.getAttribute('data-result-match') ?? null)).toBe(second);
+    expect(await page.evaluate(() => document.activeElement?.closest('pel-button.enter-result') !== null)).toBe(true);
+    await saveScreenshot(page, 'focus on the next court');
+    expect(unexpectedErrors(app.errors)).toEqual([]);
   });
 });
