@@ -148,6 +148,38 @@ describe('tournament workspace', () => {
     expect(errorsOfEveryLoad(app.errors).filter((error) => !isUnreachableSyncError(error))).toEqual([]);
   });
 
+  it('shortens a very long name in the standings with an ellipsis and keeps every number column in sight', async () => {
+    const long = 'Association Bouliste des Amis de la Pétanque du Quartier Saint-Barthélemy et des Environs XXXXL';
+    expect(long.length).toBe(95);
+    const standingsConfig = {
+      columns: ['points', 'goals', 'goalsDiff', 'matchesWon'].map((id) => ({ _id: id, visible: true, sort: true })),
+      direction: 'ltr',
+      hidePaused: false,
+      hideRemoved: true,
+    };
+    const seed = await runningTournament({ id: 'e2e-long-name', name: 'Complémentaire', mode: 'swiss', players: [long, 'Ben', 'Clara', 'David'], standingsConfig });
+    const page = await openTournament(seed);
+    const rows = page.locator('app-standings-table .row:not(.head)');
+    await poll(() => rows.count()).toBe(4);
+    const drawn = await rows.evaluateAll((found) =>
+      found.map((row) => {
+        const box = row.getBoundingClientRect();
+        const clip = row.closest('cdk-virtual-scroll-viewport')!.getBoundingClientRect();
+        const names = row.querySelector<HTMLElement>('.name app-entry-name')!;
+        return {
+          columnsInSight: [...row.querySelectorAll('.col')].every((column) => column.getBoundingClientRect().right <= Math.min(box.right, clip.right) + 1),
+          cut: names.scrollWidth > names.clientWidth + 1,
+          ellipsis: getComputedStyle(names).textOverflow === 'ellipsis',
+          title: names.title,
+        };
+      }),
+    );
+    await saveScreenshot(page, 'standings with a long name');
+    expect(drawn.map((row) => row.columnsInSight)).toEqual([true, true, true, true]);
+    expect(drawn.filter((row) => row.cut)).toEqual([{ columnsInSight: true, cut: true, ellipsis: true, title: long }]);
+    expect(unexpectedErrors(app.errors)).toEqual([]);
+  });
+
   it('shows the bracket of a knock-out stage, also after a reload', async () => {
     const seed = await runningEliminationTournament('e2e-knock-out');
     const page = await openTournament(seed);
