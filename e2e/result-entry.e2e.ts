@@ -13,15 +13,21 @@ const signedIn = useSignedInServices();
 
 const PLAYERS = ['Anna', 'Ben', 'Clara', 'David'];
 
-/** A signed-in tab on the discipline page of a running swiss tournament of four. */
-async function disciplinePage(seed: SeededTournament): Promise<Page> {
+/** A signed-in tab with the tournament in its database, opened on `path` of it. */
+async function tournamentPage(seed: SeededTournament, path: string): Promise<Page> {
   const session = signedIn();
   const page = await app.open('/pel-components');
   await waitForStart(page);
   await routeIdentity(page, session.services);
   await storeSession(page, session.storage);
   await writeEventLog(page, inUserDatabase(seed.rows, session));
-  await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`));
+  await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}${path}`));
+  return page;
+}
+
+/** A signed-in tab on the discipline page of a running swiss tournament of four. */
+async function disciplinePage(seed: SeededTournament): Promise<Page> {
+  const page = await tournamentPage(seed, `/${seed.disciplineId}/${seed.stageId}/main`);
   await page.locator('app-match-row').first().waitFor();
   return page;
 }
@@ -278,13 +284,7 @@ describe('result entry in the match manager', () => {
         },
       },
     );
-    const session = signedIn();
-    const page = await app.open('/pel-components');
-    await waitForStart(page);
-    await routeIdentity(page, session.services);
-    await storeSession(page, session.storage);
-    await writeEventLog(page, inUserDatabase(seed.rows, session));
-    await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}/active`));
+    const page = await tournamentPage(seed, '/active');
     const enterResult = page.locator('app-active-match-row pel-button.enter-result');
     await poll(() => enterResult.count()).toBe(3);
     const second = await enterResult.nth(1).getAttribute('data-result-match');
