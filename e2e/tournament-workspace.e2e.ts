@@ -157,10 +157,19 @@ describe('tournament workspace', () => {
       hidePaused: false,
       hideRemoved: true,
     };
-    const seed = await runningTournament({ id: 'e2e-long-name', name: 'Complémentaire', mode: 'swiss', players: [long, 'Ben', 'Clara', 'David'], standingsConfig });
+    const seed = await runningTournament({
+      id: 'e2e-long-name',
+      name: 'Complémentaire',
+      mode: 'swiss',
+      players: [long, 'Ben', 'Clara', 'David'],
+      standingsConfig,
+      // Points are counted, so the goal columns are offered.
+      options: { matchConfigurations: [{ name: '', draw: false, numPoints: 13, numSets: 1, twoAhead: false, quickEntry: false }] },
+    });
     const page = await openTournament(seed);
     const rows = page.locator('app-standings-table .row:not(.head)');
     await poll(() => rows.count()).toBe(4);
+    expect(await page.locator('app-standings-table .row.head .col').allInnerTexts()).toEqual(['Pts', 'For', '+/-', 'W']);
     const drawn = await rows.evaluateAll((found) =>
       found.map((row) => {
         const box = row.getBoundingClientRect();
