@@ -53,6 +53,10 @@ describe('login page', () => {
     const page = await openLogin();
     await signIn(page, services.organiser.username, services.organiser.password);
     await expectSignedInAndListed(page, services.organiser.username);
+    // A user who never dismissed it for good is welcomed at every start; its dialog holds the focus until closed.
+    const welcome = page.getByRole('button', { name: "Okay, let's go!" });
+    await welcome.click({ timeout: 30_000 });
+    await welcome.waitFor({ state: 'detached' });
     const avatar = page.locator('app-sidebar .avatar-item');
     await avatar.waitFor();
     const onAvatar = () => page.evaluate(() => !!document.activeElement?.closest('app-sidebar .avatar-item'));

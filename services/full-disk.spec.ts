@@ -94,8 +94,18 @@ describe('a full disk', () => {
 
   it("refuses the user's documents while full, serves the stored ones, and keeps every acknowledged one over a restart", async () => {
     const database = `userdb-${hex(sub)}`;
-    const documents = (path: string, init: RequestInit = {}) =>
-      fetch(`${services.documentUrl}/${path}`, { ...init, headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' } });
+    // Each request has a limit of its own, so that one left unanswered is named by its method and path.
+    const documents = async (path: string, init: RequestInit = {}) => {
+      try {
+        return await fetch(`${services.documentUrl}/${path}`, {
+          ...init,
+          headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+          signal: AbortSignal.timeout(30_000),
+        });
+      } catch (error) {
+        throw new Error(`${init.method ?? 'GET'} ${path} got no answer: ${String(error)}\nservices' output: ${services.output().slice(-3000)}`);
+      }
+    };
     const put = async (id: string) => (await documents(`${database}/${id}`, { method: 'PUT', body: JSON.stringify({ text: 'y'.repeat(30_000) }) })).status;
     expect((await documents(database, { method: 'PUT' })).status).toBe(201);
     const acknowledged: string[] = [];
