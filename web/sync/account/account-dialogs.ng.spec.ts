@@ -3,7 +3,7 @@ import { TestBed, type ComponentFixture } from '@angular/core/testing';
 import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
 import { provideNoopAnimations } from '@angular/platform-browser/animations';
 import { provideTranslateService, TranslateService } from '@ngx-translate/core';
-import { of, throwError, type Observable } from 'rxjs';
+import { of, Subject, throwError, type Observable } from 'rxjs';
 
 import { AppConfigService, type Organization } from '../../shell/config';
 import { SnackbarService } from '../../shell/toasts';
@@ -107,6 +107,26 @@ describe('app-add-api-token-dialog', () => {
     await fixture.componentInstance.create();
     fixture.detectChanges();
     expect((fixture.nativeElement as HTMLElement).querySelector('.token-text')!.textContent).toBe('pk_1-secret-token-text');
+  });
+
+  it('creates one token however often Create is clicked while the backend answers, and shows its secret', async () => {
+    const answer = new Subject<unknown>();
+    let calls = 0;
+    setUp({ createToken: () => (calls++, answer) });
+    const fixture = TestBed.createComponent(AddApiTokenDialogComponent);
+    fixture.detectChanges();
+    type(fixture, '.token-name', 'scoreboard');
+    createButton(fixture).click();
+    fixture.detectChanges();
+    expect(createButton(fixture).disabled).toBe(true);
+    createButton(fixture).click();
+    (fixture.nativeElement as HTMLElement).querySelector('form')!.dispatchEvent(new Event('submit'));
+    expect(calls).toBe(1);
+    answer.next({ _id: 't1', name: 'scoreboard', prefix: 'pk_1', token: 'pk_1-first-secret' });
+    answer.complete();
+    await fixture.whenStable();
+    fixture.detectChanges();
+    expect((fixture.nativeElement as HTMLElement).querySelector('.token-text')!.textContent).toBe('pk_1-first-secret');
   });
 
   it('stays in the add view after a failed creation, with the error toast', async () => {
