@@ -6,11 +6,13 @@ import { provideTranslateService } from '@ngx-translate/core';
 import { BehaviorSubject, of } from 'rxjs';
 
 import { AppConfigService } from '../../shell/config';
+import { SnackbarService } from '../../shell/toasts';
 import { AuthenticationService } from '../identity/authentication.service';
 import { accountNavItems } from './account-nav';
 import { AccountInfoComponent } from './account-info/account-info.component';
 import { ApiBackendService, type Webhook } from './api/api-backend.service';
 import { ApiComponent } from './api/api.component';
+import { ACCOUNT_REQUEST_LIMIT_MS } from './request-limit';
 import { INITIAL_RESULT_PAGE_STATE, type ResultPageState } from './result-page/result-page-state';
 import { ResultPageClient } from './result-page/result-page.client';
 import { ResultsPageComponent } from './result-page/result-page.component';
@@ -18,8 +20,8 @@ import { ResultPageService } from './result-page/result-page.service';
 
 type StandInUser = { _id: string; username: string; email: string; groups: string[] } | undefined;
 
-/** A stand-in sign-in whose user the test sets, and whose password change answers as told. */
-function standInAuth(changeAnswer = true) {
+/** A stand-in sign-in whose user the test sets, and whose password change answers as told ('never': not at all). */
+function standInAuth(changeAnswer: boolean | 'never' = true) {
   const user = signal<StandInUser>({ _id: 'u1', username: 'carla', email: 'carla@example.test', groups: [] });
   const user$ = new BehaviorSubject<StandInUser>(user());
   const changes: [string, string][] = [];
@@ -31,7 +33,10 @@ function standInAuth(changeAnswer = true) {
       user.set(next);
       user$.next(next);
     },
-    changePassword: async (current: string, next: string) => (changes.push([current, next]), changeAnswer),
+    changePassword: (current: string, next: string) => {
+      changes.push([current, next]);
+      return changeAnswer === 'never' ? new Promise<boolean>(() => undefined) : Promise.resolve(changeAnswer);
+    },
   };
 }
 
@@ -62,15 +67,35 @@ describe('account tabs', () => {
 });
 
 describe('app-account-info', () => {
-  function render(changeAnswer = true) {
+  function render(changeAnswer: boolean | 'never' = true) {
     const auth = standInAuth(changeAnswer);
-    configure([{ provide: AuthenticationService, useValue: auth }]);
+    const errors: string[] = [];
+    configure([
+      { provide: AuthenticationService, useValue: auth },
+      { provide: SnackbarService, useValue: { toast: () => undefined, errToast: (key: string) => errors.push(key) } },
+    ]);
     const fixture = TestBed.createComponent(AccountInfoComponent);
     fixture.detectChanges();
     const page = fixture.componentInstance;
     page.passwordForm.setValue({ current_password: 'old-password', password: 'new-password', password_repeat: 'new-password' });
-    return { auth, fixture, page };
+    fixture.detectChanges();
+    const element = fixture.nativeElement as HTMLElement;
+    const changeButton = () => element.querySelector<HTMLButtonElement>('pel-button.change-password button')!;
+    return { auth, fixture, page, element, errors, changeButton };
   }
+
+  it('makes the fields and the button usable again with the failure toast when the identity service never answers', async () => {
+    vi.useFakeTimers();
+    const { fixture, page, errors, changeButton } = render('never');
+    changeButton().click();
+    await vi.advanceTimersByTimeAsync(ACCOUNT_REQUEST_LIMIT_MS - 1);
+    fixture.detectChanges();
+    expect([page.passwordForm.enabled, changeButton().disabled, errors]).toEqual([false, true, []]);
+    await vi.advanceTimersByTimeAsync(1);
+    fixture.detectChanges();
+    expect([page.passwordForm.enabled, changeButton().disabled, errors]).toEqual([true, false, ['ACCOUNT-MESSAGE-PASSWORD_CHANGE_FAILED']]);
+    expect(page.passwordForm.getRawValue().password).toBe('new-password');
+  });
 
   it('clears the three fields after a change, which leaves the button disabled again', async () => {
     const { auth, page } = render();
