@@ -2,8 +2,15 @@ import { signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { MatDialog } from '@angular/material/dialog';
 import { provideNoopAnimations } from '@angular/platform-browser/animations';
-import { provideTranslateService } from '@ngx-translate/core';
+import { provideTranslateCompiler, provideTranslateService, TranslateService } from '@ngx-translate/core';
+import { TranslateMessageFormatCompiler } from 'ngx-translate-messageformat-compiler';
 import { BehaviorSubject, of } from 'rxjs';
+
+import sharedDa from '../../../assets/i18n/shared/da.json';
+import sharedDe from '../../../assets/i18n/shared/de.json';
+import sharedEn from '../../../assets/i18n/shared/en.json';
+import sharedIt from '../../../assets/i18n/shared/it.json';
+import sharedNl from '../../../assets/i18n/shared/nl.json';
 
 import { AppConfigService } from '../../shell/config';
 import { SnackbarService } from '../../shell/toasts';
@@ -43,7 +50,7 @@ function standInAuth(changeAnswer: boolean | 'never' = true) {
 function configure(providers: unknown[]) {
   TestBed.configureTestingModule({
     providers: [
-      provideTranslateService(),
+      provideTranslateService({ compiler: provideTranslateCompiler(TranslateMessageFormatCompiler) }),
       provideNoopAnimations(),
       { provide: AppConfigService, useValue: { getLiveResultsUrl: () => 'https://live.example.test/results', getBackendUrl: () => '/v1' } },
       ...(providers as never[]),
@@ -161,7 +168,7 @@ describe('app-result-page', () => {
     };
     configure([
       { provide: ResultPageService, useValue: pages },
-      { provide: ResultPageClient, useValue: { checkSlug: (slug: string) => (checks.push(slug), of(false)) } },
+      { provide: ResultPageClient, useValue: { checkSlug: (slug: string) => (checks.push(slug), of(slug === 'taken')) } },
     ]);
     const fixture = TestBed.createComponent(ResultsPageComponent);
     fixture.detectChanges();
@@ -174,6 +181,29 @@ describe('app-result-page', () => {
     };
     return { fixture, element, page: fixture.componentInstance, pages, checks, created, type };
   }
+
+  it.each([
+    ['en', sharedEn, 'Not allowed in a URL and will be removed: ÿ', 'This name is already taken'],
+    ['de', sharedDe, 'In einer URL nicht erlaubt und wird entfernt: ÿ', 'Dieser Name ist bereits vergeben'],
+    ['da', sharedDa, 'Ikke tilladt i en URL og fjernes: ÿ', 'Dette navn er allerede taget'],
+    ['it', sharedIt, 'Non consentito in un URL e verrà rimosso: ÿ', 'Questo nome è già in uso'],
+    ['nl', sharedNl, 'Niet toegestaan in een URL en wordt verwijderd: ÿ', 'Deze naam is al in gebruik'],
+  ])('in %s gives the reason under the address field for a letter removed and for a name taken', async (language, texts, removed, taken) => {
+    vi.useFakeTimers();
+    const { element, fixture, type } = render({ ...INITIAL_RESULT_PAGE_STATE, loaded: true });
+    const translate = TestBed.inject(TranslateService);
+    translate.setTranslation(language, texts);
+    translate.use(language);
+    const reason = () => element.querySelector('.slug mat-error')?.textContent?.trim();
+    type('Mÿ Club');
+    await vi.advanceTimersByTimeAsync(200);
+    fixture.detectChanges();
+    expect(reason()).toBe(removed);
+    type('taken');
+    await vi.advanceTimersByTimeAsync(200);
+    fixture.detectChanges();
+    expect(reason()).toBe(taken);
+  });
 
   it('previews the normalised slug and names the letter that will be removed', () => {
     const { element, page, type } = render({ ...INITIAL_RESULT_PAGE_STATE, loaded: true });
