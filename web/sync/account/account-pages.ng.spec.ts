@@ -122,6 +122,27 @@ describe('app-account-info', () => {
     expect(auth.changes).toHaveLength(1);
   });
 
+  it('disables Change Password for a repeat that differs and gives the reason under the repeat field', () => {
+    const { fixture, element, changeButton } = render();
+    const translate = TestBed.inject(TranslateService);
+    translate.setTranslation('en', sharedEn);
+    translate.use('en');
+    const typeInto = (name: string, value: string) => {
+      const input = element.querySelector<HTMLInputElement>(`[formcontrolname=${name}] input`)!;
+      input.value = value;
+      input.dispatchEvent(new Event('input'));
+      input.dispatchEvent(new Event('blur'));
+      fixture.detectChanges();
+    };
+    const reason = () => element.querySelector('[formcontrolname=password_repeat] mat-error')?.textContent?.trim() ?? '';
+    typeInto('password_repeat', 'new-passwort');
+    expect([changeButton().disabled, reason()]).toEqual([true, 'Passwords do not match']);
+    typeInto('password', 'new-passwort');
+    expect([changeButton().disabled, reason()]).toEqual([false, '']);
+    typeInto('password', 'new-password');
+    expect([changeButton().disabled, reason()]).toEqual([true, 'Passwords do not match']);
+  });
+
   it('empties name and e-mail when the user signs out', () => {
     const { auth, page } = render();
     expect(page.userForm()!.getRawValue()).toEqual({ username: 'carla', email: 'carla@example.test' });

@@ -8,6 +8,7 @@ import { Logger } from '../../../shell/logging';
 import { withinTime } from '../../../shell/timing/within-time';
 import { SnackbarService } from '../../../shell/toasts';
 import { AuthenticationService } from '../../identity/authentication.service';
+import { passwordsMatch } from '../../login/login-validators';
 import { ACCOUNT_REQUEST_LIMIT_MS } from '../request-limit';
 
 /** The signed-in user's name and e-mail, and the password change. */
@@ -48,11 +49,15 @@ export class AccountInfoComponent {
   private readonly snackbar = inject(SnackbarService);
 
   readonly userForm = signal<FormGroup<{ username: FormControl<string>; email: FormControl<string> }> | undefined>(undefined);
-  readonly passwordForm = new FormGroup({
-    current_password: new FormControl('', { nonNullable: true, validators: Validators.required }),
-    password: new FormControl('', { nonNullable: true, validators: Validators.required }),
-    password_repeat: new FormControl('', { nonNullable: true, validators: Validators.required }),
-  });
+  readonly passwordForm = new FormGroup(
+    {
+      current_password: new FormControl('', { nonNullable: true, validators: Validators.required }),
+      password: new FormControl('', { nonNullable: true, validators: Validators.required }),
+      password_repeat: new FormControl('', { nonNullable: true, validators: Validators.required }),
+    },
+    // A differing repeat disables the button and shows its reason under the field, as at sign-up.
+    { validators: [passwordsMatch('password_repeat')] },
+  );
   /** The form's validity as a signal, so the button follows it without a change-detection zone. */
   readonly passwordValid = signal(false);
 
