@@ -1,9 +1,11 @@
+import { provideHttpClient } from '@angular/common/http';
+import { HttpTestingController, provideHttpClientTesting } from '@angular/common/http/testing';
 import { signal } from '@angular/core';
 import { TestBed, type ComponentFixture } from '@angular/core/testing';
 import { MAT_DIALOG_DATA, MatDialogRef } from '@angular/material/dialog';
 import { provideNoopAnimations } from '@angular/platform-browser/animations';
 import { provideTranslateService, TranslateService } from '@ngx-translate/core';
-import { of, throwError, type Observable } from 'rxjs';
+import { of, Subject, throwError, type Observable } from 'rxjs';
 
 import { AppConfigService, type Organization } from '../../shell/config';
 import { SnackbarService } from '../../shell/toasts';
@@ -12,9 +14,13 @@ import { AddApiTokenDialogComponent } from './api/add-api-token-dialog.component
 import { AddWebhookDialogComponent } from './api/add-webhook-dialog.component';
 import { ApiBackendService, type NewWebhook } from './api/api-backend.service';
 import { JoinOrganizationDialogComponent } from './organizations/organization-dialogs';
+import { ACCOUNT_REQUEST_LIMIT_MS } from './request-limit';
 
-/** Stand-ins for the backend, the sign-in and the toasts, recording what the dialogs asked of them. */
-function setUp(options: { language?: string; createToken?: () => Observable<unknown>; data?: unknown } = {}) {
+/**
+ * Stand-ins for the backend, the sign-in and the toasts, recording what the dialogs asked of them;
+ * with `httpBackend` the real backend service talks to a test HTTP backend instead.
+ */
+function setUp(options: { language?: string; createToken?: () => Observable<unknown>; data?: unknown; httpBackend?: boolean } = {}) {
   const sent: NewWebhook[] = [];
   const closed: unknown[] = [];
   const errors: string[] = [];
@@ -26,12 +32,14 @@ function setUp(options: { language?: string; createToken?: () => Observable<unkn
     providers: [
       provideTranslateService(),
       provideNoopAnimations(),
-      { provide: ApiBackendService, useValue: api },
+      { provide: AppConfigService, useValue: new AppConfigService({ organizations: [] } as never, { buildNumber: 9 } as never, false) },
+      ...(options.httpBackend
+        ? [provideHttpClient(), provideHttpClientTesting(), { provide: AppConfigService, useValue: { getBackendUrl: () => '/v1', getSport: () => 'petanque' } }]
+        : [{ provide: ApiBackendService, useValue: api }]),
       { provide: AuthenticationService, useValue: { user: signal({ _id: 'u1', groups: [] }) } },
       { provide: SnackbarService, useValue: { toast: () => undefined, errToast: (key: string) => errors.push(key) } },
       { provide: MatDialogRef, useValue: { close: (value: unknown) => closed.push(value) } },
       { provide: MAT_DIALOG_DATA, useValue: options.data },
-      { provide: AppConfigService, useValue: new AppConfigService({ organizations: [] } as never, { buildNumber: 9 } as never, false) },
     ],
   });
   TestBed.inject(TranslateService).use(options.language ?? 'en');
@@ -49,7 +57,10 @@ function type(fixture: ComponentFixture<unknown>, selector: string, value: strin
 const createButton = (fixture: ComponentFixture<unknown>) =>
   (fixture.nativeElement as HTMLElement).querySelector<HTMLButtonElement>('pel-button.create button')!;
 
-afterEach(() => TestBed.resetTestingModule());
+afterEach(() => {
+  vi.useRealTimers();
+  TestBed.resetTestingModule();
+});
 
 describe('app-add-webhook-dialog', () => {
   it('refuses an http address with the error httpsUrl and creates with an https one', async () => {
@@ -107,6 +118,42 @@ describe('app-add-api-token-dialog', () => {
     await fixture.componentInstance.create();
     fixture.detectChanges();
     expect((fixture.nativeElement as HTMLElement).querySelector('.token-text')!.textContent).toBe('pk_1-secret-token-text');
+  });
+
+  it('creates one token however often Create is clicked while the backend answers, and shows its secret', async () => {
+    const answer = new Subject<unknown>();
+    let calls = 0;
+    setUp({ createToken: () => (calls++, answer) });
+    const fixture = TestBed.createComponent(AddApiTokenDialogComponent);
+    fixture.detectChanges();
+    type(fixture, '.token-name', 'scoreboard');
+    createButton(fixture).click();
+    fixture.detectChanges();
+    expect(createButton(fixture).disabled).toBe(true);
+    createButton(fixture).click();
+    (fixture.nativeElement as HTMLElement).querySelector('form')!.dispatchEvent(new Event('submit'));
+    expect(calls).toBe(1);
+    answer.next({ _id: 't1', name: 'scoreboard', prefix: 'pk_1', token: 'pk_1-first-secret' });
+    answer.complete();
+    await fixture.whenStable();
+    fixture.detectChanges();
+    expect((fixture.nativeElement as HTMLElement).querySelector('.token-text')!.textContent).toBe('pk_1-first-secret');
+  });
+
+  it('makes Create usable again with the error toast when the backend never answers', async () => {
+    vi.useFakeTimers();
+    const { errors } = setUp({ httpBackend: true });
+    const fixture = TestBed.createComponent(AddApiTokenDialogComponent);
+    fixture.detectChanges();
+    type(fixture, '.token-name', 'scoreboard');
+    createButton(fixture).click();
+    TestBed.inject(HttpTestingController).expectOne({ method: 'POST', url: '/v1/petanque/user/u1/api-token' });
+    await vi.advanceTimersByTimeAsync(ACCOUNT_REQUEST_LIMIT_MS - 1);
+    fixture.detectChanges();
+    expect([createButton(fixture).disabled, errors]).toEqual([true, []]);
+    await vi.advanceTimersByTimeAsync(1);
+    fixture.detectChanges();
+    expect([createButton(fixture).disabled, errors]).toEqual([false, ['ACCOUNT-SNACKBAR-API_TOKEN_CREATE_ERROR']]);
   });
 
   it('stays in the add view after a failed creation, with the error toast', async () => {

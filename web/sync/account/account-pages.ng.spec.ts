@@ -2,15 +2,24 @@ import { signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { MatDialog } from '@angular/material/dialog';
 import { provideNoopAnimations } from '@angular/platform-browser/animations';
-import { provideTranslateService } from '@ngx-translate/core';
+import { provideTranslateCompiler, provideTranslateService, TranslateService } from '@ngx-translate/core';
+import { TranslateMessageFormatCompiler } from 'ngx-translate-messageformat-compiler';
 import { BehaviorSubject, of } from 'rxjs';
 
+import sharedDa from '../../../assets/i18n/shared/da.json';
+import sharedDe from '../../../assets/i18n/shared/de.json';
+import sharedEn from '../../../assets/i18n/shared/en.json';
+import sharedIt from '../../../assets/i18n/shared/it.json';
+import sharedNl from '../../../assets/i18n/shared/nl.json';
+
 import { AppConfigService } from '../../shell/config';
+import { SnackbarService } from '../../shell/toasts';
 import { AuthenticationService } from '../identity/authentication.service';
 import { accountNavItems } from './account-nav';
 import { AccountInfoComponent } from './account-info/account-info.component';
 import { ApiBackendService, type Webhook } from './api/api-backend.service';
 import { ApiComponent } from './api/api.component';
+import { ACCOUNT_REQUEST_LIMIT_MS } from './request-limit';
 import { INITIAL_RESULT_PAGE_STATE, type ResultPageState } from './result-page/result-page-state';
 import { ResultPageClient } from './result-page/result-page.client';
 import { ResultsPageComponent } from './result-page/result-page.component';
@@ -18,8 +27,8 @@ import { ResultPageService } from './result-page/result-page.service';
 
 type StandInUser = { _id: string; username: string; email: string; groups: string[] } | undefined;
 
-/** A stand-in sign-in whose user the test sets, and whose password change answers as told. */
-function standInAuth(changeAnswer = true) {
+/** A stand-in sign-in whose user the test sets, and whose password change answers as told ('never': not at all). */
+function standInAuth(changeAnswer: boolean | 'never' = true) {
   const user = signal<StandInUser>({ _id: 'u1', username: 'carla', email: 'carla@example.test', groups: [] });
   const user$ = new BehaviorSubject<StandInUser>(user());
   const changes: [string, string][] = [];
@@ -31,14 +40,17 @@ function standInAuth(changeAnswer = true) {
       user.set(next);
       user$.next(next);
     },
-    changePassword: async (current: string, next: string) => (changes.push([current, next]), changeAnswer),
+    changePassword: (current: string, next: string) => {
+      changes.push([current, next]);
+      return changeAnswer === 'never' ? new Promise<boolean>(() => undefined) : Promise.resolve(changeAnswer);
+    },
   };
 }
 
 function configure(providers: unknown[]) {
   TestBed.configureTestingModule({
     providers: [
-      provideTranslateService(),
+      provideTranslateService({ compiler: provideTranslateCompiler(TranslateMessageFormatCompiler) }),
       provideNoopAnimations(),
       { provide: AppConfigService, useValue: { getLiveResultsUrl: () => 'https://live.example.test/results', getBackendUrl: () => '/v1' } },
       ...(providers as never[]),
@@ -62,15 +74,35 @@ describe('account tabs', () => {
 });
 
 describe('app-account-info', () => {
-  function render(changeAnswer = true) {
+  function render(changeAnswer: boolean | 'never' = true) {
     const auth = standInAuth(changeAnswer);
-    configure([{ provide: AuthenticationService, useValue: auth }]);
+    const errors: string[] = [];
+    configure([
+      { provide: AuthenticationService, useValue: auth },
+      { provide: SnackbarService, useValue: { toast: () => undefined, errToast: (key: string) => errors.push(key) } },
+    ]);
     const fixture = TestBed.createComponent(AccountInfoComponent);
     fixture.detectChanges();
     const page = fixture.componentInstance;
     page.passwordForm.setValue({ current_password: 'old-password', password: 'new-password', password_repeat: 'new-password' });
-    return { auth, fixture, page };
+    fixture.detectChanges();
+    const element = fixture.nativeElement as HTMLElement;
+    const changeButton = () => element.querySelector<HTMLButtonElement>('pel-button.change-password button')!;
+    return { auth, fixture, page, element, errors, changeButton };
   }
+
+  it('makes the fields and the button usable again with the failure toast when the identity service never answers', async () => {
+    vi.useFakeTimers();
+    const { fixture, page, errors, changeButton } = render('never');
+    changeButton().click();
+    await vi.advanceTimersByTimeAsync(ACCOUNT_REQUEST_LIMIT_MS - 1);
+    fixture.detectChanges();
+    expect([page.passwordForm.enabled, changeButton().disabled, errors]).toEqual([false, true, []]);
+    await vi.advanceTimersByTimeAsync(1);
+    fixture.detectChanges();
+    expect([page.passwordForm.enabled, changeButton().disabled, errors]).toEqual([true, false, ['ACCOUNT-MESSAGE-PASSWORD_CHANGE_FAILED']]);
+    expect(page.passwordForm.getRawValue().password).toBe('new-password');
+  });
 
   it('clears the three fields after a change, which leaves the button disabled again', async () => {
     const { auth, page } = render();
@@ -88,6 +120,27 @@ describe('app-account-info', () => {
     page.passwordForm.controls.password_repeat.setValue('other-password');
     await page.changePassword();
     expect(auth.changes).toHaveLength(1);
+  });
+
+  it('disables Change Password for a repeat that differs and gives the reason under the repeat field', () => {
+    const { fixture, element, changeButton } = render();
+    const translate = TestBed.inject(TranslateService);
+    translate.setTranslation('en', sharedEn);
+    translate.use('en');
+    const typeInto = (name: string, value: string) => {
+      const input = element.querySelector<HTMLInputElement>(`[formcontrolname=${name}] input`)!;
+      input.value = value;
+      input.dispatchEvent(new Event('input'));
+      input.dispatchEvent(new Event('blur'));
+      fixture.detectChanges();
+    };
+    const reason = () => element.querySelector('[formcontrolname=password_repeat] mat-error')?.textContent?.trim() ?? '';
+    typeInto('password_repeat', 'new-passwort');
+    expect([changeButton().disabled, reason()]).toEqual([true, 'Passwords do not match']);
+    typeInto('password', 'new-passwort');
+    expect([changeButton().disabled, reason()]).toEqual([false, '']);
+    typeInto('password', 'new-password');
+    expect([changeButton().disabled, reason()]).toEqual([true, 'Passwords do not match']);
   });
 
   it('empties name and e-mail when the user signs out', () => {
@@ -136,7 +189,7 @@ describe('app-result-page', () => {
     };
     configure([
       { provide: ResultPageService, useValue: pages },
-      { provide: ResultPageClient, useValue: { checkSlug: (slug: string) => (checks.push(slug), of(false)) } },
+      { provide: ResultPageClient, useValue: { checkSlug: (slug: string) => (checks.push(slug), of(slug === 'taken')) } },
     ]);
     const fixture = TestBed.createComponent(ResultsPageComponent);
     fixture.detectChanges();
@@ -149,6 +202,29 @@ describe('app-result-page', () => {
     };
     return { fixture, element, page: fixture.componentInstance, pages, checks, created, type };
   }
+
+  it.each([
+    ['en', sharedEn, 'Not allowed in a URL and will be removed: ÿ', 'This name is already taken'],
+    ['de', sharedDe, 'In einer URL nicht erlaubt und wird entfernt: ÿ', 'Dieser Name ist bereits vergeben'],
+    ['da', sharedDa, 'Ikke tilladt i en URL og fjernes: ÿ', 'Dette navn er allerede taget'],
+    ['it', sharedIt, 'Non consentito in un URL e verrà rimosso: ÿ', 'Questo nome è già in uso'],
+    ['nl', sharedNl, 'Niet toegestaan in een URL en wordt verwijderd: ÿ', 'Deze naam is al in gebruik'],
+  ])('in %s gives the reason under the address field for a letter removed and for a name taken', async (language, texts, removed, taken) => {
+    vi.useFakeTimers();
+    const { element, fixture, type } = render({ ...INITIAL_RESULT_PAGE_STATE, loaded: true });
+    const translate = TestBed.inject(TranslateService);
+    translate.setTranslation(language, texts);
+    translate.use(language);
+    const reason = () => element.querySelector('.slug mat-error')?.textContent?.trim();
+    type('Mÿ Club');
+    await vi.advanceTimersByTimeAsync(200);
+    fixture.detectChanges();
+    expect(reason()).toBe(removed);
+    type('taken');
+    await vi.advanceTimersByTimeAsync(200);
+    fixture.detectChanges();
+    expect(reason()).toBe(taken);
+  });
 
   it('previews the normalised slug and names the letter that will be removed', () => {
     const { element, page, type } = render({ ...INITIAL_RESULT_PAGE_STATE, loaded: true });

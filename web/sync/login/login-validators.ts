@@ -11,18 +11,23 @@ export const usernameValidator: ValidatorFn = (control: AbstractControl): Valida
 };
 
 /**
- * Group rule: `passwordRepeat` gets `passwordMismatch` while it differs from `password`; when they match
- * again only that error is taken away, the control's other errors stay.
+ * Group rule: the repeat control (`passwordRepeat` unless named) gets `passwordMismatch` while it
+ * differs from `password`; when they match again only that error is taken away, the control's
+ * other errors stay.
  */
-export const passwordsMatchValidator: ValidatorFn = (group: AbstractControl): ValidationErrors | null => {
-  const password = group.get('password');
-  const repeat = group.get('passwordRepeat');
-  if (!password || !repeat) return null;
-  const { passwordMismatch: _mismatch, ...others } = repeat.errors ?? {};
-  if (password.value !== repeat.value) repeat.setErrors({ ...others, passwordMismatch: true });
-  else repeat.setErrors(Object.keys(others).length > 0 ? others : null);
-  return null;
-};
+export function passwordsMatch(repeatName = 'passwordRepeat'): ValidatorFn {
+  return (group: AbstractControl): ValidationErrors | null => {
+    const password = group.get('password');
+    const repeat = group.get(repeatName);
+    if (!password || !repeat) return null;
+    const { passwordMismatch: _mismatch, ...others } = repeat.errors ?? {};
+    if (password.value !== repeat.value) repeat.setErrors({ ...others, passwordMismatch: true });
+    else repeat.setErrors(Object.keys(others).length > 0 ? others : null);
+    return null;
+  };
+}
+
+export const passwordsMatchValidator: ValidatorFn = passwordsMatch();
 
 const VIEW_STATES: readonly LoginViewState[] = ['signup', 'login', 'verify', 'forgot', 'confirm', 'newPassword'];
 const NEEDS_PENDING_USER: readonly LoginViewState[] = ['verify', 'confirm', 'newPassword'];

@@ -5,7 +5,11 @@ import { FormControl, FormGroup, ReactiveFormsModule, Validators } from '@angula
 import { ButtonComponent } from '../../../kit/buttons';
 import { FormAreaComponent, TextFieldComponent } from '../../../kit/forms';
 import { Logger } from '../../../shell/logging';
+import { withinTime } from '../../../shell/timing/within-time';
+import { SnackbarService } from '../../../shell/toasts';
 import { AuthenticationService } from '../../identity/authentication.service';
+import { passwordsMatch } from '../../login/login-validators';
+import { ACCOUNT_REQUEST_LIMIT_MS } from '../request-limit';
 
 /** The signed-in user's name and e-mail, and the password change. */
 @Component({
@@ -42,13 +46,18 @@ import { AuthenticationService } from '../../identity/authentication.service';
 export class AccountInfoComponent {
   private readonly log = Logger.get('AccountInfoComponent');
   private readonly auth = inject(AuthenticationService);
+  private readonly snackbar = inject(SnackbarService);
 
   readonly userForm = signal<FormGroup<{ username: FormControl<string>; email: FormControl<string> }> | undefined>(undefined);
-  readonly passwordForm = new FormGroup({
-    current_password: new FormControl('', { nonNullable: true, validators: Validators.required }),
-    password: new FormControl('', { nonNullable: true, validators: Validators.required }),
-    password_repeat: new FormControl('', { nonNullable: true, validators: Validators.required }),
-  });
+  readonly passwordForm = new FormGroup(
+    {
+      current_password: new FormControl('', { nonNullable: true, validators: Validators.required }),
+      password: new FormControl('', { nonNullable: true, validators: Validators.required }),
+      password_repeat: new FormControl('', { nonNullable: true, validators: Validators.required }),
+    },
+    // A differing repeat disables the button and shows its reason under the field, as at sign-up.
+    { validators: [passwordsMatch('password_repeat')] },
+  );
   /** The form's validity as a signal, so the button follows it without a change-detection zone. */
   readonly passwordValid = signal(false);
 
@@ -75,7 +84,11 @@ export class AccountInfoComponent {
     const { current_password, password, password_repeat } = this.passwordForm.getRawValue();
     if (!this.auth.user() || !this.passwordForm.valid || password !== password_repeat) return;
     this.passwordForm.disable();
-    const changed = await this.auth.changePassword(current_password, password);
+    // Without an answer in time the fields are usable again; a late answer still brings its own toast.
+    const changed = await withinTime(this.auth.changePassword(current_password, password), ACCOUNT_REQUEST_LIMIT_MS, () => {
+      this.snackbar.errToast('ACCOUNT-MESSAGE-PASSWORD_CHANGE_FAILED');
+      return false;
+    });
     if (changed) this.passwordForm.reset();
     this.passwordForm.enable();
   }

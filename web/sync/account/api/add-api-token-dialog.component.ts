@@ -46,7 +46,7 @@ import { ApiBackendService } from './api-backend.service';
         </pel-dialog-content>
         <pel-dialog-actions>
           <pel-button label="COMMON-BTN-CANCEL" (click)="ref.close()" />
-          <pel-button class="create" appearance="primary" label="ACCOUNT-DIALOG_BTN-CREATE_API_TOKEN" [disabled]="!nameValid()" (click)="create()" />
+          <pel-button class="create" appearance="primary" label="ACCOUNT-DIALOG_BTN-CREATE_API_TOKEN" [disabled]="!nameValid() || creating()" (click)="create()" />
         </pel-dialog-actions>
       }
     </pel-dialog>
@@ -63,15 +63,20 @@ export class AddApiTokenDialogComponent {
   readonly nameValid = toSignal(this.name.statusChanges.pipe(map(() => this.name.valid)), { initialValue: false });
   /** The created token's text, the one time it is known. */
   readonly token = signal<string | undefined>(undefined);
+  /** Set while the backend creates the token: a second click would create a second one. */
+  readonly creating = signal(false);
 
   async create(): Promise<void> {
     const user = this.auth.user();
-    if (!this.name.valid || !user) return;
+    if (!this.name.valid || !user || this.creating()) return;
+    this.creating.set(true);
     try {
       const created = await firstValueFrom(this.api.createApiToken(user._id, this.name.value));
       this.token.set(created.token);
     } catch (error) {
       this.snackbar.errToast('ACCOUNT-SNACKBAR-API_TOKEN_CREATE_ERROR', errorMessageOf(error));
+    } finally {
+      this.creating.set(false);
     }
   }
 

@@ -4,11 +4,15 @@ import { map, type Observable } from 'rxjs';
 
 import { AppConfigService } from '../../../shell/config';
 import { AUTH_MARKER_HEADER } from '../../identity/auth.interceptor';
+import { answeredInTime } from '../request-limit';
 import type { ResultPage, ResultPageThemeId } from './result-page-state';
 
 const SIGNED_IN = { headers: new HttpHeaders({ [AUTH_MARKER_HEADER]: 'true' }) };
 
-/** The backend's calls for result pages; only the slug check goes out without the user's token. */
+/**
+ * The backend's calls for result pages; only the slug check goes out without the user's token. Every
+ * call fails after the account request limit.
+ */
 @Injectable({ providedIn: 'root' })
 export class ResultPageClient {
   private readonly http = inject(HttpClient);
@@ -17,29 +21,32 @@ export class ResultPageClient {
   checkSlug(slug: string): Observable<boolean> {
     return this.http
       .get<{ exists: boolean }>(`${this.sportPath()}/result/page/${encodeURIComponent(slug)}/exists`)
-      .pipe(map(({ exists }) => exists));
+      .pipe(
+        answeredInTime(),
+        map(({ exists }) => exists),
+      );
   }
 
   createResultPage(userId: string, slug: string, name: string): Observable<ResultPage> {
-    return this.http.post<ResultPage>(this.pagePath(userId), { slug, name }, SIGNED_IN);
+    return this.http.post<ResultPage>(this.pagePath(userId), { slug, name }, SIGNED_IN).pipe(answeredInTime());
   }
 
   fetchResultPageForUser(userId: string): Observable<ResultPage> {
-    return this.http.get<ResultPage>(this.pagePath(userId), SIGNED_IN);
+    return this.http.get<ResultPage>(this.pagePath(userId), SIGNED_IN).pipe(answeredInTime());
   }
 
   updateResultPage(userId: string, name: string): Observable<ResultPage> {
-    return this.http.put<ResultPage>(this.pagePath(userId), { name }, SIGNED_IN);
+    return this.http.put<ResultPage>(this.pagePath(userId), { name }, SIGNED_IN).pipe(answeredInTime());
   }
 
   uploadResultPageHeaderImage(userId: string, themeId: ResultPageThemeId, file: File): Observable<ResultPage> {
     const form = new FormData();
     form.append('file', file);
-    return this.http.post<ResultPage>(this.imagePath(userId, themeId), form, SIGNED_IN);
+    return this.http.post<ResultPage>(this.imagePath(userId, themeId), form, SIGNED_IN).pipe(answeredInTime());
   }
 
   deleteResultPageHeaderImage(userId: string, themeId: ResultPageThemeId): Observable<ResultPage> {
-    return this.http.delete<ResultPage>(this.imagePath(userId, themeId), SIGNED_IN);
+    return this.http.delete<ResultPage>(this.imagePath(userId, themeId), SIGNED_IN).pipe(answeredInTime());
   }
 
   private imagePath(userId: string, themeId: ResultPageThemeId): string {
