@@ -47,6 +47,8 @@ const notice = (page: Page) => page.locator('.pel-snackbar.error', { hasText: NO
 async function signInAgain(page: Page): Promise<void> {
   await notice(page).getByRole('button', { name: 'Log in' }).click();
   const dialog = page.locator('app-login-modal');
+  // The dialog hands the focus to its first field once it has opened; a person types from then on.
+  await page.waitForFunction(() => document.activeElement?.closest('app-login-modal [formcontrolname="username"]'), undefined, { timeout: 30_000 });
   await dialog.locator('[formcontrolname="username"] input').fill(bed.account.username);
   await dialog.locator('[formcontrolname="password"] input').fill(bed.account.password);
   await dialog.getByRole('button', { name: 'Log in', exact: true }).click();
@@ -84,7 +86,7 @@ describe('a sign-in whose refresh token has expired', () => {
     if (outcome.kind !== 'signedIn') throw new Error('no session');
     const token = outcome.session.getAccessToken().getJwtToken();
     await expect.poll(() => serverChainIds(bed.services, token, seed.tournamentId), { timeout: 45_000, message: "A's result on the server" }).toEqual(stored);
-    expect(await notice(a.page).count()).toBe(0);
+    await expect.poll(() => notice(a.page).count(), { message: "the notice gone after the new sign-in" }).toBe(0);
 
     await b.page.locator('app-login-form [formcontrolname="username"] input').fill(bed.account.username);
     await b.page.locator('app-login-form [formcontrolname="password"] input').fill(bed.account.password);

@@ -1,11 +1,11 @@
-import { Injectable, inject } from '@angular/core';
+import { Injectable, effect, inject } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
 import { NavigationCancel, NavigationEnd, NavigationError, Router } from '@angular/router';
 import { TranslateService } from '@ngx-translate/core';
 import { filter, firstValueFrom } from 'rxjs';
 
 import { LOGIN_DIALOG_COMPONENT } from '../../kit/widgets/sidebar-session';
-import { SnackbarService } from '../../shell/toasts';
+import { type ShownToast, SnackbarService } from '../../shell/toasts';
 import { AuthenticationService } from './authentication.service';
 
 /** A closed notice comes back after this long while the session is still gone. */
@@ -26,6 +26,16 @@ export class SignInAgainNotice {
   private readonly dialog = inject(MatDialog);
   private readonly loginDialog = inject(LOGIN_DIALOG_COMPONENT);
   private lastShown = Number.NEGATIVE_INFINITY;
+  private shown: ShownToast | undefined;
+
+  constructor() {
+    // Signed in again: the notice is over.
+    effect(() => {
+      if (this.authentication.signInNeeded()) return;
+      this.shown?.dismiss();
+      this.shown = undefined;
+    });
+  }
 
   start(): void {
     this.authentication.sessionLost$.subscribe(() => {
@@ -51,14 +61,18 @@ export class SignInAgainNotice {
       this.lastShown = Number.NEGATIVE_INFINITY;
       return;
     }
-    this.snackbar.errToast(NOTICE, undefined, {
+    this.shown = this.snackbar.errToast(NOTICE, undefined, {
       duration: 0,
       action: { label: 'ACCOUNT-DIALOG_BTN-LOGIN', onAction: () => void this.openSignIn() },
     });
   }
 
+  /** While the sign-in is open the notice stays away; closed without a sign-in, the next lost token shows it again. */
   private async openSignIn(): Promise<void> {
-    this.lastShown = Number.NEGATIVE_INFINITY;
-    this.dialog.open(await this.loginDialog());
+    this.shown = undefined;
+    const dialog = this.dialog.open(await this.loginDialog());
+    dialog.afterClosed().subscribe(() => {
+      if (this.authentication.signInNeeded()) this.lastShown = Number.NEGATIVE_INFINITY;
+    });
   }
 }
