@@ -2,8 +2,7 @@ import type { Page } from 'playwright-core';
 
 import { unexpectedErrors, useBrowserApp, waitForStart } from './support/app-fixture';
 import { saveScreenshot } from './support/browser';
-import { writeEventLog } from './support/event-log-seed';
-import { inUserDatabase, routeIdentity, storeSession, useSignedInServices } from './support/signed-in';
+import { openStoredTournament, useSignedInServices } from './support/signed-in';
 import { saveLeftPoints } from './support/result-entry';
 import { runningTournament, type SeededTournament } from './support/swiss-tournament';
 
@@ -14,15 +13,8 @@ const signedIn = useSignedInServices();
 const PLAYERS = ['Anna', 'Ben', 'Clara', 'David'];
 
 /** A signed-in tab with the tournament in its database, opened on `path` of it. */
-async function tournamentPage(seed: SeededTournament, path: string): Promise<Page> {
-  const session = signedIn();
-  const page = await app.open('/pel-components');
-  await waitForStart(page);
-  await routeIdentity(page, session.services);
-  await storeSession(page, session.storage);
-  await writeEventLog(page, inUserDatabase(seed.rows, session));
-  await page.goto(page.url().replace('/pel-components', `/${seed.tournamentId}${path}`));
-  return page;
+function tournamentPage(seed: SeededTournament, path: string): Promise<Page> {
+  return openStoredTournament(app, signedIn(), seed, path);
 }
 
 /** A signed-in tab on the discipline page of a running swiss tournament of four. */
