@@ -14,11 +14,11 @@ describe('what the services acknowledge is on disk', () => {
   let services: ServiceProcess;
   const dataDir = newDataDir();
   const tracePath = join(dataDir, '..', `${dataDir.split('/').at(-1)}.trace`);
-  const trace = () => (existsSync(tracePath) ? readFileSync(tracePath, 'utf8').split('\n') : []);
+  const trace = () => (existsSync(tracePath) ? completedCalls(readFileSync(tracePath, 'utf8').split('\n')) : []);
 
   /** The trace up to the first answer of `port` with that status from the line `from` on, once strace has written it. */
   async function traceUntilAnswer(port: number, status: number, from: number): Promise<string[]> {
-    const answer = new RegExp(`^\\d+ (write|writev)\\(\\d+<TCP:\\[127\\.0\\.0\\.1:${port}->.*"HTTP/1\\.1 ${status}`);
+    const answer = new RegExp(`^\\d+\\s+(write|writev)\\(\\d+<TCP:\\[127\\.0\\.0\\.1:${port}->.*"HTTP/1\\.1 ${status}`);
     const deadline = Date.now() + TRACE_LIMIT_MS;
     for (;;) {
       const lines = trace();
@@ -48,7 +48,7 @@ describe('what the services acknowledge is on disk', () => {
     const write = await fetch(`${database}/player-AB12`, { method: 'PUT', headers, body: JSON.stringify({ firstName: 'Ada' }) });
     expect(write.status).toBe(201);
     const lines = await traceUntilAnswer(services.ports.document, 201, from);
-    const databaseLog = new RegExp(`^\\d+ (fdatasync|fsync)\\(\\d+<${join(dataDir, 'documents')}/userdb-[0-9a-f]+/\\d+\\.log>\\) = 0`);
+    const databaseLog = new RegExp(`^\\d+\\s+(fdatasync|fsync)\\(\\d+<${join(dataDir, 'documents')}/userdb-[0-9a-f]+/\\d+\\.log>\\)\\s+= 0`);
     expect(lines.filter((line) => databaseLog.test(line)).length, lines.join('\n')).toBeGreaterThan(0);
   }, 120_000);
 
@@ -61,6 +61,32 @@ describe('what the services acknowledge is on disk', () => {
     expect(renamed, 'accounts.json was renamed into place').toBeGreaterThanOrEqual(0);
     const answered = (await traceUntilAnswer(services.ports.identity, 200, from + renamed)).length;
     const between = trace().slice(from + renamed, from + renamed + answered);
-    expect(between.some((line) => new RegExp(`^\\d+ fsync\\(\\d+<${dataDir}>\\) = 0`).test(line)), between.join('\n')).toBe(true);
+    expect(between.some((line) => new RegExp(`^\\d+\\s+fsync\\(\\d+<${dataDir}>\\)\\s+= 0`).test(line)), between.join('\n')).toBe(true);
   }, 120_000);
 });
+
+/**
+ * The trace with every call on one line, standing where the call returned. strace pads the process id
+ * to a column, and a call that another thread interrupts is split into "<unfinished ...>" and
+ * "<... name resumed>" lines.
+ */
+function completedCalls(lines: string[]): string[] {
+  const unfinished = new Map<string, string>();
+  const calls: string[] = [];
+  // What follows the last line break is empty, or a line still being written: it is taken once it is whole.
+  for (const line of lines.slice(0, -1)) {
+    const started = /^(\d+)\s+(.*) <unfinished \.\.\.>$/.exec(line);
+    if (started) {
+      unfinished.set(started[1]!, started[0].slice(0, -' <unfinished ...>'.length));
+      continue;
+    }
+    const resumed = /^(\d+)\s+<\.\.\. \w+ resumed>(.*)$/.exec(line);
+    if (resumed && unfinished.has(resumed[1]!)) {
+      calls.push(unfinished.get(resumed[1]!)! + resumed[2]);
+      unfinished.delete(resumed[1]!);
+      continue;
+    }
+    calls.push(line);
+  }
+  return calls;
+}
