@@ -49,7 +49,7 @@ describe('cross-origin requests to the running services', () => {
 
   beforeAll(async () => {
     services = await startServiceProcess(newDataDir());
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it.each(['identity', 'backend', 'documents', 'presentation'] as const)('lets only the program’s pages use %s', async (service) => {

@@ -47,7 +47,7 @@ describe('a damaged file of the data folder', () => {
     } finally {
       await services.stop();
     }
-  }, 60_000);
+  });
 
   it.each(FILES)('%s cut short: is set aside and named in the log, and every service starts', async (file, lost) => {
     const copy = newDataDir();

@@ -34,7 +34,7 @@ describe('what the services acknowledge is on disk', () => {
     const strace = ['strace', '-f', '--seccomp-bpf', '-qq', '-yy', '-s', '24', '-e', 'signal=none'];
     const calls = ['-e', 'trace=fsync,fdatasync,rename,renameat,renameat2,write,writev', '-o', tracePath];
     services = await startServiceProcess(dataDir, undefined, { wrapper: [...strace, ...calls] });
-  }, 120_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it('syncs a user document to the database log before it answers 201', async () => {

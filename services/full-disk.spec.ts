@@ -52,7 +52,7 @@ describe('a full disk', () => {
     // As the start script runs them: the log on the same disk as the data.
     services = await startServiceProcess(dataDir, ports, { logFile: join(disk.dir, 'services.log') });
     ({ accessToken: token, sub } = await signedInUser(services, 'alice'));
-  }, 60_000);
+  });
   afterAll(async () => {
     await services?.stop();
     disk?.unmount();

@@ -31,7 +31,7 @@ describe('backend REST', () => {
 
   beforeAll(async () => {
     ({ services, alice, bob, adminToken } = await servicesWithUsers());
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it('serves the API documentation page without a token', async () => {

@@ -28,7 +28,7 @@ describe('one large request within the caps', () => {
     services = await startServiceProcess(newDataDir());
     alice = await signedInUser(services, 'alice');
     token = alice.accessToken;
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it('a tournament list of 100,000 unknown ids is worked in slices: the clock is answered meanwhile', async () => {

@@ -64,7 +64,7 @@ describe('damaged tournament files', () => {
     // A tournament file of the earlier layout that does not parse.
     writeFileSync(join(sportDir, `${hex('pel:legacy')}.json`), '{"ownerId":"x","tournamentId":"pel:legacy","transactions":[{');
     services = await startServiceProcess(dataDir, ports);
-  }, 90_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it('lists every other tournament in full', async () => {

@@ -36,7 +36,7 @@ describe('real-time channel', () => {
     services = await startServiceProcess(newDataDir());
     alice = await signedInUser(services, 'alice');
     bob = await signedInUser(services, 'bob');
-  }, 60_000);
+  });
   afterAll(async () => {
     for (const socket of sockets) socket.close();
     await services.stop();

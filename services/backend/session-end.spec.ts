@@ -61,7 +61,7 @@ describe('a connection that only listens ends with its sign-in', () => {
   const sockets: Socket[] = [];
   beforeAll(async () => {
     services = await startServiceProcess(newDataDir());
-  }, 60_000);
+  });
   afterAll(async () => {
     for (const socket of sockets) socket.close();
     await services.stop();
@@ -129,7 +129,7 @@ describe('a connection that only listens ends at its token expiry', () => {
   let services: ServiceProcess;
   beforeAll(async () => {
     services = await startServiceProcess(newDataDir(), undefined, { settings: ['--access-token-lifetime', '6'] });
-  }, 60_000);
+  });
   afterAll(() => services.stop());
 
   it('is closed once the token expires, and the checked token is not taken on REST after its expiry', async () => {

@@ -25,7 +25,7 @@ describe('hostile requests', () => {
     ({ services, alice, bob } = await servicesWithUsers());
     database = `userdb-${hex(alice.sub)}`;
     expect((await documents(database, { method: 'PUT' })).status).toBe(201);
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it('stores no design document on any path and runs no stored filter', async () => {

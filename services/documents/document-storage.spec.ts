@@ -41,7 +41,7 @@ describe('stored documents', () => {
     aliceToken = alice.accessToken;
     userDatabase = `userdb-${hex(alice.sub)}`;
     expect((await documents(userDatabase, aliceToken, { method: 'PUT' })).status).toBe(201);
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it('refuses a document holding __proto__, so that every stored one keeps its id and pulls replicate', async () => {

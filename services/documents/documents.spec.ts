@@ -39,7 +39,7 @@ describe('document server', () => {
 
   beforeAll(async () => {
     ({ services, alice, bob, adminToken } = await servicesWithUsers());
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it("replicates a user's own database both ways", async () => {

@@ -8,7 +8,7 @@ describe('change feeds held open', () => {
   let services: ServiceProcess;
   beforeAll(async () => {
     services = await startServiceProcess(newDataDir());
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it('are refused beyond a few per user and database, so that a write is not held behind them', async () => {

@@ -58,7 +58,7 @@ describe('identity service with the real identity client', () => {
     organiser = createAccount(dataDir, { username: 'organiser', email: 'organiser@localhost' });
     services = await startServiceProcess(dataDir);
     pool = userPool(services);
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it('signs up, refuses sign-in until confirmed, confirms with the logged code and signs in', async () => {
@@ -205,7 +205,7 @@ describe('cross-origin access of the program pages', () => {
   let services: ServiceProcess;
   beforeAll(async () => {
     services = await startServiceProcess();
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   it.each([

@@ -7,7 +7,7 @@ describe('the services process serves the partner display stand-in', () => {
   let services: ServiceProcess;
   beforeAll(async () => {
     services = await startServiceProcess(newDataDir());
-  }, 60_000);
+  });
   afterAll(() => services?.stop());
 
   it('on the port it was given (here a free one): both reads and the socket namespace', async () => {

@@ -10,7 +10,7 @@ describe('club registration service stand-in', () => {
     mkdirSync(join(dataDir, 'registrations'), { recursive: true });
     writeFileSync(join(dataDir, 'registrations', encodeURIComponent('pel:own') + '.json'), JSON.stringify([{ _id: 'x', name: 'Own', type: 'team' }]));
     services = await startServiceProcess(dataDir);
-  }, 60_000);
+  });
   afterAll(async () => {
     await services?.stop();
   });

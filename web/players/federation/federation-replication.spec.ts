@@ -21,7 +21,7 @@ beforeAll(async () => {
     body: 'null',
   });
   memberToken = (await refreshedSession(alice.user, alice.session)).getAccessToken().getJwtToken();
-}, 60_000);
+});
 
 afterAll(async () => {
   await services?.stop();

@@ -37,7 +37,7 @@ describe('the account services against the local services', () => {
       emil: createAccount(dataDir, { username: 'emil', email: 'emil@example.test' }),
     };
     services = await startServiceProcess(dataDir);
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   /** A fresh application start, signed in as the account. */

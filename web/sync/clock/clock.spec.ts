@@ -32,7 +32,7 @@ describe('clock, machine id and online state', () => {
   let services: ServiceProcess;
   beforeAll(async () => {
     services = await startServiceProcess(newDataDir());
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   const start = (local = new MemoryStorage(), backendUrl = services.backendUrl) =>

@@ -28,7 +28,7 @@ describe('the real-time channel after the server refused or ended it', () => {
   beforeAll(async () => {
     services = await startServiceProcess(newDataDir(), undefined, { settings: ['--access-token-lifetime', String(TOKEN_SECONDS)] });
     await signedInUser(services, 'alice');
-  }, 60_000);
+  });
   afterAll(async () => {
     channels.forEach((channel) => channel.close());
     await services.stop();

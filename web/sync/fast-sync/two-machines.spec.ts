@@ -28,7 +28,7 @@ describe('two machines of one user against the local services', () => {
     // Fixed ports: the restart below keeps the addresses, and with them the tokens, valid.
     services = await startServiceProcess(newDataDir(), await freePorts());
     alice = await signedInUser(services, 'alice');
-  }, 60_000);
+  });
   afterAll(async () => {
     machines.forEach((each) => each.close());
     await services.stop();

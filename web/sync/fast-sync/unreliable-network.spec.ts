@@ -29,7 +29,7 @@ describe('synchronisation over an unreliable network', () => {
     services = await startServiceProcess(newDataDir());
     alice = await signedInUser(services, 'alice');
     bob = await signedInUser(services, 'bob');
-  }, 60_000);
+  });
   afterAll(async () => {
     machines.forEach((each) => each.close());
     await services.stop();

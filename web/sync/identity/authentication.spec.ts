@@ -23,7 +23,7 @@ describe('AuthenticationService against the local services', () => {
       plain: createAccount(dataDir, { username: 'plain', email: 'plain@example.test' }),
     };
     services = await startServiceProcess(dataDir);
-  }, 60_000);
+  });
   afterAll(() => services.stop(), 30_000);
 
   const start = (local = new MemoryStorage(), session = new MemoryStorage()) => {

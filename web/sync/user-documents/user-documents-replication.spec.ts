@@ -12,7 +12,7 @@ let alice: Awaited<ReturnType<typeof signedInUser>>;
 beforeAll(async () => {
   services = await startServiceProcess();
   alice = await signedInUser(services, 'alice');
-}, 60_000);
+});
 
 afterAll(async () => {
   await services?.stop();
