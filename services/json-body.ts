@@ -1,3 +1,4 @@
+import { setImmediate as afterOthers } from 'node:timers/promises';
 import express from 'express';
 
 /**
@@ -28,10 +29,14 @@ export function textNestsDeeper(text: Uint8Array, max = MAX_JSON_DEPTH): boolean
   return false;
 }
 
-/** Whether a parsed value (one that arrived through another parser, such as socket.io's) nests deeper than `max`. */
-export function valueNestsDeeper(value: unknown, max = MAX_JSON_DEPTH): boolean {
+/**
+ * Whether a parsed value (one that arrived through another parser, such as socket.io's) nests deeper than `max`.
+ * Walked between turns of the other callers, a thousand values at a time: a large message holds nobody meanwhile.
+ */
+export async function valueNestsDeeper(value: unknown, max = MAX_JSON_DEPTH): Promise<boolean> {
   const pending: Array<{ value: unknown; depth: number }> = [{ value, depth: 0 }];
-  while (pending.length > 0) {
+  for (let walked = 1; pending.length > 0; walked++) {
+    if (walked % 1000 === 0) await afterOthers();
     const next = pending.pop()!;
     if (next.value === null || typeof next.value !== 'object') continue;
     if (next.depth + 1 > max) return true;

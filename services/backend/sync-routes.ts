@@ -60,7 +60,7 @@ export function syncRoutes(store: TournamentStore, realtime: () => Realtime | un
       const body = parseWith(missingSchema, request.body);
       const transactions = await parseElementsInSlices(storedTransactionSchema, body.transactions, 'body.transactions');
       const caller = callerOf(response);
-      const taken = store.store(sport, caller.userId, tournamentId, transactions, { texts: await jsonTextsInSlices(transactions) });
+      const taken = await store.store(sport, caller.userId, tournamentId, transactions, { texts: await jsonTextsInSlices(transactions) });
       // In a turn of its own: encoding a large push for the sockets is work of its own size.
       if (taken.length > 0) setImmediate(() => realtime()?.broadcast(caller.userId, { machineId: body.machineId, tournamentId, transactions: taken }));
       return { ok: true, stored: taken.length };
