@@ -55,10 +55,13 @@ export class TooDeepError extends Error {
   }
 }
 
+/** The largest body taken, in the form body-parser reads. */
+export const BODY_LIMIT = '16mb';
+
 /** JSON bodies of any JSON value, size- and depth-bounded. */
 export function jsonBody(): express.RequestHandler {
   return express.json({
-    limit: '16mb',
+    limit: BODY_LIMIT,
     strict: false,
     verify: (_request, _response, body) => {
       if (textNestsDeeper(body)) throw new TooDeepError();

@@ -2,7 +2,7 @@ import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { longestClockAnswerDuring } from '../testing/held-requests.js';
 import { newDataDir, signedInUser, startServiceProcess, type ServiceProcess } from '../testing/service-process.js';
-import { syncCalls } from '../testing/transactions.js';
+import { storedTransaction, syncCalls } from '../testing/transactions.js';
 import { ACCOUNT_DATA_LIMITS, WEBHOOK_LOG_LINES } from './account-data.js';
 
 const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
@@ -38,6 +38,18 @@ describe('one large request within the caps', () => {
     expect((answer.body as unknown as string[]).length).toBe(ids.length);
     expect(longestMs).toBeLessThan(HELD_LIMIT_MS);
   });
+
+  it('a push of 60,000 transactions is read in a worker and stored in slices: the clock is answered meanwhile', async () => {
+    const tournamentId = 'pel:large';
+    // Lean transactions, so that 60,000 stay within the largest body taken.
+    const transactions = Array.from({ length: 60_000 }, (_, index) => ({ ...storedTransaction(tournamentId, index, `i${index}`, index === 0 ? null : `i${index - 1}`), changes: [], name: undefined, format: undefined }));
+    const { answer, longestMs } = await longestClockAnswerDuring(services.backendUrl, () => sync(`tournament/${encodeURIComponent(tournamentId)}/missing`, { machineId: 'm', transactions }));
+    expect(answer).toEqual({ status: 200, body: { ok: true, stored: 60_000 } });
+    expect(longestMs).toBeLessThan(HELD_LIMIT_MS);
+    // Stored whole: the next push continues it.
+    const next = storedTransaction(tournamentId, 60_000, 'i60000', 'i59999');
+    expect(await sync(`tournament/${encodeURIComponent(tournamentId)}/missing`, { machineId: 'm', transactions: [next] })).toEqual({ status: 200, body: { ok: true, stored: 1 } });
+  }, 120_000);
 
   it("keeps a bounded number of one user's webhooks and log lines, in that user's own file", async () => {
     const bob = await signedInUser(services, 'bob');

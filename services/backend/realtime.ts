@@ -132,6 +132,8 @@ export class Realtime {
 
   /** Sends transactions stored through REST to every connection of their user. */
   broadcast(userId: string, push: TransactionPush): void {
+    // Encoding a large push is work of its own size: none when nobody listens.
+    if (!this.namespace.adapter.rooms.get(room(userId))?.size) return;
     this.namespace.to(room(userId)).emit(TRANSACTION_EVENT, push);
   }
 

@@ -2,6 +2,8 @@ import { appendFileSync, existsSync, mkdirSync, readdirSync, readFileSync, write
 import { join } from 'node:path';
 import { newDataDir, startServiceProcess } from '../testing/service-process.js';
 import { storedTransaction } from '../testing/transactions.js';
+import { mostPerTurn } from '../testing/turns.js';
+import { SLICE } from './slices.js';
 import { TournamentStore } from './tournament-store.js';
 
 const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
@@ -91,6 +93,46 @@ describe('tournament store', () => {
     for (const id of ids) storedIds(bySize, id);
     expect(bySize.cached.tournaments).toBe(1);
   });
+});
+
+describe('a large push', () => {
+  /** A chain whose transactions count every read of their internal id: the store reads it at each step of its work. */
+  const countedChainOf = (tournamentId: string, from: number, to: number) => {
+    let reads = 0;
+    const chain = chainOf(tournamentId, from, to).map((transaction) => {
+      const { internalId, ...rest } = transaction;
+      return Object.defineProperty(rest, 'internalId', { enumerable: true, get: () => (reads++, internalId) }) as typeof transaction;
+    });
+    return { chain, reads: () => reads };
+  };
+
+  it('is checked, written and taken a slice at a time: no turn of the event loop works on more than a few slices', async () => {
+    const dir = newDataDir();
+    const store = new TournamentStore(dir);
+    await store.store('petanque', 'alice', T, chainOf(T, 0, 2));
+    // A new tournament, then one that grows: the check of a continuation and of the whole chain.
+    for (const [id, from, to] of [['pel:new', 0, 20_000], [T, 2, 20_000]] as const) {
+      const { chain, reads } = countedChainOf(id, from, to);
+      const { most, result } = await mostPerTurn(() => store.store('petanque', 'alice', id, chain), reads);
+      expect(result).toHaveLength(to - from);
+      // A step reads the id up to three times, and a turn may end one step's slice and begin the next one's.
+      expect(most).toBeLessThanOrEqual(5 * SLICE);
+    }
+    expect(storedIds(new TournamentStore(dir))).toHaveLength(20_000);
+  }, 60_000);
+
+  it('sent twice to one tournament at once is stored twice, one after the other, each checked against the one before', async () => {
+    const dir = newDataDir();
+    const store = new TournamentStore(dir);
+    const answered: string[] = [];
+    const first = store.store('petanque', 'alice', T, chainOf(T, 0, 10_000)).then(() => answered.push('first'));
+    // It continues the first, so it is a conflict unless checked after the first is stored.
+    const second = store.store('petanque', 'alice', T, chainOf(T, 10_000, 10_001)).then(() => answered.push('second'));
+    await Promise.all([first, second]);
+    expect(answered).toEqual(['first', 'second']);
+    const lines = readFileSync(logPath(dir), 'utf8').split('\n').slice(1, -1).map((line) => (JSON.parse(line) as unknown[]).length);
+    expect(lines).toEqual([10_000, 1]);
+  }, 60_000);
 });
 
 describe('tournament ids of any length', () => {
