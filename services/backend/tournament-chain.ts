@@ -2,6 +2,9 @@ import { slicePacer } from './slices.js';
 import { liveChainOrder, type StoredTransaction } from './stored-transaction.js';
 import type { TournamentHeader, TournamentLogContent } from './tournament-log.js';
 
+/** What a push does to the live chain: adds to its end, or leaves it as `live`. */
+export type LiveChange = { appended: StoredTransaction[] } | { live: StoredTransaction[] };
+
 /**
  * One tournament in memory: every transaction by internal id (the newest revision of each) and the
  * live chain in order, kept so that an ordinary push is checked against the chain's end alone.
@@ -17,10 +20,10 @@ export class TournamentChain {
     public bytes: number,
   ) {}
 
-  /** A tournament started by its first push, `live` its live chain in order (see `liveChainOrder`). */
-  static async started(header: TournamentHeader, push: readonly StoredTransaction[], { bytes, live }: { bytes: number; live: StoredTransaction[] }): Promise<TournamentChain> {
+  /** A tournament started by its first push, which `change` adds to the empty chain (see `liveChainOrder`). */
+  static async started(header: TournamentHeader, push: readonly StoredTransaction[], { bytes, change }: { bytes: number; change: LiveChange }): Promise<TournamentChain> {
     const chain = new TournamentChain(header.ownerId, header.tournamentId, 0);
-    await chain.take(push, { bytes, live });
+    await chain.take(push, { bytes, change });
     return chain;
   }
 
@@ -37,10 +40,10 @@ export class TournamentChain {
   }
 
   /**
-   * The live chain as it would be after the push, when that is one valid chain. A push that only continues the
-   * chain from its end is checked alone; any other against every transaction.
+   * How the live chain would be after the push, when that is one valid chain: the transactions a push that only
+   * continues the chain adds to its end (checked alone), or the whole live chain after any other push.
    */
-  async liveAfter(push: readonly StoredTransaction[]): Promise<StoredTransaction[] | undefined> {
+  async liveAfter(push: readonly StoredTransaction[]): Promise<LiveChange | undefined> {
     const pace = slicePacer();
     let appends = true;
     for (const transaction of push) {
@@ -48,7 +51,7 @@ export class TournamentChain {
       if (this.byId.has(transaction.internalId) || transaction.sync.deleted !== 0) appends = false;
     }
     const added = appends ? await liveChainOrder(push, this.live.at(-1)) : undefined;
-    if (added) return this.live.concat(added);
+    if (added) return { appended: added };
     const merged = new Map<string, StoredTransaction>();
     for (const [internalId, transaction] of this.byId) {
       await pace();
@@ -58,17 +61,24 @@ export class TournamentChain {
       await pace();
       merged.set(transaction.internalId, transaction);
     }
-    return liveChainOrder([...merged.values()]);
+    const live = await liveChainOrder([...merged.values()]);
+    return live && { live };
   }
 
   /** Takes a push checked by `liveAfter`, now on disk, with the live chain `liveAfter` answered. */
-  async take(push: readonly StoredTransaction[], { bytes, live }: { bytes: number; live: StoredTransaction[] }): Promise<void> {
+  async take(push: readonly StoredTransaction[], { bytes, change }: { bytes: number; change: LiveChange }): Promise<void> {
     const pace = slicePacer();
     for (const transaction of push) {
       await pace();
       this.byId.set(transaction.internalId, transaction);
     }
-    this.live = live;
+    // Appended in place: a copy of a long chain for every push would cost as much as the chain.
+    if ('live' in change) this.live = change.live;
+    else
+      for (const transaction of change.appended) {
+        await pace();
+        this.live.push(transaction);
+      }
     this.bytes += bytes;
   }
 

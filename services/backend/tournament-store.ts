@@ -292,16 +292,16 @@ export class TournamentStore {
     }
     if (taken.size === 0) return [];
     const push = [...taken.values()];
-    const live = chain ? await chain.liveAfter(push) : await liveChainOrder(push);
-    if (!live) throw new ChainConflictError();
+    const change = chain ? await chain.liveAfter(push) : await liveChainOrder(push).then((appended) => appended && { appended });
+    if (!change) throw new ChainConflictError();
     const line = await pushLineInSlices(push, texts);
     if (chain) {
-      await chain.take(push, { bytes: await log.append(line, chain.bytes), live });
+      await chain.take(push, { bytes: await log.append(line, chain.bytes), change });
       this.remember(log.path, chain);
       this.damages.delete(log.path);
     } else {
       const header = { ownerId: userId, tournamentId };
-      this.remember(log.path, await TournamentChain.started(header, push, { bytes: await log.start(header, line), live }));
+      this.remember(log.path, await TournamentChain.started(header, push, { bytes: await log.start(header, line), change }));
     }
     return push;
   }
