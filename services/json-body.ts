@@ -1,3 +1,4 @@
+import { setImmediate as afterOthers } from 'node:timers/promises';
 import express from 'express';
 
 /**
@@ -28,10 +29,14 @@ export function textNestsDeeper(text: Uint8Array, max = MAX_JSON_DEPTH): boolean
   return false;
 }
 
-/** Whether a parsed value (one that arrived through another parser, such as socket.io's) nests deeper than `max`. */
-export function valueNestsDeeper(value: unknown, max = MAX_JSON_DEPTH): boolean {
+/**
+ * Whether a parsed value (one that arrived through another parser, such as socket.io's) nests deeper than `max`.
+ * Walked between turns of the other callers, a thousand values at a time: a large message holds nobody meanwhile.
+ */
+export async function valueNestsDeeper(value: unknown, max = MAX_JSON_DEPTH): Promise<boolean> {
   const pending: Array<{ value: unknown; depth: number }> = [{ value, depth: 0 }];
-  while (pending.length > 0) {
+  for (let walked = 1; pending.length > 0; walked++) {
+    if (walked % 1000 === 0) await afterOthers();
     const next = pending.pop()!;
     if (next.value === null || typeof next.value !== 'object') continue;
     if (next.depth + 1 > max) return true;
@@ -50,10 +55,13 @@ export class TooDeepError extends Error {
   }
 }
 
+/** The largest body taken, in the form body-parser reads. */
+export const BODY_LIMIT = '16mb';
+
 /** JSON bodies of any JSON value, size- and depth-bounded. */
 export function jsonBody(): express.RequestHandler {
   return express.json({
-    limit: '16mb',
+    limit: BODY_LIMIT,
     strict: false,
     verify: (_request, _response, body) => {
       if (textNestsDeeper(body)) throw new TooDeepError();

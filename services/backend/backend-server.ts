@@ -10,7 +10,8 @@ import { requireCaller } from './caller.js';
 import { errorHandler, HttpError } from './http-error.js';
 import { openRoutes, signedInRoutes } from './public-routes.js';
 import { Realtime } from './realtime.js';
-import { syncRoutes } from './sync-routes.js';
+import { pushBody } from './push-body-reader.js';
+import { MISSING_ROUTE, syncRoutes } from './sync-routes.js';
 import { TournamentStore } from './tournament-store.js';
 import { registrationRoutes } from '../registration/registration-routes.js';
 import { userRoutes } from './user-routes.js';
@@ -37,6 +38,7 @@ export function attachBackend(server: Server, options: BackendOptions): Realtime
   const app = express();
   app.disable('x-powered-by');
   app.use(options.origins.middleware());
+  app.post(`${basePath}/:sport/tournaments/sync${MISSING_ROUTE}`, ...pushBody());
   app.use(basePath, jsonBody());
   app.use(basePath, openRoutes(routeOptions));
   app.use(`${basePath}/registration`, registrationRoutes(options));

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { nextSlice, SLICE } from './slices.js';
 
 /** Issues a refusal names at most: enough to find the fault, never one per element of a long array. */
 export const MAX_REPORTED_ISSUES = 10;
@@ -9,28 +10,25 @@ export const MAX_REPORTED_ISSUES = 10;
  */
 export const MAX_TRANSACTIONS_PER_REQUEST = 100_000;
 
+/** Where in a checked value an element fails, and why. */
+export interface ElementIssue {
+  path: PropertyKey[];
+  message: string;
+}
+
 /**
- * An array of at most `max` elements, each checked with `element`. The check stops at the first elements that fail,
- * so a long array of wrong values costs no more than a few of them.
+ * Each element of an array (its length already bounded) checked with `element`, a slice at a time so that a long
+ * array never holds the other requests. The check stops at the first elements that fail, so a long array of wrong
+ * values costs no more than a few of them; it answers at most `MAX_REPORTED_ISSUES` issues, each path from the array.
  */
-export function boundedArray<T extends z.ZodType>(element: T, max: number) {
-  return z
-    .array(z.unknown())
-    .max(max)
-    .transform((items, context) => {
-      const parsed: z.infer<T>[] = [];
-      let issues = 0;
-      for (let index = 0; index < items.length && issues < MAX_REPORTED_ISSUES; index++) {
-        const result = element.safeParse(items[index]);
-        if (result.success) {
-          parsed.push(result.data);
-          continue;
-        }
-        for (const issue of result.error.issues.slice(0, MAX_REPORTED_ISSUES - issues)) {
-          context.addIssue({ code: 'custom', message: issue.message, path: [index, ...issue.path] });
-          issues++;
-        }
-      }
-      return issues > 0 ? z.NEVER : parsed;
-    });
+export async function checkElementsInSlices<T extends z.ZodType>(element: T, items: readonly unknown[]): Promise<{ data: z.infer<T>[] } | { issues: ElementIssue[] }> {
+  const data: z.infer<T>[] = [];
+  const issues: ElementIssue[] = [];
+  for (let index = 0; index < items.length && issues.length < MAX_REPORTED_ISSUES; index++) {
+    if (index > 0 && index % SLICE === 0) await nextSlice();
+    const result = element.safeParse(items[index]);
+    if (result.success) data.push(result.data);
+    else for (const issue of result.error.issues) issues.push({ path: [index, ...issue.path], message: issue.message });
+  }
+  return issues.length > 0 ? { issues: issues.slice(0, MAX_REPORTED_ISSUES) } : { data };
 }

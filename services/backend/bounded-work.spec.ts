@@ -2,7 +2,7 @@ import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { longestClockAnswerDuring } from '../testing/held-requests.js';
 import { newDataDir, signedInUser, startServiceProcess, type ServiceProcess } from '../testing/service-process.js';
-import { syncCalls } from '../testing/transactions.js';
+import { storedTransaction, syncCalls } from '../testing/transactions.js';
 import { ACCOUNT_DATA_LIMITS, WEBHOOK_LOG_LINES } from './account-data.js';
 
 const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
@@ -38,6 +38,19 @@ describe('one large request within the caps', () => {
     expect((answer.body as unknown as string[]).length).toBe(ids.length);
     expect(longestMs).toBeLessThan(HELD_LIMIT_MS);
   });
+
+  // How long it holds the other callers is a matter of the turns it takes (see the store's and the body reader's
+  // tests) and of `npm run bench:held-requests`: a limit of time here would fail on a machine busy enough.
+  it('a push of 60,000 transactions, whose body a worker reads, is stored whole', async () => {
+    const tournamentId = 'pel:large';
+    const missing = `tournament/${encodeURIComponent(tournamentId)}/missing`;
+    // Lean transactions, so that 60,000 stay within the largest body taken.
+    const transactions = Array.from({ length: 60_000 }, (_, index) => ({ ...storedTransaction(tournamentId, index, `i${index}`, index === 0 ? null : `i${index - 1}`), changes: [], name: undefined, format: undefined }));
+    expect(await sync(missing, { machineId: 'm', transactions })).toEqual({ status: 200, body: { ok: true, stored: 60_000 } });
+    // The next push continues it.
+    const next = storedTransaction(tournamentId, 60_000, 'i60000', 'i59999');
+    expect(await sync(missing, { machineId: 'm', transactions: [next] })).toEqual({ status: 200, body: { ok: true, stored: 1 } });
+  }, 120_000);
 
   it("keeps a bounded number of one user's webhooks and log lines, in that user's own file", async () => {
     const bob = await signedInUser(services, 'bob');

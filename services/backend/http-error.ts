@@ -1,8 +1,7 @@
 import type { NextFunction, Request, Response } from 'express';
 import { z } from 'zod';
 import { DiskWriteError } from '../storage/disk-write.js';
-import { MAX_REPORTED_ISSUES } from './bounded-array.js';
-import { nextSlice, SLICE } from './slices.js';
+import { checkElementsInSlices } from './bounded-array.js';
 import { UnreadableTournamentError } from './tournament-log.js';
 import { ChainConflictError, ForeignTransactionError, WrongUserError } from './tournament-store.js';
 
@@ -28,21 +27,11 @@ export function parseWith<T extends z.ZodType>(schema: T, value: unknown, what =
   throw new HttpError(400, `Invalid request ${details}`);
 }
 
-/**
- * Each element of an array (its length already bounded) checked with `element`, a slice at a time so that a long
- * array never holds the other requests; refused as `parseWith` refuses, naming at most a few elements that fail.
- */
+/** Each element of an array (its length already bounded) checked a slice at a time; refused as `parseWith` refuses, naming a few that fail. */
 export async function parseElementsInSlices<T extends z.ZodType>(element: T, items: readonly unknown[], what: string): Promise<z.infer<T>[]> {
-  const parsed: z.infer<T>[] = [];
-  const issues: string[] = [];
-  for (let index = 0; index < items.length && issues.length < MAX_REPORTED_ISSUES; index++) {
-    if (index > 0 && index % SLICE === 0) await nextSlice();
-    const result = element.safeParse(items[index]);
-    if (result.success) parsed.push(result.data);
-    else for (const issue of result.error.issues) issues.push(`${[what, index, ...issue.path].join('.')}: ${issue.message}`);
-  }
-  if (issues.length > 0) throw new HttpError(400, `Invalid request ${issues.slice(0, MAX_REPORTED_ISSUES).join('; ')}`);
-  return parsed;
+  const checked = await checkElementsInSlices(element, items);
+  if ('data' in checked) return checked.data;
+  throw new HttpError(400, `Invalid request ${checked.issues.map((issue) => `${[what, ...issue.path.map(String)].join('.')}: ${issue.message}`).join('; ')}`);
 }
 
 function statusOf(error: unknown): { status: number; message: string } {

@@ -4,7 +4,7 @@ import { z } from 'zod';
 import type { OriginPolicy } from '../cors-policy.js';
 import type { TokenService } from '../identity/tokens.js';
 import { valueNestsDeeper } from '../json-body.js';
-import { boundedArray, MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
+import { checkElementsInSlices, MAX_TRANSACTIONS_PER_REQUEST } from './bounded-array.js';
 import { resolveCaller, watchSession, type Caller } from './caller.js';
 import { sportParam } from './sport-key.js';
 import { storedTransactionSchema, type StoredTransaction } from './stored-transaction.js';
@@ -17,13 +17,26 @@ const fastSyncSchema = z.object({
   machineId: z.string().max(200),
   sport: sportParam,
   tournamentId: z.string().min(1).max(512),
-  transactions: boundedArray(storedTransactionSchema, MAX_TRANSACTIONS_PER_REQUEST),
+  // Checked a slice at a time once the rest of the message is.
+  transactions: z.array(z.unknown()).max(MAX_TRANSACTIONS_PER_REQUEST),
 });
 
 export interface TransactionPush {
   machineId: string;
   tournamentId: string;
   transactions: StoredTransaction[];
+}
+
+const reasonOf = (issues: readonly { path: PropertyKey[]; message: string }[]) => issues.map((issue) => `${issue.path.map(String).join('.')}: ${issue.message}`).join('; ');
+
+/** A fast-sync message checked a slice at a time, or why it is refused. */
+async function checkedPush(payload: unknown): Promise<(TransactionPush & { sport: string }) | { reason: string }> {
+  const parsed = fastSyncSchema.safeParse(payload);
+  if (!parsed.success) return { reason: reasonOf(parsed.error.issues) };
+  const checked = await checkElementsInSlices(storedTransactionSchema, parsed.data.transactions);
+  if ('issues' in checked) return { reason: reasonOf(checked.issues.map(({ path, message }) => ({ path: ['transactions', ...path], message }))) };
+  if (await valueNestsDeeper(payload)) return { reason: 'nested too deeply' };
+  return { ...parsed.data, transactions: checked.data };
 }
 
 export interface RealtimeOptions {
@@ -97,16 +110,15 @@ export class Realtime {
       ack(exceptionReport('Access denied', 'Access denied'));
       return this.endSession(socket);
     }
-    const parsed = fastSyncSchema.safeParse(payload);
-    if (!parsed.success || valueNestsDeeper(payload)) {
-      const reason = parsed.success ? 'nested too deeply' : parsed.error.issues.map((issue) => `${issue.path.join('.')}: ${issue.message}`).join('; ');
-      const report = exceptionReport('Invalid message', reason);
+    const checked = await checkedPush(payload);
+    if ('reason' in checked) {
+      const report = exceptionReport('Invalid message', checked.reason);
       socket.emit('exception', report);
       return ack(report);
     }
-    const { machineId, sport, tournamentId, transactions } = parsed.data;
+    const { machineId, sport, tournamentId, transactions } = checked;
     try {
-      const taken = this.store.store(sport, caller.userId, tournamentId, transactions);
+      const taken = await this.store.store(sport, caller.userId, tournamentId, transactions);
       if (taken.length > 0) socket.to(room(caller.userId)).emit(TRANSACTION_EVENT, { machineId, tournamentId, transactions: taken });
       ack({ ok: true, stored: taken.length });
     } catch (error) {
@@ -120,6 +132,8 @@ export class Realtime {
 
   /** Sends transactions stored through REST to every connection of their user. */
   broadcast(userId: string, push: TransactionPush): void {
+    // Encoding a large push is work of its own size: none when nobody listens.
+    if (!this.namespace.adapter.rooms.get(room(userId))?.size) return;
     this.namespace.to(room(userId)).emit(TRANSACTION_EVENT, push);
   }
 

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { slicePacer } from './slices.js';
 
 const id = z.string().min(1).max(512);
 
@@ -34,16 +35,36 @@ export function revisionGeneration(rev: string | undefined): number {
   return Number.isNaN(generation) ? 0 : generation;
 }
 
-/** The full-chain rule over the live transactions: from number 0, consecutive, each based on the one before. */
-export function isValidChain(transactions: readonly StoredTransaction[]): boolean {
-  const live = transactions.filter((transaction) => transaction.sync.deleted === 0).sort((a, b) => a.number - b.number);
+/**
+ * The live transactions in chain order when they follow `previous` (or start a chain without it): numbered one
+ * after another from there, each once, each based on the one before. Nothing when they do not. Worked a slice
+ * at a time, and without a sort: each transaction goes to the place its number names.
+ */
+export async function liveChainOrder(transactions: readonly StoredTransaction[], previous?: StoredTransaction): Promise<StoredTransaction[] | undefined> {
+  const pace = slicePacer();
+  const live: StoredTransaction[] = [];
+  for (const transaction of transactions) {
+    await pace();
+    if (transaction.sync.deleted === 0) live.push(transaction);
+  }
+  const first = previous ? previous.number + 1 : 0;
+  const ordered: StoredTransaction[] = new Array<StoredTransaction>(live.length);
+  for (const transaction of live) {
+    await pace();
+    const place = transaction.number - first;
+    if (!(place >= 0 && place < live.length) || ordered[place]) return undefined;
+    ordered[place] = transaction;
+  }
   const seen = new Set<string>();
-  return live.every((transaction, index) => {
-    if (seen.has(transaction.internalId)) return false;
+  for (let index = 0; index < ordered.length; index++) {
+    await pace();
+    const transaction = ordered[index];
+    if (seen.has(transaction.internalId)) return undefined;
     seen.add(transaction.internalId);
-    if (transaction.number !== index) return false;
-    return index === 0 ? !transaction.basedOn : transaction.basedOn === live[index - 1].internalId;
-  });
+    const before = index === 0 ? previous : ordered[index - 1];
+    if (before ? transaction.basedOn !== before.internalId : transaction.basedOn) return undefined;
+  }
+  return ordered;
 }
 
 /** `<tournament id>:<number, ten digits at least>:<internal id>`, the only `_id` a transaction may have. */

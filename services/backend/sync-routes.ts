@@ -7,6 +7,7 @@ import type { Realtime } from './realtime.js';
 import { sportParam } from './sport-key.js';
 import { jsonTextsInSlices } from './slices.js';
 import { storedTransactionSchema } from './stored-transaction.js';
+import { missingSchema, type PushBody } from './push-body.js';
 import type { TournamentStore } from './tournament-store.js';
 
 const tournamentParam = z.string().min(1).max(512);
@@ -19,14 +20,11 @@ const refSchema = z.object({
   number: z.number().int().min(0),
 });
 
-/** The push's shape; its transactions are checked a slice at a time. */
-const missingSchema = z.object({
-  machineId: z.string().max(200),
-  transactions: z.array(z.unknown()).max(MAX_TRANSACTIONS_PER_REQUEST),
-});
-
 /** A state text per tournament of the sport on the client. */
 const MAX_TOURNAMENTS_PER_REQUEST = 100_000;
+
+/** The push of the full synchronisation, whose body `pushBody` reads. */
+export const MISSING_ROUTE = '/tournament/:tournamentId/missing';
 
 /** The three calls of the full synchronisation, under `/<sport>/tournaments/sync`. */
 export function syncRoutes(store: TournamentStore, realtime: () => Realtime | undefined): express.Router {
@@ -53,14 +51,15 @@ export function syncRoutes(store: TournamentStore, realtime: () => Realtime | un
   );
 
   router.post(
-    '/tournament/:tournamentId/missing',
+    MISSING_ROUTE,
     handle(async (request, response) => {
       const sport = parseWith(sportParam, request.params['sport'], 'path');
       const tournamentId = parseWith(tournamentParam, request.params['tournamentId'], 'path');
-      const body = parseWith(missingSchema, request.body);
+      // Read beforehand by `pushBody`, unless the body was no JSON by its type.
+      const body = (response.locals['push'] as PushBody | undefined) ?? parseWith(missingSchema, request.body);
       const transactions = await parseElementsInSlices(storedTransactionSchema, body.transactions, 'body.transactions');
       const caller = callerOf(response);
-      const taken = store.store(sport, caller.userId, tournamentId, transactions, { texts: await jsonTextsInSlices(transactions) });
+      const taken = await store.store(sport, caller.userId, tournamentId, transactions, { texts: await jsonTextsInSlices(transactions) });
       // In a turn of its own: encoding a large push for the sockets is work of its own size.
       if (taken.length > 0) setImmediate(() => realtime()?.broadcast(caller.userId, { machineId: body.machineId, tournamentId, transactions: taken }));
       return { ok: true, stored: taken.length };

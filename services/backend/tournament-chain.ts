@@ -1,5 +1,9 @@
-import type { StoredTransaction } from './stored-transaction.js';
-import type { TournamentLogContent } from './tournament-log.js';
+import { slicePacer } from './slices.js';
+import { liveChainOrder, type StoredTransaction } from './stored-transaction.js';
+import type { TournamentHeader, TournamentLogContent } from './tournament-log.js';
+
+/** What a push does to the live chain: adds to its end, or leaves it as `live`. */
+export type LiveChange = { appended: StoredTransaction[] } | { live: StoredTransaction[] };
 
 /**
  * One tournament in memory: every transaction by internal id (the newest revision of each) and the
@@ -16,6 +20,13 @@ export class TournamentChain {
     public bytes: number,
   ) {}
 
+  /** A tournament started by its first push, which `change` adds to the empty chain (see `liveChainOrder`). */
+  static async started(header: TournamentHeader, push: readonly StoredTransaction[], { bytes, change }: { bytes: number; change: LiveChange }): Promise<TournamentChain> {
+    const chain = new TournamentChain(header.ownerId, header.tournamentId, 0);
+    await chain.take(push, { bytes, change });
+    return chain;
+  }
+
   static fromLog({ header, pushes, bytes }: TournamentLogContent): TournamentChain {
     const chain = new TournamentChain(header.ownerId, header.tournamentId, bytes);
     // Each push holds only newer revisions than the ones before it, so the later copy wins.
@@ -28,32 +39,46 @@ export class TournamentChain {
     this.live = [...this.byId.values()].filter((transaction) => transaction.sync.deleted === 0).sort((a, b) => a.number - b.number);
   }
 
-  /** True when the push only adds new live transactions that continue the chain from its end. */
-  extendsWith(push: readonly StoredTransaction[]): boolean {
-    const added = [...push].sort((a, b) => a.number - b.number);
-    let previous = this.live.at(-1);
-    for (const transaction of added) {
-      if (this.byId.has(transaction.internalId) || transaction.sync.deleted !== 0) return false;
-      if (transaction.number !== (previous ? previous.number + 1 : 0)) return false;
-      if ((transaction.basedOn ?? null) !== (previous?.internalId ?? null)) return false;
-      previous = transaction;
+  /**
+   * How the live chain would be after the push, when that is one valid chain: the transactions a push that only
+   * continues the chain adds to its end (checked alone), or the whole live chain after any other push.
+   */
+  async liveAfter(push: readonly StoredTransaction[]): Promise<LiveChange | undefined> {
+    const pace = slicePacer();
+    let appends = true;
+    for (const transaction of push) {
+      await pace();
+      if (this.byId.has(transaction.internalId) || transaction.sync.deleted !== 0) appends = false;
     }
-    return true;
+    const added = appends ? await liveChainOrder(push, this.live.at(-1)) : undefined;
+    if (added) return { appended: added };
+    const merged = new Map<string, StoredTransaction>();
+    for (const [internalId, transaction] of this.byId) {
+      await pace();
+      merged.set(internalId, transaction);
+    }
+    for (const transaction of push) {
+      await pace();
+      merged.set(transaction.internalId, transaction);
+    }
+    const live = await liveChainOrder([...merged.values()]);
+    return live && { live };
   }
 
-  /** Every transaction as it would be after the push, for the full check of the chain. */
-  mergedWith(push: readonly StoredTransaction[]): StoredTransaction[] {
-    const merged = new Map(this.byId);
-    for (const transaction of push) merged.set(transaction.internalId, transaction);
-    return [...merged.values()];
-  }
-
-  /** Takes a checked push that is now on disk. */
-  take(push: readonly StoredTransaction[], bytes: number): void {
-    const appends = this.extendsWith(push);
-    for (const transaction of push) this.byId.set(transaction.internalId, transaction);
-    if (appends) this.live.push(...[...push].sort((a, b) => a.number - b.number));
-    else this.rebuildLive();
+  /** Takes a push checked by `liveAfter`, now on disk, with the live chain `liveAfter` answered. */
+  async take(push: readonly StoredTransaction[], { bytes, change }: { bytes: number; change: LiveChange }): Promise<void> {
+    const pace = slicePacer();
+    for (const transaction of push) {
+      await pace();
+      this.byId.set(transaction.internalId, transaction);
+    }
+    // Appended in place: a copy of a long chain for every push would cost as much as the chain.
+    if ('live' in change) this.live = change.live;
+    else
+      for (const transaction of change.appended) {
+        await pace();
+        this.live.push(transaction);
+      }
     this.bytes += bytes;
   }
 

@@ -1,6 +1,8 @@
-import { closeSync, existsSync, fstatSync, fsyncSync, ftruncateSync, openSync, readFileSync, readSync, rmSync } from 'node:fs';
-import { DiskWriteError, isDiskError, writeAll } from '../storage/disk-write.js';
-import { asidePath, writeFileDurably } from '../storage/json-file.js';
+import { closeSync, existsSync, fsyncSync, ftruncateSync, openSync, readFileSync, readSync, rmSync } from 'node:fs';
+import { open, type FileHandle } from 'node:fs/promises';
+import { DiskWriteError, isDiskError, writeAll, writeAllInBackground } from '../storage/disk-write.js';
+import { asidePath, writeFileDurably, writeFileDurablyInBackground } from '../storage/json-file.js';
+import { nextSlice, SLICE } from './slices.js';
 import type { StoredTransaction } from './stored-transaction.js';
 
 /** The first line of a tournament's log. */
@@ -46,9 +48,20 @@ const line = (value: unknown) => Buffer.from(`${JSON.stringify(value)}\n`, 'utf8
 /** The JSON text of transactions made beforehand, a few at a time, so that a large push is not written out in one go. */
 export type TransactionTexts = WeakMap<StoredTransaction, string>;
 
-/** A push's line, from the texts made beforehand where there are any: the same bytes as `line`. */
-const pushLine = (transactions: readonly StoredTransaction[], texts?: TransactionTexts) =>
-  texts ? Buffer.from(`[${transactions.map((transaction) => texts.get(transaction) ?? JSON.stringify(transaction)).join(',')}]\n`, 'utf8') : line(transactions);
+/**
+ * A push's line in chunks of a slice of transactions each, made between turns of the other requests; from the
+ * texts made beforehand where there are any. Together the same bytes as `line`.
+ */
+export async function pushLineInSlices(transactions: readonly StoredTransaction[], texts?: TransactionTexts): Promise<Buffer[]> {
+  const chunks: Buffer[] = [];
+  for (let from = 0; from < transactions.length || from === 0; from += SLICE) {
+    if (from > 0) await nextSlice();
+    const part = transactions.slice(from, from + SLICE).map((transaction) => texts?.get(transaction) ?? JSON.stringify(transaction));
+    const last = from + SLICE >= transactions.length;
+    chunks.push(Buffer.from(`${from === 0 ? '[' : ','}${part.join(',')}${last ? ']\n' : ''}`, 'utf8'));
+  }
+  return chunks;
+}
 
 const isObject = (value: unknown): value is Record<string, unknown> => typeof value === 'object' && value !== null && !Array.isArray(value);
 
@@ -119,18 +132,29 @@ export class TournamentLog {
     return existsSync(this.path) || existsSync(this.legacyPath);
   }
 
-  /** Starts the log with its first push in one durable write, so that a header is never torn. */
-  create(header: TournamentHeader, transactions: readonly StoredTransaction[], texts?: TransactionTexts): number {
-    writeFileDurably(this.ownerPath, line(header));
-    const content = Buffer.concat([line(header), pushLine(transactions, texts)]);
+  /** Starts the log with its first push (its line in chunks, see `pushLineInSlices`) in one durable write, so that a header is never torn. */
+  async start(header: TournamentHeader, chunks: readonly Buffer[]): Promise<number> {
+    await writeFileDurablyInBackground(this.ownerPath, [line(header)]);
+    const content = [line(header), ...chunks];
     try {
-      writeFileDurably(this.path, content);
+      await writeFileDurablyInBackground(this.path, content);
     } catch (error) {
       // A tournament not stored keeps no copy of a header (a full disk needs its space back).
       rmSync(this.ownerPath, { force: true });
       throw error;
     }
-    return content.length;
+    return content.reduce((sum, chunk) => sum + chunk.length, 0);
+  }
+
+  /** `start`, at once: for carrying over a file of the earlier layout, which is read at once too. */
+  private create(header: TournamentHeader, transactions: readonly StoredTransaction[]): void {
+    writeFileDurably(this.ownerPath, line(header));
+    try {
+      writeFileDurably(this.path, Buffer.concat([line(header), line(transactions)]));
+    } catch (error) {
+      rmSync(this.ownerPath, { force: true });
+      throw error;
+    }
   }
 
   /** The header's copy, when there is one and it names this tournament. */
@@ -151,30 +175,29 @@ export class TournamentLog {
   }
 
   /**
-   * Appends one push after the `length` bytes acknowledged so far; answers the bytes written. On a
-   * disk that cannot take it whole the log is cut back to those bytes and `DiskWriteError` is thrown.
+   * Appends one push (its line in chunks) after the `length` bytes acknowledged so far; answers the bytes written.
+   * On a disk that cannot take it whole the log is cut back to those bytes and `DiskWriteError` is thrown.
    */
-  append(transactions: readonly StoredTransaction[], length: number, texts?: TransactionTexts): number {
-    const content = pushLine(transactions, texts);
-    const fd = openSync(this.path, 'r+');
+  async append(chunks: readonly Buffer[], length: number): Promise<number> {
+    const file = await open(this.path, 'r+');
     try {
       // Bytes beyond what was acknowledged are left of a write that failed and could not be taken back.
-      if (fstatSync(fd).size !== length) ftruncateSync(fd, length);
-      writeAll(fd, content, length);
-      fsyncSync(fd);
+      if ((await file.stat()).size !== length) await file.truncate(length);
+      const written = await writeAllInBackground(file, chunks, length);
+      await file.sync();
+      return written;
     } catch (error) {
-      this.cutBack(fd, length);
+      await this.cutBack(file, length);
       throw isDiskError(error) ? new DiskWriteError(this.path, error.code!) : error;
     } finally {
-      closeSync(fd);
+      await file.close();
     }
-    return content.length;
   }
 
-  private cutBack(fd: number, length: number): void {
+  private async cutBack(file: FileHandle, length: number): Promise<void> {
     try {
-      ftruncateSync(fd, length);
-      fsyncSync(fd);
+      await file.truncate(length);
+      await file.sync();
     } catch (error) {
       // The next append cuts the log back before it writes; a read drops an unterminated tail.
       console.error(`tournament log ${this.path}: could not take back a failed write at byte ${length}`, error);

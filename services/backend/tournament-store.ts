@@ -2,10 +2,11 @@ import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readdirSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { LruCache, type CacheLimits } from '../storage/lru-cache.js';
-import { isOwnTransactionId, isValidChain, revisionGeneration, type StoredTransaction } from './stored-transaction.js';
-import { nextSlice, SLICE } from './slices.js';
+import { SerialByKey } from './serial-by-key.js';
+import { isOwnTransactionId, liveChainOrder, revisionGeneration, type StoredTransaction } from './stored-transaction.js';
+import { nextSlice, SLICE, slicePacer } from './slices.js';
 import { TournamentChain } from './tournament-chain.js';
-import { TournamentLog, UnreadableTournamentError, type LogDamage, type TournamentHeader, type TransactionTexts } from './tournament-log.js';
+import { pushLineInSlices, TournamentLog, UnreadableTournamentError, type LogDamage, type TournamentHeader, type TransactionTexts } from './tournament-log.js';
 
 export interface TransactionRef {
   id: string;
@@ -86,6 +87,8 @@ export class TournamentStore {
   private readonly damages = new Map<string, LogDamage>();
   /** Logs whose header is damaged without a copy: they stay as they are, and their id taken, until repaired. */
   private readonly unreadable = new Set<string>();
+  /** Pushes by log, each taken after the one before it is on disk. */
+  private readonly pushes = new SerialByKey();
 
   constructor(
     private readonly dir: string,
@@ -259,15 +262,29 @@ export class TournamentStore {
   /**
    * Takes transactions of the user's tournament (new ones, or newer revisions of known ones). Refused as a
    * conflict, with nothing stored, when the live chain would no longer be one valid chain; refused as
-   * foreign when a transaction is named for another tournament, number or internal id.
+   * foreign when a transaction is named for another tournament, number or internal id. Worked a slice at a
+   * time; pushes to one tournament are taken one after another, each checked against what the one before stored.
    */
-  store(sport: string, userId: string, tournamentId: string, transactions: readonly StoredTransaction[], { texts }: { texts?: TransactionTexts } = {}): StoredTransaction[] {
-    if (transactions.some((transaction) => transaction.tournamentId !== tournamentId)) throw new ChainConflictError();
-    if (!transactions.every(isOwnTransactionId)) throw new ForeignTransactionError();
+  store(sport: string, userId: string, tournamentId: string, transactions: readonly StoredTransaction[], { texts }: { texts?: TransactionTexts } = {}): Promise<StoredTransaction[]> {
+    const log = this.logOf(sport, tournamentId);
+    return this.pushes.run(log.path, () => this.storeNow(log, { sport, userId, tournamentId }, transactions, texts));
+  }
+
+  private async storeNow(log: TournamentLog, { sport, userId, tournamentId }: { sport: string; userId: string; tournamentId: string }, transactions: readonly StoredTransaction[], texts?: TransactionTexts): Promise<StoredTransaction[]> {
+    const pace = slicePacer();
+    for (const transaction of transactions) {
+      await pace();
+      if (transaction.tournamentId !== tournamentId) throw new ChainConflictError();
+    }
+    for (const transaction of transactions) {
+      await pace();
+      if (!isOwnTransactionId(transaction)) throw new ForeignTransactionError();
+    }
     const chain = this.owned(sport, tournamentId, userId);
     const known = chain?.byId ?? new Map<string, StoredTransaction>();
     const taken = new Map<string, StoredTransaction>();
     for (const transaction of transactions) {
+      await pace();
       const stored = taken.get(transaction.internalId) ?? known.get(transaction.internalId);
       // A copy that arrives again (a repeated or late message) never replaces what is stored.
       if (stored && !isNewerRevision(transaction._rev, stored._rev)) continue;
@@ -275,16 +292,16 @@ export class TournamentStore {
     }
     if (taken.size === 0) return [];
     const push = [...taken.values()];
-    const log = this.logOf(sport, tournamentId);
+    const change = chain ? await chain.liveAfter(push) : await liveChainOrder(push).then((appended) => appended && { appended });
+    if (!change) throw new ChainConflictError();
+    const line = await pushLineInSlices(push, texts);
     if (chain) {
-      if (!chain.extendsWith(push) && !isValidChain(chain.mergedWith(push))) throw new ChainConflictError();
-      chain.take(push, log.append(push, chain.bytes, texts));
+      await chain.take(push, { bytes: await log.append(line, chain.bytes), change });
       this.remember(log.path, chain);
       this.damages.delete(log.path);
     } else {
-      if (!isValidChain(push)) throw new ChainConflictError();
       const header = { ownerId: userId, tournamentId };
-      this.remember(log.path, TournamentChain.fromLog({ header, pushes: [push], bytes: log.create(header, push, texts) }));
+      this.remember(log.path, await TournamentChain.started(header, push, { bytes: await log.start(header, line), change }));
     }
     return push;
   }

@@ -1,4 +1,5 @@
 import { writeSync } from 'node:fs';
+import type { FileHandle } from 'node:fs/promises';
 
 /** Codes of a write the disk could not take: full, over quota, or failing. */
 const DISK_CODES = new Set(['ENOSPC', 'EDQUOT', 'EIO', 'EFBIG', 'EROFS']);
@@ -30,4 +31,18 @@ export function writeAll(fd: number, content: Buffer, position: number): void {
     if (written <= 0) throw Object.assign(new Error('no space left on device, write'), { code: 'ENOSPC' });
     done += written;
   }
+}
+
+/** `writeAll` of chunks one after another, on the thread pool, so that a large write holds no other request. Answers the bytes written. */
+export async function writeAllInBackground(file: FileHandle, chunks: readonly Buffer[], position: number): Promise<number> {
+  let at = position;
+  for (const chunk of chunks) {
+    for (let done = 0; done < chunk.length; ) {
+      const { bytesWritten } = await file.write(chunk, done, chunk.length - done, at + done);
+      if (bytesWritten <= 0) throw Object.assign(new Error('no space left on device, write'), { code: 'ENOSPC' });
+      done += bytesWritten;
+    }
+    at += chunk.length;
+  }
+  return at - position;
 }

@@ -1,6 +1,7 @@
 import { closeSync, existsSync, fsyncSync, mkdirSync, openSync, readdirSync, readFileSync, renameSync, rmSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
-import { DiskWriteError, isDiskError, writeAll } from './disk-write.js';
+import { open, rename } from 'node:fs/promises';
+import { DiskWriteError, isDiskError, writeAll, writeAllInBackground } from './disk-write.js';
 
 /** Makes a folder's entries (a file renamed or made in it) last a power cut. */
 export function syncDirectory(dir: string): void {
@@ -34,6 +35,32 @@ export function writeFileDurably(path: string, content: string | Buffer, mode = 
     syncDirectory(dirname(path));
   } catch (error) {
     // The unfinished copy would hold on to the space a full disk needs back.
+    rmSync(temporary, { force: true });
+    throw isDiskError(error) ? new DiskWriteError(path, error.code!) : error;
+  }
+}
+
+/** `writeFileDurably` of content in chunks, on the thread pool: a large file holds no other request while it is written. */
+export async function writeFileDurablyInBackground(path: string, chunks: readonly Buffer[], mode = 0o600): Promise<void> {
+  const made = mkdirSync(dirname(path), { recursive: true, mode: 0o700 });
+  if (made !== undefined) syncDirectory(dirname(made));
+  const temporary = `${path}.${process.pid}.tmp`;
+  try {
+    const file = await open(temporary, 'w', mode);
+    try {
+      await writeAllInBackground(file, chunks, 0);
+      await file.sync();
+    } finally {
+      await file.close();
+    }
+    await rename(temporary, path);
+    const dir = await open(dirname(path), 'r');
+    try {
+      await dir.sync();
+    } finally {
+      await dir.close();
+    }
+  } catch (error) {
     rmSync(temporary, { force: true });
     throw isDiskError(error) ? new DiskWriteError(path, error.code!) : error;
   }
