@@ -8,7 +8,8 @@ import { ACCOUNT_DATA_LIMITS, WEBHOOK_LOG_LINES } from './account-data.js';
 const hex = (text: string) => Buffer.from(text, 'utf8').toString('hex');
 
 /** Far more than the clock needs on a loaded machine, far less than a request worked in one piece holds it. */
-const HELD_LIMIT_MS = 1000;
+/** Clock answers while the list is worked: a list worked in one block lets through one or two, at its start. */
+const ANSWERS_MEANWHILE = 10;
 
 describe('one large request within the caps', () => {
   let services: ServiceProcess;
@@ -33,10 +34,11 @@ describe('one large request within the caps', () => {
 
   it('a tournament list of 100,000 unknown ids is worked in slices: the clock is answered meanwhile', async () => {
     const ids = Array.from({ length: 100_000 }, (_, index) => `pel:unknown-${index}`);
-    const { answer, longestMs } = await longestClockAnswerDuring(services.backendUrl, () => sync('tournament-list', ids.map((id) => `${id}:0000000001:i1:2`)));
+    const { answer, answers } = await longestClockAnswerDuring(services.backendUrl, () => sync('tournament-list', ids.map((id) => `${id}:0000000001:i1:2`)));
     expect(answer.status).toBe(200);
     expect((answer.body as unknown as string[]).length).toBe(ids.length);
-    expect(longestMs).toBeLessThan(HELD_LIMIT_MS);
+    // Counted, not timed: how long each answer takes is a matter of the machine's load (see `npm run bench:held-requests`).
+    expect(answers).toBeGreaterThanOrEqual(ANSWERS_MEANWHILE);
   });
 
   // How long it holds the other callers is a matter of the turns it takes (see the store's and the body reader's

@@ -1,9 +1,11 @@
 /**
  * The longest answer of the backend's clock, asked for over and over while `heavy` runs: how long the heavy
- * request held the other callers of the process. Answers that and the heavy request's own answer.
+ * request held the other callers of the process. Answers that, how many clock answers came meanwhile, and the
+ * heavy request's own answer.
  */
-export async function longestClockAnswerDuring<T>(backendUrl: string, heavy: () => Promise<T>): Promise<{ longestMs: number; answer: T }> {
+export async function longestClockAnswerDuring<T>(backendUrl: string, heavy: () => Promise<T>): Promise<{ longestMs: number; answers: number; answer: T }> {
   let longestMs = 0;
+  let answers = 0;
   let running = true;
   const clock = (async () => {
     while (running) {
@@ -11,6 +13,7 @@ export async function longestClockAnswerDuring<T>(backendUrl: string, heavy: () 
       const response = await fetch(`${backendUrl}/time-sync`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{"id":1}' });
       await response.arrayBuffer();
       longestMs = Math.max(longestMs, performance.now() - start);
+      if (running) answers++;
     }
   })();
   let answer: T;
@@ -20,5 +23,5 @@ export async function longestClockAnswerDuring<T>(backendUrl: string, heavy: () 
     running = false;
     await clock;
   }
-  return { answer, longestMs };
+  return { answer, longestMs, answers };
 }
