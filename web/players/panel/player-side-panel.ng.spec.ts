@@ -5,7 +5,7 @@ import { provideTranslateService } from '@ngx-translate/core';
 import { of } from 'rxjs';
 
 import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
-import { applyChanges, type PlayerChanges } from '../local-db/local-player-db.service';
+import { applyChanges, editChanges, type PlayerChanges } from '../local-db/local-player-db.service';
 import { LOCAL_PLAYER_DB, PLAYER_DB_LOADER_SERVICE, TAG_MANAGER } from '../player-db-tokens';
 import { LocalDBPlayer } from '../records/local-db-player';
 import { TagManager } from '../tags/tag-manager';
@@ -23,9 +23,10 @@ function memoryDb(player: LocalDBPlayer) {
       stored.set(id, next);
       return next;
     },
-    replacePlayer: async (record: LocalDBPlayer) => {
-      stored.set(record._id, record);
-      return record;
+    saveEdit: async (edited: LocalDBPlayer, { editedFrom }: { editedFrom: LocalDBPlayer }) => {
+      const next = applyChanges(stored.get(edited._id)!, editChanges(editedFrom, edited));
+      stored.set(edited._id, next);
+      return next;
     },
   };
 }
