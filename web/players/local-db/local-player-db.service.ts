@@ -9,7 +9,7 @@ import type { TagManager } from '../tags/tag-manager';
 
 /** What the local player database needs of the user document store. */
 export interface LocalPlayerStore {
-  /** Never a list read before one of the store's own writes ended: each list shows every write made before it. */
+  /** A list given after one of the store's own writes ended shows that write (no older read is given then). */
   readonly players$: Observable<PlayerDocument[]>;
   readonly userSettings$: Observable<UserSettings>;
   generateUniquePlayerId(): Promise<string>;
