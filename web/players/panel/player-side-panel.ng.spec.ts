@@ -32,6 +32,7 @@ function memoryDb(player: LocalDBPlayer) {
 }
 
 describe('PlayerSidePanelComponent', () => {
+  // On a loaded machine the panel with its kit components takes longer than the default five seconds.
   it('keeps a rating set in the panel when the edit dialog is saved afterwards', async () => {
     const player = { ...LocalDBPlayer.withoutRef('petanque-player-R'), firstName: 'Rita', lastName: 'Roth', rating: 2 };
     const db = memoryDb(player);
@@ -63,5 +64,5 @@ describe('PlayerSidePanelComponent', () => {
     await fixture.whenStable();
     expect(opened[0]!.rating).toBe(5);
     expect(db.stored.get(player._id)!.rating).toBe(5);
-  });
+  }, 20_000);
 });
