@@ -1,4 +1,5 @@
 import { LocalDBPlayer } from '../records/local-db-player';
+import type { LocalPlayerDbService } from './local-player-db.service';
 import { localPlayerDb, player } from '../testing/player-db-test-bed';
 
 type Bed = Awaited<ReturnType<typeof localPlayerDb>>;
@@ -64,6 +65,77 @@ describe('LocalPlayerDbService', () => {
       expect(stored).not.toHaveProperty('member');
       expect(stored).not.toHaveProperty('comment');
     });
+  });
+
+  /** The stored player as the database holds it now. */
+  const stored = async (bed: Bed, id: string) => bed.store['open']!.local.pouch.get<Record<string, unknown>>(id);
+
+  /** From now on no read of the players answers: the presented players stay as they were last read. */
+  const holdPlayerReads = (bed: Bed) => vi.spyOn(bed.store['open']!.players, 'getPlayers').mockReturnValue(new Promise(() => undefined));
+
+  it.each([
+    {
+      name: 'two edits saved at once (a rating and a cleared nickname) are both kept',
+      race: async ({ local }: Bed) => {
+        await Promise.all([local.updatePlayer('petanque-player-A', { rating: 5 }), local.updatePlayer('petanque-player-A', { nickName: undefined })]);
+      },
+    },
+    {
+      name: 'an edit on a copy older than the stored player changes only its own field',
+      race: async (bed: Bed) => {
+        holdPlayerReads(bed);
+        await bed.store['open']!.local.update('petanque-player-A', (current) => ({ ...current, rating: 5 }));
+        await bed.local.updatePlayer('petanque-player-A', { nickName: undefined });
+      },
+    },
+    {
+      name: 'federation names taken over on an older copy keep the edits stored since',
+      race: async (bed: Bed) => {
+        holdPlayerReads(bed);
+        await bed.store['open']!.local.update('petanque-player-A', ({ nickName: _cleared, ...current } = {}) => ({ ...current, rating: 5 }));
+        await bed.local.applyExternalUpdates([{ _id: 'petanque-player-A', patch: { lastName: 'Lovelace' } }]);
+      },
+    },
+  ])('$name', async ({ race }) => {
+    const bed = await open();
+    await bed.local.addPlayer(player('petanque-player-A', { firstName: 'Ada', lastName: 'Byron', nickName: 'Countess', rating: 1 }));
+    await vi.waitFor(() => expect(bed.local.getPlayer('petanque-player-A')?._rev).toBeDefined());
+    await race(bed);
+    const record = await stored(bed, 'petanque-player-A');
+    expect(record).toMatchObject({ firstName: 'Ada', rating: 5, type: 'player' });
+    expect(record).not.toHaveProperty('nickName');
+  });
+
+  it('the edit dialog\'s Save keeps a rating stored after the dialog opened: only the fields changed in the dialog are written', async () => {
+    const bed = await open();
+    const { local } = bed;
+    await local.addPlayer(player('petanque-player-A', { firstName: 'Ada', lastName: 'Lovelace', nickName: 'Countess', rating: 1 }));
+    const opened = local.getPlayer('petanque-player-A')!;
+    await local.updatePlayer('petanque-player-A', { rating: 5 });
+    const { nickName: _cleared, ...edited } = { ...opened, comment: 'keen' };
+    const saved = await local.saveEdit(edited, { editedFrom: opened });
+    expect(saved).toMatchObject({ rating: 5, comment: 'keen' });
+    expect(saved).not.toHaveProperty('nickName');
+    const record = await stored(bed, 'petanque-player-A');
+    expect(record).toMatchObject({ rating: 5, comment: 'keen' });
+    expect(record).not.toHaveProperty('nickName');
+  });
+
+  it.each([
+    { name: 'an edited player is drawn as saved', after: (local: LocalPlayerDbService) => local.updatePlayer('petanque-player-A', { nickName: 'Lady' }), shown: { nickName: 'Lady' } },
+    { name: 'a deleted player stays gone', after: (local: LocalPlayerDbService) => local.deletePlayer('petanque-player-A'), shown: undefined },
+  ])('a rebuild from players read before the write (a settings change meanwhile): $name', async ({ after, shown }) => {
+    const bed = await open();
+    const { local, store } = bed;
+    await local.addPlayer(player('petanque-player-A', { firstName: 'Ada', nickName: 'Countess' }));
+    await vi.waitFor(() => expect(store.players()).toHaveLength(1));
+    holdPlayerReads(bed);
+    await after(local);
+    await store.updateUserSettings((settings) => ({ ...settings, theme: 'dark' }));
+    await vi.waitFor(() => expect(store.userSettings().theme).toBe('dark'));
+    const drawn = local.getPlayer('petanque-player-A');
+    if (shown) expect(drawn).toMatchObject({ firstName: 'Ada', ...shown });
+    else expect(drawn).toBeUndefined();
   });
 
   it('updating an unknown id fails with "Player not found" and saves nothing', async () => {

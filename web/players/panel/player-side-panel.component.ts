@@ -51,7 +51,7 @@ export class PlayerSidePanelComponent {
     });
   }
 
-  /** The panel's copy takes the new rating too, or the next Save of the edit dialog would write the old one back. */
+  /** The panel's copy takes the new rating too, so that the edit dialog opens with it. */
   protected onRatingChange(rating: number | undefined): Promise<void> {
     return this.savePlayer(this.player()._id, { rating: rating ?? 0 });
   }
@@ -65,13 +65,14 @@ export class PlayerSidePanelComponent {
   }
 
   protected edit(): void {
+    const editedFrom = this.player();
     this.dialog
-      .open(EditLocalPlayerDialogComponent, { data: this.player(), width: '800px', panelClass: 'pel', backdropClass: 'pel' })
+      .open(EditLocalPlayerDialogComponent, { data: editedFrom, width: '800px', panelClass: 'pel', backdropClass: 'pel' })
       .afterClosed()
-      .subscribe((result: EditPlayerDialogResult) => void this.afterEdit(result));
+      .subscribe((result: EditPlayerDialogResult) => void this.afterEdit(result, editedFrom));
   }
 
-  private async afterEdit(result: EditPlayerDialogResult): Promise<void> {
+  private async afterEdit(result: EditPlayerDialogResult, editedFrom: LocalDBPlayer): Promise<void> {
     if (result === DELETE_PLAYER_RESULT) {
       try {
         await this.local.deletePlayer(this.player()._id);
@@ -80,7 +81,7 @@ export class PlayerSidePanelComponent {
         this.log.error('Error deleting player', error);
       }
     } else if (result) {
-      await this.run(() => this.local.replacePlayer(result));
+      await this.run(() => this.local.saveEdit(result, { editedFrom }));
     }
   }
 

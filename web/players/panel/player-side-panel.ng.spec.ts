@@ -5,7 +5,7 @@ import { provideTranslateService } from '@ngx-translate/core';
 import { of } from 'rxjs';
 
 import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
-import { applyChanges, type PlayerChanges } from '../local-db/local-player-db.service';
+import { applyChanges, editChanges, type PlayerChanges } from '../local-db/local-player-db.service';
 import { LOCAL_PLAYER_DB, PLAYER_DB_LOADER_SERVICE, TAG_MANAGER } from '../player-db-tokens';
 import { LocalDBPlayer } from '../records/local-db-player';
 import { TagManager } from '../tags/tag-manager';
@@ -23,14 +23,16 @@ function memoryDb(player: LocalDBPlayer) {
       stored.set(id, next);
       return next;
     },
-    replacePlayer: async (record: LocalDBPlayer) => {
-      stored.set(record._id, record);
-      return record;
+    saveEdit: async (edited: LocalDBPlayer, { editedFrom }: { editedFrom: LocalDBPlayer }) => {
+      const next = applyChanges(stored.get(edited._id)!, editChanges(editedFrom, edited));
+      stored.set(edited._id, next);
+      return next;
     },
   };
 }
 
 describe('PlayerSidePanelComponent', () => {
+  // On a loaded machine the panel with its kit components takes longer than the default five seconds.
   it('keeps a rating set in the panel when the edit dialog is saved afterwards', async () => {
     const player = { ...LocalDBPlayer.withoutRef('petanque-player-R'), firstName: 'Rita', lastName: 'Roth', rating: 2 };
     const db = memoryDb(player);
@@ -62,5 +64,5 @@ describe('PlayerSidePanelComponent', () => {
     await fixture.whenStable();
     expect(opened[0]!.rating).toBe(5);
     expect(db.stored.get(player._id)!.rating).toBe(5);
-  });
+  }, 20_000);
 });

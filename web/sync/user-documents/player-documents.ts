@@ -55,6 +55,22 @@ export class PlayerDocuments {
     });
   }
 
+  /**
+   * Applies the change to the player as stored when it is written (again after a conflict), so that a copy
+   * read earlier never writes back what another save changed meanwhile. Gives the record written.
+   */
+  async updatePlayer(id: string, change: (stored: PlayerDocument) => PlayerDocument): Promise<PlayerDocument> {
+    let written: PlayerDocument | undefined;
+    const { rev } = await this.database.update(id, (stored) => {
+      // A player deleted meanwhile (here or on another device) is not brought back by an edit of it.
+      if (!stored) throw new Error('Player not found');
+      const { _rev, _conflicts, ...content } = change(stored as PlayerDocument);
+      written = { ...content, _id: id, sport: content.sport ?? this.sport, updatedAt: new Date().toISOString(), type: 'player' };
+      return written;
+    });
+    return { ...written!, _rev: rev };
+  }
+
   /** Every player; conflicting revisions are settled first, so none is returned with `_conflicts`. */
   async getPlayers(): Promise<PlayerDocument[]> {
     const players = await this.database.allDocsWithPrefix<PlayerDocument>(this.ids.playerPrefix, { conflicts: true });

@@ -203,6 +203,40 @@ describe('UserDBService players and unknown players', () => {
     expect(store.players().map((player) => player['firstName']).sort()).toEqual(['Ada Lovelace', 'Bea']);
   });
 
+  it('a read begun while a save is under way, answering after it, is not drawn: the players are read again', async () => {
+    const { store, signIn } = track(openStore());
+    signIn();
+    const { id } = await store.savePlayer({ firstName: 'Ada' });
+    await eventually(() => expect(store.players().map((player) => player['firstName'])).toEqual(['Ada']));
+    // Without the change feed only the store's own reads can bring the save to the list.
+    store['changeFeed']!.cancel();
+    const { local, players } = store['open']!;
+    let landWrite!: () => void;
+    const writeHeld = new Promise<void>((resolve) => (landWrite = resolve));
+    const put = local.pouch.put.bind(local.pouch);
+    vi.spyOn(local.pouch, 'put').mockImplementationOnce(async (document) => (await writeHeld, put(document)));
+    const read = players.getPlayers.bind(players);
+    let answerRead!: () => void;
+    const readHeld = new Promise<void>((resolve) => (answerRead = resolve));
+    let readDone = false;
+    vi.spyOn(players, 'getPlayers').mockImplementationOnce(async () => {
+      const before = await read();
+      readDone = true;
+      await readHeld;
+      return before;
+    });
+
+    const saved = store.savePlayer({ ...(await read())[0]!, firstName: 'Ada Lovelace' });
+    const reading = store['reloadPlayers']();
+    await eventually(() => expect(readDone).toBe(true));
+    landWrite();
+    await saved;
+    answerRead();
+    await reading;
+    await eventually(() => expect(store.players().map((player) => player['firstName'])).toEqual(['Ada Lovelace']));
+    expect(store.players()[0]!._id).toBe(id);
+  });
+
   /** Two edits of one player made on two devices: both grew from the same first revision. */
   const edits = (a: { rev: string; updatedAt: string }, b: { rev: string; updatedAt: string }) =>
     [a, b].map(({ rev, updatedAt }, index) => {

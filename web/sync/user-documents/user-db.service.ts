@@ -105,9 +105,14 @@ export class UserDBService {
   private readonly playersSignal = signal<PlayerDocument[]>([]);
   private readonly loadedSignal = signal(false);
   private open: OpenDatabase | undefined;
-  /** Player list reads and local player writes begun; a read begun before a later one of either is not drawn. */
+  /**
+   * Player list reads begun and the latest one answered; moments a local player write began or ended.
+   * A read is drawn only when no later read began and no write began or ended while it ran.
+   */
   private playerReads = 0;
-  private playerWrites = 0;
+  private playerReadsAnswered = 0;
+  private playerWriteMoments = 0;
+  private playerReadDropped = false;
   private replication: PouchSync | undefined;
   private changeFeed: PouchChanges | undefined;
   private readonly userSubscription: Subscription;
@@ -267,6 +272,12 @@ export class UserDBService {
     return this.writingPlayers(() => database.players.savePlayer(player));
   }
 
+  /** Changes the player as stored when it is written; see `PlayerDocuments.updatePlayer`. */
+  async updatePlayer(id: string, change: (stored: PlayerDocument) => PlayerDocument): Promise<PlayerDocument> {
+    const database = this.requireDatabase();
+    return this.writingPlayers(() => database.players.updatePlayer(id, change));
+  }
+
   async deletePlayer(id: string): Promise<void> {
     const database = this.open;
     if (database) await this.writingPlayers(() => database.local.removeById(id));
@@ -382,25 +393,31 @@ export class UserDBService {
   }
 
   /**
-   * A read that a later read or a local write overtook would draw the players as they were before it:
-   * it is dropped, and the later read (the write's change starts one) draws them.
+   * A read that a later read overtook, or that ran while a local write began or ended, may show the players
+   * as they were before that write: it is not drawn. A later read draws them (see `writingPlayers`).
    */
   private async reloadPlayers(): Promise<void> {
     const read = ++this.playerReads;
-    const writes = this.playerWrites;
+    const moments = this.playerWriteMoments;
     await this.reload('Error loading players', () => this.getPlayers(), (players) => {
-      if (read === this.playerReads && writes === this.playerWrites) this.setPlayers(players);
+      if (read !== this.playerReads) return;
+      this.playerReadDropped = moments !== this.playerWriteMoments;
+      if (!this.playerReadDropped) this.setPlayers(players);
     });
+    if (read === this.playerReads) this.playerReadsAnswered = read;
   }
 
-  /** A write that fails brings no change to read: the list is read anew, as a dropped read may have been the latest. */
+  /**
+   * When the write ends, a read still running or dropped meanwhile leaves the list unread: it is read anew.
+   * Otherwise the write's change starts the read (a failed write changes nothing).
+   */
   private async writingPlayers<T>(write: () => Promise<T>): Promise<T> {
-    this.playerWrites++;
+    this.playerWriteMoments++;
     try {
       return await write();
-    } catch (error) {
-      void this.reloadPlayers();
-      throw error;
+    } finally {
+      this.playerWriteMoments++;
+      if (this.playerReadDropped || this.playerReadsAnswered !== this.playerReads) void this.reloadPlayers();
     }
   }
 
