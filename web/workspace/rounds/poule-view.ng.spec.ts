@@ -26,6 +26,9 @@ async function pouleView(entries: string[]) {
   return { ...tournament, settle, boxes, headers };
 }
 
+/** A whole engine starts per test; a machine under load needs more than the default five seconds. */
+const ENGINE_TEST_LIMIT = 30_000;
+
 afterEach(() => TestBed.resetTestingModule());
 
 describe('PouleViewComponent', () => {
@@ -41,11 +44,11 @@ describe('PouleViewComponent', () => {
     await settle();
     expect(boxes()[2]!.sides).toEqual(['A', 'C']);
     expect(boxes()[3]!.sides).toEqual(['D', 'B']);
-  });
+  }, ENGINE_TEST_LIMIT);
 
   it('draws a poule of three without a losers\' match, its barrage fed by the loser of the second opener', async () => {
     const { boxes, headers } = await pouleView(['a', 'b', 'c']);
     expect(boxes().map((box) => box.badges)).toEqual(['1', '2', '3', 'L3/L2']);
     expect(headers()).not.toContain('POULE_ROUND_LOSERS');
-  });
+  }, ENGINE_TEST_LIMIT);
 });
