@@ -45,6 +45,16 @@ describe('translation files', () => {
     }
   });
 
+  it('promise no draw in quick entry where the edition hides the draw, as petanque does', () => {
+    const edition = JSON.parse(readFileSync(join(__dirname, '../../../assets/shared-assets/0/app-configurations/petanque/pel-app-config.json'), 'utf8'));
+    expect(edition.featureFlags.hideDraw).toBe(true);
+    for (const language of LANGUAGES) {
+      const draw = dictionary('shared', language)['COMMON-DRAW']!;
+      const explanation = { ...dictionary('tournament-setup', language), ...dictionary('shared/sport-overrides/petanque', language) }['TOURNAMENT_SETUP-FORM_EXPLANATION-QUICK_ENTRY']!;
+      expect(explanation.toLowerCase(), language).not.toContain(draw.toLowerCase());
+    }
+  });
+
   it('give German every English key', () => {
     for (const namespace of TRANSLATION_NAMESPACES) {
       expect(Object.keys(dictionary(namespace, 'de')).sort()).toEqual(Object.keys(dictionary(namespace, 'en')).sort());

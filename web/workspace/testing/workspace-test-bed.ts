@@ -12,9 +12,14 @@ export const player = (id: string): Entry => ({ _id: id, type: 'player_name', na
 
 /**
  * The application's engine with a new tournament holding one discipline of the given mode and
- * entries, its first stage started; translations give their keys. `providers` are added to the test module.
+ * entries, its first stage started; translations give their keys. `providers` are added to the test
+ * module; with `skipGroupCreation` a mode with groups starts playing its one group at once.
  */
-export async function startedTournament(mode: string, entryIds: readonly string[], { providers = [] }: { providers?: Provider[] } = {}) {
+export async function startedTournament(
+  mode: string,
+  entryIds: readonly string[],
+  { providers = [], skipGroupCreation = false }: { providers?: Provider[]; skipGroupCreation?: boolean } = {},
+) {
   useFakeIndexedDB();
   TestBed.configureTestingModule({ providers: [provideRouter([]), provideTranslateService(), provideTournamentEngine(), ...providers] });
   const service = TestBed.inject(TournamentService);
@@ -24,7 +29,7 @@ export async function startedTournament(mode: string, entryIds: readonly string[
   const discipline = await manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', mode, {}, {});
   await manager.addEntriesToDiscipline(entryIds.map(player), discipline._id);
   const stage = reader.stagesByDiscipline(discipline._id)[0]!;
-  await manager.startStages([stage._id]);
+  await manager.startStages([stage._id], { skipGroupCreation });
   const group = reader.groupsByStage(stage._id)[0]!;
   return { service, manager, reader, discipline, stage, group };
 }

@@ -10,10 +10,10 @@ const pouleOfFour = () => [
   [match('barrage', [null, null])],
 ];
 
-/** A poule of three: the best entry has the bye in the first round, the losers' match has one side. */
+/** A poule of three: the best entry has the bye in the first round, the losers' match is a bye too. */
 const pouleOfThree = () => [
-  [match('r1a', ['a', null], 'bye'), match('r1b', ['b', 'c'])],
-  [match('win', ['a', 'b']), match('lose', [null, null])],
+  [match('r1a', ['a'], 'bye'), match('r1b', ['b', 'c'])],
+  [match('win', ['a', 'b']), match('lose', ['c'], 'bye')],
   [match('barrage', [null, null])],
 ];
 
@@ -42,6 +42,20 @@ describe('pouleBracketLayout', () => {
     expect(layout.svg.match(/<path /g)).toHaveLength(5);
   });
 
+  it('draws a poule of four whose first round is not played yet with its losers\' match', () => {
+    const rounds = pouleOfFour();
+    rounds[1] = [match('win', [null, null], 'incomplete'), match('lose', [null, null], 'incomplete')];
+    const layout = pouleBracketLayout(rounds)!;
+    expect(layout.boxes.map((box) => [box.match._id, box.numberBadge ?? box.sourceBadges?.join('/')])).toEqual([
+      ['r1a', '1'],
+      ['r1b', '2'],
+      ['win', 'W1/W2'],
+      ['lose', 'L1/L2'],
+      ['barrage', 'WL/LW'],
+    ]);
+    expect(layout.headers.map((header) => header.key)).toContain('POULE_ROUND_LOSERS');
+  });
+
   it('draws a poule of three with four boxes, no losers header and the barrage fed by L3 and L2 after a bye', () => {
     const layout = pouleBracketLayout(pouleOfThree())!;
     expect(layout.boxes.map((box) => box.match._id)).toEqual(['r1a', 'r1b', 'win', 'barrage']);
@@ -56,7 +70,7 @@ describe('pouleBracketLayout', () => {
 
   it('feeds the barrage of a poule of three from L3 and L1 when the first match was played', () => {
     const rounds = pouleOfThree();
-    rounds[0]![0] = match('r1a', ['a', 'c'], 'played');
+    rounds[0] = [match('r1a', ['a', 'c'], 'played'), match('r1b', ['b'], 'bye')];
     expect(pouleBracketLayout(rounds)!.boxes.at(-1)!.sourceBadges).toEqual(['L3', 'L1']);
   });
 

@@ -90,7 +90,9 @@ export function pouleBracketLayout<M extends LayoutMatch>(
   const [match1, match2] = first as [M, M];
   const [winners, losers] = second as [M, M];
   const barrage = third[0]!;
-  const ofThree = losers.entries.filter((side) => !!side).length < 2;
+  // A poule of three has a bye for its losers' match; the losers' match of a poule of four has two
+  // sides from the start, still empty until the first round is played.
+  const ofThree = losers.entries.length < 2;
 
   const { boxWidth, boxHeight, rowGap, columnGap, sectionGap, paddingTopBottom, paddingLeftRight, headerGap, headerHeight } = options;
   const x1 = paddingLeftRight;
