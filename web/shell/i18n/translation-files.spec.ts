@@ -45,9 +45,11 @@ describe('translation files', () => {
     }
   });
 
-  it('give German every English key', () => {
-    for (const namespace of TRANSLATION_NAMESPACES) {
-      expect(Object.keys(dictionary(namespace, 'de')).sort()).toEqual(Object.keys(dictionary(namespace, 'en')).sort());
+  it('give every language every English key', () => {
+    for (const language of LANGUAGES.filter((code) => code !== 'en')) {
+      for (const namespace of TRANSLATION_NAMESPACES) {
+        expect(Object.keys(dictionary(namespace, language)).sort(), `${language} ${namespace}`).toEqual(Object.keys(dictionary(namespace, 'en')).sort());
+      }
     }
   });
 
