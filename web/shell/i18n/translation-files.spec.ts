@@ -53,6 +53,15 @@ describe('translation files', () => {
     }
   });
 
+  it('draw no emoji, which machines without an emoji font show as empty boxes', () => {
+    for (const language of LANGUAGES) {
+      for (const namespace of TRANSLATION_NAMESPACES) {
+        const drawnAsBoxes = Object.entries(dictionary(namespace, language)).filter(([, message]) => /\p{Extended_Pictographic}/u.test(message));
+        expect(drawnAsBoxes, `${language} ${namespace}`).toEqual([]);
+      }
+    }
+  });
+
   it('hold only messages the ICU compiler accepts', () => {
     for (const language of LANGUAGES) {
       const compiler = new MessageFormat(language);
