@@ -156,7 +156,7 @@ describe('venue display', () => {
     // A small display window: the bracket shrinks with it, the tree name does not, and still lies above the round labels.
     const tree = display.locator('gridster-item[data-widget=elimination-tree]');
     await display.setViewportSize({ width: 800, height: 450 });
-    await expect.poll(() => nameClearOfBracket(tree), { timeout: 15_000 }).toEqual({ named: true, clear: true, inside: true });
+    await expect.poll(() => nameClearOfBracket(tree), { timeout: 15_000 }).toEqual({ resized: true, inside: true, clear: true });
     await widgetShot(tree, 'elimination-tree-at-800x450');
     await display.setViewportSize({ width: 1280, height: 720 });
 
@@ -239,16 +239,19 @@ function bracketFit(widget: Locator): Promise<{ inside: boolean; fills: boolean 
   });
 }
 
-/** Whether the tree name lies above every box and round label of the bracket, and the bracket inside the widget. */
-function nameClearOfBracket(widget: Locator): Promise<{ named: boolean; clear: boolean; inside: boolean }> {
+/**
+ * Whether the widget has taken the window's new size, the bracket has been fitted into it again, and
+ * the tree name lies above every box and round label of the bracket.
+ */
+function nameClearOfBracket(widget: Locator): Promise<{ resized: boolean; inside: boolean; clear: boolean }> {
   return widget.evaluate((item) => {
+    const frame = item.querySelector('.widget-wrapper.elimination-tree')!.getBoundingClientRect();
     const name = item.querySelector('.tree-name')?.getBoundingClientRect();
-    const frame = item.querySelector('.elimination-tree')!.getBoundingClientRect();
     const parts = [...item.querySelectorAll('.elimination-box, .tree-label')].map((part) => part.getBoundingClientRect());
-    if (!name || !parts.length) return { named: !!name, clear: false, inside: false };
-    const top = Math.min(...parts.map((part) => part.top));
-    const bottom = Math.max(...parts.map((part) => part.bottom));
-    return { named: true, clear: top >= name.bottom - 1, inside: bottom <= frame.bottom + 1 };
+    const resized = frame.width <= window.innerWidth && frame.height <= window.innerHeight;
+    if (!name || !parts.length) return { resized, inside: false, clear: false };
+    const inside = Math.max(...parts.map((part) => part.bottom)) <= frame.bottom + 1 && Math.max(...parts.map((part) => part.right)) <= frame.right + 1;
+    return { resized, inside, clear: Math.min(...parts.map((part) => part.top)) >= name.bottom - 1 };
   });
 }
 
