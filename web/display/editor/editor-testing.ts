@@ -34,6 +34,11 @@ export function screen(_id: string, widgets: DisplayWidget[], name = _id): Displ
   return { _id, name, gridConfig: { minCols: 24, maxCols: 24, minRows: 14, maxRows: 14 }, fontSize: 20, widgets };
 }
 
+/** The display texts and the shared buttons the editor uses; the whole shared file would be compiled for every test. */
+export function editorTexts(display: Record<string, string>, shared: Record<string, string>): Record<string, string> {
+  return { ...display, ...Object.fromEntries(Object.entries(shared).filter(([key]) => key.startsWith('COMMON-BTN-'))) };
+}
+
 export function editorProviders(extra: unknown[] = []) {
   TestBed.configureTestingModule({
     providers: [
@@ -41,7 +46,7 @@ export function editorProviders(extra: unknown[] = []) {
       // The editor's texts as the user reads them in English.
       provideEnvironmentInitializer(() => {
         const translate = inject(TranslateService);
-        translate.setTranslation('en', { ...sharedEn, ...displayEn });
+        translate.setTranslation('en', editorTexts(displayEn, sharedEn));
         translate.use('en');
       }),
       provideNoopAnimations(),

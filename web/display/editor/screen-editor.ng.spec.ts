@@ -6,7 +6,7 @@ import sharedDe from '../../../assets/i18n/shared/de.json';
 
 import type { DisplayScreen, DisplayTheme } from '../config';
 import { PREV_MATCHES, TEXT } from '../registry';
-import { clearOverlays, clickButton, dialogElement, EDITION, editorProviders, screen, settle, textWidget } from './editor-testing';
+import { clearOverlays, clickButton, dialogElement, EDITION, editorProviders, editorTexts, screen, settle, textWidget } from './editor-testing';
 import { ScreenEditorComponent } from './screen-editor.component';
 import type { ScreenSavedEvent } from './screen-editor.types';
 
@@ -160,7 +160,7 @@ describe('ScreenEditorComponent', () => {
   it('speaks the interface language in its bar and its dialogs', async () => {
     const { fixture, editor, element } = await renderEditor([screen('overview', [])]);
     const translate = TestBed.inject(TranslateService);
-    translate.setTranslation('de', { ...sharedDe, ...displayDe });
+    translate.setTranslation('de', editorTexts(displayDe, sharedDe));
     translate.use('de');
     await settle(fixture);
     const bar = element.querySelector<HTMLElement>('.editor-bar')!;
