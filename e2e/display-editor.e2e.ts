@@ -67,6 +67,16 @@ describe('display editors', () => {
     await editor.locator('display-app-screen-editor .editor-bar').waitFor({ timeout: 30_000 });
     await expect.poll(() => editor.locator('[data-test=editor-screen] .mat-mdc-select-value').innerText()).toBe('Logo');
 
+    // A new standings table takes one cell; its frame shows where it lies, to be grabbed and resized.
+    await editor.locator('[data-test=add-widget]').click();
+    await editor.locator('[data-widget-type=standings-table]').click();
+    const table = editor.locator('display-app-screen-view gridster-item[data-widget=standings-table]');
+    await table.waitFor();
+    expect(await table.evaluate((item) => getComputedStyle(item).outlineStyle)).toBe('dashed');
+    expect((await table.boundingBox())!.width).toBeGreaterThan(20);
+    await table.locator('.widget-actions pel-icon-button').first().dispatchEvent('click');
+    await expect.poll(() => table.count()).toBe(0);
+
     await editor.locator('[data-test=add-widget]').click();
     await editor.locator('[data-widget-type=text]').click();
     const added = editor.locator('display-app-screen-view gridster-item[data-widget=text]');

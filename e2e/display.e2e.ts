@@ -153,6 +153,13 @@ describe('venue display', () => {
     expect(await boxesWith(winner)).toBe(1);
     await widgetShot(display.locator('gridster-item[data-widget=elimination-tree]'), 'elimination-tree');
 
+    // A small display window: the bracket shrinks with it, the tree name does not, and still lies above the round labels.
+    const tree = display.locator('gridster-item[data-widget=elimination-tree]');
+    await display.setViewportSize({ width: 800, height: 450 });
+    await expect.poll(() => nameClearOfBracket(tree), { timeout: 15_000 }).toEqual({ resized: true, inside: true, clear: true });
+    await widgetShot(tree, 'elimination-tree-at-800x450');
+    await display.setViewportSize({ width: 1280, height: 720 });
+
     // The management page's preview draws the screen at less than half size: the bracket still fits its frame.
     const preview = main.locator('app-simple-display-manager gridster-item[data-widget=elimination-tree]');
     await expect.poll(() => bracketFit(preview), { timeout: 15_000 }).toEqual({ inside: true, fills: true });
@@ -229,6 +236,22 @@ function bracketFit(widget: Locator): Promise<{ inside: boolean; fills: boolean 
     const [right, bottom] = [Math.max(...boxes.map((b) => b.right)), Math.max(...boxes.map((b) => b.bottom))];
     const inside = left >= frame.left - 1 && top >= frame.top - 1 && right <= frame.right + 1 && bottom <= frame.bottom + 1;
     return { inside, fills: (right - left) / frame.width > 0.4 || (bottom - top) / frame.height > 0.4 };
+  });
+}
+
+/**
+ * Whether the widget has taken the window's new size, the bracket has been fitted into it again, and
+ * the tree name lies above every box and round label of the bracket.
+ */
+function nameClearOfBracket(widget: Locator): Promise<{ resized: boolean; inside: boolean; clear: boolean }> {
+  return widget.evaluate((item) => {
+    const frame = item.querySelector('.widget-wrapper.elimination-tree')!.getBoundingClientRect();
+    const name = item.querySelector('.tree-name')?.getBoundingClientRect();
+    const parts = [...item.querySelectorAll('.elimination-box, .tree-label')].map((part) => part.getBoundingClientRect());
+    const resized = frame.width <= window.innerWidth && frame.height <= window.innerHeight;
+    if (!name || !parts.length) return { resized, inside: false, clear: false };
+    const inside = Math.max(...parts.map((part) => part.bottom)) <= frame.bottom + 1 && Math.max(...parts.map((part) => part.right)) <= frame.right + 1;
+    return { resized, inside, clear: Math.min(...parts.map((part) => part.top)) >= name.bottom - 1 };
   });
 }
 

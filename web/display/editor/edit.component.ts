@@ -55,7 +55,7 @@ export class EditComponent {
   constructor() {
     const channel = inject(BroadcastChannelAdapter);
     this.sync.passiveInit(channel);
-    channel.onDisplayConfigRefused.pipe(takeUntilDestroyed()).subscribe((reason) => this.editor()?.showRefusal('The configuration was not saved', [reason]));
+    channel.onDisplayConfigRefused.pipe(takeUntilDestroyed()).subscribe((reason) => this.editor()?.showRefusal('DISPLAY-EDITOR_TEXT-CONFIG_NOT_SAVED', [reason]));
     inject(DestroyRef).onDestroy(() => this.sync.destroy());
   }
 

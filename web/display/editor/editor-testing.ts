@@ -1,7 +1,12 @@
+import { inject, provideEnvironmentInitializer } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideNoopAnimations } from '@angular/platform-browser/animations';
-import { provideTranslateService } from '@ngx-translate/core';
+import { provideTranslateCompiler, provideTranslateService, TranslateService } from '@ngx-translate/core';
+import { TranslateMessageFormatCompiler } from 'ngx-translate-messageformat-compiler';
 import { BehaviorSubject } from 'rxjs';
+
+import displayEn from '../../../assets/i18n/display/en.json';
+import sharedEn from '../../../assets/i18n/shared/en.json';
 
 import { editionDisplayConfig } from '../config/edition-display-configs';
 import type { DisplayScreen, DisplayWidget } from '../config';
@@ -29,10 +34,21 @@ export function screen(_id: string, widgets: DisplayWidget[], name = _id): Displ
   return { _id, name, gridConfig: { minCols: 24, maxCols: 24, minRows: 14, maxRows: 14 }, fontSize: 20, widgets };
 }
 
+/** The display texts and the shared buttons the editor uses; the whole shared file would be compiled for every test. */
+export function editorTexts(display: Record<string, string>, shared: Record<string, string>): Record<string, string> {
+  return { ...display, ...Object.fromEntries(Object.entries(shared).filter(([key]) => key.startsWith('COMMON-BTN-'))) };
+}
+
 export function editorProviders(extra: unknown[] = []) {
   TestBed.configureTestingModule({
     providers: [
-      provideTranslateService(),
+      provideTranslateService({ compiler: provideTranslateCompiler(TranslateMessageFormatCompiler) }),
+      // The editor's texts as the user reads them in English.
+      provideEnvironmentInitializer(() => {
+        const translate = inject(TranslateService);
+        translate.setTranslation('en', editorTexts(displayEn, sharedEn));
+        translate.use('en');
+      }),
       provideNoopAnimations(),
       { provide: AppConfigService, useValue: { getLiveResultsUrl: () => 'http://127.0.0.1/live' } },
       { provide: DisplayConfigService, useValue: { getDisplayConfig: () => structuredClone(EDITION) } },

@@ -5,6 +5,7 @@ import { MAT_DIALOG_DATA, MatDialogModule, MatDialogRef } from '@angular/materia
 import { MatFormFieldModule } from '@angular/material/form-field';
 import { MatInputModule } from '@angular/material/input';
 import { MatRadioModule } from '@angular/material/radio';
+import { TranslatePipe } from '@ngx-translate/core';
 
 import type { DisplayScreen } from '../config';
 
@@ -18,28 +19,28 @@ export interface SaveScreenResult {
 /** Whether a saved screen replaces the stored one or becomes a new screen under a name. */
 @Component({
   selector: 'display-app-save-screen-dialog',
-  imports: [MatButtonModule, MatDialogModule, MatFormFieldModule, MatInputModule, MatRadioModule, ReactiveFormsModule],
+  imports: [MatButtonModule, MatDialogModule, MatFormFieldModule, MatInputModule, MatRadioModule, ReactiveFormsModule, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
-    <h2 mat-dialog-title>Save Screen</h2>
+    <h2 mat-dialog-title>{{ 'DISPLAY-EDITOR_HEADLINE-SAVE_SCREEN' | translate }}</h2>
     <mat-dialog-content>
-      <p>I want to:</p>
+      <p>{{ 'DISPLAY-EDITOR_TEXT-I_WANT_TO' | translate }}</p>
       <mat-radio-group class="choices" [value]="action()" (change)="choose($event.value)">
-        <mat-radio-button value="override" data-test="save-override">Override the "{{ screen.name }}" Screen</mat-radio-button>
+        <mat-radio-button value="override" data-test="save-override">{{ 'DISPLAY-EDITOR_LABEL-OVERRIDE_SCREEN' | translate: { name: screen.name } }}</mat-radio-button>
         <mat-radio-button value="new" data-test="save-new">
           <mat-form-field subscriptSizing="dynamic">
-            <mat-label>Name</mat-label>
+            <mat-label>{{ 'DISPLAY-EDITOR_LABEL-NAME' | translate }}</mat-label>
             <input matInput [formControl]="name" data-test="new-screen-name" />
             @if (name.hasError('required')) {
-              <mat-error>You must enter a value</mat-error>
+              <mat-error>{{ 'DISPLAY-EDITOR_ERROR-REQUIRED' | translate }}</mat-error>
             }
           </mat-form-field>
         </mat-radio-button>
       </mat-radio-group>
     </mat-dialog-content>
     <mat-dialog-actions align="end">
-      <button mat-button type="button" mat-dialog-close>Cancel</button>
-      <button mat-button type="button" (click)="save()" data-test="save-screen">save</button>
+      <button mat-button type="button" mat-dialog-close>{{ 'COMMON-BTN-CANCEL' | translate }}</button>
+      <button mat-button type="button" (click)="save()" data-test="save-screen">{{ 'DISPLAY-EDITOR_BTN-SAVE' | translate }}</button>
     </mat-dialog-actions>
   `,
   styles: `.choices { display: flex; flex-direction: column; gap: 8px; }`,

@@ -5,6 +5,7 @@ import { MatFormFieldModule } from '@angular/material/form-field';
 import { MatInputModule } from '@angular/material/input';
 import { MatMenuModule } from '@angular/material/menu';
 import { MatSelectModule } from '@angular/material/select';
+import { TranslatePipe } from '@ngx-translate/core';
 import { firstValueFrom } from 'rxjs';
 
 import { screenProblems, themeProblems, type DisplayAttachment, type DisplayScreen, type DisplayTheme, type DisplayWidget, type WidgetOptions } from '../config';
@@ -26,7 +27,7 @@ import { DEFAULT_RESOLUTION, FIRST_EDITED_SCREEN_ID, RESOLUTIONS, type ScreenSav
  */
 @Component({
   selector: 'display-app-screen-editor',
-  imports: [MatButtonModule, MatFormFieldModule, MatInputModule, MatMenuModule, MatSelectModule, ResponsivePreviewComponent, ScreenViewComponent],
+  imports: [MatButtonModule, MatFormFieldModule, MatInputModule, MatMenuModule, MatSelectModule, ResponsivePreviewComponent, ScreenViewComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './screen-editor.component.html',
   styleUrl: './screen-editor.component.scss',
@@ -48,7 +49,7 @@ export class ScreenEditorComponent {
   readonly selectedScreen = signal<DisplayScreen | undefined>(undefined);
   readonly selectedTheme = signal<DisplayTheme | undefined>(undefined);
   readonly ready = signal(false);
-  /** Why the last save was refused: the main window would refuse the whole configuration. */
+  /** Why the last save was refused (`what` is a translation key): the main window would refuse the whole configuration. */
   readonly refusal = signal<{ what: string; problems: string[] } | undefined>(undefined);
 
   readonly availableWidgets = WidgetRegistry.getAll();
@@ -142,7 +143,7 @@ export class ScreenEditorComponent {
     } else if (result) {
       // A new record in the old one's place, so that the preview draws the new colours.
       const edited = { ...theme, colors: result.colors };
-      if (this.refused('The theme was not saved', themeProblems(edited, `theme "${theme.name}"`))) return;
+      if (this.refused('DISPLAY-EDITOR_TEXT-THEME_NOT_SAVED', themeProblems(edited, `theme "${theme.name}"`))) return;
       const index = this.themesCopy?.indexOf(theme) ?? -1;
       if (index >= 0) this.themesCopy![index] = edited;
       this.selectedTheme.set(edited);
@@ -158,7 +159,7 @@ export class ScreenEditorComponent {
     const screen = this.selectedScreen();
     const theme = this.selectedTheme();
     const problems = [...screenProblems(screen, `screen "${screen?.name ?? ''}"`), ...themeProblems(theme, `theme "${theme?.name ?? ''}"`)];
-    if (this.refused('The screen was not saved', problems)) return;
+    if (this.refused('DISPLAY-EDITOR_TEXT-SCREEN_NOT_SAVED', problems)) return;
     this.emitSave('screen');
   }
 

@@ -1,8 +1,12 @@
 import { TestBed } from '@angular/core/testing';
+import { TranslateService } from '@ngx-translate/core';
+
+import displayDe from '../../../assets/i18n/display/de.json';
+import sharedDe from '../../../assets/i18n/shared/de.json';
 
 import type { DisplayScreen, DisplayTheme } from '../config';
 import { PREV_MATCHES, TEXT } from '../registry';
-import { clearOverlays, clickButton, dialogElement, EDITION, editorProviders, screen, settle, textWidget } from './editor-testing';
+import { clearOverlays, clickButton, dialogElement, EDITION, editorProviders, editorTexts, screen, settle, textWidget } from './editor-testing';
 import { ScreenEditorComponent } from './screen-editor.component';
 import type { ScreenSavedEvent } from './screen-editor.types';
 
@@ -151,6 +155,30 @@ describe('ScreenEditorComponent', () => {
     }
     expect(resets).toEqual([themeId]);
     expect(saved).toHaveLength(1);
+  });
+
+  it('speaks the interface language in its bar and its dialogs', async () => {
+    const { fixture, editor, element } = await renderEditor([screen('overview', [])]);
+    const translate = TestBed.inject(TranslateService);
+    translate.setTranslation('de', editorTexts(displayDe, sharedDe));
+    translate.use('de');
+    await settle(fixture);
+    const bar = element.querySelector<HTMLElement>('.editor-bar')!;
+    const texts = [...bar.querySelectorAll('button, mat-label')].map((node) => node.textContent!.trim());
+    expect(texts).toEqual(['Medienbibliothek', 'Bildschirm:', 'Widget hinzufügen', 'Auflösung:', 'Design:', 'Design bearbeiten', 'Schriftgröße', 'Speichern']);
+
+    const reset = editor.editTheme();
+    await settle(fixture);
+    const themeDialog = dialogElement('display-app-theme-modal')!;
+    expect(themeDialog.querySelector('h2')!.textContent!.trim()).toBe('Design bearbeiten');
+    clickButton(themeDialog, 'Zurücksetzen');
+    await settle(fixture);
+    await new Promise((resolve) => setTimeout(resolve));
+    await settle(fixture);
+    const confirm = dialogElement('display-app-confirm-dialog')!;
+    expect(confirm.textContent).toContain('Bist du sicher?');
+    clickButton(confirm, 'Nein');
+    await reset;
   });
 
   it('refuses a save the main window would refuse whole, and says why', async () => {

@@ -55,9 +55,20 @@ describe('translation files', () => {
     }
   });
 
-  it('give German every English key', () => {
-    for (const namespace of TRANSLATION_NAMESPACES) {
-      expect(Object.keys(dictionary(namespace, 'de')).sort()).toEqual(Object.keys(dictionary(namespace, 'en')).sort());
+  it('give every language every English key', () => {
+    for (const language of LANGUAGES.filter((code) => code !== 'en')) {
+      for (const namespace of TRANSLATION_NAMESPACES) {
+        expect(Object.keys(dictionary(namespace, language)).sort(), `${language} ${namespace}`).toEqual(Object.keys(dictionary(namespace, 'en')).sort());
+      }
+    }
+  });
+
+  it('draw no emoji, which machines without an emoji font show as empty boxes', () => {
+    for (const language of LANGUAGES) {
+      for (const namespace of TRANSLATION_NAMESPACES) {
+        const drawnAsBoxes = Object.entries(dictionary(namespace, language)).filter(([, message]) => /\p{Extended_Pictographic}/u.test(message));
+        expect(drawnAsBoxes, `${language} ${namespace}`).toEqual([]);
+      }
     }
   });
 

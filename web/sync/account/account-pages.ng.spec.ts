@@ -4,7 +4,7 @@ import { MatDialog } from '@angular/material/dialog';
 import { provideNoopAnimations } from '@angular/platform-browser/animations';
 import { provideTranslateCompiler, provideTranslateService, TranslateService } from '@ngx-translate/core';
 import { TranslateMessageFormatCompiler } from 'ngx-translate-messageformat-compiler';
-import { BehaviorSubject, of } from 'rxjs';
+import { BehaviorSubject, of, throwError } from 'rxjs';
 
 import sharedDa from '../../../assets/i18n/shared/da.json';
 import sharedDe from '../../../assets/i18n/shared/de.json';
@@ -171,6 +171,41 @@ describe('app-api', () => {
     expect(element.querySelectorAll('.webhooks .row .state')).toHaveLength(4);
     expect([...element.querySelectorAll('.webhook')].map((row) => row.querySelector('.warning') !== null)).toEqual([false, true, false]);
     expect(element.querySelectorAll('.webhook .enable')).toHaveLength(1);
+  });
+
+  it.each([
+    { action: 'deleting a token', button: '.api-token .delete button', key: 'ACCOUNT-SNACKBAR-API_TOKEN_DELETE_ERROR' },
+    { action: 'deleting a webhook', button: '.webhook .delete button', key: 'ACCOUNT-SNACKBAR-WEBHOOK_DELETE_ERROR' },
+    { action: 'enabling a webhook', button: '.webhook .enable button', key: 'ACCOUNT-SNACKBAR-WEBHOOK_ENABLE_ERROR' },
+  ])('shows the reason when $action fails and keeps both lists as they were', async ({ button, key }) => {
+    const refused = () => throwError(() => new Error('backend refused'));
+    const lists = { tokens: 0, webhooks: 0 };
+    const errors: [string, string | undefined][] = [];
+    configure([
+      { provide: AuthenticationService, useValue: standInAuth() },
+      {
+        provide: ApiBackendService,
+        useValue: {
+          listApiTokens: () => (lists.tokens++, of([{ _id: 't1', name: 'scores', prefix: 'ab12' }])),
+          listWebhooks: () => (lists.webhooks++, of([{ _id: 'w1', name: 'club', url: 'https://a.example.test', disabled: true }])),
+          deleteToken: refused,
+          deleteWebhook: refused,
+          enableWebhook: refused,
+        },
+      },
+      { provide: MatDialog, useValue: { open: () => ({ afterClosed: () => of(true) }) } },
+      { provide: SnackbarService, useValue: { toast: () => undefined, errToast: (message: string, detail?: string) => errors.push([message, detail]) } },
+    ]);
+    const fixture = TestBed.createComponent(ApiComponent);
+    await settle();
+    fixture.detectChanges();
+    const element = fixture.nativeElement as HTMLElement;
+    element.querySelector<HTMLButtonElement>(button)!.click();
+    await vi.waitFor(() => expect(errors).toEqual([[key, 'backend refused']]));
+    fixture.detectChanges();
+    expect(lists).toEqual({ tokens: 1, webhooks: 1 });
+    expect(element.querySelectorAll('.api-token')).toHaveLength(1);
+    expect(element.querySelectorAll('.webhook')).toHaveLength(1);
   });
 });
 

@@ -1,6 +1,7 @@
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
 import { NG_VALUE_ACCESSOR, type ControlValueAccessor } from '@angular/forms';
 import { MatDialog } from '@angular/material/dialog';
+import { TranslatePipe } from '@ngx-translate/core';
 import { firstValueFrom } from 'rxjs';
 
 import type { DisplayAttachment } from '../../config';
@@ -11,16 +12,16 @@ import { MediaLibraryComponent } from './media-library.component';
 /** A form field whose value is the name of one image of the media library, picked there. */
 @Component({
   selector: 'display-app-image-input',
-  imports: [AttachmentViewerComponent],
+  imports: [AttachmentViewerComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   providers: [{ provide: NG_VALUE_ACCESSOR, useExisting: ImageInputComponent, multi: true }],
   template: `
     @if (shown(); as attachment) {
       <button type="button" class="image-box checkerboard" (click)="pick()">
-        <display-app-attachment-viewer [attachment]="attachment" altText="Image Preview" />
+        <display-app-attachment-viewer [attachment]="attachment" [altText]="'DISPLAY-EDITOR_LABEL-IMAGE_PREVIEW' | translate" />
       </button>
     } @else {
-      <button type="button" class="image-box empty" (click)="pick()">Select Image</button>
+      <button type="button" class="image-box empty" (click)="pick()">{{ 'DISPLAY-EDITOR_BTN-SELECT_IMAGE' | translate }}</button>
     }
   `,
   styleUrl: './image-input.component.scss',

@@ -2,6 +2,7 @@ import { ChangeDetectionStrategy, Component, computed, inject } from '@angular/c
 import { MatButtonModule } from '@angular/material/button';
 import { MatDialogRef, type MatDialogConfig } from '@angular/material/dialog';
 import { MatIconModule } from '@angular/material/icon';
+import { TranslatePipe } from '@ngx-translate/core';
 
 import { DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent, DIALOG_FRAME } from '../../../kit/dialogs';
 import { MediaLibraryService } from '../../stores/media-library.service';
@@ -10,11 +11,11 @@ import { AttachmentViewerComponent } from '../../widgets/media/attachment-viewer
 /** The images of the configuration: pick one by clicking it, add new ones, delete others at once. */
 @Component({
   selector: 'display-app-media-library',
-  imports: [AttachmentViewerComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent, MatButtonModule, MatIconModule],
+  imports: [AttachmentViewerComponent, DialogActionsComponent, DialogComponent, DialogContentComponent, DialogHeaderComponent, MatButtonModule, MatIconModule, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
     <pel-dialog>
-      <pel-dialog-header title="Media Library" (close)="ref.close()" />
+      <pel-dialog-header title="DISPLAY-EDITOR_HEADLINE-MEDIA_LIBRARY" (close)="ref.close()" />
       <pel-dialog-content>
         <div class="tiles">
           @for (entry of entries(); track entry[0]) {
@@ -23,7 +24,7 @@ import { AttachmentViewerComponent } from '../../widgets/media/attachment-viewer
                 <display-app-attachment-viewer [attachment]="entry[1]" [altText]="entry[0]" />
               </div>
               <div class="name">{{ entry[0] }}</div>
-              <button type="button" class="delete" aria-label="Delete image" (click)="remove($event, entry[0])">
+              <button type="button" class="delete" [attr.aria-label]="'DISPLAY-EDITOR_LABEL-DELETE_IMAGE' | translate" (click)="remove($event, entry[0])">
                 <mat-icon>delete</mat-icon>
               </button>
             </div>
@@ -31,8 +32,8 @@ import { AttachmentViewerComponent } from '../../widgets/media/attachment-viewer
         </div>
       </pel-dialog-content>
       <pel-dialog-actions>
-        <button mat-button type="button" (click)="chooseFiles()" data-test="upload-image">Upload Image</button>
-        <button mat-button type="button" (click)="ref.close()">Cancel</button>
+        <button mat-button type="button" (click)="chooseFiles()" data-test="upload-image">{{ 'DISPLAY-EDITOR_BTN-UPLOAD_IMAGE' | translate }}</button>
+        <button mat-button type="button" (click)="ref.close()">{{ 'COMMON-BTN-CANCEL' | translate }}</button>
       </pel-dialog-actions>
     </pel-dialog>
   `,

@@ -4,6 +4,7 @@ import { MatButtonModule } from '@angular/material/button';
 import { MAT_DIALOG_DATA, MatDialogModule, MatDialogRef } from '@angular/material/dialog';
 import { MatFormFieldModule } from '@angular/material/form-field';
 import { MatInputModule } from '@angular/material/input';
+import { TranslatePipe } from '@ngx-translate/core';
 
 import type { DisplayTheme } from '../../config';
 import { DisplayConfigService } from '../../../shell/startup';
@@ -15,10 +16,10 @@ export type ThemeDialogResult = DisplayTheme | 'reset' | undefined;
 /** The colours of one theme, one row per colour of the edition's matching theme. */
 @Component({
   selector: 'display-app-theme-modal',
-  imports: [MatButtonModule, MatDialogModule, MatFormFieldModule, MatInputModule, ReactiveFormsModule],
+  imports: [MatButtonModule, MatDialogModule, MatFormFieldModule, MatInputModule, ReactiveFormsModule, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
-    <h2 mat-dialog-title>Edit Theme</h2>
+    <h2 mat-dialog-title>{{ 'DISPLAY-EDITOR_HEADLINE-EDIT_THEME' | translate }}</h2>
     <mat-dialog-content class="theme-rows" [formGroup]="form">
       @for (key of keys; track key) {
         <div class="color-row" [attr.data-color]="key">
@@ -30,9 +31,9 @@ export type ThemeDialogResult = DisplayTheme | 'reset' | undefined;
       }
     </mat-dialog-content>
     <mat-dialog-actions align="end">
-      <button mat-button type="button" [mat-dialog-close]="'reset'" data-test="theme-reset">reset</button>
-      <button mat-button type="button" mat-dialog-close>Cancel</button>
-      <button mat-button type="button" (click)="save()" data-test="theme-save">save</button>
+      <button mat-button type="button" [mat-dialog-close]="'reset'" data-test="theme-reset">{{ 'DISPLAY-EDITOR_BTN-RESET' | translate }}</button>
+      <button mat-button type="button" mat-dialog-close>{{ 'COMMON-BTN-CANCEL' | translate }}</button>
+      <button mat-button type="button" (click)="save()" data-test="theme-save">{{ 'DISPLAY-EDITOR_BTN-SAVE' | translate }}</button>
     </mat-dialog-actions>
   `,
   styleUrl: './editor-dialogs.scss',

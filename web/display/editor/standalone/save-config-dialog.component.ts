@@ -4,14 +4,15 @@ import { MatButtonModule } from '@angular/material/button';
 import { MAT_DIALOG_DATA, MatDialogModule } from '@angular/material/dialog';
 import { MatFormFieldModule } from '@angular/material/form-field';
 import { MatInputModule } from '@angular/material/input';
+import { TranslatePipe } from '@ngx-translate/core';
 
 /** The saved configuration as text, still editable, to copy out. */
 @Component({
   selector: 'display-app-save-config-dialog',
-  imports: [MatButtonModule, MatDialogModule, MatFormFieldModule, MatInputModule, ReactiveFormsModule],
+  imports: [MatButtonModule, MatDialogModule, MatFormFieldModule, MatInputModule, ReactiveFormsModule, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
-    <h2 mat-dialog-title>Data saved</h2>
+    <h2 mat-dialog-title>{{ 'DISPLAY-EDITOR_HEADLINE-DATA_SAVED' | translate }}</h2>
     <mat-dialog-content class="json-content">
       <mat-form-field>
         <mat-label>JSON</mat-label>
@@ -19,8 +20,8 @@ import { MatInputModule } from '@angular/material/input';
       </mat-form-field>
     </mat-dialog-content>
     <mat-dialog-actions align="end">
-      <button mat-button type="button" (click)="copy()" data-test="copy-config">Copy</button>
-      <button mat-button type="button" mat-dialog-close>Close</button>
+      <button mat-button type="button" (click)="copy()" data-test="copy-config">{{ 'DISPLAY-EDITOR_BTN-COPY' | translate }}</button>
+      <button mat-button type="button" mat-dialog-close>{{ 'COMMON-BTN-CLOSE' | translate }}</button>
     </mat-dialog-actions>
   `,
   styleUrl: '../dialogs/editor-dialogs.scss',

@@ -1,6 +1,7 @@
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
 import { MatButtonModule } from '@angular/material/button';
 import { MatDialog } from '@angular/material/dialog';
+import { TranslatePipe } from '@ngx-translate/core';
 import { firstValueFrom } from 'rxjs';
 
 import type { DisplayAttachment, DisplayScreen, DisplayTheme, PelDisplayConfig } from '../../config';
@@ -22,11 +23,11 @@ import { SaveConfigDialogComponent } from './save-config-dialog.component';
  */
 @Component({
   selector: 'display-app-standalone-editor',
-  imports: [MatButtonModule, ScreenEditorComponent],
+  imports: [MatButtonModule, ScreenEditorComponent, TranslatePipe],
   changeDetection: ChangeDetectionStrategy.OnPush,
   template: `
     <div class="load-bar">
-      <button mat-raised-button class="load-button" type="button" (click)="openLoadDialog()" data-test="load-config">load config</button>
+      <button mat-raised-button class="load-button" type="button" (click)="openLoadDialog()" data-test="load-config">{{ 'DISPLAY-EDITOR_BTN-LOAD_CONFIG' | translate }}</button>
     </div>
     <display-app-screen-editor
       [screens]="screens()"

@@ -25,6 +25,7 @@ import { eliminationBoxHeight, type EliminationTreeOptionsInit } from '../../../
 import { EliminationTreeComponent } from '../../../workspace/elimination/tree';
 import { whileLoaded } from '../display-tournament-streams';
 import { eliminationGroups, groupMode } from './elimination-groups';
+import { fitTree } from './tree-fit';
 
 const ROTATION_MS = 15_000;
 const MATCHES_QUIET_MS = 20;
@@ -39,7 +40,7 @@ const FIT_QUIET_MS = 200;
     <div class="widget-wrapper elimination-tree" #frame>
       @if (treeName()) {
         <!-- Stored names may be translation keys, as a new stage's groups get them. -->
-        <div class="tree-name">{{ treeName() | translate }}</div>
+        <div class="tree-name" #name>{{ treeName() | translate }}</div>
       }
       @if (rounds().length && treeOptions(); as options) {
         <div class="tree-fit" [style.transform]="transform()">
@@ -57,6 +58,7 @@ export class EliminationTreeWidgetComponent {
   private readonly tournaments = inject(AbstractTournamentService);
   private readonly frame = viewChild.required<ElementRef<HTMLElement>>('frame');
   private readonly tree = viewChild<EliminationTreeComponent>('tree');
+  private readonly name = viewChild<ElementRef<HTMLElement>>('name');
   protected readonly options = computed(() => resolveWidgetConfig(ELIMINATION_TREE, this.config(), this.displayWidgetControlValues()).options);
 
   private readonly groups = toSignal(
@@ -200,16 +202,16 @@ export class EliminationTreeWidgetComponent {
     const layout = this.tree()?.layout();
     if (!layout) return;
     // The drawn size is scaled with the whole preview; the layout works in unscaled pixels.
-    const drawn = this.frame().nativeElement.getBoundingClientRect();
-    const width = drawn.width / this.scale();
-    const height = drawn.height / this.scale();
-    const factor = Math.min(width / layout.totalWidth, height / layout.totalHeight);
-    if (!Number.isFinite(factor) || factor <= 0) return;
-    this.fit.set({
-      factor,
-      x: Math.max(0, (width - layout.totalWidth * factor) / 2),
-      y: Math.max(0, (height - layout.totalHeight * factor) / 2),
+    const frame = this.frame().nativeElement;
+    const drawn = frame.getBoundingClientRect();
+    const name = this.name()?.nativeElement;
+    const fit = fitTree({
+      box: { width: drawn.width / this.scale(), height: drawn.height / this.scale() },
+      tree: { width: layout.totalWidth, height: layout.totalHeight, contentTop: contentTopOf(frame) },
+      // Offsets are layout pixels: the preview's scaling does not change them.
+      nameBottom: name ? name.offsetTop + name.offsetHeight : 0,
     });
+    if (fit) this.fit.set(fit);
   }
 
   /** Rounds of the group in their order, each with its matches; a failure leaves an empty bracket. */
@@ -224,3 +226,8 @@ export class EliminationTreeWidgetComponent {
   }
 }
 
+/** The top of the highest box or round label of the drawn bracket, in the bracket's own pixels. */
+function contentTopOf(frame: HTMLElement): number {
+  const tops = [...frame.querySelectorAll<HTMLElement>('.elimination-box, .tree-label')].map((element) => parseFloat(element.style.top)).filter(Number.isFinite);
+  return tops.length ? Math.min(...tops) : 0;
+}

@@ -2,13 +2,14 @@ import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@a
 import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
 import { MatDialog } from '@angular/material/dialog';
 import { TranslatePipe } from '@ngx-translate/core';
-import { firstValueFrom } from 'rxjs';
+import { firstValueFrom, type Observable } from 'rxjs';
 
 import { ButtonComponent, IconButtonComponent } from '../../../kit/buttons';
 import { CardComponent, ConfirmationDialogComponent, CounterHeadlineComponent, MarkdownComponent, type ConfirmationDialogData } from '../../../kit/dialogs';
 import { AppConfigService } from '../../../shell/config';
 import { openExternalUrl } from '../../../shell/desktop';
-import { Logger } from '../../../shell/logging';
+import { errorMessageOf, Logger } from '../../../shell/logging';
+import { SnackbarService } from '../../../shell/toasts';
 import { AuthenticationService } from '../../identity/authentication.service';
 import { AddApiTokenDialogComponent } from './add-api-token-dialog.component';
 import { AddWebhookDialogComponent } from './add-webhook-dialog.component';
@@ -36,6 +37,7 @@ export class ApiComponent {
   private readonly api = inject(ApiBackendService);
   private readonly auth = inject(AuthenticationService);
   private readonly dialog = inject(MatDialog);
+  private readonly snackbar = inject(SnackbarService);
   private readonly documentationUrl = `${inject(AppConfigService).getBackendUrl()}/docs`;
 
   readonly apiTokens = signal<ApiToken[]>([]);
@@ -69,7 +71,7 @@ export class ApiComponent {
     if (!user || !token) return;
     if (await this.confirmDeletion('token', token.name)) {
       this.log.debug('deleting token');
-      await firstValueFrom(this.api.deleteToken(user._id, tokenId));
+      if (!(await this.request(this.api.deleteToken(user._id, tokenId), 'ACCOUNT-SNACKBAR-API_TOKEN_DELETE_ERROR'))) return;
     } else {
       this.log.debug('cancelled');
     }
@@ -82,7 +84,7 @@ export class ApiComponent {
     if (!user || !webhook) return;
     if (await this.confirmDeletion('webhook', webhook.name)) {
       this.log.debug('deleting webhook');
-      await firstValueFrom(this.api.deleteWebhook(user._id, webhookId));
+      if (!(await this.request(this.api.deleteWebhook(user._id, webhookId), 'ACCOUNT-SNACKBAR-WEBHOOK_DELETE_ERROR'))) return;
     } else {
       this.log.debug('cancelled');
     }
@@ -92,8 +94,7 @@ export class ApiComponent {
   async enableWebhook(webhookId: string): Promise<void> {
     const user = this.auth.user();
     if (!user) return;
-    await firstValueFrom(this.api.enableWebhook(user._id, webhookId));
-    await this.refreshWebhooks();
+    if (await this.request(this.api.enableWebhook(user._id, webhookId), 'ACCOUNT-SNACKBAR-WEBHOOK_ENABLE_ERROR')) await this.refreshWebhooks();
   }
 
   showLogs(webhookId: string): void {
@@ -107,6 +108,20 @@ export class ApiComponent {
     const [headline, message, mainButtonLabel] = DELETE_KEYS[kind];
     const data: ConfirmationDialogData = { headline, headlineParams: { name }, message, mainButtonLabel, cancelButtonLabel: 'COMMON-BTN-CANCEL' };
     return (await firstValueFrom(this.dialog.open(ConfirmationDialogComponent, { ...DIALOG_CLASSES, data }).afterClosed())) === true;
+  }
+
+  /**
+   * Runs one change on the backend; a failure is shown with its reason and answers false, so the
+   * list stays as it was shown, which is what the backend still holds.
+   */
+  private async request(call: Observable<unknown>, errorKey: string): Promise<boolean> {
+    try {
+      await firstValueFrom(call);
+      return true;
+    } catch (error) {
+      this.snackbar.errToast(errorKey, errorMessageOf(error));
+      return false;
+    }
   }
 
   private async refreshTokens(): Promise<void> {
