@@ -5,7 +5,7 @@ import { MultiTranslateHttpLoader } from 'ngx-translate-multi-http-loader';
 import { tap } from 'rxjs';
 
 import { AppConfigService } from '../config';
-import { answeringEarly, EARLY_TRANSLATIONS } from './early-translations';
+import { answeringEarly, EARLY_TRANSLATIONS } from './early-translations-backend';
 import { LazyMessageFormatCompiler } from './lazy-message-compiler';
 import { localeIdFactory } from './locale';
 import { translateLoaderConfigFactory, type TranslateLoaderConfig } from './translation-resources';

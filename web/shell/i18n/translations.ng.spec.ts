@@ -10,7 +10,8 @@ import { AppConfigService } from '../config';
 import { DateAdapter, MAT_DATE_FORMATS } from '@angular/material/core';
 
 import { DateService } from './date.service';
-import { EARLY_TRANSLATIONS, fetchTranslationsEarly, type EarlyTranslations } from './early-translations';
+import { fetchTranslationsEarly, type EarlyTranslations } from './early-translations';
+import { EARLY_TRANSLATIONS } from './early-translations-backend';
 import { provideLocaleDateAdapter } from './locale-date-adapter';
 import { provideTranslations } from './provide-translations';
 
@@ -108,10 +109,12 @@ describe('translations', () => {
         ? new Response(JSON.stringify({ 'COMMON-RELOAD': 'Neu laden' }), { status: 200 })
         : String(url).startsWith('i18n/tournament/')
           ? new Response('<html>start page</html>', { status: 200 })
-          : new Response('gone', { status: 404, statusText: 'Not Found' }),
+          : String(url).startsWith('i18n/sync/')
+            ? Promise.reject(new TypeError('Failed to fetch'))
+            : new Response('gone', { status: 404, statusText: 'Not Found' }),
     );
     localStorage.setItem('pel-language', 'de');
-    const early = fetchTranslationsEarly({ ...EDITION, getSport: () => 'petanque' });
+    const early = fetchTranslationsEarly({ sport: 'petanque', supportedLanguages: EDITION.getSupportedLanguages() }, 9);
     // The stored language and the fallback, each with its eleven files.
     expect([...early.keys()].filter((url) => url.endsWith('/de.json?v=9'))).toHaveLength(11);
     expect([...early.keys()].filter((url) => url.endsWith('/en.json?v=9'))).toHaveLength(11);
@@ -123,6 +126,7 @@ describe('translations', () => {
     expect(translate.instant('COMMON-RELOAD')).toBe('Neu laden');
     expect(consoleWarn).toHaveBeenCalledWith(expect.stringMatching(/i18n\/tournament\/de\.json\?v=9 .*Http failure during parsing/));
     expect(consoleWarn).toHaveBeenCalledWith(expect.stringMatching(/i18n\/account\/de\.json\?v=9 .*404 Not Found/));
+    expect(consoleWarn).toHaveBeenCalledWith(expect.stringMatching(/i18n\/sync\/de\.json\?v=9 .*: 0 Unknown Error/));
 
     // A file is taken from the early ones once: a later load of the language asks the server.
     translate.resetLang('de');
