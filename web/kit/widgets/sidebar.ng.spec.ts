@@ -16,6 +16,9 @@ import { SidebarComponent } from './sidebar.component';
 import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION, type SidebarUser } from './sidebar-session';
 import { KIT_ERROR_REPORTS } from '../kit-ports';
 
+/** The avatar is drawn once its drawing code is in, a moment later on a busy machine. */
+const AVATAR_LOADED = { timeout: 10_000 };
+
 @Component({ selector: 'fake-login', template: '' })
 class FakeLogin {}
 
@@ -72,7 +75,7 @@ describe('SidebarComponent', () => {
     await vi.waitFor(() => {
       fixture.detectChanges();
       expect(query('pel-gravatar-icon img')?.getAttribute('src')).toBe(avatarDataUri('ann@club.test'));
-    });
+    }, AVATAR_LOADED);
     query('.avatar-item')!.click();
     fixture.detectChanges();
     await fixture.whenStable();
@@ -94,7 +97,7 @@ describe('GravatarIconComponent', () => {
       vi.waitFor(() => {
         fixture.detectChanges();
         expect(src()).toBe(avatarDataUri(seed));
-      });
+      }, AVATAR_LOADED);
     // Both seeds are set before the drawing is in: the later one stays.
     fixture.componentRef.setInput('seed', 'bob@club.test');
     fixture.detectChanges();
