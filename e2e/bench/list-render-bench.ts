@@ -4,10 +4,10 @@
 // through the application's own navigation, the application already started: a click on the
 // player database's sidebar item for the tournaments → the list holding every row with the screen
 // filled by drawn rows (the list draws only the rows on screen; the others are drawn as they
-// scroll in). The floor is a bare Angular page that reads as many rows from its indexed database
-// and draws them all. Beside it, for information: the full start (address entered → the same
-// screen), whose main-tab election alone waits 500 ms, with the steps of the start as the
-// application marks them.
+// scroll in). The floor is a bare Angular page, loaded from its address, that reads as many rows
+// from its indexed database and draws them all. The full start (address entered → the same screen,
+// the main-tab election's 500 ms wait included) is set against the same floor, with the steps of
+// the start as the application marks them.
 import type { Page } from 'playwright-core';
 
 import { restoreSession, routeConfigToServices } from '../support/local-services';
@@ -122,8 +122,8 @@ async function main(): Promise<void> {
     console.log(`Tournament list, ${TOURNAMENTS} tournaments, ${RUNS} runs (${machineLoad()}):`);
     console.log(`  ${ratioLine('sidebar click → list screen filled', navigations, floors, 3)}`);
     console.log(`  runs: ours ${navigations.join(', ')} ms; bare Angular page ${floors.join(', ')} ms`);
-    console.log(`  for information, address entered → list screen filled (a full start): median ${median(starts)} ms; runs ${starts.join(', ')} ms`);
-    console.log(`    its steps, median ms from the navigation: ${startBreakdown(marks)}`);
+    console.log(`  ${ratioLine('address entered → list screen filled (a full start), against the bare page from its address', starts, floors, 3)}`);
+    console.log(`    runs: ours ${starts.join(', ')} ms; its steps, median ms from the navigation: ${startBreakdown(marks)}`);
     console.log(`  scrolled to the end → the last row drawn: ${lastRowShown} ms`);
   } finally {
     await browser.close();

@@ -123,7 +123,7 @@ async function measureSize(entries: number, { session, server, browser, floor }:
     console.log(`${entries} entries. Discipline page, the app's navigation from the tournament list to the screen filled with drawn match and standings rows (${machineLoad()}):`);
     console.log(`  ${ratioLine('page, against the started bare page navigating itself', navigations, startedFloors, 3)}`);
     console.log(`  ours ${navigations.map(ms).join(', ')}; bare ${startedFloors.map(ms).join(', ')}`);
-    console.log(`  ${ratioLine('the address opened, against the bare page started from its address', loads, coldFloors)} (the application's start, the main-tab election's wait)`);
+    console.log(`  ${ratioLine('the address opened, against the bare page started from its address', loads, coldFloors, 3)} (the application's start, the main-tab election's wait)`);
     console.log(`  ours ${loads.map(ms).join(', ')}; bare ${coldFloors.map(ms).join(', ')}`);
     const listed = (layouts: string[]) => `${layouts.length}${layouts.length ? ` (${layouts.join('; ')})` : ''}`;
     console.log(`  forced layouts while the page is built: ${listed(forced.building)}`);

@@ -16,6 +16,8 @@ import { AppConfigModule } from './config/app-config.module';
 import { isDesktop } from './desktop';
 import { provideTournamentEngine } from './engine/provide-tournament-engine';
 import { provideGlobalErrorHandler } from './errors';
+import type { EarlyTranslations } from './i18n/early-translations';
+import { EARLY_TRANSLATIONS } from './i18n/early-translations-backend';
 import { provideLocaleDateAdapter } from './i18n/locale-date-adapter';
 import { provideTranslations } from './i18n/provide-translations';
 import { EARLY_ELECTION, type EarlyElection } from './routing/early-election';
@@ -31,14 +33,16 @@ import { provideTournamentList } from '../list/provide-tournament-list';
 
 export interface StartedBeforeFramework {
   election: EarlyElection | undefined;
+  translations: EarlyTranslations;
 }
 
 /** The application-wide providers, made from what the start-up loaded and began before the framework. */
-export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult, { election }: StartedBeforeFramework): ApplicationConfig {
+export function appConfig({ appConfig, displayConfig, buildInfo }: PreFlightResult, { election, translations }: StartedBeforeFramework): ApplicationConfig {
   return {
     providers: [
       provideZonelessChangeDetection(),
       { provide: EARLY_ELECTION, useValue: election },
+      { provide: EARLY_TRANSLATIONS, useValue: translations },
       importProvidersFrom(AppConfigModule.forRoot(appConfig, buildInfo), DisplayConfigModule.forRoot(displayConfig)),
       provideRouter(routes),
       provideTranslations(),

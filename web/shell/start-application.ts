@@ -4,19 +4,24 @@ import { appConfig, type StartedBeforeFramework } from './app.config';
 import { installExternalLinkHandler, isDesktop } from './desktop';
 import { registerLocales } from './i18n/locale-data';
 import { AppComponent } from './root';
-import { markStart, PreFlight } from './startup';
+import { markStart } from './startup';
+import type { EarlyStart } from './startup/early-start';
+
+/** What the entry began before the framework's code was in. */
+export type StartOptions = Pick<StartedBeforeFramework, 'election'> & EarlyStart;
 
 /**
  * The start proper: locale data, the desktop's link handler, both edition documents and the
  * framework. Resolves once the framework runs; a failed start leaves the start screen standing
  * until the page is reloaded.
  */
-export async function startApplication(started: StartedBeforeFramework): Promise<void> {
+export async function startApplication({ election, documents, translations }: StartOptions): Promise<void> {
   registerLocales();
   // Before anything can render a link.
   if (isDesktop()) installExternalLinkHandler();
-  const loaded = await PreFlight();
+  const loaded = await documents;
   markStart('config');
-  await bootstrapApplication(AppComponent, appConfig(loaded, started));
+  // Asked for as the documents came in: they travel while the framework starts.
+  await bootstrapApplication(AppComponent, appConfig(loaded, { election, translations: await translations }));
   markStart('framework');
 }

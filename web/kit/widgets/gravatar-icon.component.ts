@@ -1,18 +1,11 @@
-import { ChangeDetectionStrategy, Component, computed, effect, inject, input, signal, untracked } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, effect, inject, input, signal } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
-import { bottts } from '@dicebear/collection';
-import { createAvatar } from '@dicebear/core';
 import { of } from 'rxjs';
 
 import { SIDEBAR_SESSION } from './sidebar-session';
 
-/** The palette's first eight colours and a dark red. */
-export const AVATAR_BACKGROUNDS = ['ffa11b', 'e53834', 'fe5721', '00b8d4', '28a59a', '8ebb5d', '43a4f5', '9c27b0', 'b00020'];
-
-/** The same robot for the same seed, drawn here without any download. */
-export function avatarDataUri(seed: string): string {
-  return createAvatar(bottts, { seed, scale: 85, backgroundColor: AVATAR_BACKGROUNDS }).toDataUri();
-}
+// The drawing library is large and no page needs it to be drawn first: it loads with the first avatar.
+const avatars = () => import('./avatar');
 
 /** A robot avatar for a seed, by default the signed-in user's e-mail address. */
 @Component({
@@ -38,7 +31,9 @@ export class GravatarIconComponent {
   constructor() {
     effect(() => {
       const seed = this.effectiveSeed();
-      if (seed) untracked(() => this.picture.set(avatarDataUri(seed)));
+      if (!seed) return;
+      // Answers come in the order asked, so the latest seed is drawn last.
+      void avatars().then(({ avatarDataUri }) => this.picture.set(avatarDataUri(seed)));
     });
   }
 }

@@ -9,11 +9,15 @@ import SimpleBar from 'simplebar';
 
 import { AppConfigService } from '../../shell/config';
 import { ThemeService } from '../../shell/theme';
-import { avatarDataUri, GravatarIconComponent } from './gravatar-icon.component';
+import { avatarDataUri } from './avatar';
+import { GravatarIconComponent } from './gravatar-icon.component';
 import { ScrollbarComponent } from './scrollbar.component';
 import { SidebarComponent } from './sidebar.component';
 import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION, type SidebarUser } from './sidebar-session';
 import { KIT_ERROR_REPORTS } from '../kit-ports';
+
+/** The avatar is drawn once its drawing code is in, a moment later on a busy machine. */
+const AVATAR_LOADED = { timeout: 10_000 };
 
 @Component({ selector: 'fake-login', template: '' })
 class FakeLogin {}
@@ -68,7 +72,10 @@ describe('SidebarComponent', () => {
     user.next({ email: 'ann@club.test' });
     fixture.detectChanges();
     expect(query('.login-item')).toBeNull();
-    expect(query('pel-gravatar-icon img')!.getAttribute('src')).toBe(avatarDataUri('ann@club.test'));
+    await vi.waitFor(() => {
+      fixture.detectChanges();
+      expect(query('pel-gravatar-icon img')?.getAttribute('src')).toBe(avatarDataUri('ann@club.test'));
+    }, AVATAR_LOADED);
     query('.avatar-item')!.click();
     fixture.detectChanges();
     await fixture.whenStable();
@@ -80,19 +87,29 @@ describe('SidebarComponent', () => {
 });
 
 describe('GravatarIconComponent', () => {
-  it('draws the same robot for the same seed and keeps it for an empty seed', () => {
+  it('draws the same robot for the same seed, the latest seed set, and keeps it for an empty seed', async () => {
     expect(avatarDataUri('ann@club.test')).toBe(avatarDataUri('ann@club.test'));
     expect(avatarDataUri('ann@club.test')).not.toBe(avatarDataUri('bob@club.test'));
     TestBed.configureTestingModule({});
     const fixture = TestBed.createComponent(GravatarIconComponent);
+    const src = () => (fixture.nativeElement as HTMLElement).querySelector('img')?.getAttribute('src');
+    const drawn = (seed: string) =>
+      vi.waitFor(() => {
+        fixture.detectChanges();
+        expect(src()).toBe(avatarDataUri(seed));
+      }, AVATAR_LOADED);
+    // Both seeds are set before the drawing is in: the later one stays.
+    fixture.componentRef.setInput('seed', 'bob@club.test');
+    fixture.detectChanges();
     fixture.componentRef.setInput('seed', 'ann@club.test');
     fixture.detectChanges();
-    const src = () => (fixture.nativeElement as HTMLElement).querySelector('img')!.getAttribute('src');
-    expect(src()).toMatch(/^data:image\/svg\+xml/);
-    const first = src();
+    await drawn('ann@club.test');
+    await fixture.whenStable();
+    expect(src()).toBe(avatarDataUri('ann@club.test'));
     fixture.componentRef.setInput('seed', '');
     fixture.detectChanges();
-    expect(src()).toBe(first);
+    await fixture.whenStable();
+    expect(src()).toBe(avatarDataUri('ann@club.test'));
   });
 });
 

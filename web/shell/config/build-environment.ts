@@ -1,5 +1,3 @@
-import { isDevMode } from '@angular/core';
-
 /** Flags fixed when the application is built. */
 export interface BuildEnvironment {
   /** True in shipped builds: selects the log level and the size of the log database. */
@@ -8,7 +6,12 @@ export interface BuildEnvironment {
   disableSync: boolean;
 }
 
-/** Shipped builds run the framework in production mode, which is what makes a build "production". */
+/**
+ * Shipped builds run the framework in production mode, which is what makes a build "production".
+ * Read as the framework's `isDevMode` reads it (the build fixes the flag), without loading the
+ * framework: the logger and the start's first part need this before the framework's code is in.
+ */
 export function buildEnvironment(): BuildEnvironment {
-  return { production: !isDevMode(), disableSync: false };
+  const devMode = typeof ngDevMode === 'undefined' || !!ngDevMode;
+  return { production: !devMode, disableSync: false };
 }

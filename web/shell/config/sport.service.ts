@@ -1,4 +1,4 @@
-import { Logger } from '../logging';
+import { Logger } from '../logging/logger';
 
 /** The desktop global the host defines before any page script runs; absent in a browser. */
 export interface DesktopShell {

@@ -1,11 +1,12 @@
 import { HttpBackend, HttpErrorResponse } from '@angular/common/http';
 import { inject, InjectionToken, LOCALE_ID, type Provider } from '@angular/core';
 import { provideTranslateCompiler, provideTranslateLoader, provideTranslateService } from '@ngx-translate/core';
-import { TranslateMessageFormatCompiler } from 'ngx-translate-messageformat-compiler';
 import { MultiTranslateHttpLoader } from 'ngx-translate-multi-http-loader';
 import { tap } from 'rxjs';
 
 import { AppConfigService } from '../config';
+import { answeringEarly, EARLY_TRANSLATIONS } from './early-translations-backend';
+import { LazyMessageFormatCompiler } from './lazy-message-compiler';
 import { localeIdFactory } from './locale';
 import { translateLoaderConfigFactory, type TranslateLoaderConfig } from './translation-resources';
 
@@ -13,16 +14,21 @@ export const TRANSLATE_LOADER_CONFIG = new InjectionToken<TranslateLoaderConfig>
 
 /**
  * The translation service with the multi-file loader and the ICU compiler, and the framework
- * locale. Needs `AppConfigService` and the HTTP client providers.
+ * locale. Needs `AppConfigService` and the HTTP client providers. Files fetched before the
+ * framework (`EARLY_TRANSLATIONS`) answer the loader's first requests for them.
  */
 export function provideTranslations(): Provider[] {
   return [
     { provide: TRANSLATE_LOADER_CONFIG, useFactory: translateLoaderConfigFactory, deps: [AppConfigService] },
     provideTranslateService({
       loader: provideTranslateLoader(
-        () => new MultiTranslateHttpLoader(reportingFailures(inject(HttpBackend)), inject(TRANSLATE_LOADER_CONFIG).resources),
+        () =>
+          new MultiTranslateHttpLoader(
+            reportingFailures(answeringEarly(inject(HttpBackend), inject(EARLY_TRANSLATIONS))),
+            inject(TRANSLATE_LOADER_CONFIG).resources,
+          ),
       ),
-      compiler: provideTranslateCompiler(TranslateMessageFormatCompiler),
+      compiler: provideTranslateCompiler(LazyMessageFormatCompiler),
     }),
     { provide: LOCALE_ID, useFactory: () => localeIdFactory() },
   ];

@@ -28,7 +28,7 @@ export interface TranslateLoaderConfig {
 }
 
 /** The eleven translation files of a language: the namespaces, then the sport's own wording. */
-export function translateLoaderConfigFactory(appConfig: AppConfigService): TranslateLoaderConfig {
+export function translateLoaderConfigFactory(appConfig: Pick<AppConfigService, 'getBuildNumber' | 'getSport'>): TranslateLoaderConfig {
   // The build number in the query keeps a new build from reading an old cached file.
   const suffix = `.json?v=${appConfig.getBuildNumber()}`;
   const prefixes = [

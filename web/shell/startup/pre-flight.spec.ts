@@ -3,6 +3,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { Logger } from '../logging';
+import { startEarly } from './early-start';
 import { PreFlight } from './pre-flight';
 
 const EDITION = readFileSync(
@@ -14,7 +15,7 @@ const DISPLAY = JSON.stringify({ _id: 'display', screens: [], themes: [], _attac
 
 /** Serves the given documents by path; anything else gets the page, as the host answers. */
 function serve(files: Record<string, string>) {
-  const fetch = vi.fn(async (url: string) => ({ text: async () => files[url] ?? '<!doctype html>' }));
+  const fetch = vi.fn(async (url: string) => ({ status: 200, statusText: 'OK', text: async () => files[url] ?? '<!doctype html>' }));
   vi.stubGlobal('fetch', fetch);
   return fetch;
 }
@@ -24,6 +25,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   delete window.__PEL_DESKTOP__;
+  localStorage.clear();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
@@ -55,5 +57,31 @@ describe('PreFlight', () => {
     });
     vi.spyOn(Logger.get('PreFlight'), 'error').mockImplementation(() => undefined);
     await expect(PreFlight()).rejects.toThrow('Missing properties in config: themes, _attachments');
+  });
+});
+
+describe('startEarly', () => {
+  it('fetches the texts of the chosen language only once the documents are in', async () => {
+    const fetch = serve({
+      '/shared-assets/0/app-configurations/petanque/pel-app-config.json': EDITION,
+      '/shared-assets/0/app-configurations/petanque/pel-display-config.json': DISPLAY,
+    });
+    localStorage.setItem('pel-language', 'de');
+    const { documents, translations } = startEarly();
+    const { appConfig } = await documents;
+    const files = await translations;
+    const requested = fetch.mock.calls.map(([url]) => url);
+    expect(requested.filter((url) => url.startsWith('i18n/'))).toEqual([...files.keys()]);
+    expect(files.has('i18n/shared/de.json?v=9')).toBe(true);
+    expect(files.has(`i18n/shared/sport-overrides/${appConfig.sport}/de.json?v=9`)).toBe(true);
+  });
+
+  it('fetches no texts when the documents fail, and reports the failure when the start waits for them', async () => {
+    const fetch = serve({});
+    vi.spyOn(Logger.get('PreFlight'), 'error').mockImplementation(() => undefined);
+    const { documents, translations } = startEarly();
+    expect(await translations).toEqual(new Map());
+    await expect(documents).rejects.toThrow(SyntaxError);
+    expect(fetch.mock.calls.some(([url]) => url.startsWith('i18n/'))).toBe(false);
   });
 });

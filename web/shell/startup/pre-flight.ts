@@ -1,6 +1,11 @@
-import { AppConfigLoader, SportService, type BuildInfo, type PelAppConfig } from '../config';
-import { Logger } from '../logging';
-import { DisplayConfigService, type PelDisplayConfig } from './display-config';
+// Imports only what needs no framework: the entry runs this while the framework's code still loads.
+import { AppConfigLoader } from '../config/app-config-loader';
+import type { BuildInfo } from '../config/build-info';
+import type { PelAppConfig } from '../config/pel-app-config';
+import { SportService } from '../config/sport.service';
+import { Logger } from '../logging/logger';
+import type { PelDisplayConfig } from '../../display/config/display-config';
+import { loadDisplayConfig } from './display-config-loader';
 import { updateDocumentHead } from './document-head';
 
 export interface PreFlightResult {
@@ -16,7 +21,7 @@ export async function PreFlight(): Promise<PreFlightResult> {
     const buildInfo = AppConfigLoader.loadBuildInfo();
     const [appConfig, displayConfig] = await Promise.all([
       AppConfigLoader.load(editionKey, buildInfo.buildNumber),
-      DisplayConfigService.load(editionKey, buildInfo.buildNumber),
+      loadDisplayConfig(editionKey, buildInfo.buildNumber),
     ]);
     updateDocumentHead(appConfig);
     return { appConfig, displayConfig, buildInfo };

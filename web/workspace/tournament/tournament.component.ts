@@ -5,7 +5,6 @@ import { Router, RouterOutlet } from '@angular/router';
 import { filter, Subscription } from 'rxjs';
 
 import { SidebarComponent } from '../../kit/widgets/sidebar.component';
-import { TOURNAMENT_DB_DIALOG_CONFIG, TournamentDbDialogComponent } from '../tournament-debug/tournament-db-dialog.component';
 import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';
 import type { Tournament, TournamentId, TournamentState } from '../../store/records/entities';
@@ -143,10 +142,13 @@ export class TournamentComponent {
     document.title = this.appConfig.getAppName();
   }
 
-  /** Opens the tournament database dialog anew on every press. */
+  /** Opens the tournament database dialog anew on every press; the debug tools load with the first. */
   openDatabaseDialog(event: Event): void {
     event.preventDefault();
-    this.dialog.open(TournamentDbDialogComponent, TOURNAMENT_DB_DIALOG_CONFIG);
+    import('../tournament-debug/tournament-db-dialog.component').then(
+      ({ TOURNAMENT_DB_DIALOG_CONFIG, TournamentDbDialogComponent }) => this.dialog.open(TournamentDbDialogComponent, TOURNAMENT_DB_DIALOG_CONFIG),
+      (error: unknown) => this.log.error('The tournament database dialog could not be loaded', error),
+    );
   }
 
   backToHome(): void {
