@@ -26,16 +26,15 @@ describe('the election begun before the framework', () => {
   it('runs from the start on any other address, and the service takes it over instead of starting another', async () => {
     const early = startElectionEarly('/')!;
     expect(early.election.isRunning).toBe(true);
-    const started = performance.now();
+    // Decided before the framework exists: a service that started an election of its own would know nothing yet.
+    await expect(early.election.state.first((state): state is boolean => state !== undefined)).resolves.toBe(true);
     TestBed.configureTestingModule({
       providers: [provideRouter([{ path: 'list', component: PageComponent }]), { provide: EARLY_ELECTION, useValue: early }],
     });
     const service = TestBed.inject(TabMasterElectionService);
+    expect(service.isMain()).toBe(true);
     await TestBed.inject(Router).navigateByUrl('/list');
     await expect(service.isMainTab()).resolves.toBe(true);
-    // The timeout runs from the early start, not from the navigation.
-    expect(performance.now() - started).toBeLessThan(600);
-    expect(service.isMain()).toBe(true);
   });
 
   it('passes a loss decided before the service existed on to it, once', async () => {
