@@ -2,16 +2,13 @@
 // Serving the embedded web application to the web view: each request's answer
 // from the asset table, and the same answers unpacked ahead of the requests.
 
-#include <memory>
-
-#include "pel/context/app_context.hpp"
 #include "pel/framework/config.hpp"
+#include "shared_context.hpp"
 
 namespace pel::host {
 
-using SharedContext = std::shared_ptr<const pel::context::AppContext>;
-
-// Unpacks and answers one request; called on worker threads.
+// Unpacks and answers one request; called on worker threads. The framework
+// keeps the context alive through it for the life of the process.
 pel::fw::AssetProvider asset_provider(SharedContext context);
 
 // The answers to every file of the table (and to the start page), unpacked on
