@@ -1,6 +1,10 @@
 #include "asset_serving.hpp"
 
-#include <mutex>
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -51,17 +55,29 @@ std::vector<std::string> unpack_order(const pel::context::EmbeddedAssets& assets
   return order;
 }
 
+// Every address to unpack, fixed before the unpacking starts, so the main
+// thread's lookups take no lock: an answer is published once, whole, and a
+// lookup before that gives null.
 class ReadyAnswers {
  public:
-  pel::fw::ReadyAsset find(std::string_view uri) const {
-    std::lock_guard lock(mutex_);
-    const auto found = answers_.find(without_query(uri));
-    return found == answers_.end() ? nullptr : found->second;
+  explicit ReadyAnswers(std::vector<std::string> order) : order_(std::move(order)) {
+    for (const auto& uri : order_) slots_.try_emplace(uri);
   }
 
-  void add(std::string uri, pel::fw::ReadyAsset answer) {
-    std::lock_guard lock(mutex_);
-    answers_.emplace(std::move(uri), std::move(answer));
+  const std::vector<std::string>& order() const { return order_; }
+
+  void add(const std::string& uri, pel::fw::AssetResponse answer) {
+    Slot& slot = slots_.find(uri)->second;
+    slot.storage = std::make_unique<const pel::fw::AssetResponse>(std::move(answer));
+    slot.ready.store(slot.storage.get(), std::memory_order_release);
+  }
+
+  // `self` keeps the table, and with it the answer, alive while it is served.
+  static pel::fw::ReadyAsset find(const std::shared_ptr<const ReadyAnswers>& self, std::string_view uri) {
+    const auto found = self->slots_.find(without_query(uri));
+    if (found == self->slots_.end()) return nullptr;
+    const pel::fw::AssetResponse* answer = found->second.ready.load(std::memory_order_acquire);
+    return answer ? pel::fw::ReadyAsset(self, answer) : nullptr;
   }
 
  private:
@@ -69,10 +85,22 @@ class ReadyAnswers {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
+  struct Slot {
+    std::atomic<const pel::fw::AssetResponse*> ready{nullptr};
+    // Written by the unpacking thread only, before `ready`.
+    std::unique_ptr<const pel::fw::AssetResponse> storage;
+  };
 
-  mutable std::mutex mutex_;
-  std::unordered_map<std::string, pel::fw::ReadyAsset, Hash, std::equal_to<>> answers_;
+  std::vector<std::string> order_;
+  std::unordered_map<std::string, Slot, Hash, std::equal_to<>> slots_;
 };
+
+// Unpacking ahead is worth its time only while the machine has some to spare:
+// on a busy one the thread waits and the provider answers, as it would without it.
+void yield_to_other_work() {
+  sched_param param{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+}
 
 }  // namespace
 
@@ -81,19 +109,20 @@ pel::fw::AssetProvider asset_provider(SharedContext context) {
 }
 
 pel::fw::ReadyAssetLookup unpack_assets_ahead(SharedContext context) {
-  auto ready = std::make_shared<ReadyAnswers>();
+  auto ready = std::make_shared<ReadyAnswers>(unpack_order(*context->assets));
   // Detached: it ends on its own after the last file, and holds what it uses.
   std::thread([context, ready] {
-    for (auto& uri : unpack_order(*context->assets)) {
+    yield_to_other_work();
+    for (const auto& uri : ready->order()) {
       // The framework asks the provider with its own origin as well.
       pel::fw::AssetResponse answer = respond(*context, uri, pel::fw::kAssetOrigin);
       // A failed answer is left to the provider, which reports it when it is asked.
-      if (answer.status == 200) {
-        ready->add(std::move(uri), std::make_shared<const pel::fw::AssetResponse>(std::move(answer)));
-      }
+      if (answer.status == 200) ready->add(uri, std::move(answer));
     }
   }).detach();
-  return [ready](std::string_view uri) { return ready->find(uri); };
+  return [ready = std::shared_ptr<const ReadyAnswers>(ready)](std::string_view uri) {
+    return ReadyAnswers::find(ready, uri);
+  };
 }
 
 }  // namespace pel::host
