@@ -74,6 +74,7 @@ struct AppBuilder::State {
   std::vector<Component> components;
   std::function<void(std::string_view)> console_sink;
   std::string runtime_dir = PEL_WEBKIT_RUNTIME_DIR;
+  ReadyAssetLookup ready_assets;
 };
 
 class RunningApp final : public App {
@@ -83,6 +84,7 @@ class RunningApp final : public App {
         data_dir_(user_data_dir(config_.identifier)),
         components_(std::move(state.components)),
         runtime_dir_(state.runtime_dir),
+        ready_assets_(std::move(state.ready_assets)),
         bridge_(*this, state.invoke_key, std::move(state.command_check)),
         workers_(std::max(kMinWorkers, std::thread::hardware_concurrency())) {
     setup_.console_sink = std::move(state.console_sink);
@@ -111,7 +113,7 @@ class RunningApp final : public App {
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     setup_.context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
-    register_asset_scheme(setup_.context, *this, std::move(assets));
+    register_asset_scheme(setup_.context, *this, {std::move(assets), std::move(ready_assets_)});
   }
 
   std::optional<std::string> create_window(const WindowConfig& config) override {
@@ -330,6 +332,7 @@ class RunningApp final : public App {
   std::filesystem::path data_dir_;
   std::vector<Component> components_;
   std::string runtime_dir_;
+  ReadyAssetLookup ready_assets_;
   WebViewSetup setup_;
   CommandBridge bridge_;
   std::map<std::string, std::unique_ptr<Window>> windows_;
@@ -364,6 +367,11 @@ AppBuilder& AppBuilder::forward_page_console(std::function<void(std::string_view
 
 AppBuilder& AppBuilder::set_web_runtime_dir(std::string dir) {
   state_->runtime_dir = std::move(dir);
+  return *this;
+}
+
+AppBuilder& AppBuilder::serve_ready_assets(ReadyAssetLookup lookup) {
+  state_->ready_assets = std::move(lookup);
   return *this;
 }
 

@@ -10,7 +10,14 @@
 
 namespace pel::fw {
 
-// Requests are answered on worker threads and finished on the main thread.
-void register_asset_scheme(WebKitWebContext* context, App& app, AssetProvider provider);
+struct AssetSources {
+  AssetProvider provider;
+  // Optional: answers already in memory, served as their requests arrive.
+  ReadyAssetLookup ready;
+};
+
+// A ready answer is served at once; any other request is answered on a worker
+// thread and finished on the main thread.
+void register_asset_scheme(WebKitWebContext* context, App& app, AssetSources sources);
 
 }  // namespace pel::fw

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "asset_serving.hpp"
 #include "context_thread.hpp"
 #include "desktop_config.hpp"
 #include "environment.hpp"
@@ -69,26 +70,6 @@ pel::fw::AppConfig framework_config(const pel::context::AppContext& context) {
   return out;
 }
 
-// The context owns the asset store; the framework keeps the context alive
-// through this provider for the life of the process.
-pel::fw::AssetProvider asset_provider(std::shared_ptr<const pel::context::AppContext> context) {
-  return [context](std::string_view uri, std::string_view origin) {
-    pel::context::AssetResponse answer =
-        context->assets->respond(uri, pel::fw::kAssetOrigin, origin);
-    pel::fw::AssetResponse out;
-    out.status = answer.status;
-    for (auto& [name, value] : answer.headers) {
-      if (name == "Content-Type") {
-        out.media_type = value;
-      } else {
-        out.headers.emplace_back(std::move(name), std::move(value));
-      }
-    }
-    out.body = std::move(answer.body);
-    return out;
-  };
-}
-
 pel::fw::LogLevel framework_level(pel::context::LogLevel level) {
   switch (level) {
     case pel::context::LogLevel::Error: return pel::fw::LogLevel::Error;
@@ -118,6 +99,8 @@ void run() {
 
   auto context = std::make_shared<const pel::context::AppContext>(std::move(*built.context));
   pel::fw::AppBuilder builder;
+  // Unpacks while GTK, the window and its web process start.
+  builder.serve_ready_assets(unpack_assets_ahead(context));
   try {
     register_host_components(builder, context, desktop_init_script(desktop.sport, updates), updates);
   } catch (const std::exception& e) {

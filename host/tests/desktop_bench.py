@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Benchmark, not a test: the real program (its test build) under a private X
 server, each run on a fresh profile against the local services. Prints the
-time from the program's start to the login page painted (aim under 2 s) with
-the steps on the way (the page's navigation begun, its document loaded, the
-start screen gone), and the time from the click on "Log in" to the tournament
-list painted. Beside the login figure it prints two floors measured in the same
-run, the same program and window showing in place of the application a static
-page and a bare Angular page (one standalone component, none of the
-application's code; built by e2e/bench/bare-app/build.ts when missing or
-stale), and the login figure as a ratio to the bare Angular page.
+time from the program's start to the login page painted with the steps on the
+way (the page's navigation begun, its document loaded, the start screen gone),
+and the time from the click on "Log in" to the tournament list painted.
+
+Its yardstick, measured in the same run on the same display and load, each
+start alternating with the program's: a bare WebKitGTK window (pel_bare_window,
+none of the host's code) showing a bare Angular page (one standalone
+component, none of the application's code; built by
+e2e/bench/bare-app/build.ts when missing or stale). The login figure is printed
+as a ratio to it (aim at most 1.5), with the load average beside each run.
+Two more floors show where the rest goes: the program's own window showing,
+in place of the application, a static page and the same bare Angular page.
 Run after scripts/build.sh: python3 host/tests/desktop_bench.py [--runs N]"""
 
 import argparse
@@ -39,7 +43,7 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
     while (!(location.pathname === '/login' && field('password') && worded() && fading())) await frame();
     await painted();
     const uncovered = now();
-    await started();
+    while (document.getElementById('startscreen')) await frame();
     const bootstrapped = now();
     await until(() => location.pathname === '/login' && field('password') && worded(), 'the login form', 60000);
     await painted();
@@ -92,16 +96,23 @@ def replaced_page(html, drawn, script=None):
 STATIC_PAGE = replaced_page("<head><title>static</title></head><body><p>A static page</p></body>", "p")
 
 
-def bare_angular_page():
-    """The page script that shows the bare Angular page, built first when needed."""
-    folder = subprocess.run(["npx", "tsx", os.path.join(ROOT, "e2e", "bench", "bare-app", "build.ts")], cwd=ROOT,
-                            check=True, capture_output=True, text=True).stdout.strip().splitlines()[-1]
+BARE_DRAWN = ".bare-drawn"
+
+
+def bare_app_folder():
+    """The folder of the built bare Angular page, built first when needed."""
+    return subprocess.run(["npx", "tsx", os.path.join(ROOT, "e2e", "bench", "bare-app", "build.ts")], cwd=ROOT,
+                          check=True, capture_output=True, text=True).stdout.strip().splitlines()[-1]
+
+
+def bare_angular_page(folder):
+    """The page script that shows the bare Angular page of `folder` in the program's window."""
     with open(os.path.join(folder, "index.html")) as f:
         index = f.read()
     with open(os.path.join(folder, "main.js")) as f:
         script = f.read()
     inner = re.search(r"<html[^>]*>(.*)</html>", re.sub(r"<script[^>]*></script>", "", index), re.S).group(1)
-    return replaced_page(inner, ".bare-drawn", script)
+    return replaced_page(inner, BARE_DRAWN, script)
 
 
 NAVIGATION = "start to the page's navigation"
@@ -110,6 +121,8 @@ UNCOVERED = "start to the login page painted under the fading start screen"
 BOOTSTRAPPED = "start to the start screen gone"
 LOGIN = "start to the login page painted"
 LIST = "sign-in to the list painted"
+# The login page's start to the bare window's, at most.
+RATIO_AIM = 1.5
 
 
 def one_run(exe, display, services):
@@ -129,11 +142,12 @@ def one_run(exe, display, services):
         session.close()
 
 
-def floor_run(exe, display, page_script):
+def floor_run(exe, display, page_script=None, args=()):
+    """Start to the floor's page painted: the program showing `page_script`, or another program run with `args`."""
     session = host_test.Session(exe, display)
     try:
         started = time.time() * 1000
-        host = session.launch(page_script)
+        host = session.launch(page_script, args)
         found = json.loads(host.wait_line(r"PEL-BENCH (.*)$", 180).group(1))
         host.stop()
         return found["painted"] - started
@@ -144,43 +158,57 @@ def floor_run(exe, display, page_script):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", default=os.path.join(ROOT, "build", "host", "boulemark-test"))
+    parser.add_argument("--bare-window", default=os.path.join(ROOT, "build", "host", "pel_bare_window"))
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
-    bare_page = bare_angular_page()
+    bare_window = os.path.abspath(args.bare_window)
+    host_test.check(os.access(bare_window, os.X_OK), f"no bare window program at {bare_window}: run scripts/build.sh")
+    bare_folder = bare_app_folder()
+    bare_page = bare_angular_page(bare_folder)
     with host_test.Display() as display:
         services_session = host_test.Session(exe, display)
         services = LocalServices(services_session)
         try:
             runs = []
+            windows = []
             statics = []
             bares = []
+            loads = []
             for number in range(args.runs):
+                windows.append(floor_run(bare_window, display, args=(bare_folder, BARE_DRAWN)))
+                runs.append(one_run(exe, display, services))
                 statics.append(floor_run(exe, display, STATIC_PAGE))
                 bares.append(floor_run(exe, display, bare_page))
-                runs.append(one_run(exe, display, services))
+                loads.append(os.getloadavg()[0])
                 print(f"run {number + 1}: " + ", ".join(f"{name} {value:.0f} ms" for name, value in runs[-1].items())
-                      + f"; static page {statics[-1]:.0f} ms, bare Angular page {bares[-1]:.0f} ms"
-                      + f" (load {os.getloadavg()[0]:.1f})")
+                      + f"; bare window {windows[-1]:.0f} ms (login at {runs[-1][LOGIN] / windows[-1]:.2f} times that);"
+                      + f" in the program's window: static page {statics[-1]:.0f} ms, bare Angular page {bares[-1]:.0f} ms"
+                      + f" (load {loads[-1]:.1f})")
         finally:
             services.stop()
             services_session.close()
-    print(f"Desktop program, {args.runs} starts on fresh profiles (load {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores):")
+    print(f"Desktop program, {args.runs} starts on fresh profiles:")
     for name, aim in ((NAVIGATION, None), (LOADED, None), (UNCOVERED, None), (BOOTSTRAPPED, None), (LOGIN, 2000), (LIST, None)):
         values = [run[name] for run in runs]
         print(f"  {name}: median {statistics.median(values):.0f} ms, min {min(values):.0f} ms, max {max(values):.0f} ms"
               + (f" (aim under {aim} ms)" if aim else ""))
     login = statistics.median(run[LOGIN] for run in runs)
+    window = statistics.median(windows)
+    # Each run's pair started one after the other, under much the same load: their ratio is the figure.
+    ratio = statistics.median(run[LOGIN] / floor for run, floor in zip(runs, windows))
+    print(f"  start to a bare Angular page painted in a bare WebKitGTK window: median {window:.0f} ms;"
+          f" login page at {ratio:.2f} times that, the median of the runs' ratios"
+          f" (aim at most {RATIO_AIM}, {'met' if ratio <= RATIO_AIM else 'not met'}),"
+          f" at load {statistics.median(loads):.1f} (from {min(loads):.1f} to {max(loads):.1f}) on {os.cpu_count()} cores")
+    uncovered = statistics.median(run[UNCOVERED] for run in runs) / window
+    print(f"  the login page painted under the fading start screen (its 0.2 s fade not counted) at {uncovered:.2f} times"
+          f" the bare window")
     static = statistics.median(statics)
     bare = statistics.median(bares)
-    ratio = login / bare
-    print(f"  start to a static page painted in the same window: median {static:.0f} ms;"
-          f" login page at {login / static:.1f} times that")
-    print(f"  start to a bare Angular page painted in the same window: median {bare:.0f} ms;"
-          f" login page at {ratio:.1f} times that (aim at most 2, {'met' if ratio <= 2 else 'not met'})")
-    uncovered = statistics.median(run[UNCOVERED] for run in runs) / bare
-    print(f"  the login page painted under the fading start screen (its 0.2 s fade not counted) at {uncovered:.1f} times"
-          f" the bare Angular page")
+    print(f"  in the program's own window: a static page painted at median {static:.0f} ms, the bare Angular page at"
+          f" {bare:.0f} ms ({bare / window:.2f} times the bare window); the login page at {login / bare:.2f} times that")
+
 
 if __name__ == "__main__":
     try:

@@ -81,6 +81,9 @@ class AppBuilder {
   AppBuilder& forward_page_console(std::function<void(std::string_view)> sink);
   // Folder of the WebKitGTK helper processes; the system's by default.
   AppBuilder& set_web_runtime_dir(std::string dir);
+  // Answers already in memory, served before the provider is asked (see
+  // ReadyAssetLookup).
+  AppBuilder& serve_ready_assets(ReadyAssetLookup lookup);
   // Replaces the random invoke key; only test builds, which play a page that
   // has learnt the key, call it.
   AppBuilder& set_invoke_key(std::string key);

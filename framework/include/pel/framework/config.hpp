@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,5 +61,12 @@ struct AssetResponse {
 // several at once. `origin` is the web view's own origin, for CORS headers.
 using AssetProvider =
     std::function<AssetResponse(std::string_view request_uri, std::string_view origin)>;
+
+// An answer kept in memory for the life of the process, served without a copy.
+using ReadyAsset = std::shared_ptr<const AssetResponse>;
+// The answer to a request that is already in memory, or null. Asked on the main
+// thread as each request arrives, so it must be quick; a hit is answered at
+// once, a miss goes to the AssetProvider on a worker.
+using ReadyAssetLookup = std::function<ReadyAsset(std::string_view request_uri)>;
 
 }  // namespace pel::fw
