@@ -35,11 +35,15 @@ describe('venue display clock', () => {
     const display = await app.open('/display');
     await waitForStart(display);
     await display.locator('display-app-screen-view gridster').waitFor();
-    const courts = display.locator('display-app-current-match-row');
     // Four courts, each naming both sides, and the standings beside them.
-    await expect.poll(() => courts.locator('.name app-entry-name').count(), { timeout: 60_000 }).toBe(8);
+    const namedSides = () =>
+      display
+        .locator('display-app-current-match-row')
+        .locator('.name.left, .name.right')
+        .evaluateAll((sides) => sides.filter((side) => side.textContent?.trim()).length);
+    await expect.poll(namedSides, { timeout: 60_000 }).toBe(8);
     await display.locator('display-app-standings-table pel-tournament-standings-table .row:not(.head)').first().waitFor();
-    expect(await courts.count()).toBe(4);
+    expect(await display.locator('display-app-current-match-row').count()).toBe(4);
     expect(unexpectedErrors(app.errors)).toEqual([]);
   });
 });
