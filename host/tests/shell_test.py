@@ -40,9 +40,11 @@ async function until(condition, what, ms = 20000) {
   }
   throw new Error('timed out waiting for ' + what);
 }
+// A whole start of the application, which a window opened later in a test (the display) may make while the
+// machine is busier than when the program started.
 const started = () =>
   until(() => document.readyState !== 'loading' && document.querySelector('app-root') &&
-              !document.getElementById('startscreen'), 'the start screen to go');
+              !document.getElementById('startscreen'), 'the start screen to go', 60000);
 const bannerText = () => document.querySelector('app-update-banner')?.textContent.trim() ?? '';
 """
 
