@@ -50,11 +50,12 @@ const FAMILIES: Record<string, string[] | string> = {
   'SYNC-CHANGE-': 'titles of the change views',
   // web/entries/add-entries/player-database-labels.spec.ts checks the label of every known database.
   'CHECK_IN-PLAYER_DATABASE_CHECKBOX_LABEL-': 'labels of the player databases',
+  // web/display/editor/editor-testing.ts gives the editor's tests the shared buttons' texts.
+  'COMMON-BTN-': 'the shared buttons, taken whole by the display editor tests',
 };
 
 /** What nl, it and da lack; their texts come from the fallback language. */
 const NOT_IN_OTHER_LANGUAGES = new Set([
-  'COMMON-BTN-REPORT_ERROR',
   'COMMON-FORM_ERRORS-slugAlreadyExists',
   'COMMON-FORM_ERRORS-slugInvalidCharacters',
 ]);
@@ -106,12 +107,8 @@ describe('translation keys of the code', () => {
     expect(required.filter((key) => !(key in texts))).toEqual([]);
   });
 
-  it.each(['nl', 'it', 'da'])('has in %s every key but the known gaps and the problem report', (language) => {
+  it.each(['nl', 'it', 'da'])('has in %s every key but the known gaps', (language) => {
     const texts = dictionary(language);
-    const english = dictionary('en');
-    const reportKeys = Object.keys(JSON.parse(readFileSync(join(I18N, 'error-report/en.json'), 'utf8')));
-    const gaps = new Set([...NOT_IN_OTHER_LANGUAGES, ...reportKeys]);
-    expect(Object.keys(english).filter((key) => !gaps.has(key) && !(key in texts))).toEqual([]);
-    expect(reportKeys.filter((key) => key in texts)).toEqual([]);
+    expect(Object.keys(dictionary('en')).filter((key) => !NOT_IN_OTHER_LANGUAGES.has(key) && !(key in texts))).toEqual([]);
   });
 });
