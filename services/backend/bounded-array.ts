@@ -1,5 +1,5 @@
 import { z } from 'zod';
-import { nextSlice, SLICE } from './slices.js';
+import { slicePacer } from './slices.js';
 
 /** Issues a refusal names at most: enough to find the fault, never one per element of a long array. */
 export const MAX_REPORTED_ISSUES = 10;
@@ -24,8 +24,9 @@ export interface ElementIssue {
 export async function checkElementsInSlices<T extends z.ZodType>(element: T, items: readonly unknown[]): Promise<{ data: z.infer<T>[] } | { issues: ElementIssue[] }> {
   const data: z.infer<T>[] = [];
   const issues: ElementIssue[] = [];
+  const pace = slicePacer();
   for (let index = 0; index < items.length && issues.length < MAX_REPORTED_ISSUES; index++) {
-    if (index > 0 && index % SLICE === 0) await nextSlice();
+    await pace();
     const result = element.safeParse(items[index]);
     if (result.success) data.push(result.data);
     else for (const issue of result.error.issues) issues.push({ path: [index, ...issue.path], message: issue.message });

@@ -21,9 +21,10 @@ export function slicePacer(): () => Promise<void> | undefined {
 /** Each value's JSON text, made a slice at a time. */
 export async function jsonTextsInSlices<T extends object>(values: readonly T[]): Promise<WeakMap<T, string>> {
   const texts = new WeakMap<T, string>();
-  for (let index = 0; index < values.length; index++) {
-    if (index > 0 && index % SLICE === 0) await nextSlice();
-    texts.set(values[index], JSON.stringify(values[index]));
+  const pace = slicePacer();
+  for (const value of values) {
+    await pace();
+    texts.set(value, JSON.stringify(value));
   }
   return texts;
 }

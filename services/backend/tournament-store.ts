@@ -4,7 +4,7 @@ import { basename, join } from 'node:path';
 import { LruCache, type CacheLimits } from '../storage/lru-cache.js';
 import { SerialByKey } from './serial-by-key.js';
 import { isOwnTransactionId, liveChainOrder, revisionGeneration, type StoredTransaction } from './stored-transaction.js';
-import { nextSlice, SLICE, slicePacer } from './slices.js';
+import { slicePacer } from './slices.js';
 import { TournamentChain } from './tournament-chain.js';
 import { pushLineInSlices, TournamentLog, UnreadableTournamentError, type LogDamage, type TournamentHeader, type TransactionTexts } from './tournament-log.js';
 
@@ -211,9 +211,9 @@ export class TournamentStore {
    */
   async differingTournaments(sport: string, userId: string, clientStates: readonly string[]): Promise<string[]> {
     const clientTexts = new Map<string, string>();
-    let done = 0;
+    const pace = slicePacer();
     for (const text of clientStates) {
-      if (++done % SLICE === 0) await nextSlice();
+      await pace();
       // <tournament id>:<number>:<internal id>:<count>; the tournament id may itself hold colons.
       const parts = text.split(':');
       if (parts.length < 4) continue;
@@ -222,7 +222,7 @@ export class TournamentStore {
     const stored = this.storedNames(sport);
     const differing: string[] = [];
     for (const [tournamentId, text] of clientTexts) {
-      if (++done % SLICE === 0) await nextSlice();
+      await pace();
       // What the server does not have differs, without a look at the disk; another user's tournament is left out.
       const owner = this.readOrReport(tournamentId, () => this.ownerOf(sport, tournamentId, stored));
       if (owner !== undefined && owner !== userId) continue;
@@ -230,7 +230,7 @@ export class TournamentStore {
       if (!summary || summary.state !== text) differing.push(tournamentId);
     }
     for (const tournamentId of this.tournamentIdsOf(sport, stored)) {
-      if (++done % SLICE === 0) await nextSlice();
+      await pace();
       if (clientTexts.has(tournamentId) || this.readOrReport(tournamentId, () => this.ownerOf(sport, tournamentId, stored)) !== userId) continue;
       differing.push(tournamentId);
     }
