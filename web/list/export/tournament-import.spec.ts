@@ -5,7 +5,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { TournamentDbService, type DatabaseDump } from '../../store/event-log';
 import { TournamentFixture } from '../../management/testing/tournament-fixture';
 import type { Transaction } from '../../store/transactions/transaction';
-import { legacyExport } from './legacy/legacy-fixtures';
+import { legacyExport, legacyMatch } from './legacy/legacy-fixtures';
 import { EMPTY_DUMP_ERROR, importDump, importFileKind, parseDump, UNKNOWN_FORMAT_ERROR } from './tournament-import';
 
 let user = 0;
@@ -110,14 +110,20 @@ describe('tournament import', () => {
     expect((await db.getTransactions(local.tournamentId)).map((t) => t.number)).toEqual([0, 1]);
   });
 
-  it('imports a previous-generation export as one finished transaction', async () => {
+  it('imports a previous-generation export as one finished transaction, its running match alone on a court', async () => {
     const db = newDb();
-    const dump: DatabaseDump = await parseDump(JSON.stringify(legacyExport()));
+    // The played m1 still lists the table it was played on; m3 is under way on the other one.
+    const old = legacyExport();
+    const [a, , , d] = old.qualifying[0].participants;
+    old.qualifying[0].rounds[0].matches[0].tables = [{ _id: 't1' }];
+    old.qualifying[0].rounds.push({ _id: 'r2', matches: [{ ...legacyMatch('m3', a, d), tables: [{ _id: 't2' }] }] });
+    const dump: DatabaseDump = await parseDump(JSON.stringify(old));
     expect(dump.name).toBe('Winter Cup');
     await importDump(dump, { db, confirmReplace: async () => true, synchronise: () => undefined });
     const stored = await db.getTransactions('old-tournament');
     expect(stored.map(({ number, name }) => ({ number, name }))).toEqual([{ number: 0, name: 'IMPORT_TOURNAMENT' }]);
-    const tournament = stored[0].changes.find((change) => change.change === 'ADD_TOURNAMENT');
-    expect(tournament).toMatchObject({ tournament: { state: 'finished', name: 'Winter Cup' } });
+    const change = (kind: string) => stored[0].changes.filter((c) => c.change === kind);
+    expect(change('ADD_TOURNAMENT')).toMatchObject([{ tournament: { state: 'finished', name: 'Winter Cup' } }]);
+    expect(change('ADD_ACTIVE_MATCHES')).toMatchObject([{ activeMatches: [{ courtId: 't2', matchId: 'm3', announced: true }] }]);
   });
 });

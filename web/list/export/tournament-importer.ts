@@ -33,9 +33,6 @@ export interface ImportedTournament {
 
 type Options = Record<string, unknown>;
 
-/** Matches that no court holds any more: a document naming one as a court's current match is stale there. */
-const FINISHED: ReadonlySet<Match['state']> = new Set(['played', 'bye', 'skipped']);
-
 /**
  * Turns an export document into the one transaction that rebuilds it. The whole import is applied
  * without giving way to timers, so the automatic closing of transactions cannot cut it.
@@ -240,10 +237,12 @@ export class TournamentImporter {
         })),
       ),
     );
+    // A court holds an announced match, which is running; a court naming a match in any other
+    // state is stale and is left free rather than holding a finished or never-started match.
     const active: ActiveMatch[] = [];
     for (const court of courts) {
       const match = court.currentMatchId ? this.importedMatches.get(court.currentMatchId) : undefined;
-      if (!match || !court.currentStageId || !court.currentGroupId || FINISHED.has(match.state)) continue;
+      if (match?.state !== 'running' || !court.currentStageId || !court.currentGroupId) continue;
       active.push({
         tournamentId: this.tournamentId,
         stageId: court.currentStageId,

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { TournamentImporter } from '../tournament-importer';
 import { convert, getEliminationLevels } from './legacy-conversion';
 import { legacyBracket, legacyExport, legacyMatch } from './legacy-fixtures';
-import type { LegacyRound } from './legacy-tournament-export';
+import type { LegacyMatch, LegacyRound } from './legacy-tournament-export';
 
 const OLD_MODES: [string, string][] = [
   ['swiss', 'swiss'],
@@ -108,6 +108,33 @@ describe('previous-generation conversion', () => {
     expect(getEliminationLevels(double).map((l) => l._id)).toEqual(['W0', 'L3', 'W1', 'L2', 'L1', 'L0', 'W2']);
     const third = { ...legacyBracket(legacyExport()), thirdPlace: true, third: { _id: 'T', name: 'THIRD', matches: [] } };
     expect(getEliminationLevels(third).map((l) => l._id)).toEqual(['w1', 'T', 'w2']);
+  });
+
+  describe('holds a table for a running match of any bracket level, not for the played ones listing it', () => {
+    const onTable = (match: LegacyMatch): LegacyMatch => ({ ...match, tables: [{ _id: 't1' }] });
+    const bracketWith = (kind: 'loser level' | 'third place') => {
+      const old = legacyExport();
+      const [, b, c] = old.qualifying[0].participants;
+      const bracket = { ...legacyBracket(old, { finished: false }), double: kind === 'loser level', thirdPlace: kind === 'third place' };
+      // The first level is played on the table; the later match under way holds it.
+      bracket.levels[0].matches = bracket.levels[0].matches.map(onTable);
+      const running = onTable(legacyMatch('late', c, b));
+      if (kind === 'loser level') bracket.leftLevels = [{ _id: 'l1', matches: [running] }];
+      else bracket.third = { _id: 'T', name: 'THIRD', matches: [running] };
+      old.eliminations.push(bracket);
+      return old;
+    };
+
+    it.each(['loser level', 'third place'] as const)('in the %s', async (kind) => {
+      const converted = convert(bracketWith(kind), { state: 'finished' });
+      const [table] = converted.courts;
+      expect([table.currentStageId, table.currentGroupId, table.currentMatchId]).toEqual(['old-tournament_s2', 'e1', 'late']);
+      const { persistence } = await TournamentImporter.import(converted);
+      expect(persistence.reader.activeMatchesByTournament('old-tournament').map((m) => [m.courtId, m.matchId, m.announced])).toEqual([
+        ['t1', 'late', true],
+      ]);
+      expect(persistence.reader.matchById('late').state).toBe('running');
+    });
   });
 
   it('lets a dyp team without members stop the import', async () => {

@@ -483,7 +483,7 @@ interface CurrentMatch {
 
 /**
  * The running match of each table. A played match keeps the tables it was played on in the old
- * format, so only a running one holds its court.
+ * format, so only a running one holds its court; that may be in any level of a bracket.
  */
 export function getActiveMatches(old: LegacyTournamentExport): Map<string, CurrentMatch> {
   const current = new Map<string, CurrentMatch>();
@@ -495,7 +495,7 @@ export function getActiveMatches(old: LegacyTournamentExport): Map<string, Curre
           current.set(table._id, { currentStageId: stageId, currentGroupId: groupId, currentMatchId: match._id });
   };
   for (const group of old.qualifying) note(`${old._id}_s1`, group._id, group.rounds);
-  for (const bracket of old.eliminations) note(`${old._id}_s2`, bracket._id, bracket.levels);
+  for (const bracket of old.eliminations) note(`${old._id}_s2`, bracket._id, getEliminationLevels(bracket));
   return current;
 }
 
