@@ -10,7 +10,8 @@ import {
 } from '../../modes/core';
 import { ImpossibleResultError } from '../evaluation/result-validation';
 import { GroupManager, IncompleteResultOfPlayedMatchError, assertTournamentState } from './group-manager';
-import { ManagerFixture, players } from './manager-fixture';
+import { ManagerFixture, players, testOptions } from './manager-fixture';
+import { SeedBuilder } from '../seeding/seed-builder';
 import { StageManager } from '../stage-manager/stage-manager';
 import { StandingsCalculator } from '../standings';
 
@@ -79,6 +80,46 @@ describe('GroupManager start and draws', () => {
     const first = new Set(['a', 'b', 'e']);
     const second = t.matches(groupId)[1]!;
     expect(second.map((m) => m.entries.filter((side) => first.has(side as string)).length)).toEqual([1, 1, 1]);
+  });
+
+  it.each([
+    ['monster_dyp', { numPlayersPerTeam: 2 }],
+    ['last_one_standing', {}],
+  ] as const)('leaves an entry paused between two %s rounds out of the next draw and takes it back once resumed', async (mode, options) => {
+    const t = await ManagerFixture.create();
+    const { stages, groupId } = await t.started(mode, ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'], options);
+    const drawn = (round: number) => t.matches(groupId)[round]!.flatMap((m) => m.entries.flat());
+    for (const match of t.matches(groupId)[0]!) await t.play(stages, match, [[13, 5]]);
+    // As after the last result's transaction; a pause moves no figure of the row.
+    await StandingsCalculator.recalculateGroup(t.persistence, groupId);
+
+    await t.writer.pauseEntry('a');
+    await stages.newRound();
+    expect(drawn(1)).not.toContain('a');
+    for (const match of t.matches(groupId)[1]!.filter((m) => m.state === 'open')) await t.play(stages, match, [[13, 5]]);
+    await StandingsCalculator.recalculateGroup(t.persistence, groupId);
+
+    await t.writer.unpauseEntry('a');
+    await stages.newRound();
+    expect(drawn(2)).toContain('a');
+  });
+
+  it('seeds the next stage without an entry that dropped out after its group was played, also where removed entries keep their place', async () => {
+    const t = await ManagerFixture.create();
+    const { stage, stages, groupId } = await t.started('swiss', ['a', 'b', 'c', 'd']);
+    await t.writer.updateStage(stage._id, { standingsConfig: { ...stage.standingsConfig!, hideRemoved: false } });
+    for (const match of t.matches(groupId)[0]!) await t.play(stages, match, [[13, 5]]);
+    await StandingsCalculator.recalculateGroup(t.persistence, groupId);
+    const seeded = () =>
+      new SeedBuilder(t.reader, stage._id)
+        .getSeed({ name: 'KO', mode: 'elimination', source: {}, createTeams: false, teamSeedingMode: 'firstWithSecond', entrySeedingMode: 'normal', options: testOptions() })
+        .seed.flat();
+    expect(seeded().sort()).toEqual(['a', 'b', 'c', 'd']);
+
+    // As the deactivation's transaction recalculates: the row keeps its figures and its place.
+    await t.writer.deactivateEntry('b', t.disciplineId);
+    await StandingsCalculator.recalculateGroup(t.persistence, groupId);
+    expect(seeded()).not.toContain('b');
   });
 
   it('draws further rounds from the standings and refuses to remove rounds where the mode forbids it', async () => {

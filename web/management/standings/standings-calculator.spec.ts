@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
+import { SNAKE_DRAW_BUCKET, SNAKE_DRAW_BUCKET_FIRST, SNAKE_DRAW_BUCKET_SECOND } from '../../modes/core';
 import type { Change } from '../../store/changes/changes';
 import { hashObject } from '../../store/records/object-hash';
 import type { StandingsRow as StoredRow } from '../../store/records/entities';
@@ -15,6 +16,18 @@ const POINTS = [
 
 function rowsOf(fixture: TournamentFixture, groupId: string): StandingsRow[] {
   return fixture.reader.standingsByGroup(groupId, { includeDeactivated: true }) as unknown as StandingsRow[];
+}
+
+/** The group under test, and the match of the stage before it. */
+type Ids = { stageId: string; groupId: string; qualifierId: string };
+
+function pot(fixture: TournamentFixture, ids: Ids, entryId: string, bucketId: string): Promise<void> {
+  return fixture.writer.updateEntryBuckets(entryId, fixture.disciplineId, ids.stageId, [{ categoryId: SNAKE_DRAW_BUCKET, bucketId }]);
+}
+
+/** The group's stored rows in their order, without the store's bookkeeping. */
+function writtenRows(fixture: TournamentFixture, groupId: string): object[] {
+  return rowsOf(fixture, groupId).map(({ $loki: _, meta: __, ...row }) => row);
 }
 
 /** Counts the standings changes the writer emits from now on. */
@@ -161,6 +174,43 @@ describe('recalculateGroup', () => {
     const empty = await fixture.addGroup('swiss', []);
     await StandingsCalculator.recalculateGroup(fixture.persistence, empty.groupId);
     expect(writes.updated()).toEqual([]);
+  });
+
+  /**
+   * Each of these changes leaves every match figure as it was, so the rows are built from the same
+   * evaluated figures; the member the change moves is one the sort or a draw reads.
+   */
+  it.each([
+    ['a swap of pots', async (f: TournamentFixture, ids: Ids) => {
+      await pot(f, ids, 'c', SNAKE_DRAW_BUCKET_SECOND);
+      await pot(f, ids, 'd', SNAKE_DRAW_BUCKET_FIRST);
+    }],
+    ['a new draw order', (f: TournamentFixture, ids: Ids) => f.writer.updateDrawOrder(ids.groupId, ['d', 'c', 'b', 'a'])],
+    ['a pause', (f: TournamentFixture) => f.writer.pauseEntry('b')],
+    ['a dropped-out entry kept in its place', (f: TournamentFixture) => f.writer.deactivateEntry('b', f.disciplineId)],
+    ['a corrected result of the previous stage', (f: TournamentFixture, ids: Ids) => f.play(ids.qualifierId, [[4, 13]])],
+  ])('writes rows that follow %s, as a calculation from nothing reads them', async (_case, change) => {
+    const fixture = await TournamentFixture.create();
+    const previous = await fixture.addGroup('swiss', ['a', 'b'], { columns: POINTS });
+    const [qualifier] = await fixture.addRound(previous.groupId, 0, [['a', 'b']]);
+    await fixture.play(qualifier!._id, [[13, 4]]);
+    const ids = { ...(await fixture.addGroup('swiss', ['a', 'b', 'c', 'd'], { columns: POINTS })), qualifierId: qualifier!._id };
+    const stage = fixture.reader.stageById(ids.stageId);
+    await fixture.writer.updateStage(ids.stageId, { standingsConfig: { ...stage.standingsConfig!, hideRemoved: false } });
+    for (const id of ['a', 'b']) await pot(fixture, ids, id, SNAKE_DRAW_BUCKET_FIRST);
+    for (const id of ['c', 'd']) await pot(fixture, ids, id, SNAKE_DRAW_BUCKET_SECOND);
+    const [m1, m2] = await fixture.addRound(ids.groupId, 0, [['a', 'b'], ['c', 'd']]);
+    await fixture.play(m1!._id, [[13, 4]]);
+    await fixture.play(m2!._id, [[13, 10]]);
+    await StandingsCalculator.recalculateTournament(fixture.persistence, fixture.tournamentId);
+    const before = writtenRows(fixture, ids.groupId);
+
+    await change(fixture, ids);
+    await StandingsCalculator.recalculateTournament(fixture.persistence, fixture.tournamentId);
+    const after = writtenRows(fixture, ids.groupId);
+    expect(after).not.toEqual(before);
+    // Another reader object over the same database keeps no digests yet.
+    expect(after).toEqual(StandingsCalculator.computeGroup(Object.create(fixture.reader), ids.groupId));
   });
 
   it.each([
