@@ -210,21 +210,46 @@ describe('TournamentManager tournament record', () => {
 });
 
 describe('planned rounds edited in the current-round widget and on the settings page', () => {
-  it('keeps the last edit wherever it was made, in the stage and in its group', async () => {
+  type Fixture = Awaited<ReturnType<typeof managerFixture>>;
+  type Edit = (f: Fixture) => Promise<void>;
+  // The widget sets the planned rounds of every group; the settings page saves what the organiser changed as an edit of the stage.
+  const widget = (rounds: number): Edit => (f) => f.manager.updateOptionsForStage(f.stage._id, { numRoundsPlanned: rounds });
+  const settingsPage = (rounds: number): Edit => (f) => f.manager.updateOptionsForStage(f.stage._id, { numRoundsPlanned: rounds }, { alsoStage: true });
+
+  /** A running swiss stage with five planned rounds, its group as the stage start makes it, or as stored with a value of its own. */
+  async function plannedFive(groupRounds = 5) {
     const f = await managerFixture();
     await f.manager.updateStage(f.stage._id, { options: { preDrawMatches: true, numRoundsPlanned: 5 } });
     const group = await f.checkIn([player('p1'), player('p2')]);
-    await f.writer.updateGroup(group._id, { options: { preDrawMatches: true, numRoundsPlanned: 5 } });
-    const planned = () => [f.reader.stageById(f.stage._id).options?.['numRoundsPlanned'], f.reader.groupById(group._id).options?.['numRoundsPlanned']];
+    await f.writer.updateGroup(group._id, { options: { preDrawMatches: true, numRoundsPlanned: groupRounds } });
+    /** What the draw reads (the stage's options overlaid by the group's), what the widget reads and what the settings page shows. */
+    const read = () => {
+      const stage = f.reader.stageById(f.stage._id);
+      const groups = f.reader.groupsByStage(f.stage._id);
+      return {
+        draw: { ...stage.options, ...f.reader.groupById(group._id).options }['numRoundsPlanned'],
+        widget: f.reader.lastRoundNumberByGroup(group._id),
+        settingsPage: { ...stage.options, ...groups[0]?.options }['numRoundsPlanned'],
+      };
+    };
+    return { f, read };
+  }
 
-    // The widget sets the planned rounds of every group of the stage.
-    await f.manager.updateOptionsForStage(f.stage._id, { numRoundsPlanned: 6 });
-    expect(planned()[1]).toBe(6);
-    // The settings page shows the group's 6 and saves the organiser's 7 as an edit of the stage.
-    await f.manager.updateOptionsForStage(f.stage._id, { numRoundsPlanned: 7 }, { alsoStage: true });
-    expect(planned()).toEqual([7, 7]);
-    await f.manager.updateOptionsForStage(f.stage._id, { numRoundsPlanned: 8 });
-    expect(planned()[1]).toBe(8);
+  it.each<[string, Edit[], number]>([
+    ['the widget, then the settings page', [widget(6), settingsPage(7)], 7],
+    ['the settings page, then the widget', [settingsPage(7), widget(6)], 6],
+    ['the widget, the settings page, the widget again', [widget(6), settingsPage(7), widget(8)], 8],
+    ['the settings page back to the stage\'s own value after the widget', [widget(6), settingsPage(5)], 5],
+  ])('%s: the last edit is what the draw, the widget and the settings page read', async (_, edits, last) => {
+    const { f, read } = await plannedFive();
+    for (const edit of edits) await edit(f);
+    expect(read()).toEqual({ draw: last, widget: last, settingsPage: last });
+  });
+
+  it('reaches a stored group that holds a value other than its stage', async () => {
+    const { f, read } = await plannedFive(6);
+    await settingsPage(7)(f);
+    expect(read()).toEqual({ draw: 7, widget: 7, settingsPage: 7 });
   });
 });
 

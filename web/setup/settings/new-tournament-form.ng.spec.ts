@@ -1,6 +1,6 @@
 import { TestBed } from '@angular/core/testing';
 import { provideRouter } from '@angular/router';
-import { provideTranslateService } from '@ngx-translate/core';
+import { provideTranslateService, TranslateService } from '@ngx-translate/core';
 
 import { AppConfigService } from '../../shell/config';
 import { provideTournamentEngine } from '../../shell/engine/provide-tournament-engine';
@@ -10,6 +10,7 @@ import type { StageSeed } from '../../management/seeding';
 import type { Entry } from '../../store/records/entities';
 import { TournamentService } from '../../store/tournament-service/tournament-service';
 import type { EngineTournamentService } from '../../management/engine';
+import { DisciplineSettingsComponent } from '../disciplines/discipline-settings.component';
 import { categoriesOf, control, encountersOf } from './discipline-form';
 import { IdChangeRefusedError, NewTournamentForm } from './new-tournament-form.service';
 import { testAppConfig } from './testing-config';
@@ -217,5 +218,60 @@ describe('NewTournamentForm', () => {
     expect(treeB().tournamentMode).toBe('double_elimination');
     expect(treeB().options).toEqual({ ...before.options, courtsPerMatch: 2 });
     expect(service.reader.groupById(trees[0]!)).toMatchObject({ tournamentMode: 'elimination', options: { eliminationThirdPlace: true, courtsPerMatch: 2 } });
+  });
+
+  describe('planned rounds set in the current-round widget and on the settings page', () => {
+    type Bed = Awaited<ReturnType<typeof setUp>>;
+    const roundsSelect = (page: HTMLElement) => page.querySelector<HTMLElement>('pel-number-select[formcontrolname="numRoundsPlanned"]')!;
+
+    /** The settings page as the settings shell opens it (anew after a reload). */
+    async function openPage({ form }: Bed) {
+      form.init();
+      const fixture = TestBed.createComponent(DisciplineSettingsComponent);
+      fixture.detectChanges();
+      await fixture.whenStable();
+      // The select names its value once it has taken its one choice.
+      fixture.detectChanges();
+      const page = fixture.nativeElement as HTMLElement;
+      return { fixture, shown: () => roundsSelect(page).querySelector('.mat-mdc-select-value')!.textContent!.trim() };
+    }
+
+    /** The organiser chooses the rounds on the page and saves, as the shell's save button does. */
+    const onPage = (rounds: number) => async (bed: Bed) => {
+      const { fixture } = await openPage(bed);
+      roundsSelect(fixture.nativeElement).querySelector<HTMLElement>('.mat-mdc-select-trigger')!.click();
+      fixture.detectChanges();
+      await fixture.whenStable();
+      // The choices are built as the list opens.
+      fixture.detectChanges();
+      [...document.querySelectorAll<HTMLElement>('mat-option')].find((option) => option.textContent!.trim() === `${rounds} Rounds`)!.click();
+      fixture.detectChanges();
+      await bed.form.saveTournament();
+      fixture.destroy();
+    };
+
+    const stageOf = ({ service }: Bed) => service.reader.stagesByDiscipline(service.reader.disciplinesByTournament(service.tournamentId())[0]!._id)[0]!;
+    // What the widget's picker calls.
+    const inWidget = (rounds: number) => (bed: Bed) => bed.service.manager.updateOptionsForStage(stageOf(bed)._id, { numRoundsPlanned: rounds });
+
+    it.each<[string, ((bed: Bed) => Promise<void>)[], number]>([
+      ['the widget, then the settings page', [inWidget(6), onPage(7)], 7],
+      ['the settings page, then the widget', [onPage(7), inWidget(6)], 6],
+    ])('%s: the page shows the last choice after a reload, and the group plays it', async (_, edits, last) => {
+      const bed = await setUp(async (s) => {
+        await s.manager.prepareForCheckIn();
+        const discipline = await s.manager.addDisciplineWithStage('Singles', 'S', 'Stage', 'single', 'swiss', { preDrawMatches: true, numRoundsPlanned: 5 }, {});
+        await s.manager.addEntriesToDiscipline(['a', 'b', 'c', 'd'].map(player), discipline._id);
+        await s.manager.startStages([s.reader.stagesByDiscipline(discipline._id)[0]!._id]);
+      });
+      TestBed.inject(TranslateService).setTranslation('en', { 'TOURNAMENT_SETUP-SELECT_OPTION-ROUNDS': '{{value}} Rounds' });
+      TestBed.inject(TranslateService).use('en');
+      for (const edit of edits) await edit(bed);
+
+      const { shown } = await openPage(bed);
+      expect(shown()).toBe(`${last} Rounds`);
+      const [group] = bed.service.reader.groupsByStage(stageOf(bed)._id);
+      expect(bed.service.reader.lastRoundNumberByGroup(group!._id)).toBe(last);
+    });
   });
 });
