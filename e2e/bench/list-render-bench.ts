@@ -4,10 +4,11 @@
 // through the application's own navigation, the application already started: a click on the
 // player database's sidebar item for the tournaments → the list holding every row with the screen
 // filled by drawn rows (the list draws only the rows on screen; the others are drawn as they
-// scroll in). The floor is a bare Angular page, loaded from its address, that reads as many rows
-// from its indexed database and draws them all. The full start (address entered → the same screen,
-// the main-tab election's 500 ms wait included) is set against the same floor, with the steps of
-// the start as the application marks them.
+// scroll in). Its floor is a bare Angular page, itself started, whose own navigation reads as many
+// rows from its indexed database and draws them all, as the discipline page's benchmark sets its
+// navigation against. The full start (address entered → the same screen, the main-tab election's
+// 500 ms wait included) is set against the same bare page loaded from its address, with the steps
+// of the start as the application marks them.
 import type { Page } from 'playwright-core';
 
 import { restoreSession, routeConfigToServices } from '../support/local-services';
@@ -91,11 +92,14 @@ async function main(): Promise<void> {
 
     const floor = await startBareFloor();
     const floors: number[] = [];
+    const startedFloors: number[] = [];
     const navigations: number[] = [];
     const starts: number[] = [];
     const marks: Record<string, number>[] = [];
     for (let run = 0; run < RUNS; run++) {
-      floors.push(await floor.measure(page, { records: rows.map((row) => row.meta), source: 'indexeddb', tables: [TOURNAMENTS] }));
+      const bare = { records: rows.map((row) => row.meta), source: 'indexeddb', tables: [TOURNAMENTS] } as const;
+      floors.push(await floor.measure(page, bare));
+      startedFloors.push(await floor.measureStarted(page, bare));
       const start = await fullStart(page, listUrl);
       starts.push(start.ms);
       marks.push(start.marks);
@@ -104,10 +108,10 @@ async function main(): Promise<void> {
     await floor.close();
     const lastRowShown = await scrollToLastRow(page);
     console.log(`Tournament list, ${TOURNAMENTS} tournaments, ${RUNS} runs (${machineLoad()}):`);
-    console.log(`  ${ratioLine('sidebar click → list screen filled', navigations, floors, 3)}`);
-    console.log(`  runs: ours ${navigations.join(', ')} ms; bare Angular page ${floors.join(', ')} ms`);
+    console.log(`  ${ratioLine('sidebar click → list screen filled, against the started bare page navigating itself', navigations, startedFloors, 3)}`);
+    console.log(`  runs: ours ${navigations.join(', ')} ms; bare Angular page ${startedFloors.join(', ')} ms`);
     console.log(`  ${ratioLine('address entered → list screen filled (a full start), against the bare page from its address', starts, floors, 3)}`);
-    console.log(`    runs: ours ${starts.join(', ')} ms; its steps, median ms from the navigation: ${startBreakdown(marks)}`);
+    console.log(`    runs: ours ${starts.join(', ')} ms; bare Angular page ${floors.join(', ')} ms; its steps, median ms from the navigation: ${startBreakdown(marks)}`);
     console.log(`  scrolled to the end → the last row drawn: ${lastRowShown} ms`);
   } finally {
     await browser.close();
