@@ -4,10 +4,11 @@
 // through the application's own navigation, the application already started: a click on the
 // player database's sidebar item for the tournaments → the list holding every row with the screen
 // filled by drawn rows (the list draws only the rows on screen; the others are drawn as they
-// scroll in). The floor is a bare Angular page, loaded from its address, that reads as many rows
-// from its indexed database and draws them all. The full start (address entered → the same screen,
-// the main-tab election's 500 ms wait included) is set against the same floor, with the steps of
-// the start as the application marks them.
+// scroll in). Its floor is a bare Angular page, itself started, whose own navigation reads as many
+// rows from its indexed database and draws them all, as the discipline page's benchmark sets its
+// navigation against. The full start (address entered → the same screen, the main-tab election's
+// 500 ms wait included) is set against the same bare page loaded from its address, with the steps
+// of the start as the application marks them.
 import type { Page } from 'playwright-core';
 
 import { restoreSession, routeConfigToServices } from '../support/local-services';
@@ -15,13 +16,11 @@ import { startServicesWithAccount } from '../support/signed-in';
 import { launchChromium, newContext } from '../support/browser';
 import { startStaticServer } from '../support/static-server';
 import { storedTournament, storeInPage } from '../support/stored-tournaments';
-import { machineLoad, median, ratioLine, startBareFloor } from './bare-floor';
+import { machineLoad, ratioLine, startBareFloor } from './bare-floor';
+import { startBreakdown, startMarks } from './start-steps';
 
 const TOURNAMENTS = Number(process.argv[2] ?? 500);
 const RUNS = 5;
-
-/** The marks the application leaves on its start, in the order they are printed. */
-const START_STEPS = ['election-begun', 'config', 'framework', 'translations', 'election', 'signed-in', 'first-navigation'] as const;
 
 /** In the page: the table holds `count` rows, and all are drawn or those drawn reach the bottom of its viewport. */
 function screenFilled(count: number): boolean {
@@ -32,17 +31,6 @@ function screenFilled(count: number): boolean {
   return rows.length === count || rows[rows.length - 1]!.getBoundingClientRect().bottom >= viewport.getBoundingClientRect().bottom;
 }
 
-/** In the page: when each step of the start was reached, and the last list read, in ms from the navigation. */
-function startMarks(): Record<string, number> {
-  const marks: Record<string, number> = {};
-  for (const mark of performance.getEntriesByType('mark')) {
-    if (mark.name.startsWith('start:') || mark.name === 'list:read') marks[mark.name] = Math.round(mark.startTime);
-  }
-  const navigation = performance.getEntriesByType('navigation')[0] as PerformanceNavigationTiming | undefined;
-  marks['document loaded'] = Math.round(navigation?.domContentLoadedEventEnd ?? 0);
-  return marks;
-}
-
 /** Scrolls the list to its end: the time until the oldest tournament's row is drawn. */
 async function scrollToLastRow(page: Page): Promise<number> {
   const started = Date.now();
@@ -51,13 +39,17 @@ async function scrollToLastRow(page: Page): Promise<number> {
   return Date.now() - started;
 }
 
-/** Address entered → the list's screen filled, with the marks of that start. */
+/**
+ * Address entered → the list's screen filled, with the marks of that start. As for the bare page,
+ * leaving the page before is no part of it, and the screen is watched at every frame.
+ */
 async function fullStart(page: Page, url: string): Promise<{ ms: number; marks: Record<string, number> }> {
+  await page.goto('about:blank');
   const started = Date.now();
-  await page.goto(url);
-  await page.waitForFunction(screenFilled, TOURNAMENTS, { timeout: 120_000 });
+  await page.goto(url, { waitUntil: 'commit' });
+  await page.waitForFunction(screenFilled, TOURNAMENTS, { timeout: 120_000, polling: 'raf' });
   const ms = Date.now() - started;
-  return { ms, marks: await page.evaluate(startMarks) };
+  return { ms, marks: await startMarks(page) };
 }
 
 /** From the list to the player database and back by the sidebar: the time of the way back. */
@@ -71,13 +63,6 @@ async function inAppNavigation(page: Page): Promise<number> {
   await item.click();
   await page.waitForFunction(screenFilled, TOURNAMENTS, { timeout: 120_000, polling: 'raf' });
   return Date.now() - started;
-}
-
-function startBreakdown(runs: readonly Record<string, number>[]): string {
-  const steps = [...START_STEPS.map((step) => `start:${step}`), 'list:read'];
-  const at = (name: string) => median(runs.map((marks) => marks[name] ?? Number.NaN));
-  const named = (name: string) => name.replace('start:', '').replace('list:read', 'last list read');
-  return ['document loaded', ...steps].map((name) => `${named(name)} ${at(name)} ms`).join(', ');
 }
 
 async function main(): Promise<void> {
@@ -107,11 +92,14 @@ async function main(): Promise<void> {
 
     const floor = await startBareFloor();
     const floors: number[] = [];
+    const startedFloors: number[] = [];
     const navigations: number[] = [];
     const starts: number[] = [];
     const marks: Record<string, number>[] = [];
     for (let run = 0; run < RUNS; run++) {
-      floors.push(await floor.measure(page, { records: rows.map((row) => row.meta), source: 'indexeddb', tables: [TOURNAMENTS] }));
+      const bare = { records: rows.map((row) => row.meta), source: 'indexeddb', tables: [TOURNAMENTS] } as const;
+      floors.push(await floor.measure(page, bare));
+      startedFloors.push(await floor.measureStarted(page, bare));
       const start = await fullStart(page, listUrl);
       starts.push(start.ms);
       marks.push(start.marks);
@@ -120,10 +108,10 @@ async function main(): Promise<void> {
     await floor.close();
     const lastRowShown = await scrollToLastRow(page);
     console.log(`Tournament list, ${TOURNAMENTS} tournaments, ${RUNS} runs (${machineLoad()}):`);
-    console.log(`  ${ratioLine('sidebar click → list screen filled', navigations, floors, 3)}`);
-    console.log(`  runs: ours ${navigations.join(', ')} ms; bare Angular page ${floors.join(', ')} ms`);
+    console.log(`  ${ratioLine('sidebar click → list screen filled, against the started bare page navigating itself', navigations, startedFloors, 3)}`);
+    console.log(`  runs: ours ${navigations.join(', ')} ms; bare Angular page ${startedFloors.join(', ')} ms`);
     console.log(`  ${ratioLine('address entered → list screen filled (a full start), against the bare page from its address', starts, floors, 3)}`);
-    console.log(`    runs: ours ${starts.join(', ')} ms; its steps, median ms from the navigation: ${startBreakdown(marks)}`);
+    console.log(`    runs: ours ${starts.join(', ')} ms; bare Angular page ${floors.join(', ')} ms; its steps, median ms from the navigation: ${startBreakdown(marks)}`);
     console.log(`  scrolled to the end → the last row drawn: ${lastRowShown} ms`);
   } finally {
     await browser.close();

@@ -12,6 +12,7 @@ import type { Browser, Page } from 'playwright-core';
 import { TRANSACTION_CLOSE_DELAY_MS } from '../../web/store/transactions/change-handler';
 import { launchChromium, newContext } from '../support/browser';
 import { machineLoad, median, ratioLine, startBareFloor } from './bare-floor';
+import { startBreakdown, startMarks } from './start-steps';
 import { writeEventLog } from '../support/event-log-seed';
 import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
 import { startStaticServer } from '../support/static-server';
@@ -85,6 +86,7 @@ async function measureSize(entries: number, { session, server, browser, floor }:
     const path = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
 
     const loads: number[] = [];
+    const startSteps: Record<string, number>[] = [];
     const navigations: number[] = [];
     const coldFloors: number[] = [];
     const startedFloors: number[] = [];
@@ -96,6 +98,7 @@ async function measureSize(entries: number, { session, server, browser, floor }:
       await page.goto(`${server.origin}${path}`, { waitUntil: 'commit' });
       await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
       loads.push(Date.now() - started);
+      startSteps.push(await startMarks(page));
       await navigateInApp(page, '/list');
       await page.locator('app-tournament-list').waitFor();
       started = Date.now();
@@ -125,6 +128,7 @@ async function measureSize(entries: number, { session, server, browser, floor }:
     console.log(`  ours ${navigations.map(ms).join(', ')}; bare ${startedFloors.map(ms).join(', ')}`);
     console.log(`  ${ratioLine('the address opened, against the bare page started from its address', loads, coldFloors, 3)} (the application's start, the main-tab election's wait)`);
     console.log(`  ours ${loads.map(ms).join(', ')}; bare ${coldFloors.map(ms).join(', ')}`);
+    console.log(`  its steps, median ms from the navigation: ${startBreakdown(startSteps)}`);
     const listed = (layouts: string[]) => `${layouts.length}${layouts.length ? ` (${layouts.join('; ')})` : ''}`;
     console.log(`  forced layouts while the page is built: ${listed(forced.building)}`);
     console.log(`  forced layouts at idle moments before the screen was seen filled: ${listed(forced.atIdle)}`);

@@ -1,13 +1,14 @@
 import { loadStartAreaCode } from './routing/area-code';
+import { startElectionEarly } from './routing/election-start';
 
-// This entry imports no code of its own: everything it asks for is requested at once, side by
-// side. The main-tab election starts as soon as its own small part has arrived, so its fixed
-// wait runs beside the loading and evaluation of the rest of the application, the configuration,
-// the framework's start and the translations; the edition documents and then the interface's
-// texts are fetched by a part that needs no framework, while the framework's code still loads; the
-// code of the page the address opens loads beside them too.
+// The entry holds only the main-tab election, which needs no framework and no library: it comes with
+// the entry's own small part, so its fixed wait begins with the page's first script and runs beside
+// the loading and evaluation of everything else. Everything else is requested at once, side by side:
+// the application's code; the edition documents and then the interface's texts, fetched by a part
+// that needs no framework while the framework's code still loads; and the code of the page the
+// address opens.
+const election = attempt(() => startElectionEarly(location.pathname));
 const application = import('./start-application');
-const election = import('./routing/election-start').then(({ startElectionEarly }) => startElectionEarly(location.pathname));
 const early = import('./startup/early-start').then(({ startEarly }) => startEarly());
 loadStartAreaCode(location.pathname);
 
@@ -18,3 +19,8 @@ Promise.all([application, election, early])
     (await election.catch(() => undefined))?.election.stop();
     console.error(error);
   });
+
+/** Runs a step at once; its failure rejects, as a failed import does. */
+function attempt<T>(step: () => T): Promise<T> {
+  return new Promise((resolve) => resolve(step()));
+}

@@ -544,6 +544,17 @@ describe('TournamentDbService while the signed-in user changes', () => {
     service.close();
   });
 
+  it("opens a signed-in user's database before anything reads it, and creates no anonymous one unasked", async () => {
+    const sport = `open-${++userCounter}`;
+    const stored = async () => (await indexedDB.databases()).map(({ name }) => name).filter((name) => name?.includes(sport));
+    const user$ = new ReplaySubject<{ _id: string } | null>(1);
+    const service = new TournamentDbService({ sport, user$, clock: { now: () => now }, machineId: () => 'machine-1' });
+    user$.next(null);
+    user$.next({ _id: 'opened' });
+    await vi.waitFor(async () => expect(await stored()).toEqual([eventLogDatabaseName(sport, 'opened')]), { timeout: 10_000 });
+    service.close();
+  });
+
   it('finishes the reads and writes under way on the database they began on', async () => {
     const { service, user$ } = makeService();
     const tid = 'pel:switch';

@@ -75,7 +75,11 @@ export class UserDatabases {
     const name = eventLogDatabaseName(this.sport, userId);
     const previous = this.current;
     if (this.closed || previous?.db.name === name) return;
-    this.current = { db: new EventLogDatabase(name, this.indexedDb), userId, operations: 0 };
+    const db = new EventLogDatabase(name, this.indexedDb);
+    this.current = { db, userId, operations: 0 };
+    // A signed-in user's database is opened at once, beside the rest of the start, rather than by the
+    // first read of the page; a failure shows on that read. The anonymous one is opened only when used.
+    if (userId !== ANONYMOUS_USER_ID) db.open().catch(() => undefined);
     this.userKnown();
     if (previous) this.closeWhenUnused(previous);
   }
