@@ -12,7 +12,7 @@ import { errorMessageOf, Logger } from '../../shell/logging';
 import { SnackbarService } from '../../shell/toasts/snackbar.service';
 import type { DisciplineId, Entry } from '../../store/records/entities';
 import { injectTournaments } from '../../workspace/workspace-engine';
-import { failuresOf, listProblem, presetDiscipline, sortRegistrations, type RegistrationsImport } from './import-registrations';
+import { listProblem, presetDiscipline, RegistrationsNotAddedError, sortRegistrations, type RegistrationsImport } from './import-registrations';
 import type { RegistrationList } from './registration-participants';
 import { RegistrationsBackendService } from './registrations-backend.service';
 
@@ -55,6 +55,8 @@ export class ImportRegistrationsDialogComponent {
   private readonly controls = new Map<string, FormControl<DisciplineId | null>>();
   private readonly destroyRef = inject(DestroyRef);
   protected readonly importing = signal(false);
+  /** Why the last import did not add a list, by list name. */
+  private readonly failures = signal<ReadonlyMap<string, string>>(new Map());
 
   protected readonly rows = computed(() => {
     const entries = this.tournamentEntries();
@@ -63,7 +65,7 @@ export class ImportRegistrationsDialogComponent {
       const { fresh: newRegistrations, refused } = sortRegistrations(list.entries, entries);
       if (refused.length) this.log.warn(`${refused.length} registrations of "${list.name}" carry the id of another entry and are left out`, refused.map((e) => e._id));
       const problem = listProblem(newRegistrations, this.disciplines.find((d) => d._id === disciplineId));
-      return { name: list.name, registrations: list.entries, newRegistrations, disciplineId, problem };
+      return { name: list.name, registrations: list.entries, newRegistrations, disciplineId, problem, failure: this.failures().get(list.name) };
     });
   });
   protected readonly canImport = computed(() => !this.importing() && this.rows().every((row) => !row.problem));
@@ -108,20 +110,29 @@ export class ImportRegistrationsDialogComponent {
 
   async import(): Promise<void> {
     if (!this.canImport()) return;
-    const records = this.rows()
-      .filter((row) => row.newRegistrations.length > 0)
-      .map((row) => ({ disciplineId: row.disciplineId!, entries: row.newRegistrations }));
+    const rows = this.rows().filter((row) => row.newRegistrations.length > 0);
+    const records = rows.map((row) => ({ disciplineId: row.disciplineId!, entries: row.newRegistrations }));
     this.importing.set(true);
+    this.failures.set(new Map());
     try {
       await this.data.apply(records);
       this.ref.close(records);
     } catch (error) {
       this.log.error('Error importing registrations', error);
-      const messages = failuresOf(error).map((failure) => this.translate.instant(errorMessageOf(failure)) as string);
-      this.snackBar.errToast(this.translate.instant('CHECK_IN-IMPORT_DIALOG-ERROR-IMPORT_FAILED') as string, messages.join('; '));
+      // Each list that was not added says why under its name; those that were added count no new ones now.
+      const failed = error instanceof RegistrationsNotAddedError
+        ? error.failed.map(({ record, error: refusal }) => ({ list: rows[records.indexOf(record)]?.name, message: this.messageOf(refusal) }))
+        : [{ list: undefined, message: this.messageOf(error) }];
+      this.failures.set(new Map(failed.flatMap(({ list, message }) => (list === undefined ? [] : [[list, message] as const]))));
+      const detail = failed.map(({ list, message }) => (list === undefined ? message : `${list}: ${message}`)).join('; ');
+      this.snackBar.errToast(this.translate.instant('CHECK_IN-IMPORT_DIALOG-ERROR-IMPORT_FAILED') as string, detail);
     } finally {
       this.importing.set(false);
     }
+  }
+
+  private messageOf(error: unknown): string {
+    return this.translate.instant(errorMessageOf(error)) as string;
   }
 
   close(): void {

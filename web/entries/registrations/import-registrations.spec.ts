@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { Entry } from '../../store/records/entities';
-import { addRegistrations, failuresOf, type RegistrationsImport } from './import-registrations';
+import { addRegistrations, RegistrationsNotAddedError, type RegistrationsImport } from './import-registrations';
 
 const list = (disciplineId: string): RegistrationsImport => ({ disciplineId, entries: [{ _id: `${disciplineId}-1`, type: 'player_name', name: 'A' } as Entry] });
 
@@ -20,16 +20,21 @@ describe('adding the registrations lists', () => {
       ['Error adding registrations to discipline ladies', 'refused ladies'],
       ['Error adding registrations to discipline mixed', 'refused mixed'],
     ]);
-    expect(failuresOf(outcome).map((failure) => (failure as Error).message)).toEqual(['refused ladies', 'refused mixed']);
+    expect(outcome).toBeInstanceOf(RegistrationsNotAddedError);
+    expect((outcome as RegistrationsNotAddedError).failed.map(({ record, error }) => [record.disciplineId, (error as Error).message])).toEqual([
+      ['ladies', 'refused ladies'],
+      ['mixed', 'refused mixed'],
+    ]);
   });
 
-  it('reports a single failure as itself, and nothing when every list was added', async () => {
+  it('reports a single failure with its list, and nothing when every list was added', async () => {
     const refusal = new Error('refused');
     const quiet = { error: () => undefined };
     const refuseB = async ({ disciplineId }: RegistrationsImport) => {
       if (disciplineId === 'b') throw refusal;
     };
-    await expect(addRegistrations([list('a'), list('b')], refuseB, quiet)).rejects.toBe(refusal);
+    const outcome = await addRegistrations([list('a'), list('b')], refuseB, quiet).catch((error: unknown) => error);
+    expect((outcome as RegistrationsNotAddedError).failed).toEqual([{ record: list('b'), error: refusal }]);
     await expect(addRegistrations([list('a')], async () => undefined, quiet)).resolves.toBeUndefined();
   });
 });

@@ -7,10 +7,18 @@ export interface RegistrationsImport {
   entries: Entry[];
 }
 
+/** The lists that were not added, each with the refusal of its discipline. */
+export class RegistrationsNotAddedError extends AggregateError {
+  constructor(readonly failed: readonly { record: RegistrationsImport; error: unknown }[]) {
+    super(failed.map(({ error }) => error), `${failed.length} registration lists were not added`);
+    this.name = 'RegistrationsNotAddedError';
+  }
+}
+
 /**
  * Adds every list to its discipline. The additions start together (the tournament lock runs them in
  * turn) and each is waited for, so a failing list neither stops nor hides the others: each failure
- * is logged with its discipline, and all of them are reported, one failure as itself.
+ * is logged with its discipline, and all of them are reported together.
  */
 export async function addRegistrations(
   records: readonly RegistrationsImport[],
@@ -18,19 +26,13 @@ export async function addRegistrations(
   log: { error(message: string, error: unknown): void },
 ): Promise<void> {
   const outcomes = await Promise.allSettled(records.map((record) => add(record)));
-  const failures: unknown[] = [];
+  const failed: { record: RegistrationsImport; error: unknown }[] = [];
   outcomes.forEach((outcome, i) => {
     if (outcome.status === 'fulfilled') return;
     log.error(`Error adding registrations to discipline ${records[i]!.disciplineId}`, outcome.reason);
-    failures.push(outcome.reason);
+    failed.push({ record: records[i]!, error: outcome.reason });
   });
-  if (failures.length === 1) throw failures[0];
-  if (failures.length > 1) throw new AggregateError(failures, `${failures.length} lists were not added`);
-}
-
-/** The failures an error reports: those of every list that was not added, else the error itself. */
-export function failuresOf(error: unknown): unknown[] {
-  return error instanceof AggregateError ? error.errors : [error];
+  if (failed.length > 0) throw new RegistrationsNotAddedError(failed);
 }
 
 /** The first discipline whose name holds the list's name: a list "mixed" goes to "Mixed Doubles". */

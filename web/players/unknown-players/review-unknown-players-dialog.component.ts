@@ -170,11 +170,16 @@ export class ReviewUnknownPlayersDialogComponent {
     return this.savePlayer(player, this.reviewMeta()!.unknownPlayerId);
   }
 
+  /**
+   * Adds the player once and removes it from its stored lists. While a list keeps it (its removal
+   * failed), a later add or the next review must not make it again: a player linked to its federation
+   * record is found by that link; any other is taken back, or, when that fails too, remembered.
+   */
   private async savePlayer(player: LocalDBPlayer, unknownPlayerId: string): Promise<void> {
     if (this.view() === 'review') this.back();
     let saved: LocalDBPlayer;
     try {
-      saved = await this.local.addPlayerIfNew(player);
+      saved = this.madeBefore(unknownPlayerId) ?? (await this.local.addPlayerIfNew(player));
     } catch (error) {
       // A failed add has shown the save-error dialog; the player stays listed.
       this.log.error('Error adding player', error);
@@ -186,11 +191,22 @@ export class ReviewUnknownPlayersDialogComponent {
         await this.unknownPlayers.deletePlayer(list._id, unknownPlayerId);
         this.dropFromView(list._id, unknownPlayerId);
       }
+      this.unknownPlayers.forgetMade(unknownPlayerId);
     } catch (error) {
-      // Still listed, the player would be added a second time by the next add: the one just made goes again.
       this.log.error('Error updating unknown players', error);
-      if (saved === player) await this.local.deletePlayer(player._id).catch((undone: unknown) => this.log.error('Error removing added player', undone));
+      if (saved !== player || saved.refs.length > 0) return;
+      try {
+        await this.local.deletePlayer(saved._id);
+      } catch (undone) {
+        this.log.error('Error removing added player', undone);
+        this.unknownPlayers.rememberMade(unknownPlayerId, saved._id);
+      }
     }
+  }
+
+  private madeBefore(unknownPlayerId: string): LocalDBPlayer | undefined {
+    const id = this.unknownPlayers.madeFrom(unknownPlayerId);
+    return id === undefined ? undefined : this.local.getPlayer(id);
   }
 
   private toLocalPlayer(id: string, player: ReviewedPlayer): LocalDBPlayer {
@@ -199,7 +215,7 @@ export class ReviewUnknownPlayersDialogComponent {
 
   private async load(): Promise<void> {
     try {
-      const shown = await this.unknownPlayers.openReview({ isLinked: (ref) => !!this.local.getPlayerByRef(ref) });
+      const shown = await this.unknownPlayers.openReview({ isLinked: (ref) => !!this.local.getPlayerByRef(ref), hasPlayer: (id) => !!this.local.getPlayer(id) });
       const lists = shown
         .map((list) => ({ ...list, players: list.players.flatMap((player) => this.withRecord(player)) }))
         .filter((list) => list.players.length > 0);

@@ -17,7 +17,7 @@ describe('UnknownPlayerService', () => {
       ],
     });
     const service = new UnknownPlayerService(store);
-    const shown = await service.openReview({ isLinked: (ref) => ref._id === 'w1' });
+    const shown = await service.openReview({ isLinked: (ref) => ref._id === 'w1', hasPlayer: () => false });
     expect(shown.map((list) => list.players.map((player) => player._id))).toEqual([['n1']]);
     const [stored] = await service.getUnknownPlayers();
     expect(stored!.players.map((player) => player._id)).toEqual(['n1']);

@@ -38,6 +38,8 @@ export class UnknownPlayerService {
   readonly unknownPlayersUpdate$: Observable<void>;
   private readonly log = Logger.get('UnknownPlayerService');
   private readonly settingsWaitMs: number;
+  /** Unknown players made into local players while a stored list kept them, to the local player's id. */
+  private readonly madeLocally = new Map<string, string>();
 
   constructor(
     private readonly store: UnknownPlayersStore,
@@ -57,6 +59,23 @@ export class UnknownPlayerService {
 
   deletePlayer(documentId: string, playerId: string): Promise<void> {
     return this.store.deleteSingleUnknownPlayer(documentId, playerId);
+  }
+
+  /**
+   * The local player made of this unknown player while a stored list still holds it: the review
+   * removes the player from its lists instead of making it a second time.
+   */
+  madeFrom(playerId: string): string | undefined {
+    return this.madeLocally.get(playerId);
+  }
+
+  rememberMade(playerId: string, localPlayerId: string): void {
+    this.madeLocally.set(playerId, localPlayerId);
+  }
+
+  /** The unknown player is in no stored list any more. */
+  forgetMade(playerId: string): void {
+    this.madeLocally.delete(playerId);
   }
 
   /**
@@ -81,16 +100,26 @@ export class UnknownPlayerService {
     await this.store.saveUnknownPlayers(list as unknown as UnknownPlayersDocument);
   }
 
-  /** The lists for the review; players already in the local database are purged from the store, one after another. */
+  /**
+   * The lists for the review; players already in the local database (linked, or made by an earlier
+   * review whose removal failed) are purged from the store, one after another.
+   */
   async openReview(lookups: ReviewLookups): Promise<UnknownPlayersList[]> {
-    const { shown, purge } = reviewLists(await this.getUnknownPlayers(), lookups);
+    const isMade = (playerId: string) => {
+      const localId = this.madeLocally.get(playerId);
+      return localId !== undefined && lookups.hasPlayer(localId);
+    };
+    const { shown, purge } = reviewLists(await this.getUnknownPlayers(), { isLinked: lookups.isLinked, isMade });
+    const kept = new Set<string>();
     for (const { documentId, playerId } of purge) {
       try {
         await this.deletePlayer(documentId, playerId);
       } catch (error) {
         this.log.error('Error deleting unknown player', error);
+        kept.add(playerId);
       }
     }
+    for (const { playerId } of purge) if (!kept.has(playerId)) this.forgetMade(playerId);
     return shown;
   }
 }

@@ -21,7 +21,7 @@ describe('reviewLists', () => {
       ]),
       list('all-known', '2026-02-01T10:00:00Z', [{ ...base, _id: 'w1', firstName: 'A', lastName: 'B', source: 'playerdb-petanque-wlmca' }]),
     ];
-    const { shown, purge } = reviewLists(lists, { isLinked: (ref) => ref._id === 'w1' });
+    const { shown, purge } = reviewLists(lists, { isLinked: (ref) => ref._id === 'w1', isMade: () => false });
     expect(shown.map((entry) => entry.tournamentId)).toEqual(['new', 'old', 'undated']);
     expect(shown[0]!.players.map((player) => player._id)).toEqual(['w2']);
     expect(purge).toEqual([
