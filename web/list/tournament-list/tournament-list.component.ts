@@ -1,5 +1,5 @@
 import { CdkConnectedOverlay, CdkOverlayOrigin } from '@angular/cdk/overlay';
-import { ChangeDetectionStrategy, Component, effect, inject, signal, untracked } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, effect, inject, signal, untracked } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
 import { Router } from '@angular/router';
 import { TranslatePipe } from '@ngx-translate/core';
@@ -79,7 +79,9 @@ export class TournamentListComponent {
   readonly syncProgressCurrent = this.sync.fullSyncProgress;
   readonly syncProgressMax = this.sync.fullSyncProgressMax;
   readonly version = this.config.getAppVersion();
-  readonly versionDate = inject(DateService).formatDate('PPp', new Date(this.config.getBuildTime()));
+  private readonly dates = inject(DateService);
+  // Computed: the language's date locale may arrive after the list first draws.
+  readonly versionDate = computed(() => this.dates.formatDate('PPp', new Date(this.config.getBuildTime())));
   readonly newVersion = signal(isNewVersion(this.storage, this.version));
   readonly debugDownloadModalOpen = signal(false);
   readonly hasTools = Object.keys(this.tools).length > 0;
