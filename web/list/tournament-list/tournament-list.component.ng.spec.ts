@@ -114,10 +114,10 @@ describe('TournamentListComponent', () => {
     await expect(component.exportTournamentAsFormat({ format: 'Csv' as never, meta: ROW })).rejects.toThrow('Unknown export format: Csv');
   });
 
-  it('the version dot shows until the changelog was opened while this version runs, also after a reload', () => {
+  it('the version dot shows until the changelog was opened while this version runs, also after a reload', async () => {
     const first = setUp();
     expect(first.component.newVersion()).toBe(true);
-    first.component.openChangelog();
+    await first.component.openChangelog();
     expect(first.component.newVersion()).toBe(false);
     expect(first.open.mock.calls[0]![0]).toBe(ChangelogModalComponent);
     expect(localStorage.getItem(CHANGELOG_SEEN_KEY)).toBe(VERSION);

@@ -20,7 +20,7 @@ import type { TournamentMeta } from '../../store/event-log';
 import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
 import type { UserSettings } from '../../sync/user-documents/user-settings';
 import { CHANGELOG_SEEN_KEY, isNewVersion } from '../changelog/changelog';
-import { ChangelogModalComponent, type ChangelogDialogData } from '../changelog/changelog-modal.component';
+import type { ChangelogDialogData } from '../changelog/changelog-modal.component';
 import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE } from '../list-ports';
 import { GnvbOnlyDirective } from '../parts/gnvb-only.directive';
 import { TournamentSyncProgressComponent } from '../parts/tournament-sync-progress.component';
@@ -153,12 +153,14 @@ export class TournamentListComponent {
     this.tools.openImportTournamentDialog?.();
   }
 
-  openChangelog(): void {
+  async openChangelog(): Promise<void> {
     this.log.info('openChangelog()');
     this.newVersion.set(false);
+    this.storage?.setItem(CHANGELOG_SEEN_KEY, this.version);
+    // The changelog and its Markdown library load when it is first opened.
+    const { ChangelogModalComponent } = await import('../changelog/changelog-modal.component');
     const data: ChangelogDialogData = { language: 'en', sport: this.config.getSport() };
     this.dialog.open(ChangelogModalComponent, { data, width: '820px', maxWidth: '95vw', ...DIALOG_CLASSES });
-    this.storage?.setItem(CHANGELOG_SEEN_KEY, this.version);
   }
 
   gotoPlayerDb(): void {
