@@ -17,7 +17,6 @@ export {
   type DialogStyle,
 } from './dialog.component';
 export { HighlightFontDirective } from './highlight-font.directive';
-export { markdownToHtml } from './markdown';
 export { MarkdownComponent } from './markdown.component';
 export { SnackBarComponent } from './snack-bar.component';
 export {

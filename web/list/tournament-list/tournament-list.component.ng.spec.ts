@@ -114,10 +114,10 @@ describe('TournamentListComponent', () => {
     await expect(component.exportTournamentAsFormat({ format: 'Csv' as never, meta: ROW })).rejects.toThrow('Unknown export format: Csv');
   });
 
-  it('the version dot shows until the changelog was opened while this version runs, also after a reload', () => {
+  it('the version dot shows until the changelog was opened while this version runs, also after a reload', async () => {
     const first = setUp();
     expect(first.component.newVersion()).toBe(true);
-    first.component.openChangelog();
+    await first.component.openChangelog();
     expect(first.component.newVersion()).toBe(false);
     expect(first.open.mock.calls[0]![0]).toBe(ChangelogModalComponent);
     expect(localStorage.getItem(CHANGELOG_SEEN_KEY)).toBe(VERSION);
@@ -125,11 +125,13 @@ describe('TournamentListComponent', () => {
     expect(setUp().component.newVersion()).toBe(false);
   });
 
-  it('the welcome dialog waits for the settings, then opens once a session', () => {
+  it('the welcome dialog waits for the settings, then opens once a session', async () => {
     const { fixture, open, loaded } = setUp();
     expect(open).not.toHaveBeenCalled();
     loaded.set(true);
     fixture.detectChanges();
+    // Its code loads on the way.
+    await vi.waitFor(() => expect(open).toHaveBeenCalled(), { timeout: 10_000 });
     expect(open.mock.calls[0]![0]).toBe(WelcomeDialogComponent);
     expect(sessionStorage.getItem(WELCOME_DIALOG_CHECKED_KEY)).toBe('true');
     TestBed.resetTestingModule();
@@ -175,6 +177,7 @@ describe('TournamentListComponent', () => {
     expect(open.mock.calls[0]![0]).toBe(PlayerDbMigrationModalComponent);
     expect(clearLegacyPlayerDBSettings).toHaveBeenCalledTimes(cleared);
     expect(router.navigate.mock.calls).toEqual(navigated);
+    if (welcome) await vi.waitFor(() => expect(open).toHaveBeenCalledTimes(2), { timeout: 10_000 });
     expect(open.mock.calls.some(([component]) => component === WelcomeDialogComponent)).toBe(welcome);
   });
 });

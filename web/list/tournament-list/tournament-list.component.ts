@@ -1,5 +1,5 @@
 import { CdkConnectedOverlay, CdkOverlayOrigin } from '@angular/cdk/overlay';
-import { ChangeDetectionStrategy, Component, effect, inject, signal, untracked } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, effect, inject, signal, untracked } from '@angular/core';
 import { MatDialog } from '@angular/material/dialog';
 import { Router } from '@angular/router';
 import { TranslatePipe } from '@ngx-translate/core';
@@ -20,7 +20,7 @@ import type { TournamentMeta } from '../../store/event-log';
 import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-documents';
 import type { UserSettings } from '../../sync/user-documents/user-settings';
 import { CHANGELOG_SEEN_KEY, isNewVersion } from '../changelog/changelog';
-import { ChangelogModalComponent, type ChangelogDialogData } from '../changelog/changelog-modal.component';
+import type { ChangelogDialogData } from '../changelog/changelog-modal.component';
 import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE } from '../list-ports';
 import { GnvbOnlyDirective } from '../parts/gnvb-only.directive';
 import { TournamentSyncProgressComponent } from '../parts/tournament-sync-progress.component';
@@ -28,7 +28,6 @@ import { TournamentDecisionsComponent } from '../tournament-decisions/tournament
 import type { ExportRequest } from '../tournament-table/tournament-table.component';
 import { TournamentTableComponent } from '../tournament-table/tournament-table.component';
 import { WelcomeDialogDecision } from '../welcome/welcome-dialog';
-import { WelcomeDialogComponent } from '../welcome/welcome-dialog.component';
 import { PlayerDbMigrationModalComponent } from './player-db-migration-modal.component';
 import { tournamentList$ } from './tournament-list-stream';
 
@@ -79,7 +78,9 @@ export class TournamentListComponent {
   readonly syncProgressCurrent = this.sync.fullSyncProgress;
   readonly syncProgressMax = this.sync.fullSyncProgressMax;
   readonly version = this.config.getAppVersion();
-  readonly versionDate = inject(DateService).formatDate('PPp', new Date(this.config.getBuildTime()));
+  private readonly dates = inject(DateService);
+  // Computed: the language's date locale may arrive after the list first draws.
+  readonly versionDate = computed(() => this.dates.formatDate('PPp', new Date(this.config.getBuildTime())));
   readonly newVersion = signal(isNewVersion(this.storage, this.version));
   readonly debugDownloadModalOpen = signal(false);
   readonly hasTools = Object.keys(this.tools).length > 0;
@@ -151,12 +152,14 @@ export class TournamentListComponent {
     this.tools.openImportTournamentDialog?.();
   }
 
-  openChangelog(): void {
+  async openChangelog(): Promise<void> {
     this.log.info('openChangelog()');
     this.newVersion.set(false);
+    this.storage?.setItem(CHANGELOG_SEEN_KEY, this.version);
+    // The changelog and its Markdown library load when it is first opened.
+    const { ChangelogModalComponent } = await import('../changelog/changelog-modal.component');
     const data: ChangelogDialogData = { language: 'en', sport: this.config.getSport() };
     this.dialog.open(ChangelogModalComponent, { data, width: '820px', maxWidth: '95vw', ...DIALOG_CLASSES });
-    this.storage?.setItem(CHANGELOG_SEEN_KEY, this.version);
   }
 
   gotoPlayerDb(): void {
@@ -169,8 +172,10 @@ export class TournamentListComponent {
     void this.router.navigate(['/account']);
   }
 
-  showWelcomeDialogIfNeeded(): void {
+  async showWelcomeDialogIfNeeded(): Promise<void> {
     if (!this.welcome.shouldOpen(this.settings.welcomeDialogDismissed())) return;
+    // Its form code loads only for the session that greets.
+    const { WelcomeDialogComponent } = await import('../welcome/welcome-dialog.component');
     this.dialog.open(WelcomeDialogComponent, { width: '628px', maxWidth: '95vw', ...DIALOG_CLASSES });
   }
 
@@ -199,9 +204,13 @@ export class TournamentListComponent {
    */
   private startUpCheck(settings: UserSettings, loaded: boolean): void {
     if (this.migrationChecked || settings.anonymous || !loaded) return;
-    if (!settings.availablePlayerDatabases?.length) return this.showWelcomeDialogIfNeeded();
+    if (!settings.availablePlayerDatabases?.length) return this.greet();
     this.migrationChecked = true;
     this.openMigrationNotice();
+  }
+
+  private greet(): void {
+    this.showWelcomeDialogIfNeeded().catch((error: unknown) => this.log.error('The welcome dialog could not open', error));
   }
 
   private openMigrationNotice(): void {
@@ -215,7 +224,7 @@ export class TournamentListComponent {
           .clearLegacyPlayerDBSettings()
           .catch((error: unknown) => this.log.warn('Failed to clear legacy player database settings', error));
         if (goToSettings) void this.router.navigate(['/account/organizations']);
-        this.showWelcomeDialogIfNeeded();
+        this.greet();
       });
   }
 

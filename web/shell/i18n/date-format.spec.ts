@@ -1,6 +1,6 @@
 import { de, enUS, zhCN } from 'date-fns/locale';
 
-import { DateFormatterCache, dateLocaleFor, formatDuration, toValidDate } from './date-format';
+import { DateFormatterCache, formatDuration, loadDateLocale, toValidDate } from './date-format';
 
 describe('formatDuration', () => {
   it.each([
@@ -39,11 +39,12 @@ describe('toValidDate', () => {
   });
 });
 
-describe('dateLocaleFor', () => {
-  it('chooses by primary subtag and defaults to en-US', () => {
-    expect(dateLocaleFor('de-AT')).toBe(de);
-    expect(dateLocaleFor('ZH-TW')).toBe(zhCN);
-    expect(dateLocaleFor('sv-SE')).toBe(enUS);
+describe('loadDateLocale', () => {
+  it('chooses by primary subtag, defaults to en-US and loads each locale once', async () => {
+    expect((await loadDateLocale('de-AT')).code).toBe(de.code);
+    expect((await loadDateLocale('ZH-TW')).code).toBe(zhCN.code);
+    expect(await loadDateLocale('sv-SE')).toBe(enUS);
+    expect(loadDateLocale('de-DE')).toBe(loadDateLocale('de'));
   });
 });
 

@@ -1,5 +1,5 @@
 import type { Locale } from 'date-fns';
-import { da, de, enUS, es, fr, it, ja, nl, pl, pt, ru, zhCN } from 'date-fns/locale';
+import { enUS } from 'date-fns/locale/en-US';
 
 import { primarySubtag } from './locale';
 
@@ -14,12 +14,38 @@ const PRESETS: Readonly<Record<DatePreset, Intl.DateTimeFormatOptions>> = {
   time: { timeStyle: 'short' },
 };
 
-const DATE_LOCALES: Readonly<Record<string, Locale>> = { da, de, en: enUS, es, fr, it, ja, nl, pl, pt, ru, zh: zhCN };
+/** en-US is the date library's own default and always at hand; the others load when a language first needs them. */
+export const DEFAULT_DATE_LOCALE = enUS;
 
-/** The date-library locale of a language tag, chosen by its primary subtag; en-US when none matches. */
-export function dateLocaleFor(tag: string): Locale {
+const DATE_LOCALES: Readonly<Record<string, () => Promise<Locale>>> = {
+  da: () => import('date-fns/locale/da').then((m) => m.da),
+  de: () => import('date-fns/locale/de').then((m) => m.de),
+  en: () => Promise.resolve(enUS),
+  es: () => import('date-fns/locale/es').then((m) => m.es),
+  fr: () => import('date-fns/locale/fr').then((m) => m.fr),
+  it: () => import('date-fns/locale/it').then((m) => m.it),
+  ja: () => import('date-fns/locale/ja').then((m) => m.ja),
+  nl: () => import('date-fns/locale/nl').then((m) => m.nl),
+  pl: () => import('date-fns/locale/pl').then((m) => m.pl),
+  pt: () => import('date-fns/locale/pt').then((m) => m.pt),
+  ru: () => import('date-fns/locale/ru').then((m) => m.ru),
+  zh: () => import('date-fns/locale/zh-CN').then((m) => m.zhCN),
+};
+const loadedLocales = new Map<string, Promise<Locale>>();
+
+/**
+ * The date-library locale of a language tag, chosen by its primary subtag; en-US when none matches
+ * or its code fails to load. Each locale is loaded once.
+ */
+export function loadDateLocale(tag: string): Promise<Locale> {
   const primary = primarySubtag(tag);
-  return Object.prototype.hasOwnProperty.call(DATE_LOCALES, primary) ? DATE_LOCALES[primary]! : enUS;
+  if (!Object.hasOwn(DATE_LOCALES, primary)) return Promise.resolve(enUS);
+  let locale = loadedLocales.get(primary);
+  if (!locale) {
+    locale = DATE_LOCALES[primary]!().catch(() => enUS);
+    loadedLocales.set(primary, locale);
+  }
+  return locale;
 }
 
 /** The value as a date, or nothing when it is empty or no valid date. */

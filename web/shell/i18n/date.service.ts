@@ -3,7 +3,7 @@ import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
 import { TranslateService } from '@ngx-translate/core';
 import { format as formatWithPattern, type Locale } from 'date-fns';
 
-import { DateFormatterCache, dateLocaleFor, formatDuration, toValidDate, type DateInput, type DatePreset } from './date-format';
+import { DateFormatterCache, DEFAULT_DATE_LOCALE, formatDuration, loadDateLocale, toValidDate, type DateInput, type DatePreset } from './date-format';
 import { browserLanguages, pickLocale } from './locale';
 
 /** The one place where dates and durations become text; follows the interface language. */
@@ -11,7 +11,8 @@ import { browserLanguages, pickLocale } from './locale';
 export class DateService {
   private readonly formatters = new DateFormatterCache();
   private readonly tag = signal('en-US');
-  private readonly currentLocale = signal<Locale>(dateLocaleFor(this.tag()));
+  private readonly currentLocale = signal<Locale>(DEFAULT_DATE_LOCALE);
+  /** The date-library locale of the tag; the previous one until its code has arrived. */
   readonly locale = this.currentLocale.asReadonly();
   /** The locale tag of the dates: the interface language, refined by a browser language of the same base. */
   readonly dateLocale = this.tag.asReadonly();
@@ -27,7 +28,10 @@ export class DateService {
   setLocale(language: string): void {
     const tag = pickLocale(language, browserLanguages());
     this.tag.set(tag);
-    this.currentLocale.set(dateLocaleFor(tag));
+    void loadDateLocale(tag).then((locale) => {
+      // A later language change may have overtaken this one's loading.
+      if (this.tag() === tag) this.currentLocale.set(locale);
+    });
   }
 
   /** Never throws: an empty or invalid value gives "". */

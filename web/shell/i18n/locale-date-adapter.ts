@@ -2,7 +2,6 @@ import { effect, inject, Injectable, type Provider } from '@angular/core';
 import { DateAdapter, NativeDateAdapter, provideNativeDateAdapter } from '@angular/material/core';
 import { isValid, parse } from 'date-fns';
 
-import { dateLocaleFor } from './date-format';
 import { DateService } from './date.service';
 
 /**
@@ -11,16 +10,17 @@ import { DateService } from './date.service';
  */
 @Injectable()
 export class LocaleDateAdapter extends NativeDateAdapter {
+  private readonly dates = inject(DateService);
+
   constructor() {
     super();
-    const dates = inject(DateService);
-    effect(() => this.setLocale(dates.dateLocale()));
+    effect(() => this.setLocale(this.dates.dateLocale()));
   }
 
   /** A date typed in the locale's short form; anything else as the browser reads it. */
   override parse(value: unknown, parseFormat?: unknown): Date | null {
     if (typeof value === 'string' && value.trim() !== '') {
-      const parsed = parse(value.trim(), 'P', new Date(), { locale: dateLocaleFor(String(this.locale)) });
+      const parsed = parse(value.trim(), 'P', new Date(), { locale: this.dates.locale() });
       if (isValid(parsed)) return parsed;
     }
     return super.parse(value, parseFormat);

@@ -9,6 +9,7 @@ import { firstValueFrom } from 'rxjs';
 import { AppConfigService } from '../config';
 import { DateAdapter, MAT_DATE_FORMATS } from '@angular/material/core';
 
+import { loadDateLocale } from './date-format';
 import { DateService } from './date.service';
 import { fetchTranslationsEarly, type EarlyTranslations } from './early-translations';
 import { EARLY_TRANSLATIONS } from './early-translations-backend';
@@ -150,6 +151,8 @@ describe('DateService', () => {
     const loaded = firstValueFrom(translate.use('de'));
     answer(http, 'de', {});
     await loaded;
+    // The service asked for the same locale first, so it has taken it by the time this resolves.
+    await loadDateLocale('de');
     expect(dates.locale().code).toBe('de');
     expect(dates.dateLocale()).toMatch(/^de(-|$)/);
     expect(dates.formatDate('d. MMMM yyyy', new Date(2026, 2, 1))).toBe('1. März 2026');
@@ -165,6 +168,7 @@ describe('DateService', () => {
     const loaded = firstValueFrom(translate.use('de'));
     answer(http, 'de', {});
     await loaded;
+    await loadDateLocale('de');
     TestBed.tick();
     expect(adapter.format(new Date(2026, 11, 16), display)).toBe('16.12.2026');
     expect(adapter.parse('16.12.2026', undefined)).toEqual(new Date(2026, 11, 16));

@@ -29,7 +29,10 @@ interface StageTab {
   separatorBefore: boolean;
 }
 
-/** One stage of one discipline: the window tabs of the active stages and each stage's view below them. */
+/**
+ * One stage of one discipline: the window tabs of the active stages and each stage's view below them.
+ * The setup views are deferred: their form, date and drag-and-drop code loads when a stage first shows one.
+ */
 @Component({
   selector: 'app-discipline',
   imports: [CreateEliminationComponent, CreatePoulesComponent, EditGroupsComponent, MainComponent, WindowTabComponent, WindowTabsComponent],

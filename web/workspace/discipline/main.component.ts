@@ -23,7 +23,6 @@ import { EliminationComponent } from '../rounds/elimination.component';
 import { PouleViewComponent } from '../rounds/poule-view.component';
 import { RoundListComponent } from '../rounds/round-list.component';
 import { SnackbarDisciplineFinishedComponent } from '../rounds/snackbar-discipline-finished.component';
-import { StandingsSettingDialogComponent } from '../standings/standings-setting-dialog.component';
 import { StandingsTableComponent } from '../standings/standings-table.component';
 import { SnackbarTournamentFinishedComponent } from '../tournament/snackbar-tournament-finished.component';
 import { TournamentOverflowMenuComponent } from '../tournament/tournament-overflow-menu.component';
@@ -225,8 +224,10 @@ export class MainComponent {
     await this.tournaments.navigate.toCreateElimination(this.disciplineId(), this.stageId());
   }
 
-  openStandingsSettings(): void {
+  async openStandingsSettings(): Promise<void> {
     this.log.info('openStandingsSettings', this.stageId());
+    // Its form and drag-and-drop code loads with its first opening.
+    const { StandingsSettingDialogComponent } = await import('../standings/standings-setting-dialog.component');
     this.dialog.open(StandingsSettingDialogComponent, { data: this.stageId(), ...DIALOG_FRAME, width: '1120px', height: '95vh', maxWidth: '95vw' });
   }
 

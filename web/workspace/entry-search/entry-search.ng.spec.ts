@@ -21,18 +21,23 @@ describe('the entry search shortcut', () => {
     ['Cmd+K', { key: 'k', metaKey: true }, true],
     ['Ctrl+Shift+K', { key: 'K', ctrlKey: true, shiftKey: true }, false],
     ['K alone', { key: 'k' }, false],
-  ])('%s opens the search: %s', (_case, init, opens) => {
+  ])('%s opens the search: %s', async (_case, init, opens) => {
     const { search, open } = service();
     const event = new KeyboardEvent('keydown', { ...init, cancelable: true });
     search.onGlobalKeyDown(event);
-    expect(open).toHaveBeenCalledTimes(opens ? 1 : 0);
     expect(event.defaultPrevented).toBe(opens);
+    // The search's code loads with its first opening.
+    if (opens) await vi.waitFor(() => expect(open).toHaveBeenCalledTimes(1), { timeout: 10_000 });
+    else expect(open).not.toHaveBeenCalled();
   });
 
-  it('closes the open search on the second press', () => {
+  it('a second press while the search loads opens it once; the next press closes it', async () => {
     const { search, open, ref } = service();
-    search.openSearch();
-    search.openSearch();
+    const first = search.openSearch();
+    const second = search.openSearch();
+    await Promise.all([first, second]);
+    expect(open).toHaveBeenCalledTimes(1);
+    await search.openSearch();
     expect(open).toHaveBeenCalledTimes(1);
     expect(ref.close).toHaveBeenCalled();
     expect(search.dialogRef).toBeUndefined();
