@@ -2,7 +2,7 @@ import { isEliminationMode } from '../../modes/registry';
 import { formatRoundName, type Translator } from '../../kit/atoms/labels';
 import type { Discipline, Stage } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
-import { GROUP_NAME_KEY } from './print-data';
+import { GROUP_NAME_KEY, isSkippedRound } from './print-data';
 import type { PrintRequest } from './print-request';
 
 // The choices of the print dialog, derived from the open tournament.
@@ -69,7 +69,7 @@ export function roundChoices(reader: TournamentReader, stageId: string | undefin
   const names = new Map<number, string>();
   for (const group of groups)
     for (const round of reader.roundsByGroup(group._id))
-      if (!names.has(round.index)) names.set(round.index, formatRoundName(translate, round));
+      if (!names.has(round.index) && !isSkippedRound(reader, round)) names.set(round.index, formatRoundName(translate, round));
   const indexes = [...names.keys()].sort((a, b) => a - b);
   if (indexes.length === 0) return [];
   return [{ value: ALL_ROUNDS, label: translate('TOURNAMENT-PRINT_OPTION-ALL_ROUNDS') }, ...indexes.map((index) => ({ value: index, label: names.get(index)! }))];

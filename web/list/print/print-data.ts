@@ -2,7 +2,7 @@ import { playedConfigurations } from '../../modes/core/played-configurations';
 import { getSelectedColumns, type ColumnOptions, type ConfiguredColumn } from '../../modes/core/standings-columns';
 import { pointsFromEncounters } from '../../management/evaluation/result-validation';
 import type { FullEntry } from '../../store/entry-names/entry-name-service';
-import type { ActiveMatch, EntryId, Group, Match } from '../../store/records/entities';
+import type { ActiveMatch, EntryId, Group, Match, Round } from '../../store/records/entities';
 import type { TournamentReader } from '../../store/reader/tournament-reader';
 import { formatRoundName, type Translator } from '../../kit/atoms/labels';
 import type { PrintMatch, PrintRound, PrintStandingsEntry, PrintStandingsGroup, PrintTexts } from './print-model';
@@ -14,6 +14,15 @@ const NAME_SEPARATOR = ' / ';
 
 /** Rows without a place (result 0 or less) go after every placed row, not before the winner. */
 const placeKey = (result: unknown) => (Number(result) > 0 ? Number(result) : Number.POSITIVE_INFINITY);
+
+/**
+ * A round that holds only skipped matches (the match for third place while it is not played): no
+ * match of it is printed or chosen.
+ */
+export function isSkippedRound(reader: TournamentReader, round: Round): boolean {
+  const matches = reader.matchesByRound(round._id);
+  return matches.length > 0 && matches.every((match) => match.state === 'skipped');
+}
 
 export interface PrintDataDeps {
   reader: TournamentReader;
@@ -72,11 +81,14 @@ export class PrintData {
       const prefix = prefixed ? `${this.groupName(group)} - ` : '';
       return this.reader
         .roundsByGroup(group._id)
-        .filter((round) => options.roundIndex === undefined || round.index === options.roundIndex)
+        .filter((round) => (options.roundIndex === undefined || round.index === options.roundIndex) && !isSkippedRound(this.reader, round))
         .map((round) => ({
           name: prefix + formatRoundName(this.deps.translate, round),
           shortName: prefix + formatRoundName(this.deps.translate, round, { short: true }),
-          matches: this.reader.matchesByRound(round._id).map((match) => this.toPrintMatch(match, active.get(match._id))),
+          matches: this.reader
+            .matchesByRound(round._id)
+            .filter((match) => match.state !== 'skipped')
+            .map((match) => this.toPrintMatch(match, active.get(match._id))),
         }));
     });
   }

@@ -12,6 +12,7 @@ import { preparePdfMake, type PdfMakeLibrary } from './pdf-fonts';
 import { PrintData } from './print-data';
 import { buildScoreLabels, scoreSheetsDocument } from './print-documents';
 import { buildPrintDocument, type PrintRequest } from './print-request';
+import { ALL_GROUPS, roundChoices } from './print-choices';
 
 const require = createRequire(import.meta.url);
 const OUT = join(__dirname, '../../../test-results/print');
@@ -169,6 +170,30 @@ describe('printed documents rendered', () => {
     // Rows without a place (result 0) follow the placed ones instead of heading the table.
     expect(ranking.map((row) => row.entryName).slice(0, 4)).toEqual(['Seed 1', 'Seed 2', 'Seed 3', 'Seed 4']);
     expect(inOrder(text, ['Seed 1', 'Seed 2', 'Seed 3', 'Seed 4', 'Seed 5'])).toBe(true);
+  });
+
+  it('a match for third place that is not played gets no score sheet, no section and no round to choose', async () => {
+    const fixture = await TournamentFixture.create();
+    const ids = ['Seed 1', 'Seed 2', 'Seed 3', 'Seed 4'];
+    const { stageId, groupId } = await fixture.addGroup('elimination', ids);
+    const semiFinals = await fixture.addRound(groupId, 0, [[ids[0], ids[3]], [ids[1], ids[2]]]);
+    for (const match of semiFinals) await fixture.play(match._id, [[13, 5]]);
+    const [thirdPlace] = await fixture.addRound(groupId, 1, [[ids[3], ids[2]]]);
+    await fixture.writer.updateMatch(thirdPlace!._id, { state: 'skipped' });
+    await fixture.addRound(groupId, 2, [[ids[0], ids[1]]]);
+    await fixture.commit();
+    const data = dataOf(fixture);
+
+    const sheets = await render('score-sheets-third-place-off', build(data, { document: 'scoreSheets', stageId, onlyActive: false }));
+    expect(sheets.text.match(/Team 1 signature/g)).toHaveLength(3);
+    const overview = await render('matches-third-place-off', build(data, { document: 'matches', stageId, onlyActive: false, includeFinished: true }));
+    expect(overview.text).toContain('Round 3');
+    expect(overview.text).not.toContain('Round 2');
+    expect(roundChoices(fixture.reader, stageId, ALL_GROUPS, translate).map((choice) => choice.label)).toEqual([
+      'TOURNAMENT-PRINT_OPTION-ALL_ROUNDS',
+      'Round 1',
+      'Round 3',
+    ]);
   });
 
   it('final table of two trees: each under its name with the places its settings give, shared places shared', async () => {
