@@ -1,4 +1,4 @@
-import { ApplicationRef, Component, inject, signal } from '@angular/core';
+import { Component, inject, signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { MatDialog } from '@angular/material/dialog';
 import { provideNoopAnimations } from '@angular/platform-browser/animations';
@@ -47,8 +47,6 @@ describe('pel-confirmation-dialog', () => {
     const ref = TestBed.inject(MatDialog).open(ConfirmationDialogComponent, { data: { ...data, ...extra } });
     await new Promise((resolve) => setTimeout(resolve));
     TestBed.tick();
-    // The Markdown body is drawn once its converter has loaded.
-    await TestBed.inject(ApplicationRef).whenStable();
     const buttons = [...document.querySelectorAll('pel-confirmation-dialog pel-button button')] as HTMLElement[];
     return { ref, buttons, closed: firstValueFrom(ref.afterClosed()) };
   }

@@ -6,16 +6,13 @@ import {
   ElementRef,
   inject,
   input,
-  PendingTasks,
   SecurityContext,
 } from '@angular/core';
 import { DomSanitizer } from '@angular/platform-browser';
 import { TranslateService } from '@ngx-translate/core';
 import { map, of, type Observable, type Subscription } from 'rxjs';
 
-// The Markdown library comes with the first text shown: no first screen draws one.
-let converter: Promise<typeof import('./markdown')> | undefined;
-const loadConverter = () => (converter ??= import('./markdown'));
+import { markdownToHtml } from './markdown';
 
 /** Renders a (translated) Markdown text as sanitised HTML, again whenever the language changes. */
 @Component({
@@ -32,10 +29,7 @@ export class MarkdownComponent {
   private readonly translate = inject(TranslateService);
   private readonly sanitizer = inject(DomSanitizer);
   private readonly host: HTMLElement = inject(ElementRef).nativeElement;
-  private readonly pendingTasks = inject(PendingTasks);
   private rendering?: Subscription;
-  /** Counts the texts asked for, so that only the latest is shown once the converter is in. */
-  private renders = 0;
 
   constructor() {
     effect(() => {
@@ -53,18 +47,13 @@ export class MarkdownComponent {
   }
 
   private render(text: string): void {
-    const turn = ++this.renders;
-    this.pendingTasks.run(async () => {
-      const { markdownToHtml } = await loadConverter();
-      if (turn !== this.renders) return;
-      let html: string;
-      try {
-        html = this.sanitizer.sanitize(SecurityContext.HTML, markdownToHtml(text)) ?? '';
-      } catch {
-        return;
-      }
-      this.host.innerHTML = html;
-    });
+    let html: string;
+    try {
+      html = this.sanitizer.sanitize(SecurityContext.HTML, markdownToHtml(text)) ?? '';
+    } catch {
+      return;
+    }
+    this.host.innerHTML = html;
   }
 }
 
