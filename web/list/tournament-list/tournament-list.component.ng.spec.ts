@@ -125,13 +125,11 @@ describe('TournamentListComponent', () => {
     expect(setUp().component.newVersion()).toBe(false);
   });
 
-  it('the welcome dialog waits for the settings, then opens once a session', async () => {
+  it('the welcome dialog waits for the settings, then opens once a session', () => {
     const { fixture, open, loaded } = setUp();
     expect(open).not.toHaveBeenCalled();
     loaded.set(true);
     fixture.detectChanges();
-    // Its code loads on the way.
-    await vi.waitFor(() => expect(open).toHaveBeenCalled(), { timeout: 10_000 });
     expect(open.mock.calls[0]![0]).toBe(WelcomeDialogComponent);
     expect(sessionStorage.getItem(WELCOME_DIALOG_CHECKED_KEY)).toBe('true');
     TestBed.resetTestingModule();
@@ -177,7 +175,6 @@ describe('TournamentListComponent', () => {
     expect(open.mock.calls[0]![0]).toBe(PlayerDbMigrationModalComponent);
     expect(clearLegacyPlayerDBSettings).toHaveBeenCalledTimes(cleared);
     expect(router.navigate.mock.calls).toEqual(navigated);
-    if (welcome) await vi.waitFor(() => expect(open).toHaveBeenCalledTimes(2), { timeout: 10_000 });
     expect(open.mock.calls.some(([component]) => component === WelcomeDialogComponent)).toBe(welcome);
   });
 });

@@ -28,6 +28,7 @@ import { TournamentDecisionsComponent } from '../tournament-decisions/tournament
 import type { ExportRequest } from '../tournament-table/tournament-table.component';
 import { TournamentTableComponent } from '../tournament-table/tournament-table.component';
 import { WelcomeDialogDecision } from '../welcome/welcome-dialog';
+import { WelcomeDialogComponent } from '../welcome/welcome-dialog.component';
 import { PlayerDbMigrationModalComponent } from './player-db-migration-modal.component';
 import { tournamentList$ } from './tournament-list-stream';
 
@@ -172,10 +173,8 @@ export class TournamentListComponent {
     void this.router.navigate(['/account']);
   }
 
-  async showWelcomeDialogIfNeeded(): Promise<void> {
+  showWelcomeDialogIfNeeded(): void {
     if (!this.welcome.shouldOpen(this.settings.welcomeDialogDismissed())) return;
-    // Its form code loads only for the session that greets.
-    const { WelcomeDialogComponent } = await import('../welcome/welcome-dialog.component');
     this.dialog.open(WelcomeDialogComponent, { width: '628px', maxWidth: '95vw', ...DIALOG_CLASSES });
   }
 
@@ -204,13 +203,9 @@ export class TournamentListComponent {
    */
   private startUpCheck(settings: UserSettings, loaded: boolean): void {
     if (this.migrationChecked || settings.anonymous || !loaded) return;
-    if (!settings.availablePlayerDatabases?.length) return this.greet();
+    if (!settings.availablePlayerDatabases?.length) return this.showWelcomeDialogIfNeeded();
     this.migrationChecked = true;
     this.openMigrationNotice();
-  }
-
-  private greet(): void {
-    this.showWelcomeDialogIfNeeded().catch((error: unknown) => this.log.error('The welcome dialog could not open', error));
   }
 
   private openMigrationNotice(): void {
@@ -224,7 +219,7 @@ export class TournamentListComponent {
           .clearLegacyPlayerDBSettings()
           .catch((error: unknown) => this.log.warn('Failed to clear legacy player database settings', error));
         if (goToSettings) void this.router.navigate(['/account/organizations']);
-        this.greet();
+        this.showWelcomeDialogIfNeeded();
       });
   }
 
