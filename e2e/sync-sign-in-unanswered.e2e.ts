@@ -9,7 +9,7 @@ import type { AddressInfo } from 'node:net';
 import { waitForStart } from './support/app-fixture';
 import { newContext, saveScreenshot } from './support/browser';
 import { writeEventLog } from './support/event-log-seed';
-import { routeConfigToServices, storeSession } from './support/local-services';
+import { markSessionGreeted, routeConfigToServices, storeSession } from './support/local-services';
 import { runningTournament } from './support/swiss-tournament';
 import { databaseName, HOST, listRow, startTwoMachineBed, withListRow, type Machine, type TwoMachineBed } from './support/two-machines';
 
@@ -64,6 +64,7 @@ describe('a start-up sign-in that gets no answer', () => {
     const context = await newContext(bed.browser);
     await routeConfigToServices(context, { ...bed.services, identityUrl: identity.url });
     await storeSession(context, bed.services, bed.account);
+    await markSessionGreeted(context);
     const page = await context.newPage();
     machine = { context, page };
     await page.goto(`http://${HOST}:${bed.server.port}/list`, { waitUntil: 'domcontentloaded', timeout: 60_000 });

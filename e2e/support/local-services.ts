@@ -5,6 +5,7 @@ import { AuthenticationDetails, CognitoUser, CognitoUserPool, type ICognitoStora
 
 import { CLIENT_ID, signIn, USER_POOL_ID, userPool, type ServiceProcess } from '../../services/testing/service-process';
 import type { StoredTransaction } from '../../web/store/transactions/transaction';
+import { WELCOME_DIALOG_CHECKED_KEY } from '../../web/list/welcome/welcome-dialog';
 import { syncBackend, syncBaseUrl } from '../../web/sync/full-sync/sync-backend';
 import type { SeededTournament } from './swiss-tournament';
 
@@ -64,6 +65,15 @@ export async function routeConfigToServices(
     config['awsConfig'].Auth.endpoint = services.identityUrl;
     await route.fulfill({ response, json: config });
   });
+}
+
+/**
+ * Marks every page of the context as greeted in its session: the welcome dialog that a new session
+ * opens once the user's settings are read would otherwise stand over a list that a test works on,
+ * however late those settings come.
+ */
+export async function markSessionGreeted(context: BrowserContext): Promise<void> {
+  await context.addInitScript((key) => sessionStorage.setItem(key, 'true'), WELCOME_DIALOG_CHECKED_KEY);
 }
 
 /** Signs in through the identity service and stores the session as the identity client would. */

@@ -15,7 +15,7 @@ import { fetchPost } from '../../web/sync/testing/sync-machine';
 import { waitForStart } from './app-fixture';
 import { launchChromium, newContext, saveScreenshot } from './browser';
 import { writeEventLog } from './event-log-seed';
-import { routeConfigToServices, storeSession } from './local-services';
+import { markSessionGreeted, routeConfigToServices, storeSession } from './local-services';
 import { startStaticServer, type StaticServer } from './static-server';
 import type { SeededTournament } from './swiss-tournament';
 
@@ -95,6 +95,7 @@ export async function openMachine({ bed, backendUrl, viewport }: MachineOptions)
   const context = await newContext(bed.browser);
   await routeConfigToServices(context, bed.services, { backendUrl });
   await storeSession(context, bed.services, bed.account);
+  await markSessionGreeted(context);
   const page = await context.newPage();
   if (viewport) await page.setViewportSize(viewport);
   page.setDefaultTimeout(45_000);
