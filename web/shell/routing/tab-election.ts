@@ -17,6 +17,8 @@ export const TAB_COUNTER_KEY = 'pel-main-tab-global-counter';
 export const ELECTION_TIMEOUT = 500;
 export const KEEP_ALIVE_INTERVAL = 1_000;
 const HEARTBEAT_WATCHDOG = 2 * KEEP_ALIVE_INTERVAL;
+/** The shared lock every running election holds; the browser drops it with the page, however that ends. */
+export const ELECTORATE_LOCK = 'pel-tab-electorate';
 
 export interface ElectionChannel {
   postMessage(message: TabElectionMessage): void;
@@ -25,6 +27,12 @@ export interface ElectionChannel {
 }
 
 type Storage = Pick<globalThis.Storage, 'getItem' | 'setItem'>;
+
+/** What the election needs of the page's lock manager: to hold a lock and to see who holds one. */
+export interface ElectionLocks {
+  request(name: string, options: { mode: 'shared' }, callback: () => Promise<void>): Promise<unknown>;
+  query(): Promise<{ held?: readonly { name?: string }[] }>;
+}
 
 /** What the election needs of the page; the browser's own objects in production. */
 export interface TabElectionEnvironment {
@@ -38,6 +46,8 @@ export interface TabElectionEnvironment {
   log: { debug(...args: unknown[]): void; warn(...args: unknown[]): void };
   /** Called when this tab learns that another tab is main. */
   onNotMain(): void;
+  /** The page's lock manager, where the browser has one. */
+  locks?: ElectionLocks;
 }
 
 export function browserElectionEnvironment(
@@ -52,6 +62,7 @@ export function browserElectionEnvironment(
     window: globalThis.window,
     log,
     onNotMain,
+    locks: globalThis.navigator?.locks,
   };
 }
 
@@ -109,6 +120,10 @@ export class TabElection {
   private heartbeatSender: ReturnType<typeof setInterval> | undefined;
   private keepAliveSender: ReturnType<typeof setInterval> | undefined;
   private stopAnnouncing: (() => void) | undefined;
+  private leaveElectorate: (() => void) | undefined;
+  /** Counts the starts, so that a lock granted to an earlier run decides nothing. */
+  private runs = 0;
+  private heardOthers = false;
 
   private readonly onUnload = () => this.unload();
   private readonly onVisibilityChange = () => this.followVisibility();
@@ -135,6 +150,8 @@ export class TabElection {
   start(): void {
     if (this.running) return;
     this.running = true;
+    this.runs++;
+    this.heardOthers = false;
     this.lowestIdSeen = this.tabId;
     this.channel = this.env.openChannel(TAB_CHANNEL_NAME);
     this.channel.onmessage = (event) => this.receive(event.data);
@@ -143,6 +160,7 @@ export class TabElection {
     this.env.document.addEventListener('visibilitychange', this.onVisibilityChange);
     this.followVisibility();
     this.stopAnnouncing = this.state.listen((state) => this.announce(state));
+    this.joinElectorate();
   }
 
   /** The state keeps its last value until the next start. */
@@ -155,8 +173,31 @@ export class TabElection {
     clearTimeout(this.heartbeatWatchdog);
     this.stopSenders();
     this.stopAnnouncing?.();
+    this.leaveElectorate?.();
+    this.leaveElectorate = undefined;
     this.env.window.removeEventListener('beforeunload', this.onUnload);
     this.env.document.removeEventListener('visibilitychange', this.onVisibilityChange);
+  }
+
+  /**
+   * Holds the electorate's lock while the election runs. A tab that then finds no other holder is the
+   * only one that could answer its election, so it is main at once instead of when the timeout
+   * fires; the timeout still runs and decides as it always does, which corrects this forecast
+   * should a tab of a build without the lock have answered.
+   */
+  private joinElectorate(): void {
+    const locks = this.env.locks;
+    if (!locks) return;
+    const run = this.runs;
+    const held = new Promise<void>((release) => (this.leaveElectorate = release));
+    locks
+      .request(ELECTORATE_LOCK, { mode: 'shared' }, async () => {
+        const { held: holders = [] } = await locks.query();
+        const alone = holders.filter((lock) => lock.name === ELECTORATE_LOCK).length === 1;
+        if (alone && run === this.runs && this.running && !this.heardOthers && this.state.value === undefined) this.state.next(true);
+        return held;
+      })
+      .catch((error: unknown) => this.env.log.debug('The election runs without its lock: ', error));
   }
 
   private drawTabId(): number {
@@ -193,10 +234,15 @@ export class TabElection {
   private armElectionTimeout(): void {
     this.state.next(undefined);
     clearTimeout(this.electionTimeout);
-    this.electionTimeout = setTimeout(() => this.state.next(this.tabId <= this.lowestIdSeen), ELECTION_TIMEOUT);
+    this.electionTimeout = setTimeout(() => {
+      const main = this.tabId <= this.lowestIdSeen;
+      // A forecast the timeout confirms is not announced twice.
+      if (main !== this.state.value) this.state.next(main);
+    }, ELECTION_TIMEOUT);
   }
 
   private receive(message: TabElectionMessage): void {
+    this.heardOthers = true;
     // A tab never hears itself, so its own id means a second tab holds it: a copied session
     // storage or two tabs that drew from the counter at once. Two tabs with one id would both
     // become main, so this one draws a new id and starts over.
