@@ -1,4 +1,4 @@
-import { startArea } from './area-code';
+import { startArea, startAreas } from './area-code';
 
 describe('the area a first address opens', () => {
   it.each([
@@ -15,5 +15,18 @@ describe('the area a first address opens', () => {
     ['/not-main-tab', undefined],
   ])('%s opens %s', (path, area) => {
     expect(startArea(path)).toBe(area);
+  });
+});
+
+describe('the areas whose code a first page asks for', () => {
+  it.each([
+    ['/', { userStored: true }, ['list']],
+    ['/', { userStored: false }, ['list', 'login']],
+    ['/pel:cup-1', { userStored: false }, ['tournament', 'login']],
+    ['/login', { userStored: false }, ['login']],
+    ['/display/t1', { userStored: false }, ['display']],
+    ['/not-main-tab', { userStored: false }, []],
+  ])('%s with %o asks for %o', (path, stored, areas) => {
+    expect(startAreas(path, stored)).toEqual(areas);
   });
 });

@@ -1,5 +1,7 @@
 import type { Route } from '@angular/router';
 
+import { USER_STORAGE_KEY } from '../../sync/identity/user';
+
 type AreaCode = NonNullable<Route['loadChildren']>;
 
 /**
@@ -16,16 +18,31 @@ export const AREA_CODE = {
   tournament: () => import('../../workspace/tournament/tournament.routes').then((m) => m.TOURNAMENT_ROUTES),
 } satisfies Record<string, AreaCode>;
 
+type AreaName = keyof typeof AREA_CODE;
+
+/** The areas behind the working areas' guards, whose sign-in guard may send a first page to sign in. */
+const SIGNED_IN_AREAS: ReadonlySet<AreaName> = new Set(['list', 'account', 'player-db', 'tournament']);
+
 /** The area a first address opens: "/" leads to the list, any other unnamed first part to a tournament. */
-export function startArea(path: string): keyof typeof AREA_CODE | undefined {
+export function startArea(path: string): AreaName | undefined {
   const first = path.split('/').find((part) => part !== '') ?? 'list';
   if (first === 'not-main-tab') return undefined;
-  return Object.hasOwn(AREA_CODE, first) ? (first as keyof typeof AREA_CODE) : 'tournament';
+  return Object.hasOwn(AREA_CODE, first) ? (first as AreaName) : 'tournament';
 }
 
-/** Asks for the code of the area the page opens at; the router finds it loaded or on its way. */
-export function loadStartAreaCode(path: string): void {
+/**
+ * The areas whose code a first page asks for at once: the one its address opens and, when nobody
+ * signed in on an earlier visit, the sign-in page a working area may send it to.
+ */
+export function startAreas(path: string, { userStored }: { userStored: boolean }): AreaName[] {
   const area = startArea(path);
+  if (!area) return [];
+  return SIGNED_IN_AREAS.has(area) && !userStored ? [area, 'login'] : [area];
+}
+
+/** Asks for the code of the areas the page may open first; the router finds it loaded or on its way. */
+export function loadStartAreaCode(path: string, storage: Pick<Storage, 'getItem'> = localStorage): void {
+  const userStored = storage.getItem(USER_STORAGE_KEY) !== null;
   // A failure shows when the router asks for the same code.
-  if (area) AREA_CODE[area]().catch(() => undefined);
+  for (const area of startAreas(path, { userStored })) AREA_CODE[area]().catch(() => undefined);
 }
