@@ -3,7 +3,9 @@
 server, each run on a fresh profile against the local services. Prints the
 time from the program's start to the login page painted with the steps on the
 way (the page's navigation begun, its document loaded, the start screen gone),
-and the time from the click on "Log in" to the tournament list painted.
+and the time from the click on "Log in" to the tournament list painted; beside
+them the application's own start steps (its "start:<step>" marks) as medians
+from the page's navigation, so the steps show where the time goes.
 
 Its yardstick, measured in the same run on the same display and load, each
 start alternating with the program's: a bare WebKitGTK window (pel_bare_window,
@@ -49,6 +51,9 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
     await painted();
     const login = now();
     const loaded = performance.timeOrigin + performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd;
+    // The application's own start steps (user-timing marks "start:<step>"), in ms from the navigation.
+    const steps = Object.fromEntries(performance.getEntriesByType('mark').filter((mark) => mark.name.startsWith('start:'))
+      .map((mark) => [mark.name.slice('start:'.length), mark.startTime]));
     type('username', %s);
     type('password', %s);
     await pause(300);
@@ -56,7 +61,7 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
     document.querySelector('app-login-form pel-button.main-button button').click();
     await until(() => location.pathname === '/list' && document.querySelector('app-tournament-list table'), 'the tournament list', 60000);
     await painted();
-    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, uncovered, bootstrapped, login, clicked, list: now() }));
+    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, uncovered, bootstrapped, login, clicked, list: now(), steps }));
   } catch (error) {
     console.log('PEL-BENCH ' + JSON.stringify({ error: String(error) }));
   }
@@ -134,12 +139,24 @@ def one_run(exe, display, services):
         found = json.loads(host.wait_line(r"PEL-BENCH (.*)$", 180).group(1))
         host_test.check("error" not in found, f"a run failed: {found}")
         host.stop()
-        return {NAVIGATION: found["navigation"] - started, LOADED: found["loaded"] - started,
-                UNCOVERED: found["uncovered"] - started, BOOTSTRAPPED: found["bootstrapped"] - started,
-                LOGIN: found["login"] - started,
-                LIST: found["list"] - found["clicked"]}
+        times = {NAVIGATION: found["navigation"] - started, LOADED: found["loaded"] - started,
+                 UNCOVERED: found["uncovered"] - started, BOOTSTRAPPED: found["bootstrapped"] - started,
+                 LOGIN: found["login"] - started,
+                 LIST: found["list"] - found["clicked"]}
+        # The page's steps, and the login page painted, in ms from the navigation as the browser benchmarks print them.
+        steps = {"document loaded": found["loaded"] - found["navigation"], **found["steps"],
+                 "login painted": found["login"] - found["navigation"]}
+        return times, steps
     finally:
         session.close()
+
+
+def step_breakdown(runs):
+    """"document loaded 167 ms, election-begun 162 ms, …": each step the page marked, its median over the runs
+    that reached it, in the order of those medians."""
+    names = {name for steps in runs for name in steps}
+    medians = {name: statistics.median(steps[name] for steps in runs if name in steps) for name in names}
+    return ", ".join(f"{name} {medians[name]:.0f} ms" for name in sorted(names, key=medians.get))
 
 
 def floor_run(exe, display, page_script=None, args=()):
@@ -171,13 +188,16 @@ def main():
         services = LocalServices(services_session)
         try:
             runs = []
+            steps = []
             windows = []
             statics = []
             bares = []
             loads = []
             for number in range(args.runs):
                 windows.append(floor_run(bare_window, display, args=(bare_folder, BARE_DRAWN)))
-                runs.append(one_run(exe, display, services))
+                times, marked = one_run(exe, display, services)
+                runs.append(times)
+                steps.append(marked)
                 statics.append(floor_run(exe, display, STATIC_PAGE))
                 bares.append(floor_run(exe, display, bare_page))
                 loads.append(os.getloadavg()[0])
@@ -193,6 +213,7 @@ def main():
         values = [run[name] for run in runs]
         print(f"  {name}: median {statistics.median(values):.0f} ms, min {min(values):.0f} ms, max {max(values):.0f} ms"
               + (f" (aim under {aim} ms)" if aim else ""))
+    print(f"  the page's start steps (median ms from its navigation): {step_breakdown(steps)}")
     login = statistics.median(run[LOGIN] for run in runs)
     window = statistics.median(windows)
     # Each run's pair started one after the other, under much the same load: their ratio is the figure.
