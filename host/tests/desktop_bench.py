@@ -15,7 +15,9 @@ e2e/bench/bare-app/build.ts when missing or stale). The login figure is printed
 as a ratio to it (aim at most 1.5), with the load average beside each run.
 Two more floors show where the rest goes: the program's own window showing,
 in place of the application, a static page and the same bare Angular page.
-Run after scripts/build.sh: python3 host/tests/desktop_bench.py [--runs N]"""
+With --baseline-exe OLD (a copy of an earlier build), each run also starts OLD
+to the login page beside the program, so a change is measured A/B in one session.
+Run after scripts/build.sh: python3 host/tests/desktop_bench.py [--runs N] [--baseline-exe OLD]"""
 
 import argparse
 import json
@@ -177,8 +179,10 @@ def main():
     parser.add_argument("--exe", default=os.path.join(ROOT, "build", "host", "boulemark-test"))
     parser.add_argument("--bare-window", default=os.path.join(ROOT, "build", "host", "pel_bare_window"))
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--baseline-exe", help="an earlier build, started to the login page in each run beside --exe")
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
+    baseline = args.baseline_exe and os.path.abspath(args.baseline_exe)
     bare_window = os.path.abspath(args.bare_window)
     host_test.check(os.access(bare_window, os.X_OK), f"no bare window program at {bare_window}: run scripts/build.sh")
     bare_folder = bare_app_folder()
@@ -193,17 +197,25 @@ def main():
             statics = []
             bares = []
             loads = []
+            baselines = []
+            baseline_steps = []
             for number in range(args.runs):
                 windows.append(floor_run(bare_window, display, args=(bare_folder, BARE_DRAWN)))
                 times, marked = one_run(exe, display, services)
                 runs.append(times)
                 steps.append(marked)
+                if baseline:
+                    times, marked = one_run(baseline, display, services)
+                    baselines.append(times)
+                    baseline_steps.append(marked)
                 statics.append(floor_run(exe, display, STATIC_PAGE))
                 bares.append(floor_run(exe, display, bare_page))
                 loads.append(os.getloadavg()[0])
                 print(f"run {number + 1}: " + ", ".join(f"{name} {value:.0f} ms" for name, value in runs[-1].items())
                       + f"; bare window {windows[-1]:.0f} ms (login at {runs[-1][LOGIN] / windows[-1]:.2f} times that);"
                       + f" in the program's window: static page {statics[-1]:.0f} ms, bare Angular page {bares[-1]:.0f} ms"
+                      + (f"; baseline: login {baselines[-1][LOGIN]:.0f} ms ({baselines[-1][LOGIN] / windows[-1]:.2f} times"
+                         f" the bare window)" if baseline else "")
                       + f" (load {loads[-1]:.1f})")
         finally:
             services.stop()
@@ -222,6 +234,11 @@ def main():
           f" login page at {ratio:.2f} times that, the median of the runs' ratios"
           f" (aim at most {RATIO_AIM}, {'met' if ratio <= RATIO_AIM else 'not met'}),"
           f" at load {statistics.median(loads):.1f} (from {min(loads):.1f} to {max(loads):.1f}) on {os.cpu_count()} cores")
+    if baseline:
+        old_ratio = statistics.median(run[LOGIN] / floor for run, floor in zip(baselines, windows))
+        print(f"  baseline {baseline}: login page painted at median"
+              f" {statistics.median(run[LOGIN] for run in baselines):.0f} ms, {old_ratio:.2f} times the bare window;"
+              f" its start steps: {step_breakdown(baseline_steps)}")
     uncovered = statistics.median(run[UNCOVERED] for run in runs) / window
     print(f"  the login page painted under the fading start screen (its 0.2 s fade not counted) at {uncovered:.2f} times"
           f" the bare window")
