@@ -9,7 +9,9 @@ import { cpus, loadavg } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import type { Page } from 'playwright-core';
 
+import { hostingCacheControl } from '../support/hosting-headers';
 import { ensureBareApp } from './bare-app/build';
+import { forgetCache } from './bench-browser';
 
 export interface BareWork {
   /** The records the screen reads, stored or sent as the application stores them. */
@@ -21,8 +23,11 @@ export interface BareWork {
 }
 
 export interface BareFloor {
-  /** From the address entered to the last row in the page, as the benchmarks wait for their screens. */
-  measure(page: Page, work: BareWork): Promise<number>;
+  /**
+   * From the address entered to the last row in the page, as the benchmarks wait for their screens;
+   * on a first visit the browser's cache is emptied before.
+   */
+  measure(page: Page, work: BareWork, options?: { firstVisit?: boolean }): Promise<number>;
   /**
    * The floor of an in-app navigation: the page is started first, then its own navigation (a pushed
    * address and its popstate, as the benchmarks navigate the application) reads and draws; from that
@@ -39,20 +44,25 @@ const CONTENT_TYPES: Record<string, string> = {
 };
 
 /** A file of the built page, or its index page for any other address. */
-async function pageFile(folder: string, path: string): Promise<{ type: string; body: Buffer }> {
+async function pageFile(folder: string, path: string): Promise<{ type: string; body: Buffer; served: string }> {
   const file = normalize(join(folder, decodeURIComponent(path)));
   const type = CONTENT_TYPES[extname(file)];
   if (type && file.startsWith(folder + '/')) {
     try {
-      return { type, body: await readFile(file) };
+      return { type, body: await readFile(file), served: file.slice(folder.length) };
     } catch {
       // Not one of its files: the index page.
     }
   }
-  return { type: CONTENT_TYPES['.html']!, body: await readFile(join(folder, 'index.html')) };
+  return { type: CONTENT_TYPES['.html']!, body: await readFile(join(folder, 'index.html')), served: '/index.html' };
 }
 
-export async function startBareFloor(): Promise<BareFloor> {
+export interface BareFloorOptions {
+  /** As the application's static server is told: nothing kept, or kept as the edition's host lets it be. */
+  caching?: 'none' | 'hosting';
+}
+
+export async function startBareFloor({ caching = 'none' }: BareFloorOptions = {}): Promise<BareFloor> {
   const folder = ensureBareApp();
   let records = '[]';
   const server: Server = createServer((request, response) => {
@@ -62,7 +72,10 @@ export async function startBareFloor(): Promise<BareFloor> {
       return;
     }
     pageFile(folder, path).then(
-      ({ type, body }) => response.writeHead(200, { 'content-type': type, 'cache-control': 'no-store' }).end(body),
+      ({ type, body, served }) =>
+        response
+          .writeHead(200, { 'content-type': type, 'cache-control': caching === 'hosting' ? hostingCacheControl(served) : 'no-store' })
+          .end(body),
       () => response.writeHead(500).end(),
     );
   });
@@ -87,8 +100,9 @@ export async function startBareFloor(): Promise<BareFloor> {
   };
 
   return {
-    async measure(page, work) {
+    async measure(page, work, { firstVisit = false } = {}) {
       const { query, total } = await prepare(page, work);
+      if (firstVisit) await forgetCache(page);
       const started = Date.now();
       await page.goto(`${origin}/bare?${query}`, { waitUntil: 'commit' });
       await page.locator('.bare-row').nth(total - 1).waitFor({ state: 'attached' });

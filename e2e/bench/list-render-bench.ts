@@ -6,17 +6,19 @@
 // filled by drawn rows (the list draws only the rows on screen; the others are drawn as they
 // scroll in). Its floor is a bare Angular page, itself started, whose own navigation reads as many
 // rows from its indexed database and draws them all, as the discipline page's benchmark sets its
-// navigation against. The full start (address entered → the same screen, the main-tab election's
-// 500 ms wait included) is set against the same bare page loaded from its address, with the steps
-// of the start as the application marks them.
+// navigation against. The full start (address entered → the same screen) is set against the same
+// bare page loaded from its address, with the steps of the start as the application marks them:
+// both served as the edition's static host serves them, once with what the browser kept from the
+// starts before (as an organiser starts every day) and once as a first visit, nothing kept.
+// Page routes would turn the browser's cache off, so nothing is intercepted (see bench-browser.ts).
 import type { Page } from 'playwright-core';
 
-import { restoreSession, routeConfigToServices } from '../support/local-services';
+import { editionConfigOfServices, restoreSession } from '../support/local-services';
 import { startServicesWithAccount } from '../support/signed-in';
-import { launchChromium, newContext } from '../support/browser';
 import { startStaticServer } from '../support/static-server';
 import { storedTournament, storeInPage } from '../support/stored-tournaments';
 import { machineLoad, ratioLine, startBareFloor } from './bare-floor';
+import { forgetCache, launchBenchBrowser, newBenchContext } from './bench-browser';
 import { startBreakdown, startMarks } from './start-steps';
 
 const TOURNAMENTS = Number(process.argv[2] ?? 500);
@@ -43,8 +45,9 @@ async function scrollToLastRow(page: Page): Promise<number> {
  * Address entered → the list's screen filled, with the marks of that start. As for the bare page,
  * leaving the page before is no part of it, and the screen is watched at every frame.
  */
-async function fullStart(page: Page, url: string): Promise<{ ms: number; marks: Record<string, number> }> {
+async function fullStart(page: Page, url: string, { firstVisit = false } = {}): Promise<{ ms: number; marks: Record<string, number> }> {
   await page.goto('about:blank');
+  if (firstVisit) await forgetCache(page);
   const started = Date.now();
   await page.goto(url, { waitUntil: 'commit' });
   await page.waitForFunction(screenFilled, TOURNAMENTS, { timeout: 120_000, polling: 'raf' });
@@ -65,14 +68,16 @@ async function inAppNavigation(page: Page): Promise<number> {
   return Date.now() - started;
 }
 
+/** One kind of full start: ours and the bare page's, alternated, with the marks of ours. */
+const startFigures = () => ({ ours: [] as number[], floors: [] as number[], marks: [] as Record<string, number>[] });
+
 async function main(): Promise<void> {
   // On free ports, the edition configuration pointed at them.
   const session = await startServicesWithAccount({ username: 'bench', email: 'bench@example.test' });
-  const server = await startStaticServer();
-  const browser = await launchChromium();
+  const server = await startStaticServer({ caching: 'hosting', editionConfig: editionConfigOfServices(session.services) });
+  const browser = await launchBenchBrowser();
   try {
-    const context = await newContext(browser);
-    await routeConfigToServices(context, session.services);
+    const context = await newBenchContext(browser);
     const page = await context.newPage();
     const listUrl = `http://petanque.localhost:${server.port}/list`;
     await page.goto(listUrl);
@@ -90,19 +95,23 @@ async function main(): Promise<void> {
     // The welcome dialog of a new session would stand over the sidebar.
     await page.evaluate(() => sessionStorage.setItem('pel-welcome-dialog-checked', 'true'));
 
-    const floor = await startBareFloor();
-    const floors: number[] = [];
+    const floor = await startBareFloor({ caching: 'hosting' });
+    const bare = { records: rows.map((row) => row.meta), source: 'indexeddb', tables: [TOURNAMENTS] } as const;
+    const starts = startFigures();
+    const firstVisits = startFigures();
     const startedFloors: number[] = [];
     const navigations: number[] = [];
-    const starts: number[] = [];
-    const marks: Record<string, number>[] = [];
+    // What the browser keeps is kept by a first start of each.
+    await floor.measure(page, bare);
+    await fullStart(page, listUrl);
     for (let run = 0; run < RUNS; run++) {
-      const bare = { records: rows.map((row) => row.meta), source: 'indexeddb', tables: [TOURNAMENTS] } as const;
-      floors.push(await floor.measure(page, bare));
       startedFloors.push(await floor.measureStarted(page, bare));
-      const start = await fullStart(page, listUrl);
-      starts.push(start.ms);
-      marks.push(start.marks);
+      for (const [figures, firstVisit] of [[firstVisits, true], [starts, false]] as const) {
+        figures.floors.push(await floor.measure(page, bare, { firstVisit }));
+        const start = await fullStart(page, listUrl, { firstVisit });
+        figures.ours.push(start.ms);
+        figures.marks.push(start.marks);
+      }
       navigations.push(await inAppNavigation(page));
     }
     await floor.close();
@@ -110,8 +119,13 @@ async function main(): Promise<void> {
     console.log(`Tournament list, ${TOURNAMENTS} tournaments, ${RUNS} runs (${machineLoad()}):`);
     console.log(`  ${ratioLine('sidebar click → list screen filled, against the started bare page navigating itself', navigations, startedFloors, 3)}`);
     console.log(`  runs: ours ${navigations.join(', ')} ms; bare Angular page ${startedFloors.join(', ')} ms`);
-    console.log(`  ${ratioLine('address entered → list screen filled (a full start), against the bare page from its address', starts, floors, 3)}`);
-    console.log(`    runs: ours ${starts.join(', ')} ms; bare Angular page ${floors.join(', ')} ms; its steps, median ms from the navigation: ${startBreakdown(marks)}`);
+    for (const [name, figures] of [
+      ['address entered → list screen filled (a full start, the browser keeping what the host lets it keep), against the bare page from its address', starts],
+      ['the same start on a first visit (nothing kept)', firstVisits],
+    ] as const) {
+      console.log(`  ${ratioLine(name, figures.ours, figures.floors, 3)}`);
+      console.log(`    runs: ours ${figures.ours.join(', ')} ms; bare Angular page ${figures.floors.join(', ')} ms; its steps, median ms from the navigation: ${startBreakdown(figures.marks)}`);
+    }
     console.log(`  scrolled to the end → the last row drawn: ${lastRowShown} ms`);
   } finally {
     await browser.close();

@@ -3,18 +3,21 @@
 // (started, on the tournament list) to the discipline page with its screen filled by drawn match
 // rows and standings rows, the tournament loaded anew from the event-log database, beside a bare
 // page, itself started, whose own navigation fetches and parses the same transaction log and draws
-// as many rows; the full load of the address beside the bare page loaded from its address; the
+// as many rows; the full load of the address beside the bare page loaded from its address (both
+// served as the edition's static host serves them: with what the browser kept from the starts
+// before, and as a first visit with nothing kept; see bench-browser.ts); the
 // forced layouts while the page is built; the time from confirming a result in the dialog to the
 // standings showing the new order, and that time at 1,000 entries over the one at 256.
 // Run after `npx ng build`: npx tsx e2e/bench/workspace-bench.ts
 import type { Browser, Page } from 'playwright-core';
 
 import { TRANSACTION_CLOSE_DELAY_MS } from '../../web/store/transactions/change-handler';
-import { launchChromium, newContext } from '../support/browser';
+import { NO_BACKEND } from '../support/check-in-tournament';
 import { machineLoad, median, ratioLine, startBareFloor } from './bare-floor';
+import { forgetCache, launchBenchBrowser, newBenchContext } from './bench-browser';
 import { startBreakdown, startMarks } from './start-steps';
 import { writeEventLog } from '../support/event-log-seed';
-import { inUserDatabase, routeIdentity, startServicesWithAccount, storeSession } from '../support/signed-in';
+import { inUserDatabase, startServicesWithAccount, storeSession } from '../support/signed-in';
 import { startStaticServer } from '../support/static-server';
 import { swissTournamentInRound } from '../support/swiss-tournament';
 
@@ -40,9 +43,9 @@ interface SizeFigures {
 
 async function main(): Promise<void> {
   const session = await startServicesWithAccount();
-  const server = await startStaticServer();
-  const browser = await launchChromium();
-  const floor = await startBareFloor();
+  const server = await startStaticServer({ caching: 'hosting', editionConfig: signInOnly(session.services.identityUrl) });
+  const browser = await launchBenchBrowser();
+  const floor = await startBareFloor({ caching: 'hosting' });
   try {
     const figures: SizeFigures[] = [];
     for (const entries of SIZES) figures.push(await measureSize(entries, { session, server, browser, floor }));
@@ -60,6 +63,19 @@ async function main(): Promise<void> {
   }
 }
 
+/** Sign-in at the benchmark's identity service; no sync and no user documents, as nothing listens at their ports. */
+function signInOnly(identityUrl: string): (text: string) => string {
+  return (text) => {
+    const config = JSON.parse(text) as Record<string, any>;
+    const nowhere = (url: string) => ({ development: url, production: url });
+    config['backendUrl'] = nowhere(`${NO_BACKEND}/v1`);
+    config['socketUrl'] = nowhere('ws://127.0.0.1:9');
+    config['couchDb'] = nowhere(NO_BACKEND);
+    config['awsConfig'].Auth.endpoint = identityUrl;
+    return JSON.stringify(config);
+  };
+}
+
 interface Setting {
   session: Awaited<ReturnType<typeof startServicesWithAccount>>;
   server: Awaited<ReturnType<typeof startStaticServer>>;
@@ -72,7 +88,7 @@ async function measureSize(entries: number, { session, server, browser, floor }:
   const seed = await swissTournamentInRound(`bench-swiss-${entries}`, entries, PLAYED_ROUNDS);
   /** Every round drawn so far: four played and the open fifth. */
   const matchRows = (entries / 2) * (PLAYED_ROUNDS + 1);
-  const context = await newContext(browser);
+  const context = await newBenchContext(browser);
   try {
     const page = await context.newPage();
     page.setDefaultTimeout(60_000);
@@ -80,28 +96,38 @@ async function measureSize(entries: number, { session, server, browser, floor }:
     await page.addInitScript('window.__name = (target) => target');
     await page.goto(`${server.origin}/pel-components`, { waitUntil: 'domcontentloaded' });
     await page.locator('#startscreen').waitFor({ state: 'detached' });
-    await routeIdentity(page, session.services);
     await storeSession(page, session.storage);
     await writeEventLog(page, inUserDatabase(seed.rows, session));
     const path = `/${seed.tournamentId}/${seed.disciplineId}/${seed.stageId}/main`;
 
-    const loads: number[] = [];
-    const startSteps: Record<string, number>[] = [];
+    const starts = { ours: [] as number[], floors: [] as number[], marks: [] as Record<string, number>[] };
+    const firstVisits = { ours: [] as number[], floors: [] as number[], marks: [] as Record<string, number>[] };
     const navigations: number[] = [];
-    const coldFloors: number[] = [];
     const startedFloors: number[] = [];
     const bare = { records: seed.rows.tournamentTransactions, source: 'fetch', tables: [matchRows, entries] } as const;
-    for (let run = 0; run < RUNS; run++) {
-      coldFloors.push(await floor.measure(page, bare));
-      startedFloors.push(await floor.measureStarted(page, bare));
-      let started = Date.now();
+    /** Address entered → the screen filled; leaving the page before is no part of it, as for the bare page. */
+    const fullStart = async ({ firstVisit }: { firstVisit: boolean }) => {
+      await page.goto('about:blank');
+      if (firstVisit) await forgetCache(page);
+      const started = Date.now();
       await page.goto(`${server.origin}${path}`, { waitUntil: 'commit' });
       await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
-      loads.push(Date.now() - started);
-      startSteps.push(await startMarks(page));
+      return { ms: Date.now() - started, marks: await startMarks(page) };
+    };
+    // What the browser keeps is kept by a first start of each.
+    await floor.measure(page, bare);
+    await fullStart({ firstVisit: false });
+    for (let run = 0; run < RUNS; run++) {
+      startedFloors.push(await floor.measureStarted(page, bare));
+      for (const [figures, firstVisit] of [[firstVisits, true], [starts, false]] as const) {
+        figures.floors.push(await floor.measure(page, bare, { firstVisit }));
+        const start = await fullStart({ firstVisit });
+        figures.ours.push(start.ms);
+        figures.marks.push(start.marks);
+      }
       await navigateInApp(page, '/list');
       await page.locator('app-tournament-list').waitFor();
-      started = Date.now();
+      const started = Date.now();
       await navigateInApp(page, path);
       await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
       navigations.push(Date.now() - started);
@@ -126,9 +152,14 @@ async function measureSize(entries: number, { session, server, browser, floor }:
     console.log(`${entries} entries. Discipline page, the app's navigation from the tournament list to the screen filled with drawn match and standings rows (${machineLoad()}):`);
     console.log(`  ${ratioLine('page, against the started bare page navigating itself', navigations, startedFloors, 3)}`);
     console.log(`  ours ${navigations.map(ms).join(', ')}; bare ${startedFloors.map(ms).join(', ')}`);
-    console.log(`  ${ratioLine('the address opened, against the bare page started from its address', loads, coldFloors, 3)} (the application's start, the main-tab election's wait)`);
-    console.log(`  ours ${loads.map(ms).join(', ')}; bare ${coldFloors.map(ms).join(', ')}`);
-    console.log(`  its steps, median ms from the navigation: ${startBreakdown(startSteps)}`);
+    for (const [name, figures] of [
+      ['the address opened (the browser keeping what the host lets it keep), against the bare page started from its address', starts],
+      ['the same on a first visit (nothing kept)', firstVisits],
+    ] as const) {
+      console.log(`  ${ratioLine(name, figures.ours, figures.floors, 3)}`);
+      console.log(`  ours ${figures.ours.map(ms).join(', ')}; bare ${figures.floors.map(ms).join(', ')}`);
+      console.log(`  its steps, median ms from the navigation: ${startBreakdown(figures.marks)}`);
+    }
     const listed = (layouts: string[]) => `${layouts.length}${layouts.length ? ` (${layouts.join('; ')})` : ''}`;
     console.log(`  forced layouts while the page is built: ${listed(forced.building)}`);
     console.log(`  forced layouts at idle moments before the screen was seen filled: ${listed(forced.atIdle)}`);

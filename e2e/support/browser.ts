@@ -6,19 +6,23 @@ import { expect } from 'vitest';
 export const CHROMIUM = process.env['PEL_CHROMIUM'] ?? '/usr/bin/chromium';
 export const SCREENSHOTS = 'test-results/browser';
 
-export function launchChromium(): Promise<Browser> {
+export interface LaunchOptions {
+  /**
+   * Every other host name resolves to nothing, so that pages reach only loopback without the
+   * request interception of `newContext`, which also turns the browser's cache off.
+   */
+  resolveOnlyLoopback?: boolean;
+}
+
+export function launchChromium({ resolveOnlyLoopback = false }: LaunchOptions = {}): Promise<Browser> {
+  // Edition host names (petanque.localhost …) stay on loopback.
+  const hostRules = ['MAP *.localhost 127.0.0.1', ...(resolveOnlyLoopback ? ['MAP * ~NOTFOUND', 'EXCLUDE localhost', 'EXCLUDE 127.0.0.1'] : [])];
   return chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
     timeout: 30_000,
     // The test machines run as root in containers without a user namespace.
-    args: [
-      '--no-sandbox',
-      '--disable-dev-shm-usage',
-      '--lang=en-US',
-      // Edition host names (petanque.localhost …) stay on loopback.
-      '--host-resolver-rules=MAP *.localhost 127.0.0.1',
-    ],
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--lang=en-US', `--host-resolver-rules=${hostRules.join(', ')}`],
   });
 }
 

@@ -59,12 +59,20 @@ export async function routeConfigToServices(
     const url = new URL(route.request().url());
     url.hostname = '127.0.0.1';
     const response = await route.fetch({ url: url.href });
-    const config = (await response.json()) as Record<string, any>;
-    config['backendUrl'] = { development: backendUrl, production: backendUrl };
-    config['couchDb'] = { development: services.documentUrl, production: services.documentUrl };
-    config['awsConfig'].Auth.endpoint = services.identityUrl;
-    await route.fulfill({ response, json: config });
+    await route.fulfill({ response, json: pointedAtServices(await response.json(), services, { backendUrl }) });
   });
+}
+
+/** An edition configuration's text with sign-in, sync and user documents at these services. */
+export function editionConfigOfServices(services: ServiceProcess): (text: string) => string {
+  return (text) => JSON.stringify(pointedAtServices(JSON.parse(text), services, { backendUrl: services.backendUrl }));
+}
+
+function pointedAtServices(config: Record<string, any>, services: ServiceProcess, { backendUrl }: { backendUrl: string }): Record<string, any> {
+  config['backendUrl'] = { development: backendUrl, production: backendUrl };
+  config['couchDb'] = { development: services.documentUrl, production: services.documentUrl };
+  config['awsConfig'].Auth.endpoint = services.identityUrl;
+  return config;
 }
 
 /**

@@ -6,6 +6,8 @@ import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { basename, extname, join, normalize, sep } from 'node:path';
 
+import { hostingCacheControl } from './hosting-headers';
+
 export const BROWSER_BUILD = 'dist/main-app/browser';
 
 const CONTENT_TYPES: Readonly<Record<string, string>> = {
@@ -34,9 +36,11 @@ export interface StaticServerOptions {
   root?: string;
   /** Rewrites the text of the edition configurations (`pel-app-config.json`) as they are served. */
   editionConfig?: (text: string) => string;
+  /** Nothing kept by the browser (the tests' default), or kept as the edition's static host lets it be. */
+  caching?: 'none' | 'hosting';
 }
 
-export async function startStaticServer({ root = BROWSER_BUILD, editionConfig }: StaticServerOptions = {}): Promise<StaticServer> {
+export async function startStaticServer({ root = BROWSER_BUILD, editionConfig, caching = 'none' }: StaticServerOptions = {}): Promise<StaticServer> {
   const base = normalize(root);
   const server = createServer(async (request, response) => {
     const path = requestPath(request.url);
@@ -45,9 +49,10 @@ export async function startStaticServer({ root = BROWSER_BUILD, editionConfig }:
       return;
     }
     const file = await servedFile(base, path);
+    const served = `/${file.slice(base.length + 1)}`;
     response.writeHead(200, {
       'content-type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream',
-      'cache-control': 'no-store',
+      'cache-control': caching === 'hosting' ? hostingCacheControl(served) : 'no-store',
     });
     if (editionConfig && basename(file) === 'pel-app-config.json') response.end(editionConfig(await readFile(file, 'utf8')));
     else createReadStream(file).pipe(response);

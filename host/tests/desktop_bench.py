@@ -3,7 +3,9 @@
 server, each run on a fresh profile against the local services. Prints the
 time from the program's start to the login page painted with the steps on the
 way (the page's navigation begun, its document loaded, the start screen gone),
-and the time from the click on "Log in" to the tournament list painted.
+and the time from the click on "Log in" to the tournament list painted; beside
+them the application's own start steps (its "start:<step>" marks) as medians
+from the page's navigation, so the steps show where the time goes.
 
 Its yardstick, measured in the same run on the same display and load, each
 start alternating with the program's: a bare WebKitGTK window (pel_bare_window,
@@ -13,7 +15,9 @@ e2e/bench/bare-app/build.ts when missing or stale). The login figure is printed
 as a ratio to it (aim at most 1.5), with the load average beside each run.
 Two more floors show where the rest goes: the program's own window showing,
 in place of the application, a static page and the same bare Angular page.
-Run after scripts/build.sh: python3 host/tests/desktop_bench.py [--runs N]"""
+With --baseline-exe OLD (a copy of an earlier build), each run also starts OLD
+to the login page beside the program, so a change is measured A/B in one session.
+Run after scripts/build.sh: python3 host/tests/desktop_bench.py [--runs N] [--baseline-exe OLD]"""
 
 import argparse
 import json
@@ -49,6 +53,9 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
     await painted();
     const login = now();
     const loaded = performance.timeOrigin + performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd;
+    // The application's own start steps (user-timing marks "start:<step>"), in ms from the navigation.
+    const steps = Object.fromEntries(performance.getEntriesByType('mark').filter((mark) => mark.name.startsWith('start:'))
+      .map((mark) => [mark.name.slice('start:'.length), mark.startTime]));
     type('username', %s);
     type('password', %s);
     await pause(300);
@@ -56,7 +63,7 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => reque
     document.querySelector('app-login-form pel-button.main-button button').click();
     await until(() => location.pathname === '/list' && document.querySelector('app-tournament-list table'), 'the tournament list', 60000);
     await painted();
-    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, uncovered, bootstrapped, login, clicked, list: now() }));
+    console.log('PEL-BENCH ' + JSON.stringify({ navigation: performance.timeOrigin, loaded, uncovered, bootstrapped, login, clicked, list: now(), steps }));
   } catch (error) {
     console.log('PEL-BENCH ' + JSON.stringify({ error: String(error) }));
   }
@@ -134,12 +141,24 @@ def one_run(exe, display, services):
         found = json.loads(host.wait_line(r"PEL-BENCH (.*)$", 180).group(1))
         host_test.check("error" not in found, f"a run failed: {found}")
         host.stop()
-        return {NAVIGATION: found["navigation"] - started, LOADED: found["loaded"] - started,
-                UNCOVERED: found["uncovered"] - started, BOOTSTRAPPED: found["bootstrapped"] - started,
-                LOGIN: found["login"] - started,
-                LIST: found["list"] - found["clicked"]}
+        times = {NAVIGATION: found["navigation"] - started, LOADED: found["loaded"] - started,
+                 UNCOVERED: found["uncovered"] - started, BOOTSTRAPPED: found["bootstrapped"] - started,
+                 LOGIN: found["login"] - started,
+                 LIST: found["list"] - found["clicked"]}
+        # The page's steps, and the login page painted, in ms from the navigation as the browser benchmarks print them.
+        steps = {"document loaded": found["loaded"] - found["navigation"], **found["steps"],
+                 "login painted": found["login"] - found["navigation"]}
+        return times, steps
     finally:
         session.close()
+
+
+def step_breakdown(runs):
+    """"document loaded 167 ms, election-begun 162 ms, …": each step the page marked, its median over the runs
+    that reached it, in the order of those medians."""
+    names = {name for steps in runs for name in steps}
+    medians = {name: statistics.median(steps[name] for steps in runs if name in steps) for name in names}
+    return ", ".join(f"{name} {medians[name]:.0f} ms" for name in sorted(names, key=medians.get))
 
 
 def floor_run(exe, display, page_script=None, args=()):
@@ -160,8 +179,10 @@ def main():
     parser.add_argument("--exe", default=os.path.join(ROOT, "build", "host", "boulemark-test"))
     parser.add_argument("--bare-window", default=os.path.join(ROOT, "build", "host", "pel_bare_window"))
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--baseline-exe", help="an earlier build, started to the login page in each run beside --exe")
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
+    baseline = args.baseline_exe and os.path.abspath(args.baseline_exe)
     bare_window = os.path.abspath(args.bare_window)
     host_test.check(os.access(bare_window, os.X_OK), f"no bare window program at {bare_window}: run scripts/build.sh")
     bare_folder = bare_app_folder()
@@ -171,19 +192,30 @@ def main():
         services = LocalServices(services_session)
         try:
             runs = []
+            steps = []
             windows = []
             statics = []
             bares = []
             loads = []
+            baselines = []
+            baseline_steps = []
             for number in range(args.runs):
                 windows.append(floor_run(bare_window, display, args=(bare_folder, BARE_DRAWN)))
-                runs.append(one_run(exe, display, services))
+                times, marked = one_run(exe, display, services)
+                runs.append(times)
+                steps.append(marked)
+                if baseline:
+                    times, marked = one_run(baseline, display, services)
+                    baselines.append(times)
+                    baseline_steps.append(marked)
                 statics.append(floor_run(exe, display, STATIC_PAGE))
                 bares.append(floor_run(exe, display, bare_page))
                 loads.append(os.getloadavg()[0])
                 print(f"run {number + 1}: " + ", ".join(f"{name} {value:.0f} ms" for name, value in runs[-1].items())
                       + f"; bare window {windows[-1]:.0f} ms (login at {runs[-1][LOGIN] / windows[-1]:.2f} times that);"
                       + f" in the program's window: static page {statics[-1]:.0f} ms, bare Angular page {bares[-1]:.0f} ms"
+                      + (f"; baseline: login {baselines[-1][LOGIN]:.0f} ms ({baselines[-1][LOGIN] / windows[-1]:.2f} times"
+                         f" the bare window)" if baseline else "")
                       + f" (load {loads[-1]:.1f})")
         finally:
             services.stop()
@@ -193,6 +225,7 @@ def main():
         values = [run[name] for run in runs]
         print(f"  {name}: median {statistics.median(values):.0f} ms, min {min(values):.0f} ms, max {max(values):.0f} ms"
               + (f" (aim under {aim} ms)" if aim else ""))
+    print(f"  the page's start steps (median ms from its navigation): {step_breakdown(steps)}")
     login = statistics.median(run[LOGIN] for run in runs)
     window = statistics.median(windows)
     # Each run's pair started one after the other, under much the same load: their ratio is the figure.
@@ -201,6 +234,11 @@ def main():
           f" login page at {ratio:.2f} times that, the median of the runs' ratios"
           f" (aim at most {RATIO_AIM}, {'met' if ratio <= RATIO_AIM else 'not met'}),"
           f" at load {statistics.median(loads):.1f} (from {min(loads):.1f} to {max(loads):.1f}) on {os.cpu_count()} cores")
+    if baseline:
+        old_ratio = statistics.median(run[LOGIN] / floor for run, floor in zip(baselines, windows))
+        print(f"  baseline {baseline}: login page painted at median"
+              f" {statistics.median(run[LOGIN] for run in baselines):.0f} ms, {old_ratio:.2f} times the bare window;"
+              f" its start steps: {step_breakdown(baseline_steps)}")
     uncovered = statistics.median(run[UNCOVERED] for run in runs) / window
     print(f"  the login page painted under the fading start screen (its 0.2 s fade not counted) at {uncovered:.2f} times"
           f" the bare window")

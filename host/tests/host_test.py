@@ -442,6 +442,19 @@ def case_indexeddb_persists(s):
     check(os.path.isdir(os.path.join(s.data_dir(), "webview")), "profile not under the data folder")
 
 
+def case_secure_context(s):
+    """The asset origin counts as secure, so the page has the APIs only secure pages get: the
+    main-tab election takes its shortcut through a shared Web Lock."""
+    host = s.launch(report("""(async () => {
+      const held = await navigator.locks.request('pel-host-test', async () =>
+        (await navigator.locks.query()).held.map((lock) => lock.name));
+      return { secure: isSecureContext, origin: location.origin, held };
+    })()"""))
+    value = host.result()
+    check(value == {"secure": True, "origin": "pel://localhost", "held": ["pel-host-test"]}, f"the page saw {value}")
+    host.stop()
+
+
 def invoke_probe(calls):
     """A script that runs each [command, args, headers] and reports the outcomes."""
     return report("""(async () => {
