@@ -116,7 +116,8 @@ def bare_angular_page(folder):
     """The page script that shows the bare Angular page of `folder` in the program's window."""
     with open(os.path.join(folder, "index.html")) as f:
         index = f.read()
-    with open(os.path.join(folder, "main.js")) as f:
+    # The page's one script, content-named as the build names it.
+    with open(os.path.join(folder, re.search(r'<script src="([^"]+)"', index).group(1))) as f:
         script = f.read()
     inner = re.search(r"<html[^>]*>(.*)</html>", re.sub(r"<script[^>]*></script>", "", index), re.S).group(1)
     return replaced_page(inner, BARE_DRAWN, script)
