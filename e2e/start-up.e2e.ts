@@ -50,4 +50,16 @@ describe('start-up', () => {
     await waitForStart(page);
     expect(unexpectedErrors(app.errors)).toEqual([]);
   });
+
+  it.each([
+    { language: 'de', headline: 'Willkommen zurück!' },
+    { language: 'it', headline: 'Bentornato!' },
+  ])('a window whose stored language is $language starts in it, its own locale data in, without an error', async ({ language, headline }) => {
+    const page = await app.open('/manifest.webmanifest');
+    await page.evaluate((stored) => localStorage.setItem('pel-language', stored), language);
+    await page.goto(new URL('/', page.url()).href);
+    await waitForStart(page);
+    await page.getByText(headline).waitFor();
+    expect(unexpectedErrors(app.errors)).toEqual([]);
+  });
 });

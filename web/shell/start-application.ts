@@ -1,8 +1,8 @@
+import { registerLocaleData } from '@angular/common';
 import { bootstrapApplication } from '@angular/platform-browser';
 
 import { appConfig, type StartedBeforeFramework } from './app.config';
 import { installExternalLinkHandler, isDesktop } from './desktop';
-import { registerLocales } from './i18n/locale-data';
 import { AppComponent } from './root';
 import { markStart } from './startup';
 import type { EarlyStart } from './startup/early-start';
@@ -11,12 +11,14 @@ import type { EarlyStart } from './startup/early-start';
 export type StartOptions = Pick<StartedBeforeFramework, 'election'> & EarlyStart;
 
 /**
- * The start proper: locale data, the desktop's link handler, both edition documents and the
+ * The start proper: the window's locale data, the desktop's link handler, both edition documents and the
  * framework. Resolves once the framework runs; a failed start leaves the start screen standing
  * until the page is reloaded.
  */
-export async function startApplication({ election, documents, translations }: StartOptions): Promise<void> {
-  registerLocales();
+export async function startApplication({ election, documents, translations, localeData }: StartOptions): Promise<void> {
+  const locale = await localeData;
+  // Number and date pipes look it up when they first run.
+  if (locale) registerLocaleData(locale.data, locale.id);
   // Before anything can render a link.
   if (isDesktop()) installExternalLinkHandler();
   const loaded = await documents;

@@ -8,6 +8,5 @@ export {
   type LanguageSwitch,
 } from './language';
 export { browserLanguages, LANGUAGE_STORAGE_KEY, localeIdFactory, pickLocale } from './locale';
-export { registerLocales } from './locale-data';
 export { provideTranslations, TRANSLATE_LOADER_CONFIG } from './provide-translations';
 export { TRANSLATION_NAMESPACES, translateLoaderConfigFactory, type TranslateLoaderConfig } from './translation-resources';

@@ -1,34 +1,33 @@
-import { registerLocaleData } from '@angular/common';
-import localeDa from '@angular/common/locales/da';
-import localeDe from '@angular/common/locales/de';
-import localeEn from '@angular/common/locales/en';
-import localeEs from '@angular/common/locales/es';
-import localeFr from '@angular/common/locales/fr';
-import localeIt from '@angular/common/locales/it';
-import localeJa from '@angular/common/locales/ja';
-import localeNl from '@angular/common/locales/nl';
-import localePt from '@angular/common/locales/pt';
-import localeRu from '@angular/common/locales/ru';
-import localeZh from '@angular/common/locales/zh';
+import { localeIdFactory, primarySubtag } from './locale';
 
-import { LOCALE_DATA_LANGUAGES } from './locale';
+type LocaleData = unknown[];
 
-const LOCALE_DATA: Readonly<Record<string, unknown[]>> = {
-  da: localeDa,
-  de: localeDe,
-  en: localeEn,
-  es: localeEs,
-  fr: localeFr,
-  it: localeIt,
-  ja: localeJa,
-  nl: localeNl,
-  pt: localePt,
-  ru: localeRu,
-  zh: localeZh,
+// English comes with the framework; each other language's data is fetched only for the window that shows it.
+const LOCALE_DATA: Readonly<Record<string, () => Promise<{ default: LocaleData }>>> = {
+  da: () => import('@angular/common/locales/da'),
+  de: () => import('@angular/common/locales/de'),
+  es: () => import('@angular/common/locales/es'),
+  fr: () => import('@angular/common/locales/fr'),
+  it: () => import('@angular/common/locales/it'),
+  ja: () => import('@angular/common/locales/ja'),
+  nl: () => import('@angular/common/locales/nl'),
+  pt: () => import('@angular/common/locales/pt'),
+  ru: () => import('@angular/common/locales/ru'),
+  zh: () => import('@angular/common/locales/zh'),
 };
 
-/** Number and date pipes need locale data; registered once when the main script runs. */
-export function registerLocales(): void {
-  for (const id of LOCALE_DATA_LANGUAGES) registerLocaleData(LOCALE_DATA[id]!, id);
+/** The framework locale data a start registers before number and date pipes run. */
+export interface StartLocaleData {
+  id: string;
+  data: LocaleData;
 }
 
+/**
+ * The locale data of the locale the window starts with, which stays fixed: nothing for English.
+ * Needs no framework, so the start can fetch it beside the framework's code.
+ */
+export async function loadStartLocaleData(localeId: string = localeIdFactory()): Promise<StartLocaleData | undefined> {
+  const id = primarySubtag(localeId);
+  const load = Object.hasOwn(LOCALE_DATA, id) ? LOCALE_DATA[id] : undefined;
+  return load ? { id, data: (await load()).default } : undefined;
+}

@@ -3,7 +3,7 @@ export const LANGUAGE_STORAGE_KEY = 'pel-language';
 
 const DEFAULT_LOCALE = 'en-US';
 
-/** Languages whose framework locale data `registerLocales` registers. */
+/** Languages with framework locale data (`loadStartLocaleData`). */
 export const LOCALE_DATA_LANGUAGES: readonly string[] = ['da', 'de', 'en', 'es', 'fr', 'it', 'ja', 'nl', 'pt', 'ru', 'zh'];
 
 /** The lower-cased part of a language tag before the first "-". */

@@ -62,4 +62,16 @@ describe('the real-time channel after the server refused or ended it', () => {
     const taken = await channel.emitMessageWithAnswer(TRANSACTION_EVENT, batch(0, null));
     expect(isSyncException(taken)).toBe(false);
   });
+
+  it('a channel closed while its client\'s code still loads makes no connection; the next init connects once', async () => {
+    const channel = new SocketIoService(services.backendUrl, 'sync');
+    channels.push(channel);
+    const asked: boolean[] = [];
+    const token = async ({ fresh }: { fresh: boolean }) => (asked.push(fresh), freshToken());
+    let firstSettled = false;
+    void channel.init({ token }).finally(() => (firstSettled = true));
+    channel.close();
+    await channel.init({ token });
+    expect([channel.connected, asked, firstSettled]).toEqual([true, [false], false]);
+  });
 });

@@ -1,4 +1,4 @@
-import { io, type Socket } from 'socket.io-client';
+import type { io, Socket } from 'socket.io-client';
 import { Observable, Subject } from 'rxjs';
 
 import { Logger } from '../../shell/logging';
@@ -25,6 +25,9 @@ export interface SocketInitOptions {
   authParams?: () => Record<string, unknown>;
 }
 
+// The client's code is fetched with the first connection: the first screen must not wait for it.
+const socketIoClient = () => import('socket.io-client');
+
 /** One socket.io connection to a namespace of a server. */
 export class SocketIoService {
   private readonly log = Logger.get('SocketIoService');
@@ -32,6 +35,8 @@ export class SocketIoService {
   readonly online: Observable<boolean> = this.onlineSubject.asObservable();
   readonly namespace: string;
   private socket: Socket | undefined;
+  /** The socket of the latest `init` while the client's code loads, and after; none once closed. */
+  private opening: Promise<Socket> | undefined;
   private reconnectTimer: ReturnType<typeof setTimeout> | undefined;
   /** Connections the server refused or ended since the last one that succeeded. */
   private refusals = 0;
@@ -48,7 +53,25 @@ export class SocketIoService {
   init(options: SocketInitOptions): Promise<void> {
     this.close();
     this.refusals = 0;
-    const socket = io(`${this.baseUrl}${this.namespace}`, {
+    const superseded = new Error(SOCKET_NOT_INITIALIZED);
+    const opening = socketIoClient().then((client) => {
+      if (this.opening !== opening) throw superseded;
+      return this.open(client.io, options);
+    });
+    this.opening = opening;
+    return opening.then(
+      (socket) =>
+        new Promise<void>((resolve, reject) => {
+          socket.once('connect', () => resolve());
+          socket.on('connect_error', reject);
+        }),
+      // Closed before the client's code came in: it settles never, as a channel closed before it connected.
+      (error: unknown) => (error === superseded ? new Promise<void>(() => undefined) : Promise.reject(error)),
+    );
+  }
+
+  private open(connect: typeof io, options: SocketInitOptions): Socket {
+    const socket = connect(`${this.baseUrl}${this.namespace}`, {
       query: options.query ?? {},
       auth: (callback) => void this.handshake(options).then(callback),
     });
@@ -61,19 +84,17 @@ export class SocketIoService {
       this.onlineSubject.next(false);
       this.reconnectIfAbandoned(socket);
     });
-    return new Promise((resolve, reject) => {
-      socket.once('connect', () => resolve());
-      socket.on('connect_error', (error) => {
-        this.log.error('Socket error:', error.message);
-        reject(error);
-        this.reconnectIfAbandoned(socket);
-      });
+    socket.on('connect_error', (error) => {
+      this.log.error('Socket error:', error.message);
+      this.reconnectIfAbandoned(socket);
     });
+    return socket;
   }
 
   close(): void {
     clearTimeout(this.reconnectTimer);
     this.reconnectTimer = undefined;
+    this.opening = undefined;
     if (!this.socket) return;
     const socket = this.socket;
     this.socket = undefined;
@@ -91,16 +112,26 @@ export class SocketIoService {
     this.socket?.io.engine?.close();
   }
 
+  /** The messages of the socket of the latest `init`, heard from the moment it exists. */
   listenToMessage<T>(event: string): Observable<T> {
-    const socket = this.socket;
-    if (!socket) throw new Error(SOCKET_NOT_INITIALIZED);
+    const opening = this.opening;
+    if (!opening) throw new Error(SOCKET_NOT_INITIALIZED);
     return new Observable<T>((subscriber) => {
       const listener = (payload: T) => {
         this.log.debug('Got message: ', event);
         subscriber.next(payload);
       };
-      socket.on(event, listener);
-      return () => socket.off(event, listener);
+      let socket: Socket | undefined;
+      // Messages arrive in tasks of their own: the socket made in this microtask misses none.
+      opening.then(
+        (opened) => {
+          if (subscriber.closed) return;
+          socket = opened;
+          socket.on(event, listener);
+        },
+        () => undefined,
+      );
+      return () => socket?.off(event, listener);
     });
   }
 
@@ -110,7 +141,7 @@ export class SocketIoService {
    */
   emitMessageWithAnswer<T>(event: string, payload: unknown): Promise<T> {
     const socket = this.socket;
-    if (!socket) return Promise.reject(new Error(SOCKET_NOT_INITIALIZED));
+    if (!socket) return Promise.reject(new Error(this.opening ? SOCKET_NOT_CONNECTED : SOCKET_NOT_INITIALIZED));
     if (!socket.connected) return Promise.reject(new Error(SOCKET_NOT_CONNECTED));
     return socket.timeout(this.options.ackTimeoutMs ?? ACK_TIMEOUT_MS).emitWithAck(event, payload) as Promise<T>;
   }

@@ -16,10 +16,6 @@ declare module 'pouchdb-replication' {
   const plugin: unknown;
   export default plugin;
 }
-declare module 'pouchdb-find' {
-  const plugin: unknown;
-  export default plugin;
-}
 declare module 'pouchdb-adapter-memory' {
   const plugin: unknown;
   export default plugin;

@@ -1,11 +1,10 @@
 import PouchDBCore from 'pouchdb-core';
 import httpAdapter from 'pouchdb-adapter-http';
 import idbAdapter from 'pouchdb-adapter-idb';
-import find from 'pouchdb-find';
 import replication from 'pouchdb-replication';
 
 import type { PouchStatic } from './pouchdb-api';
 
 // One configured constructor for the whole application: local databases in the browser's
-// indexed database, remote ones over HTTP, replication and the find plugin.
-export const PouchDB = (PouchDBCore as PouchStatic).plugin(idbAdapter).plugin(httpAdapter).plugin(replication).plugin(find);
+// indexed database, remote ones over HTTP, and replication. Nothing queries by selector: no find plugin.
+export const PouchDB = (PouchDBCore as PouchStatic).plugin(idbAdapter).plugin(httpAdapter).plugin(replication);
