@@ -42,7 +42,7 @@ export class TournamentOpening {
     this.open(id)
       .then(() => firstValueFrom(this.navigation.pipe(filter((navigation) => navigation === null))))
       .then(() => {
-        const shown = this.router.url.split(/[/?#]/)[1] === id;
+        const shown = this.router.parseUrl(this.router.url).root.children['primary']?.segments[0]?.path === id;
         if (!shown && this.tournaments.tournamentId() === id) return this.tournaments.destroy();
         return undefined;
       })
