@@ -6,6 +6,8 @@ import type { TournamentMeta } from '../store/event-log';
 /** What the list reads and changes of the event-log database. */
 export interface ListTournamentDb {
   readonly metaUpdated$: Observable<unknown>;
+  /** The signed-in user's database, once known and at each switch. */
+  readonly databaseSwitched$: Observable<unknown>;
   listTournamentMeta(): Promise<TournamentMeta[]>;
   deleteAllTransactions(tournamentId: string): Promise<void>;
 }

@@ -50,7 +50,7 @@ function tournamentDecisions(): TournamentDecisions {
   };
   return new TournamentDecisions({
     db,
-    user$: inject(LIST_SESSION).user$,
+    database$: db.databaseSwitched$,
     // While a tournament opens its address names it already; its opening offers the choice.
     openTournamentId: () => tournaments.tournamentId() || decodeURIComponent(router.url.split(/[/?#]/)[1] ?? ''),
     notify: (decisions) => {

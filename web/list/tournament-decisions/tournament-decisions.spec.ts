@@ -20,7 +20,7 @@ function setUp(rows: TournamentMeta[], open = '') {
       listTournamentMeta: async () => [...stored.values()],
       getTournamentMeta: async (id) => stored.get(id),
     },
-    user$,
+    database$: user$,
     openTournamentId: () => open,
     notify: (added: readonly TournamentDecision[]) => told.push(added.map((decision) => decision.name)),
   });

@@ -16,8 +16,8 @@ export interface TournamentDecisionsDeps {
     listTournamentMeta(): Promise<TournamentMeta[]>;
     getTournamentMeta(tournamentId: string): Promise<TournamentMeta | undefined>;
   };
-  /** The signed-in user: each value names the database whose rows are read anew. */
-  user$: Observable<unknown>;
+  /** Told of each switch to the signed-in user's database: its rows are read anew. */
+  database$: Observable<unknown>;
   /** The tournament open or opening in this window, the empty text when none: its opening offers the choice already. */
   openTournamentId: () => string;
   /** Tells the organiser of tournaments that newly need a decision. */
@@ -44,7 +44,7 @@ export class TournamentDecisions {
         }),
       );
     this.subscriptions = [
-      deps.user$.pipe(switchMap(() => read('the tournament rows', () => deps.db.listTournamentMeta()))).subscribe((rows) => {
+      deps.database$.pipe(switchMap(() => read('the tournament rows', () => deps.db.listTournamentMeta()))).subscribe((rows) => {
         this.take(new Map(rows.filter(branched).map((row) => [row._id, decisionOf(row)])));
       }),
       deps.db.metaUpdated$

@@ -11,12 +11,12 @@ export interface TournamentListSource {
 }
 
 /**
- * Every row of the event-log database: read at once, again after each burst of row changes and
- * after each change of the signed-in user (whose own database the store switches to); a newer read
- * supersedes one in flight.
+ * Every row of the event-log database: read once the store tells its database, again after each
+ * burst of row changes and after each switch to another user's database; a newer read supersedes
+ * one in flight.
  */
-export function tournamentList$(db: TournamentListSource, user$: Observable<unknown>): Observable<TournamentMeta[]> {
-  return combineLatest([db.metaUpdated$.pipe(debounceTime(LIST_DEBOUNCE_MS), startWith(undefined)), user$]).pipe(
+export function tournamentList$(db: TournamentListSource, database$: Observable<unknown>): Observable<TournamentMeta[]> {
+  return combineLatest([db.metaUpdated$.pipe(debounceTime(LIST_DEBOUNCE_MS), startWith(undefined)), database$]).pipe(
     switchMap(() => db.listTournamentMeta()),
   );
 }

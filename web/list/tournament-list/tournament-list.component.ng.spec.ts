@@ -43,7 +43,7 @@ function setUp({ deleteFails = false, dismissed = false, dialogAnswer = undefine
         provide: AppConfigService,
         useValue: { getAppVersion: () => VERSION, getBuildTime: () => '2026-12-01T10:00:00Z', getSport: () => 'petanque' },
       },
-      { provide: LIST_TOURNAMENT_DB, useValue: { metaUpdated$: new Subject(), listTournamentMeta: async () => [], deleteAllTransactions } },
+      { provide: LIST_TOURNAMENT_DB, useValue: { metaUpdated$: new Subject(), databaseSwitched$: of('db'), listTournamentMeta: async () => [], deleteAllTransactions } },
       { provide: LIST_TOURNAMENT_SERVICE, useValue: { newTournament: vi.fn(), navigate: { toSettings: vi.fn() } } },
       { provide: LIST_SESSION, useValue: { user$: of({ _id: 'u' }), user: signal({ _id: 'u' }) } },
       {

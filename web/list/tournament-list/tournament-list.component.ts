@@ -21,7 +21,7 @@ import { USER_SETTINGS_SERVICE } from '../../sync/user-documents/provide-user-do
 import type { UserSettings } from '../../sync/user-documents/user-settings';
 import { CHANGELOG_SEEN_KEY, isNewVersion } from '../changelog/changelog';
 import type { ChangelogDialogData } from '../changelog/changelog-modal.component';
-import { LIST_SESSION, LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE } from '../list-ports';
+import { LIST_SYNC_STATE, LIST_TOOLS, LIST_TOURNAMENT_DB, LIST_TOURNAMENT_SERVICE } from '../list-ports';
 import { GnvbOnlyDirective } from '../parts/gnvb-only.directive';
 import { TournamentSyncProgressComponent } from '../parts/tournament-sync-progress.component';
 import { TournamentDecisionsComponent } from '../tournament-decisions/tournament-decisions.component';
@@ -72,8 +72,10 @@ export class TournamentListComponent {
   private readonly storage = availableStorage('localStorage');
   private readonly welcome = new WelcomeDialogDecision(availableStorage('sessionStorage'));
 
-  // Each read leaves a user-timing mark for profiles of the start and of the list.
-  readonly tournaments$ = tournamentList$(this.db, inject(LIST_SESSION).user$).pipe(tap(() => performance.mark('list:read')));
+  // Read when the store has the user's database (the signal of the user tells it only at the next
+  // change detection, and tells "signed out" first). Each read leaves a user-timing mark for
+  // profiles of the start and of the list.
+  readonly tournaments$ = tournamentList$(this.db, this.db.databaseSwitched$).pipe(tap(() => performance.mark('list:read')));
   readonly searchQuery$ = new BehaviorSubject('');
   readonly initialSyncRunning = this.sync.initialSyncRunning;
   readonly syncProgressCurrent = this.sync.fullSyncProgress;

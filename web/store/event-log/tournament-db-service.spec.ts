@@ -555,6 +555,32 @@ describe('TournamentDbService while the signed-in user changes', () => {
     service.close();
   });
 
+  it("reads the list's rows as soon as the user is known, once for the callers meanwhile; a row stored later shows", async () => {
+    const { service: writer, user$: writerUser$ } = makeService();
+    await writer.saveTournamentMeta(meta('pel:early'), 0, 't0');
+    const user = writerUser$.value!;
+    writer.close();
+
+    const metaReads = vi.spyOn(IDBObjectStore.prototype, 'getAll');
+    const tableReads = () => metaReads.mock.contexts.filter((store) => (store as IDBObjectStore).name === 'tournamentMeta').length;
+    const user$ = new ReplaySubject<{ _id: string } | null>(1);
+    const service = new TournamentDbService({ sport: 'petanque', user$, clock: { now: () => now }, machineId: () => 'machine-1' });
+    const switched: string[] = [];
+    service.databaseSwitched$.subscribe((name) => switched.push(name));
+    // The list and the other readers ask before sign-in has settled.
+    const asked = [service.listTournamentMeta(), service.listTournamentMeta()];
+    user$.next(user);
+    expect(switched).toEqual([service.databaseName]);
+    const lists = await Promise.all(asked);
+    expect(lists.map((rows) => rows.map((row) => row._id))).toEqual([['pel:early'], ['pel:early']]);
+    expect(tableReads()).toBe(1);
+
+    await service.saveTournamentMeta(meta('pel:later'), 0, 't1');
+    expect((await service.listTournamentMeta()).map((row) => row._id).sort()).toEqual(['pel:early', 'pel:later']);
+    metaReads.mockRestore();
+    service.close();
+  });
+
   it('finishes the reads and writes under way on the database they began on', async () => {
     const { service, user$ } = makeService();
     const tid = 'pel:switch';

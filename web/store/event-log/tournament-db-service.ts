@@ -9,6 +9,7 @@ import type { StoredTransaction, Transaction, TransactionSync } from '../transac
 import { checkImportedChain, checkTransactionChanges, checkTransactionId, normaliseSync } from './incoming-transactions';
 import { CHAIN_INDEX, type EventLogDatabase, type EventLogIndexedDb } from './event-log-database';
 import type { DatabaseDump, TournamentMeta } from './tournament-meta';
+import { SharedMetaReads } from './shared-meta-reads';
 import { UserDatabases, type UserDatabase } from './user-databases';
 
 export { EventLogDatabase, type EventLogIndexedDb } from './event-log-database';
@@ -62,11 +63,22 @@ export class TournamentDbService {
   readonly transactionsUpdated$ = new Subject<TournamentId>();
   readonly metaUpdated$ = new Subject<TournamentId>();
   private readonly log = EngineLog.get('TournamentDbService');
+  private readonly metaReads = new SharedMetaReads();
   /** Each user has a database of their own; the first is opened once the user is known. */
   private readonly databases: UserDatabases;
+  /** The current user's database by name: told once the first user is known, and at each switch. */
+  readonly databaseSwitched$: Observable<string>;
 
   constructor(private readonly deps: TournamentDbDeps) {
-    this.databases = new UserDatabases(deps.sport, deps.user$, deps.indexedDb);
+    // A row changed: a read under way may not hold it, so whoever asks next reads anew.
+    this.metaUpdated$.subscribe(() => this.metaReads.forget());
+    this.databases = new UserDatabases(deps.sport, deps.user$, {
+      indexedDb: deps.indexedDb,
+      // The list's rows are read as soon as the user is known, beside the rest of the start: the
+      // list page, created meanwhile or later, finds them read or on their way.
+      signedIn: ({ db }) => this.metaReads.readAhead(db, () => db.tournamentMeta.toArray()),
+    });
+    this.databaseSwitched$ = this.databases.switched$;
   }
 
   get databaseName(): string {
@@ -396,8 +408,9 @@ export class TournamentDbService {
     return this.timed('getTournamentMeta', ({ db }) => readMeta(db, tid));
   }
 
+  /** Every row; callers that ask while a read runs share it. */
   listTournamentMeta(): Promise<TournamentMeta[]> {
-    return this.timed('listTournamentMeta', ({ db }) => db.tournamentMeta.toArray());
+    return this.timed('listTournamentMeta', ({ db }) => this.metaReads.read(db, () => db.tournamentMeta.toArray()));
   }
 
   deleteTournamentMeta(tid: TournamentId): Promise<void> {

@@ -1,4 +1,4 @@
-import type { Observable, Subscription } from 'rxjs';
+import { ReplaySubject, type Observable, type Subscription } from 'rxjs';
 
 import { EngineLog } from '../logging';
 import { EventLogDatabase, type EventLogIndexedDb } from './event-log-database';
@@ -20,6 +20,12 @@ interface Lent extends UserDatabase {
   operations: number;
 }
 
+export interface UserDatabasesOptions {
+  indexedDb?: EventLogIndexedDb;
+  /** Run on a signed-in user's database as soon as it is the current one, before anyone is told of it. */
+  signedIn?: (database: UserDatabase) => Promise<unknown>;
+}
+
 /**
  * The event-log database of the signed-in user. Nothing is read or written before the first user is
  * known: a tournament opened by its address while sign-in settles would otherwise read the anonymous
@@ -33,11 +39,14 @@ export class UserDatabases {
   private readonly subscription: Subscription;
   private userKnown!: () => void;
   private readonly firstUser = new Promise<void>((resolve) => (this.userKnown = resolve));
+  private readonly switched = new ReplaySubject<string>(1);
+  /** The current database's name: told once the first user is known, and again at each switch. */
+  readonly switched$ = this.switched.asObservable();
 
   constructor(
     private readonly sport: string,
     user$: Observable<{ _id: string } | null | undefined>,
-    private readonly indexedDb?: EventLogIndexedDb,
+    private readonly options: UserDatabasesOptions = {},
   ) {
     this.subscription = user$.subscribe((user) => this.switchUser(user?._id ?? ANONYMOUS_USER_ID));
   }
@@ -64,6 +73,7 @@ export class UserDatabases {
   /** Stops following the user and closes the database; operations under way end first. */
   close(): void {
     this.subscription.unsubscribe();
+    this.switched.complete();
     this.closed = true;
     const database = this.current;
     this.current = undefined;
@@ -75,12 +85,17 @@ export class UserDatabases {
     const name = eventLogDatabaseName(this.sport, userId);
     const previous = this.current;
     if (this.closed || previous?.db.name === name) return;
-    const db = new EventLogDatabase(name, this.indexedDb);
+    const db = new EventLogDatabase(name, this.options.indexedDb);
     this.current = { db, userId, operations: 0 };
     // A signed-in user's database is opened at once, beside the rest of the start, rather than by the
     // first read of the page; a failure shows on that read. The anonymous one is opened only when used.
-    if (userId !== ANONYMOUS_USER_ID) db.open().catch(() => undefined);
+    if (userId !== ANONYMOUS_USER_ID) {
+      db.open().catch(() => undefined);
+      const { signedIn } = this.options;
+      if (signedIn) this.use(signedIn).catch(() => undefined);
+    }
     this.userKnown();
+    this.switched.next(name);
     if (previous) this.closeWhenUnused(previous);
   }
 

@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, computed, DestroyRef, inject, signal } from '@angular/core';
+import { afterNextRender, ChangeDetectionStrategy, Component, computed, DestroyRef, inject, Injector, signal } from '@angular/core';
 import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
 import { MatDialog } from '@angular/material/dialog';
 import { Router, RouterOutlet } from '@angular/router';
@@ -8,13 +8,13 @@ import { SidebarComponent } from '../../kit/widgets/sidebar.component';
 import { AppConfigService } from '../../shell/config';
 import { Logger } from '../../shell/logging';
 import type { Tournament, TournamentId, TournamentState } from '../../store/records/entities';
-import { AuthenticationService } from '../../sync';
 import { ViewStateStore } from '../discipline/view-state-store';
 import { routerState$, type RouterStateValue } from '../router-state';
 import { injectTournaments } from '../workspace-engine';
 import { BrowserFullscreenService } from './browser-fullscreen.service';
 import { DisplayFeed } from '../../display/pro-display/display-feed';
 import { SidebarHighlightItemComponent, SidebarHighlightSeparatorComponent } from './sidebar-highlight.component';
+import { TournamentOpening } from './tournament-opening';
 
 const SETTINGS_SEGMENTS = new Set(['info', 'settings', 'expert']);
 const BEFORE_START: readonly TournamentState[] = ['planned', 'check-in', 'pre-registration'];
@@ -31,7 +31,8 @@ const BEFORE_START: readonly TournamentState[] = ['planned', 'check-in', 'pre-re
 export class TournamentComponent {
   private readonly router = inject(Router);
   private readonly tournaments = injectTournaments();
-  private readonly auth = inject(AuthenticationService);
+  private readonly opening = inject(TournamentOpening);
+  private readonly injector = inject(Injector);
   private readonly viewState = inject(ViewStateStore);
   private readonly fullscreen = inject(BrowserFullscreenService);
   private readonly appConfig = inject(AppConfigService);
@@ -50,6 +51,8 @@ export class TournamentComponent {
   private lastPage?: { tournamentId: TournamentId; url: string };
   private loadListener?: Subscription;
   private tournamentFollower?: Subscription;
+  /** Cancels the displays' wiring that waits for the first screen. */
+  private displaysDue?: () => void;
 
   protected readonly running = computed(() => !BEFORE_START.includes(this.tournamentState$()));
   protected readonly entriesVisible = computed(() => this.tournamentState$() !== 'planned');
@@ -85,7 +88,6 @@ export class TournamentComponent {
       await this.router.navigateByUrl('/');
       return;
     }
-    await this.auth.whenReady();
     // Left a moment ago, the tournament may still be closing: held now, it would be gone once the closing ends.
     await this.tournaments.whenClosed();
     this.loadListener?.unsubscribe();
@@ -95,7 +97,8 @@ export class TournamentComponent {
     if (this.tournaments.tournamentId() === id) {
       this.initialise(this.tournaments.reader.tournamentById(id));
     } else {
-      await this.tournaments.loadTournament(id).catch((error) => {
+      // Begun by the route, the opening is joined; it waits for the sign-in first.
+      await this.opening.open(id).catch((error) => {
         this.log.error(`Loading ${id} failed`, error);
         void this.router.navigateByUrl('/');
       });
@@ -122,7 +125,26 @@ export class TournamentComponent {
       this.isPublicTournament$.set(!!t.options?.shareOnResultPage);
     });
     document.title = tournament.name;
-    this.displays.initDisplays(tournament._id, this.tournaments);
+    this.feedDisplaysAfterFirstScreen(tournament._id);
+  }
+
+  /**
+   * The displays get the whole tournament, posted to every display window: done with the page's first
+   * render it would hold back its first screen, so it follows the frame that draws that screen.
+   */
+  private feedDisplaysAfterFirstScreen(tournamentId: TournamentId): void {
+    this.displaysDue?.();
+    const rendered = afterNextRender(
+      () => {
+        const frame = requestAnimationFrame(() => {
+          const timer = setTimeout(() => this.displays.initDisplays(tournamentId, this.tournaments));
+          this.displaysDue = () => clearTimeout(timer);
+        });
+        this.displaysDue = () => cancelAnimationFrame(frame);
+      },
+      { injector: this.injector },
+    );
+    this.displaysDue = () => rendered.destroy();
   }
 
   /** A discipline page names its stage, which an undo to an earlier version may have removed. */
@@ -136,6 +158,7 @@ export class TournamentComponent {
     this.log.info(`ngOnDestroy(${this.tournamentId})`);
     void this.fullscreen.exitIfActive();
     this.tournaments.destroy().catch((error) => this.log.error('Closing the tournament failed', error));
+    this.displaysDue?.();
     this.displays.closeTournament(this.tournamentId);
     this.loadListener?.unsubscribe();
     this.tournamentFollower?.unsubscribe();

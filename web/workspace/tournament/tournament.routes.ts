@@ -5,12 +5,15 @@ import { LOGIN_DIALOG_COMPONENT, SIDEBAR_SESSION } from '../../kit/widgets/sideb
 import { AuthenticationService } from '../../sync';
 import { unsavedChangesGuard } from '../courts/unsaved-changes.guard';
 import { TournamentComponent } from './tournament.component';
+import { openTournamentGuard } from './tournament-opening';
 
 /** The pages of an open tournament, all inside the tournament page's outlet. */
 export const TOURNAMENT_ROUTES: Routes = [
   {
     path: '',
     component: TournamentComponent,
+    // The tournament is read and replayed while the code of the page asked for still loads.
+    canActivate: [openTournamentGuard],
     providers: [
       // The side bar's user area: the tournament routes are only reached signed in.
       { provide: SIDEBAR_SESSION, useExisting: AuthenticationService },
