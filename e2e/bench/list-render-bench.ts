@@ -106,12 +106,15 @@ async function main(): Promise<void> {
     await fullStart(page, listUrl);
     for (let run = 0; run < RUNS; run++) {
       startedFloors.push(await floor.measureStarted(page, bare));
+      // Each start is entered from the other side's page, so that both begin in a renderer of their own.
       for (const [figures, firstVisit] of [[firstVisits, true], [starts, false]] as const) {
-        figures.floors.push(await floor.measure(page, bare, { firstVisit }));
         const start = await fullStart(page, listUrl, { firstVisit });
         figures.ours.push(start.ms);
         figures.marks.push(start.marks);
+        figures.floors.push(await floor.measure(page, bare, { firstVisit }));
       }
+      await page.goto(listUrl);
+      await page.locator('app-tournament-list').waitFor();
       navigations.push(await inAppNavigation(page));
     }
     await floor.close();

@@ -119,12 +119,15 @@ async function measureSize(entries: number, { session, server, browser, floor }:
     await fullStart({ firstVisit: false });
     for (let run = 0; run < RUNS; run++) {
       startedFloors.push(await floor.measureStarted(page, bare));
+      // Each start is entered from the other side's page, so that both begin in a renderer of their own.
       for (const [figures, firstVisit] of [[firstVisits, true], [starts, false]] as const) {
-        figures.floors.push(await floor.measure(page, bare, { firstVisit }));
         const start = await fullStart({ firstVisit });
         figures.ours.push(start.ms);
         figures.marks.push(start.marks);
+        figures.floors.push(await floor.measure(page, bare, { firstVisit }));
       }
+      await page.goto(`${server.origin}${path}`);
+      await page.waitForFunction(screenFilled, undefined, { polling: 'raf' });
       await navigateInApp(page, '/list');
       await page.locator('app-tournament-list').waitFor();
       const started = Date.now();
